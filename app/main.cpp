@@ -1,0 +1,40 @@
+// vocalert: starts the platform and the runtime, then hands over to Main. Several copies
+// may run at once; each shows its own frame.
+#include "runtime/thread.h"
+#include "shell/main_frame.h"
+
+#include <QApplication>
+
+#include <cstdlib>
+
+namespace {
+
+// Without a display to talk to, Qt would abort with a message; the program ends silently
+// instead, as it does when any part of its start-up fails.
+bool platformCanStart() {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith("xcb") && !platform.startsWith("wayland")) {
+        return true;
+    }
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+vocalert::shell::MainProcedures procedures() {
+    vocalert::shell::MainProcedures table;
+    return table;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!platformCanStart()) {
+        return EXIT_FAILURE;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vocalert"));
+    QApplication::setQuitOnLastWindowClosed(false); // the frame's procedure decides when to end
+    return vocalert::runtime::run([table = procedures()](vocalert::runtime::Thread& thread) {
+        return vocalert::shell::Main(thread, table);
+    });
+}

@@ -1,0 +1,35 @@
+// vocalert-bench: runs every registered figure set (or those named on the command line),
+// each in a scratch folder of its own, and prints their figures.
+#include "bench/figures.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace vocalert::bench {
+
+std::vector<FigureSet>& figureSets() {
+    static std::vector<FigureSet> sets;
+    return sets;
+}
+
+void printFigure(const char* name, double value, const char* unit) {
+    std::printf("%s: %.3f %s\n", name, value, unit);
+    std::fflush(stdout);
+}
+
+} // namespace vocalert::bench
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList wanted = app.arguments().mid(1);
+    for (const auto& set : vocalert::bench::figureSets()) {
+        if (!wanted.isEmpty() && !wanted.contains(QString::fromLatin1(set.name))) {
+            continue;
+        }
+        QTemporaryDir folder;
+        set.run(folder.path());
+    }
+    return 0;
+}

@@ -1,0 +1,34 @@
+# vocalert_folder_library(<target> [DEPS <targets>...] [PRIVATE_DEPS <targets>...])
+# One library per folder, made of the folder's own sources. A folder whose sources have
+# not been written yet gives an interface library that still carries its dependencies.
+function(vocalert_folder_library target)
+  cmake_parse_arguments(arg "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(sources)
+    add_library(${target} STATIC ${sources} ${headers})
+    target_link_libraries(${target} PUBLIC vocalert_options ${arg_DEPS} PRIVATE ${arg_PRIVATE_DEPS})
+  else()
+    add_library(${target} INTERFACE)
+    target_link_libraries(${target} INTERFACE vocalert_options ${arg_DEPS})
+  endif()
+endfunction()
+
+# vocalert_test_folder(<name> LIBS <targets>... [LABELS <labels>...] [ENV <k=v>...] [FIXTURES <fixtures>...])
+# One GoogleTest executable per test folder, made of its *_test.cpp files and the shared
+# test main; each test case becomes a CTest test.
+function(vocalert_test_folder name)
+  cmake_parse_arguments(arg "" "" "LIBS;LABELS;ENV;FIXTURES" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/*_fixture.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*_fixture.h)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE vocalert_test_support ${arg_LIBS} GTest::gtest GTest::gmock)
+  set(props ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${arg_ENV}" LABELS "${arg_LABELS}")
+  if(arg_FIXTURES)
+    list(APPEND props FIXTURES_REQUIRED "${arg_FIXTURES}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+endfunction()

@@ -1,0 +1,67 @@
+#pragma once
+// The events a procedure takes from its window, one at a time.
+
+#include <QPoint>
+#include <QString>
+
+namespace vocalert::runtime {
+
+enum class EventKind {
+    // field events (Event::field names the control or menu item)
+    Accepted,     // a button pressed, a menu item chosen, an entry's value taken
+    Selected,     // a control received the focus
+    NewSelection, // a list's or tab sheet's selection changed
+    AlertKey,     // a key that a control was told to report instead of handling
+    ScrollUp,
+    ScrollDown,
+    PageUp,
+    PageDown,
+    ScrollTop,
+    ScrollBottom,
+    ScrollDrag,
+    TabChanging,
+    Rejected, // input did not fit the control's picture
+    MouseIn,
+    MouseOut,
+    // window events (field 0)
+    OpenWindow, // the window was shown for the first time
+    GainFocus,
+    Timer,
+    Sized,
+    Completed, // the accept-all pass reached its end
+    CloseWindow,
+    CloseDown, // the application is ending
+};
+
+// Key codes reported with AlertKey events and kept as the runtime's last key.
+enum class KeyCode : int {
+    None = 0,
+    LeftMouse = 1,
+    RightMouse = 2,
+    DoubleClick = 3,
+    Insert = 4,
+    Delete = 5,
+    CtrlEnter = 6,
+    Enter = 7,
+    Character = 8, // a printable character; Event::text holds it
+};
+
+struct Event {
+    Event() = default;
+    Event(EventKind k, int f = 0) : kind(k), field(f) {}
+
+    EventKind kind = EventKind::OpenWindow;
+    int field = 0;
+    KeyCode key = KeyCode::None;
+    QString text;    // the typed character of a Character key
+    QPoint position; // mouse position (window coordinates, pixels) where it matters
+    bool fromAcceptAll = false; // an Accepted event sent by the accept-all pass
+};
+
+const char* eventKindName(EventKind kind);
+
+// The runtime's last key or mouse button, read and cleared by procedures.
+KeyCode lastKeyCode();
+void setLastKeyCode(KeyCode code);
+
+} // namespace vocalert::runtime

@@ -1,0 +1,90 @@
+#pragma once
+// Cooperative threads. A "thread" of the program is a coroutine on the one GUI thread:
+// starting one launches its procedure and returns at once; calling a procedure directly
+// is `co_await Procedure(thread)`. Only one runs at a time, and a thread gives way only
+// where it awaits (the next event, a message box, a called procedure), so the handling
+// of one event is never interleaved with another thread's work.
+//
+// Each thread carries what the program keeps per thread: the call words that pass a
+// request to a called procedure and its response back, and any per-thread state a layer
+// above needs (the reminder record buffer, for one), created on first use.
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace vocalert::runtime {
+
+class Window;
+
+// Request and response words of the call protocol.
+enum class Request : int { None = 0, Insert = 1, Change = 2, Delete = 3 };
+enum class Response : int { None = 0, Completed = 1, Cancelled = 2 };
+
+inline constexpr int DefaultThreadStack = 25000;
+
+class Thread {
+public:
+    Thread(int id, int stackSize);
+    Thread(const Thread&) = delete;
+    Thread& operator=(const Thread&) = delete;
+    ~Thread();
+
+    int id() const { return id_; }
+    // The stack size the procedure was started with; coroutine frames need no stack of
+    // their own, so it is kept only as the caller's declared intent.
+    int stackSize() const { return stackSize_; }
+
+    // The call words: set by a caller just before a direct call, cleared by the called
+    // procedure's prologue; the response is set by its epilogue.
+    Request callRequest = Request::None;
+    Response callResponse = Response::None;
+
+    // Per-thread state of type T, default-constructed on first use.
+    template <class T> T& local() {
+        auto it = locals_.find(std::type_index(typeid(T)));
+        if (it == locals_.end()) {
+            it = locals_.emplace(std::type_index(typeid(T)), std::make_shared<T>()).first;
+        }
+        return *static_cast<T*>(it->second.get());
+    }
+
+    // The window this thread opened last and has not yet closed; nullptr when none.
+    Window* lastWindow() const;
+    void windowOpened(Window* window);
+    void windowClosed(Window* window);
+
+private:
+    int id_;
+    int stackSize_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> locals_;
+    std::vector<Window*> windows_;
+};
+
+using Procedure = std::function<QCoro::Task<>(Thread&)>;
+
+// Starts `procedure` on a new thread and returns at once. Its call words start at zero, so
+// it runs in its plain mode whatever another thread is calling meanwhile.
+void startThread(Procedure procedure, int stackSize = DefaultThreadStack);
+
+// How many started threads (not counting the first) are still running.
+int runningThreads();
+
+// Runs `main` on the program's first thread inside the Qt event loop. When it returns, every
+// other window gets the close-down event, the other threads are given time to end, and the
+// event loop stops. Returns the application's exit code.
+int run(Procedure main);
+
+// The same without the event loop of its own: for tests that already run one. Completes
+// when `main` and every thread it started have ended.
+QCoro::Task<> runToEnd(Procedure main);
+
+// Asks every open window of every thread to end (close-down event), as the frame does when
+// it closes. Completes when all other threads have ended or `timeoutMs` has passed.
+QCoro::Task<> closeDownAll(int timeoutMs = 10000);
+
+} // namespace vocalert::runtime

@@ -1,0 +1,158 @@
+#pragma once
+// A window opened from a description, and its controls. The procedure that opened it takes
+// its events with `co_await window.accept()` and speaks to its controls by field number or
+// label. Everything shown is plain text: texts that come from files are never read as markup.
+
+#include "runtime/event.h"
+#include "runtime/window_description.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace vocalert::runtime {
+
+class Thread;
+class WindowHost;
+
+class Control {
+public:
+    Control(const ControlDescription& description, QWidget* widget);
+    virtual ~Control();
+
+    const ControlDescription& description() const { return description_; }
+    int field() const { return description_.field; }
+    const QString& label() const { return description_.label; }
+    ControlKind kind() const { return description_.kind; }
+
+    QString text() const;
+    void setText(const QString& text);
+    void setIcon(const QString& iconName);
+    void setEnabled(bool enabled);
+    bool isEnabled() const;
+    void setVisible(bool visible);
+    bool isVisible() const;
+
+    // A bound control shows `get()` at every display and hands what the user entered to `set`.
+    void bind(std::function<QString()> get, std::function<void(const QString&)> set = {});
+    void display();
+    // Takes the user's input into the bound variable (done before an Accepted event is queued).
+    void update();
+
+    QWidget* widget() const;
+
+private:
+    ControlDescription description_;
+    QPointer<QObject> widget_; // the control's QWidget
+    std::function<QString()> get_;
+    std::function<void(const QString&)> set_;
+};
+
+class Window : public QObject {
+    Q_OBJECT
+public:
+    // Opens the window from its description for `thread`; it is shown by the first display().
+    Window(const WindowDescription& description, Thread& thread);
+    ~Window() override;
+
+    const WindowDescription& description() const { return description_; }
+    Thread& thread() const { return thread_; }
+
+    // The next event; std::nullopt once the loop is over (after a CloseWindow or CloseDown
+    // event was taken and the procedure did not keep the window open with cancelClose()).
+    QCoro::Task<std::optional<Event>> accept();
+    const Event& event() const { return current_; }
+    void cancelClose();
+
+    // Queues an event after those already waiting.
+    void post(const Event& event);
+    void post(EventKind kind, int field = 0);
+
+    // Shows the window on the first call; redisplays every control from its binding.
+    void display();
+    void display(int field);
+    bool isShown() const { return shown_; }
+    void close();
+    bool isClosed() const { return closed_; }
+
+    QString title() const;
+    void setTitle(const QString& title);
+    // Status-bar zones are numbered from 1.
+    void setStatusText(int zone, const QString& text);
+    QString statusText(int zone) const;
+
+    // Geometry in dialogue units, of the normal (not maximized) window.
+    int x() const;
+    int y() const;
+    int width() const;
+    int height() const;
+    void setGeometry(int x, int y, int width, int height);
+    void setPosition(int x, int y);
+    bool isMaximized() const;
+    void setMaximized(bool maximized);
+    bool isMinimized() const;
+    void setMinimized(bool minimized);
+    bool isResizable() const { return description_.resizable; }
+
+    // Dialogue units of this window's font, in pixels.
+    int duToPixelsX(int du) const;
+    int duToPixelsY(int du) const;
+    int pixelsToDuX(int px) const;
+    int pixelsToDuY(int px) const;
+
+    Control* control(int field) const;
+    Control* control(const QString& label) const;
+    const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
+
+    // Gives the focus to a control; during the accept-all pass a move of the focus ends it.
+    void select(int field);
+    int focusedField() const;
+
+    // The accept-all pass: an Accepted event for each data control in window order, then
+    // Completed; a handler that moves the focus (select()) ends it without Completed.
+    void acceptAll();
+    bool isAcceptingAll() const { return acceptingAll_; }
+
+    // Used by the runtime's widgets: queue an event caused by the user.
+    void userEvent(const Event& event);
+
+    QWidget* widget() const;
+
+signals:
+    void eventQueued();
+
+private:
+    void buildControls();
+    void continueAcceptAll();
+    std::vector<int> dataFields() const;
+
+    WindowDescription description_;
+    Thread& thread_;
+    std::unique_ptr<WindowHost> host_;
+    std::vector<std::unique_ptr<Control>> controls_;
+    std::deque<Event> queue_;
+    Event current_;
+    bool closing_ = false;
+    bool closeCancelled_ = false;
+    bool ended_ = false;
+    bool shown_ = false;
+    bool closed_ = false;
+    bool timerPending_ = false;
+    bool acceptingAll_ = false;
+    bool passFocusMoved_ = false;
+    std::size_t passIndex_ = 0;
+    std::vector<int> passFields_;
+    friend class WindowHost;
+};
+
+// Every window currently open, in opening order.
+std::vector<Window*> openWindows();
+
+} // namespace vocalert::runtime

@@ -1,0 +1,128 @@
+#pragma once
+// What a window is made of, written as data: the procedures open their windows from these
+// descriptions. Geometry is in dialogue units of the window's font: x = du * average
+// character width / 4, y = du * character height / 8.
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+#include <vector>
+
+namespace vocalert::runtime {
+
+struct FontSpec {
+    FontSpec() = default;
+    FontSpec(QString f, int size, bool b = false, bool i = false, QColor c = {})
+        : family(std::move(f)), pointSize(size), bold(b), italic(i), color(c) {}
+
+    QString family; // empty: the window's font
+    int pointSize = 0;
+    bool bold = false;
+    bool italic = false;
+    QColor color; // invalid: the default text colour
+};
+
+// x, y, width, height in dialogue units. A width or height of -1 takes the natural size;
+// an x or y of -1 lets the system choose (or centres a dialog when `centred`).
+struct Rect {
+    int x = -1;
+    int y = -1;
+    int width = -1;
+    int height = -1;
+};
+
+enum class ControlKind {
+    Button,
+    Text,   // a static string
+    Prompt, // a label for the next control
+    Entry,
+    Spin,
+    CheckBox,
+    List,
+    TabSheet,
+    Region, // an invisible area that reports the mouse entering and leaving
+    Image,
+    Progress,
+    OptionGroup,
+    Radio,
+};
+
+struct ControlDescription {
+    int field = 0;
+    QString label; // "?OK"
+    ControlKind kind = ControlKind::Text;
+    QString text;
+    Rect at;
+    FontSpec font;
+    QString icon;    // image name among the program's resources ("CALNDR2.ICO")
+    QString tooltip;
+    QString statusMessage;
+    QString picture; // "s30", "d1", ...
+    bool disabled = false;
+    bool transparent = false;
+    bool defaultButton = false;
+    bool centred = false;   // centred text
+    int rangeLow = 0;       // spins and progress bars
+    int rangeHigh = 0;
+    int step = 1;
+    QStringList items;      // tab texts, radio values
+};
+
+// Standard actions that the runtime carries out itself.
+enum class StdAction : int {
+    None = 0,
+    WindowList = 1,
+    Tile = 2,
+    Cascade = 3,
+    ArrangeIcons = 4,
+    Cut = 10,
+    Copy = 11,
+    Paste = 12,
+    Close = 15,
+    PrintSetup = 16,
+};
+
+struct MenuItemDescription {
+    QString text; // with the accelerator mark "&"
+    QString label;
+    int field = 0;
+    QString statusMessage;
+    StdAction action = StdAction::None;
+    bool separator = false;
+    std::vector<MenuItemDescription> items; // a menu of the bar has items
+};
+
+struct ToolbarDescription {
+    int height = 0;
+    int width = 0;
+    std::vector<ControlDescription> controls;
+};
+
+enum class WindowKind {
+    Frame,    // the application frame: menu, toolbar, status bar, a desktop for documents
+    Document, // a child window inside the frame
+    Dialog,   // a window of its own
+};
+
+struct WindowDescription {
+    QString label; // "MAIN$APPFRAME"
+    QString title;
+    WindowKind kind = WindowKind::Dialog;
+    Rect at;
+    FontSpec font{QStringLiteral("MS Sans Serif"), 8};
+    QString icon;
+    int timerHundredths = 0;      // 0: no timer
+    std::vector<int> statusZones; // widths in dialogue units; -1: the rest of the bar
+    QString statusMessage;        // zone 1 while no control shows its own
+    bool resizable = false;
+    bool maximizable = false;
+    bool centred = false;
+    bool modal = false;
+    std::vector<MenuItemDescription> menu;
+    ToolbarDescription toolbar;
+    std::vector<ControlDescription> controls;
+};
+
+} // namespace vocalert::runtime

@@ -1,0 +1,520 @@
+#include "runtime/window_host.h"
+
+#include "runtime/fonts.h"
+#include "runtime/images.h"
+#include "runtime/printer.h"
+#include "runtime/window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEnterEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPrintDialog>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStatusTipEvent>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace vocalert::runtime {
+
+namespace {
+QPointer<QMdiArea> theDesktop;
+
+int px(int du, int unit, int divisor) { return (du * unit + divisor / 2) / divisor; }
+} // namespace
+
+QMdiArea* frameDesktop() { return theDesktop; }
+
+WindowHost::WindowHost(Window& window, const WindowDescription& d) : window_(window) {
+    const QFont font = fontFor(d.font, QApplication::font());
+    const QFontMetrics metrics(font);
+    const int cw = std::max(1, metrics.averageCharWidth());
+    const int ch = std::max(1, metrics.height());
+
+    switch (d.kind) {
+    case WindowKind::Frame:
+        buildFrame(d);
+        break;
+    case WindowKind::Document:
+        content_ = new QWidget;
+        if (theDesktop) {
+            sub_ = theDesktop->addSubWindow(content_);
+            sub_->setAttribute(Qt::WA_DeleteOnClose, false);
+            top_ = sub_;
+            connect(sub_, &QMdiSubWindow::windowStateChanged, this,
+                    [this](Qt::WindowStates before, Qt::WindowStates now) {
+                        if ((now & Qt::WindowActive) && !(before & Qt::WindowActive)) {
+                            window_.userEvent({EventKind::GainFocus});
+                        }
+                    });
+        } else {
+            top_ = content_;
+        }
+        break;
+    case WindowKind::Dialog:
+        content_ = new QWidget(nullptr, Qt::Window);
+        top_ = content_;
+        break;
+    }
+    content_->setFont(font);
+    top_->setFont(font);
+    top_->setWindowTitle(d.title);
+    if (!d.icon.isEmpty()) {
+        top_->setWindowIcon(iconFor(d.icon));
+    }
+    if (d.modal) {
+        top_->setWindowModality(Qt::ApplicationModal);
+    }
+    content_->setMouseTracking(true);
+    content_->installEventFilter(this);
+    if (top_ != content_) {
+        top_->installEventFilter(this);
+    }
+
+    // Size: the description's client size; documents add their title bar around it.
+    if (d.at.width > 0 && d.at.height > 0) {
+        const QSize client(px(d.at.width, cw, 4), px(d.at.height, ch, 8));
+        if (sub_) {
+            const int frame = sub_->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+            const int title = sub_->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+            sub_->resize(client + QSize(2 * frame, title + frame));
+        } else if (frame_) {
+            frame_->resize(client);
+        } else {
+            top_->resize(client);
+        }
+        if (!d.resizable && !frame_) {
+            if (sub_) {
+                sub_->setFixedSize(sub_->size());
+            } else {
+                top_->setFixedSize(client);
+            }
+        }
+    }
+    if (d.at.x >= 0 && d.at.y >= 0) {
+        top_->move(px(d.at.x, cw, 4), px(d.at.y, ch, 8));
+    } else if (d.centred && !sub_) {
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect r = top_->frameGeometry();
+            r.moveCenter(screen->availableGeometry().center());
+            top_->move(r.topLeft());
+        }
+    }
+    if (!d.maximizable && !sub_ && !frame_) {
+        top_->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    }
+    buildStatusBar(d);
+    if (d.timerHundredths > 0) {
+        timer_ = new QTimer(this);
+        timer_->setInterval(d.timerHundredths * 10);
+        connect(timer_, &QTimer::timeout, this, [this] { window_.userEvent({EventKind::Timer}); });
+        timer_->start();
+    }
+}
+
+WindowHost::~WindowHost() { destroy(); }
+
+void WindowHost::destroy() {
+    if (timer_) {
+        timer_->stop();
+    }
+    if (sub_ && theDesktop) {
+        theDesktop->removeSubWindow(sub_);
+    }
+    if (frame_ && theDesktop == desktop_) {
+        theDesktop = nullptr;
+    }
+    if (top_) {
+        top_->removeEventFilter(this);
+        top_->hide();
+        delete top_.data();
+    }
+}
+
+void WindowHost::buildFrame(const WindowDescription& d) {
+    frame_ = new QMainWindow;
+    desktop_ = new QMdiArea(frame_);
+    desktop_->setObjectName(QStringLiteral("desktop"));
+    frame_->setCentralWidget(desktop_);
+    if (!theDesktop) {
+        theDesktop = desktop_;
+    }
+    top_ = frame_;
+    content_ = frame_;
+    if (!d.menu.empty()) {
+        QMenuBar* bar = frame_->menuBar();
+        for (const MenuItemDescription& m : d.menu) {
+            QMenu* menu = bar->addMenu(m.text);
+            menu->setObjectName(m.label.isEmpty() ? m.text : m.label);
+            menu->menuAction()->setStatusTip(m.statusMessage);
+            buildMenu(menu, m.items);
+            if (m.action == StdAction::WindowList) {
+                connect(menu, &QMenu::aboutToShow, this, [this, menu] { fillWindowList(menu); });
+            }
+        }
+    }
+    if (!d.toolbar.controls.empty()) {
+        buildToolbar(d.toolbar);
+    }
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            [this] { window_.userEvent({EventKind::CloseWindow}); });
+}
+
+void WindowHost::buildMenu(QMenu* menu, const std::vector<MenuItemDescription>& items) {
+    for (const MenuItemDescription& item : items) {
+        if (item.separator) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(item.text);
+        action->setObjectName(item.label);
+        action->setProperty("field", item.field);
+        action->setStatusTip(item.statusMessage);
+        const StdAction std = item.action;
+        const int field = item.field;
+        connect(action, &QAction::triggered, this, [this, std, field] {
+            if (std != StdAction::None) {
+                runStandardAction(std);
+            } else {
+                window_.userEvent({EventKind::Accepted, field});
+            }
+        });
+    }
+}
+
+void WindowHost::buildToolbar(const ToolbarDescription& d) {
+    QToolBar* bar = frame_->addToolBar(QStringLiteral("Toolbar"));
+    bar->setObjectName(QStringLiteral("toolbar"));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    const QFontMetrics metrics(frame_->font());
+    const int cw = std::max(1, metrics.averageCharWidth());
+    const int ch = std::max(1, metrics.height());
+    if (d.height > 0) {
+        bar->setFixedHeight(px(d.height, ch, 8));
+    }
+    for (const ControlDescription& c : d.controls) {
+        auto* action = new QAction(iconFor(c.icon), c.text, bar);
+        action->setObjectName(c.label);
+        action->setProperty("field", c.field);
+        action->setToolTip(c.tooltip);
+        action->setStatusTip(c.statusMessage.isEmpty() ? c.tooltip : c.statusMessage);
+        bar->addAction(action);
+        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action))) {
+            button->setObjectName(c.label);
+            if (c.at.width > 0 && c.at.height > 0) {
+                const QSize size(px(c.at.width, cw, 4), px(c.at.height, ch, 8));
+                button->setFixedSize(size);
+                bar->setIconSize(size - QSize(8, 8));
+            }
+        }
+        const int field = c.field;
+        connect(action, &QAction::triggered, this,
+                [this, field] { window_.userEvent({EventKind::Accepted, field}); });
+    }
+}
+
+void WindowHost::buildStatusBar(const WindowDescription& d) {
+    restingStatus_ = d.statusMessage;
+    if (!frame_ || d.statusZones.empty()) {
+        return;
+    }
+    QStatusBar* bar = frame_->statusBar();
+    bar->setSizeGripEnabled(true);
+    const QFontMetrics metrics(frame_->font());
+    const int cw = std::max(1, metrics.averageCharWidth());
+    int zone = 1;
+    for (int width : d.statusZones) {
+        auto* label = new QLabel(bar);
+        label->setObjectName(QStringLiteral("zone%1").arg(zone++));
+        label->setTextFormat(Qt::PlainText);
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        if (width > 0) {
+            label->setFixedWidth(px(width, cw, 4));
+            bar->addWidget(label, 0);
+        } else {
+            bar->addWidget(label, 1);
+        }
+        zones_.emplace_back(label);
+    }
+    setStatusText(1, restingStatus_);
+}
+
+void WindowHost::setStatusText(int zone, const QString& text) {
+    if (zone >= 1 && zone <= static_cast<int>(zones_.size()) && zones_[zone - 1]) {
+        zones_[zone - 1]->setText(text);
+    }
+}
+
+QString WindowHost::statusText(int zone) const {
+    if (zone >= 1 && zone <= static_cast<int>(zones_.size()) && zones_[zone - 1]) {
+        return zones_[zone - 1]->text();
+    }
+    return {};
+}
+
+void WindowHost::runStandardAction(StdAction action) {
+    switch (action) {
+    case StdAction::Close:
+        window_.userEvent({EventKind::CloseWindow});
+        break;
+    case StdAction::Tile:
+        if (desktop_) {
+            desktop_->tileSubWindows();
+        }
+        break;
+    case StdAction::Cascade:
+        if (desktop_) {
+            desktop_->cascadeSubWindows();
+        }
+        break;
+    case StdAction::ArrangeIcons:
+        if (desktop_) {
+            // Minimized document windows in a row along the bottom of the desktop.
+            int x = 0;
+            for (QMdiSubWindow* sub : desktop_->subWindowList()) {
+                if (sub->isMinimized()) {
+                    sub->move(x, desktop_->viewport()->height() - sub->height());
+                    x += sub->width();
+                }
+            }
+        }
+        break;
+    case StdAction::Cut:
+    case StdAction::Copy:
+    case StdAction::Paste:
+        if (QWidget* focus = QApplication::focusWidget()) {
+            const char* method = action == StdAction::Cut    ? "cut"
+                                 : action == StdAction::Copy ? "copy"
+                                                             : "paste";
+            QMetaObject::invokeMethod(focus, method);
+        }
+        break;
+    case StdAction::PrintSetup: {
+        auto* dialog = new QPrintDialog(&currentPrinter(), top_);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setObjectName(QStringLiteral("printSetup"));
+        dialog->open();
+        break;
+    }
+    case StdAction::WindowList:
+    case StdAction::None:
+        break;
+    }
+}
+
+void WindowHost::fillWindowList(QMenu* menu) {
+    for (QAction* action : menu->actions()) {
+        if (action->property("windowList").toBool()) {
+            menu->removeAction(action);
+            action->deleteLater();
+        }
+    }
+    if (!desktop_) {
+        return;
+    }
+    const auto subs = desktop_->subWindowList();
+    if (subs.isEmpty()) {
+        return;
+    }
+    QAction* separator = menu->addSeparator();
+    separator->setProperty("windowList", true);
+    int n = 1;
+    for (QMdiSubWindow* sub : subs) {
+        QAction* action = menu->addAction(QStringLiteral("&%1 %2").arg(n++).arg(sub->windowTitle()));
+        action->setProperty("windowList", true);
+        action->setCheckable(true);
+        action->setChecked(sub == desktop_->activeSubWindow());
+        QPointer<QMdiSubWindow> target = sub;
+        connect(action, &QAction::triggered, this, [this, target] {
+            if (target && desktop_) {
+                desktop_->setActiveSubWindow(target);
+            }
+        });
+    }
+}
+
+void WindowHost::show() {
+    if (!top_) {
+        return;
+    }
+    if (top_->windowState() & Qt::WindowMaximized) {
+        top_->showMaximized();
+    } else if (top_->windowState() & Qt::WindowMinimized) {
+        top_->showMinimized();
+    } else {
+        top_->show();
+    }
+    if (sub_ && theDesktop) {
+        theDesktop->setActiveSubWindow(sub_);
+    } else if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        top_->raise();
+        top_->activateWindow();
+    }
+    reportedSize_ = top_->size();
+    rememberNormalGeometry();
+}
+
+void WindowHost::rememberNormalGeometry() {
+    if (top_ && !(top_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) {
+        normal_ = top_->geometry();
+        normalKnown_ = true;
+    }
+}
+
+QRect WindowHost::normalGeometry() const {
+    if (!top_) {
+        return normal_;
+    }
+    if (normalKnown_ && (top_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) {
+        return normal_;
+    }
+    return top_->geometry();
+}
+
+void WindowHost::setNormalGeometry(const QRect& pixels) {
+    if (!top_) {
+        return;
+    }
+    normal_ = pixels;
+    normalKnown_ = true;
+    if (!(top_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) {
+        top_->setGeometry(pixels);
+    }
+}
+
+bool WindowHost::isMaximized() const {
+    return top_ && (top_->windowState() & Qt::WindowMaximized);
+}
+
+void WindowHost::setMaximized(bool maximized) {
+    if (!top_ || maximized == isMaximized()) {
+        return;
+    }
+    if (maximized) {
+        rememberNormalGeometry();
+    }
+    Qt::WindowStates state = top_->windowState();
+    state.setFlag(Qt::WindowMaximized, maximized);
+    state.setFlag(Qt::WindowMinimized, false);
+    top_->setWindowState(state);
+    if (!maximized && normalKnown_) {
+        top_->setGeometry(normal_);
+    }
+}
+
+bool WindowHost::isMinimized() const {
+    return top_ && (top_->windowState() & Qt::WindowMinimized);
+}
+
+void WindowHost::setMinimized(bool minimized) {
+    if (!top_) {
+        return;
+    }
+    if (minimized) {
+        rememberNormalGeometry();
+    }
+    Qt::WindowStates state = top_->windowState();
+    state.setFlag(Qt::WindowMinimized, minimized);
+    top_->setWindowState(state);
+}
+
+const QFont& WindowHost::font() const {
+    static const QFont fallback;
+    return content_ ? content_->font() : fallback;
+}
+
+void WindowHost::controlAdded(QWidget* widget) {
+    widget->setMouseTracking(true);
+    widget->installEventFilter(this);
+    insideRegion_.resize(window_.controls().size() + 1, false);
+}
+
+void WindowHost::trackRegions(QObject* watched, QEvent* event) {
+    if (!content_) {
+        return;
+    }
+    std::optional<QPoint> at;
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        at = content_->mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+        break;
+    case QEvent::Enter:
+        at = content_->mapFromGlobal(static_cast<QEnterEvent*>(event)->globalPosition().toPoint());
+        break;
+    case QEvent::Leave:
+        if (watched != content_) {
+            return; // moving between controls; the next move or enter tells where it went
+        }
+        break; // left the window: outside every region
+    default:
+        return;
+    }
+    const auto& controls = window_.controls();
+    insideRegion_.resize(controls.size(), false);
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const Control& c = *controls[i];
+        if (c.kind() != ControlKind::Region || !c.widget()) {
+            continue;
+        }
+        const bool inside = at && c.widget()->geometry().contains(*at);
+        if (inside != insideRegion_[i]) {
+            insideRegion_[i] = inside;
+            window_.userEvent({inside ? EventKind::MouseIn : EventKind::MouseOut, c.field()});
+        }
+    }
+}
+
+bool WindowHost::eventFilter(QObject* watched, QEvent* event) {
+    trackRegions(watched, event);
+    if (watched == top_.data()) {
+        switch (event->type()) {
+        case QEvent::Close:
+            if (!window_.isClosed()) {
+                // The procedure decides: it gets the close-window event and closes the
+                // window itself in its closing steps.
+                event->ignore();
+                window_.userEvent({EventKind::CloseWindow});
+                return true;
+            }
+            break;
+        case QEvent::WindowActivate:
+            if (!sub_) {
+                window_.userEvent({EventKind::GainFocus});
+            }
+            break;
+        case QEvent::Resize:
+            rememberNormalGeometry();
+            if (window_.isShown() && top_->size() != reportedSize_) {
+                reportedSize_ = top_->size();
+                window_.userEvent({EventKind::Sized});
+            }
+            break;
+        case QEvent::Move:
+            rememberNormalGeometry();
+            break;
+        case QEvent::StatusTip:
+            if (frame_) {
+                const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+                setStatusText(1, tip.isEmpty() ? restingStatus_ : tip);
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace vocalert::runtime

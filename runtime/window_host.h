@@ -1,0 +1,85 @@
+#pragma once
+// The Qt side of a Window: the widgets it is made of, and the translation of what the user
+// does to them into the window's events. Internal to the runtime.
+
+#include "runtime/window_description.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+
+#include <vector>
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTimer>
+#include <QWidget>
+
+namespace vocalert::runtime {
+
+class Window;
+
+class WindowHost : public QObject {
+    Q_OBJECT
+public:
+    WindowHost(Window& window, const WindowDescription& description);
+    ~WindowHost() override;
+
+    // The outermost widget (main window, sub-window or dialog) and the one controls sit on.
+    QWidget* top() const { return top_; }
+    QWidget* content() const { return content_; }
+    QMdiArea* desktop() const { return desktop_; }
+
+    void show();
+    void destroy();
+
+    QRect normalGeometry() const;
+    void setNormalGeometry(const QRect& pixels);
+    bool isMaximized() const;
+    void setMaximized(bool maximized);
+    bool isMinimized() const;
+    void setMinimized(bool minimized);
+
+    void setStatusText(int zone, const QString& text);
+    QString statusText(int zone) const;
+
+    // Widgets of the controls, so that mouse and focus tracking can be set up on them.
+    void controlAdded(QWidget* widget);
+
+    const QFont& font() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildFrame(const WindowDescription& d);
+    void buildMenu(QMenu* menu, const std::vector<MenuItemDescription>& items);
+    void buildToolbar(const ToolbarDescription& d);
+    void buildStatusBar(const WindowDescription& d);
+    void runStandardAction(StdAction action);
+    void fillWindowList(QMenu* menu);
+    void trackRegions(QObject* watched, QEvent* event);
+    void rememberNormalGeometry();
+
+    Window& window_;
+    QPointer<QWidget> top_;
+    QPointer<QWidget> content_;
+    QPointer<QMainWindow> frame_;
+    QPointer<QMdiArea> desktop_;
+    QPointer<QMdiSubWindow> sub_;
+    QPointer<QTimer> timer_;
+    std::vector<QPointer<QLabel>> zones_;
+    QString restingStatus_;
+    QRect normal_;
+    QSize reportedSize_; // the size the window last told its procedure about
+    bool normalKnown_ = false;
+    std::vector<bool> insideRegion_;
+};
+
+// The application frame's desktop for document windows, or nullptr when no frame is open.
+QMdiArea* frameDesktop();
+
+} // namespace vocalert::runtime

@@ -1,0 +1,38 @@
+#pragma once
+// Main: the procedure of the application frame. Its menu starts procedures that live in
+// layers above this one (the reminder list, the help viewer), so the caller hands them in.
+
+#include "runtime/thread.h"
+#include "runtime/window_description.h"
+
+namespace vocalert::shell {
+
+struct MainProcedures {
+    runtime::Procedure logoScreen;      // called once before the frame's event loop
+    runtime::Procedure browseReminders; // started on a new thread (menu item -6, toolbar -12)
+    runtime::Procedure vocalertHelp;    // started on a new thread (menu item -10)
+    runtime::Procedure aboutVocalert;   // called directly (menu item -11)
+};
+
+// Field numbers of the frame's menu items and toolbar button.
+enum MainField : int {
+    FieldPrintSetup = -1,
+    FieldExit = -2,
+    FieldCut = -3,
+    FieldCopy = -4,
+    FieldPaste = -5,
+    FieldBrowseReminderList = -6,
+    FieldTile = -7,
+    FieldCascade = -8,
+    FieldArrange = -9,
+    FieldHelpVocalert = -10,
+    FieldHelpAbout = -11,
+    FieldScheduleButton = -12,
+};
+
+// The description MAIN$APPFRAME.
+runtime::WindowDescription mainFrameDescription();
+
+QCoro::Task<> Main(runtime::Thread& thread, MainProcedures procedures);
+
+} // namespace vocalert::shell

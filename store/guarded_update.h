@@ -1,0 +1,24 @@
+#pragma once
+// Guarded update and delete: the update form's one write of a changed reminder, or its
+// deletion, inside a transaction on REMINDER that reports a record changed by another
+// station instead of overwriting it. Both work on the thread's current record, which the
+// browse read again with change detection armed before the form was called. Each shows
+// its own warning on failure (34, 15 or 17) and returns 0 on success, 1 when nothing was
+// changed in the file.
+
+#include <QCoro/QCoroTask>
+
+namespace vocalert::runtime {
+class Thread;
+}
+
+namespace vocalert::store {
+
+// Writes the buffer back to the record it was read from.
+QCoro::Task<int> GuardedUpdateReminder(runtime::Thread& thread);
+
+// Re-reads the current record by its REM:KEY1 position and deletes it. A re-read that
+// fails (the record is gone) deletes nothing.
+QCoro::Task<int> GuardedDeleteReminder(runtime::Thread& thread);
+
+} // namespace vocalert::store

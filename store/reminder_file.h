@@ -1,0 +1,171 @@
+#pragma once
+// REMINDER, the indexed file that holds every reminder, as the procedures use it.
+//
+// The file (an SQLite database "REMINDER.sqlite" in the current directory) is opened
+// once for the whole program and shared with other copies of the program. What each
+// thread keeps of its own lives in that thread: the record buffer, the current record
+// (the one a put or delete acts on), the change watch and the sequential reading
+// position. A `ReminderFile` is the handle through which one thread reaches them; any
+// number of handles on the same thread see the same buffer.
+//
+// Every operation leaves the runtime's current error (runtime/error_state.h):
+//   0 success, 2 file not found, 33 no record available, 37 file not open,
+//   40 duplicate key, 46 key file invalid, 47 not a valid REMINDER file,
+//   52 already open, 89 record changed by another station,
+//   90 SQLite failed (SQLite's message and result code as the driver's text and code).
+
+#include "store/reminder_record.h"
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QString>
+
+namespace vocalert::runtime {
+class Thread;
+}
+
+namespace vocalert::store {
+
+struct ReminderThreadState;
+
+// The file name without extension, and the name under which the driver opens it.
+inline const QString ReminderFileLabel = QStringLiteral("REMINDER");
+QString reminderFileName(); // "REMINDER.sqlite"
+
+// The three keys, in ascending order of their components.
+enum class ReminderKey {
+    Key1,    // REM:KEY1: REM:WORDID, unique
+    Key2,    // REM:KEY2: REM:WORD ignoring letter case, unique among non-blank texts
+    DateKey, // REM:DATEKEY: REM:DATE, then REM:TIME, duplicates allowed
+};
+
+// How the duplicate-key warning names a key: "Sorted By WordID", "Sorted By Reminder";
+// REM:DATEKEY allows duplicates and has no name there (empty).
+QString keyDescription(ReminderKey key);
+
+// The text REM:KEY2 orders and compares by: REM:WORD with its letters in capitals
+// (Windows-1252 letters included), all 30 bytes. The browse compares against it when it
+// places its scroll thumb.
+QByteArray upperWordKey(const QByteArray& word);
+
+// An opaque value that finds a record again: 512 bytes, zero-filled after its contents.
+// It holds the record's place in one order (a key or the record order). Positioning at
+// a position whose record has since been deleted places the reading before the record
+// that now follows in that order. Two positions of the same unchanged record are equal
+// byte for byte; an empty QByteArray is "no position".
+using Position = QByteArray;
+inline constexpr int PositionSize = 512;
+
+// -- Opening and closing -----------------------------------------------------------------
+
+// Opens REMINDER for the program; creates it when it is missing; offers to rebuild its
+// keys when they are damaged. When it returns the file is open: every failure it cannot
+// mend is shown through the warning catalogue and ends the application.
+QCoro::Task<> OpenOrCreateFile();
+
+// The number of procedures that use REMINDER now.
+int ReminderUsers();
+
+// Acquire: opens the file when this is its first user, then counts the user.
+QCoro::Task<> AcquireReminderFile();
+// Release: uncounts the user and closes the file after its last user.
+void ReleaseReminderFile();
+
+// One use of the file for the life of the holder: acquired by `acquire()`, released when
+// the holder is destroyed (or by `release()`), once.
+class ReminderFileUse {
+public:
+    static QCoro::Task<ReminderFileUse> acquire();
+    ReminderFileUse() = default;
+    ReminderFileUse(ReminderFileUse&& other) noexcept;
+    ReminderFileUse& operator=(ReminderFileUse&& other) noexcept;
+    ReminderFileUse(const ReminderFileUse&) = delete;
+    ReminderFileUse& operator=(const ReminderFileUse&) = delete;
+    ~ReminderFileUse();
+    void release();
+    bool held() const { return held_; }
+
+private:
+    bool held_ = false;
+};
+
+// Whether the program has REMINDER open.
+bool reminderFileIsOpen();
+
+// -- The file as one thread sees it ----------------------------------------------------
+
+class ReminderFile {
+public:
+    explicit ReminderFile(runtime::Thread& thread);
+
+    // The thread's record buffer (REM:...). Reads fill it, writes write what it holds.
+    ReminderRecord& record();
+    const ReminderRecord& record() const;
+    void clear(); // clears the buffer (blanks and zeros); no error change
+
+    // Sequential reading, in record order (the file's own order of records, not a key's)
+    // or in a key's order. After setting to the start, next() reads the first record and
+    // previous() the last; after setting to the end, previous() reads the last record and
+    // next() finds none. Reading past either end gives 33 and leaves the buffer as it was.
+    void setToStart();
+    void setToEnd();
+    void setToStart(ReminderKey key);
+    void setToEnd(ReminderKey key);
+    // At the key values now in the buffer: next() reads the first record whose key is at
+    // or after them, previous() the last one at or before them. For REM:KEY2 a blank
+    // REM:WORD is the lowest value.
+    void setAtBuffer(ReminderKey key);
+    // At a position (of any order; a position of another order is taken as its record):
+    // next() reads that record, or the one after it when it was deleted; previous() reads
+    // it, or the one before it.
+    void setAtPosition(ReminderKey key, const Position& position);
+    void setAtPosition(const Position& position); // in record order
+    void next();
+    void previous();
+    // True when no record follows the one read last in the sequential order (an empty
+    // file, or the last record has been read). Error 0, or 90 when SQLite failed.
+    bool atEnd();
+
+    // The position of the current record in a key's order, or in record order.
+    Position position(ReminderKey key) const;
+    Position position() const;
+    // Reads exactly the record at a position (of any order). 33 when it no longer exists.
+    void reget(const Position& position);
+
+    // Arms change detection for the next read: a put of the record read then gives 89
+    // when another connection or program has changed its contents meanwhile (a write of
+    // the same values is no change). The watch lasts until the thread reads another
+    // record; each successful put renews it with the values written.
+    void watch();
+
+    // Writes. add() adds the buffer as a new record and makes it current. put() writes
+    // the buffer over the current record (33 when there is none or it is gone, 89 as
+    // above); a buffer equal to the stored record writes nothing. remove() deletes the
+    // current record (33 when there is none or it is gone); the buffer keeps its values.
+    // A duplicate REM:KEY1, or a duplicate non-blank REM:KEY2, gives 40.
+    void add();
+    void put();
+    void remove();
+
+    // Whether another record than the current one holds the buffer's value of `key`
+    // (a blank REM:WORD never duplicates). Error 0, or 90/37.
+    bool duplicates(ReminderKey key);
+
+    // Transactions on the file. beginTransaction() waits up to 2 seconds for the file's
+    // write lock while other windows keep working, then fails with 90 (SQLite's "database
+    // is locked"). Only the thread that began a transaction commits or rolls it back; for
+    // any other thread, and when none is open, commit and rollback change nothing.
+    // Writes made by any thread while a transaction is open belong to it: do not await
+    // anything between begin and commit/rollback.
+    QCoro::Task<> beginTransaction();
+    bool tryBeginTransaction(); // no wait; false (error 90) when the lock is taken
+    void commit();   // 0, or 90 when the commit failed (the transaction is rolled back)
+    void rollback(); // 0
+    bool inTransaction() const; // this thread holds an open transaction
+
+private:
+    ReminderThreadState* state_;
+    int threadId_;
+};
+
+} // namespace vocalert::store

@@ -1,0 +1,215 @@
+// The event queue, cooperative threads and awaited message boxes of the runtime.
+#include "runtime/message_box.h"
+#include "runtime/thread.h"
+#include "runtime/window.h"
+#include "tests/support/run_task.h"
+#include "tests/support/scripted_boxes.h"
+
+#include <QCoro/QCoroTimer>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <vector>
+
+using namespace vocalert;
+using runtime::Event;
+using runtime::EventKind;
+using vocalert::testing::runTask;
+using vocalert::testing::spinUntil;
+
+namespace {
+
+runtime::WindowDescription smallWindow(int timerHundredths = 0) {
+    runtime::WindowDescription d;
+    d.label = QStringLiteral("TEST$WINDOW");
+    d.title = QStringLiteral("Test");
+    d.at = runtime::Rect{-1, -1, 100, 60};
+    d.timerHundredths = timerHundredths;
+    runtime::ControlDescription ok;
+    ok.field = 1;
+    ok.label = QStringLiteral("?OK");
+    ok.kind = runtime::ControlKind::Button;
+    ok.text = QStringLiteral("OK");
+    ok.at = runtime::Rect{5, 5, 40, 14};
+    d.controls = {ok};
+    return d;
+}
+
+// Takes events until the loop ends and writes down their kinds and fields; while handling
+// the first Accepted event it posts two more.
+QCoro::Task<> recordEvents(runtime::Thread& thread, std::vector<std::pair<EventKind, int>>& seen) {
+    runtime::Window window(smallWindow(), thread);
+    window.display();
+    bool posted = false;
+    while (auto event = co_await window.accept()) {
+        seen.emplace_back(event->kind, event->field);
+        if (event->kind == EventKind::Accepted && !posted) {
+            posted = true;
+            window.post(EventKind::Accepted, 7);
+            window.post(EventKind::CloseWindow);
+        }
+    }
+    window.close();
+}
+
+} // namespace
+
+TEST(EventQueue, PostedEventsComeAfterTheCurrentOneAndThoseAlreadyWaitingInOrder) {
+    std::vector<std::pair<EventKind, int>> seen;
+    runtime::Thread thread(1, runtime::DefaultThreadStack);
+    bool done = false;
+    auto task = [](runtime::Thread& t, std::vector<std::pair<EventKind, int>>& s,
+                   bool& flag) -> QCoro::Task<> {
+        co_await recordEvents(t, s);
+        flag = true;
+    }(thread, seen, done);
+    ASSERT_EQ(runtime::openWindows().size(), 1u);
+    runtime::Window* window = runtime::openWindows().front();
+    // Two user events already waiting behind the window-opened event.
+    window->userEvent({EventKind::Accepted, 1});
+    window->userEvent({EventKind::Selected, 1});
+    ASSERT_TRUE(spinUntil([&] { return done; }));
+    const std::vector<std::pair<EventKind, int>> expected = {
+        {EventKind::OpenWindow, 0}, {EventKind::Accepted, 1},    {EventKind::Selected, 1},
+        {EventKind::Accepted, 7},   {EventKind::CloseWindow, 0},
+    };
+    EXPECT_EQ(seen, expected);
+    EXPECT_TRUE(runtime::openWindows().empty());
+}
+
+TEST(EventQueue, CloseWindowEndsTheLoopUnlessTheProcedureKeepsTheWindow) {
+    runtime::Thread thread(1, runtime::DefaultThreadStack);
+    int closes = 0;
+    bool done = false;
+    auto task = [](runtime::Thread& t, int& n, bool& flag) -> QCoro::Task<> {
+        runtime::Window window(smallWindow(), t);
+        window.display();
+        while (auto event = co_await window.accept()) {
+            if (event->kind == EventKind::CloseWindow && ++n == 1) {
+                window.cancelClose(); // the first request to close is refused
+                window.post(EventKind::CloseWindow);
+            }
+        }
+        flag = true;
+    }(thread, closes, done);
+    runtime::openWindows().front()->post(EventKind::CloseWindow);
+    ASSERT_TRUE(spinUntil([&] { return done; }));
+    EXPECT_EQ(closes, 2);
+}
+
+TEST(EventQueue, TimerEventsDoNotPileUpWhileTheProcedureIsBusy) {
+    runtime::Thread thread(1, runtime::DefaultThreadStack);
+    runtime::Window window(smallWindow(1), thread); // a timer every 10 ms
+    window.display();
+    vocalert::testing::spinFor(200); // nobody takes events meanwhile
+    int timers = 0;
+    auto drain = [](runtime::Window& w, int& n) -> QCoro::Task<> {
+        w.post(EventKind::CloseWindow);
+        while (auto event = co_await w.accept()) {
+            n += event->kind == EventKind::Timer ? 1 : 0;
+        }
+    };
+    runTask(drain(window, timers));
+    EXPECT_EQ(timers, 1);
+}
+
+TEST(EventQueue, TheAcceptAllPassEndsWithCompletedUnlessTheFocusMovesBack) {
+    runtime::WindowDescription d = smallWindow();
+    for (int field : {2, 3}) {
+        runtime::ControlDescription entry;
+        entry.field = field;
+        entry.label = QStringLiteral("?ENTRY%1").arg(field);
+        entry.kind = runtime::ControlKind::Entry;
+        entry.at = runtime::Rect{5, 20 * field, 40, 12};
+        d.controls.push_back(entry);
+    }
+    for (bool refuse : {false, true}) {
+        SCOPED_TRACE(refuse ? "field 3 moves the focus back to field 2" : "every field accepted");
+        runtime::Thread thread(1, runtime::DefaultThreadStack);
+        std::vector<std::pair<EventKind, int>> seen;
+        auto task = [](runtime::Thread& t, const runtime::WindowDescription& desc, bool refuseThree,
+                       std::vector<std::pair<EventKind, int>>& s) -> QCoro::Task<> {
+            runtime::Window window(desc, t);
+            window.display();
+            window.acceptAll();
+            while (auto event = co_await window.accept()) {
+                if (event->kind == EventKind::OpenWindow) {
+                    continue;
+                }
+                s.emplace_back(event->kind, event->field);
+                if (event->kind == EventKind::Accepted && event->field == 3 && refuseThree) {
+                    window.select(2);
+                }
+                if (event->kind == EventKind::Accepted && event->field == 2) {
+                    window.select(3); // a move forward does not end the pass
+                }
+                if (!window.isAcceptingAll() && event->field == 3) {
+                    window.post(EventKind::CloseWindow);
+                }
+                if (event->kind == EventKind::Completed) {
+                    window.post(EventKind::CloseWindow);
+                }
+            }
+        };
+        runTask(task(thread, d, refuse, seen));
+        std::vector<std::pair<EventKind, int>> expected = {{EventKind::Accepted, 2},
+                                                           {EventKind::Accepted, 3}};
+        if (!refuse) {
+            expected.emplace_back(EventKind::Completed, 0);
+        }
+        expected.emplace_back(EventKind::CloseWindow, 0);
+        EXPECT_EQ(seen, expected);
+    }
+}
+
+namespace {
+
+// A window whose loop counts its timer events until it is closed.
+QCoro::Task<> countTimers(runtime::Thread& thread, int& ticks) {
+    runtime::Window window(smallWindow(5), thread); // every 50 ms
+    window.display();
+    while (auto event = co_await window.accept()) {
+        if (event->kind == EventKind::Timer) {
+            ++ticks;
+        }
+    }
+    window.close();
+}
+
+} // namespace
+
+TEST(CooperativeThreads, TwoEventLoopsRunOnWhileAThirdThreadWaitsInAMessageBox) {
+    vocalert::testing::ScriptedBoxes boxes;
+    boxes.setDelayMs(1000); // the box stays open for a second
+    int first = 0;
+    int second = 0;
+    int answer = 0;
+    runtime::startThread([&first](runtime::Thread& t) { return countTimers(t, first); });
+    runtime::startThread([&second](runtime::Thread& t) { return countTimers(t, second); });
+    runtime::startThread([&answer](runtime::Thread&) -> QCoro::Task<> {
+        answer = co_await runtime::messageBox({QStringLiteral("Waiting"), QStringLiteral("Box"),
+                                               runtime::BoxIcon::Question, runtime::ButtonsYesNo,
+                                               runtime::ButtonNo});
+    });
+    EXPECT_EQ(runtime::runningThreads(), 3);
+    EXPECT_EQ(runtime::openMessageBoxes(), 1);
+    ASSERT_TRUE(spinUntil([&] { return answer != 0; }, 5000));
+    EXPECT_EQ(answer, runtime::ButtonNo);
+    // Both loops went on while the box waited: about 20 ticks each in that second.
+    EXPECT_GE(first, 10);
+    EXPECT_GE(second, 10);
+    runTask(runtime::closeDownAll(5000));
+    EXPECT_EQ(runtime::runningThreads(), 0);
+    EXPECT_TRUE(runtime::openWindows().empty());
+}
+
+TEST(CooperativeThreads, EachThreadHasItsOwnCallWordsAndState) {
+    runtime::Thread a(1, runtime::DefaultThreadStack);
+    runtime::Thread b(2, runtime::DefaultThreadStack);
+    a.callRequest = runtime::Request::Change;
+    a.local<int>() = 42;
+    EXPECT_EQ(b.callRequest, runtime::Request::None);
+    EXPECT_EQ(b.local<int>(), 0);
+    EXPECT_EQ(a.local<int>(), 42);
+}
