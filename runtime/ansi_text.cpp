@@ -1,6 +1,5 @@
 #include "runtime/ansi_text.h"
 
-
 #include <array>
 
 namespace vocalert::runtime {

@@ -16,7 +16,9 @@ Control::Control(const ControlDescription& description, QWidget* widget)
 
 Control::~Control() = default;
 
-QWidget* Control::widget() const { return static_cast<QWidget*>(widget_.data()); }
+QWidget* Control::widget() const {
+    return static_cast<QWidget*>(widget_.data());
+}
 
 QString Control::text() const {
     if (auto* label = qobject_cast<QLabel*>(widget())) {
@@ -65,7 +67,9 @@ void Control::setEnabled(bool enabled) {
     }
 }
 
-bool Control::isEnabled() const { return widget() ? widget()->isEnabled() : !description_.disabled; }
+bool Control::isEnabled() const {
+    return widget() ? widget()->isEnabled() : !description_.disabled;
+}
 
 void Control::setVisible(bool visible) {
     if (QWidget* w = widget()) {
@@ -73,7 +77,9 @@ void Control::setVisible(bool visible) {
     }
 }
 
-bool Control::isVisible() const { return widget() && !widget()->isHidden(); }
+bool Control::isVisible() const {
+    return widget() && !widget()->isHidden();
+}
 
 void Control::bind(std::function<QString()> get, std::function<void(const QString&)> set) {
     get_ = std::move(get);
@@ -115,8 +121,9 @@ QWidget* createControlWidget(const ControlDescription& d, QWidget* parent, Windo
         button->setDefault(d.defaultButton);
         button->setAutoDefault(false);
         const int field = d.field;
-        QObject::connect(button, &QPushButton::clicked, &window,
-                         [&window, field] { window.userEvent({EventKind::Accepted, field}); });
+        QObject::connect(button, &QPushButton::clicked, &window, [&window, field] {
+            window.userEvent({EventKind::Accepted, field});
+        });
         widget = button;
         break;
     }

@@ -52,7 +52,9 @@ void setError(int code) {
     e.driverText.clear();
 }
 
-void setError(ErrorCode code) { setError(static_cast<int>(code)); }
+void setError(ErrorCode code) {
+    setError(static_cast<int>(code));
+}
 
 void setDriverError(const QString& driverCode, const QString& driverText) {
     setError(ErrorCode::DriverError);
@@ -60,8 +62,12 @@ void setDriverError(const QString& driverCode, const QString& driverText) {
     state().driverText = driverText;
 }
 
-void clearError() { setError(0); }
+void clearError() {
+    setError(0);
+}
 
-const CurrentError& currentError() { return state(); }
+const CurrentError& currentError() {
+    return state();
+}
 
 } // namespace vocalert::runtime

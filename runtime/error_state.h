@@ -39,7 +39,11 @@ void setDriverError(const QString& driverCode, const QString& driverText);
 void clearError();
 
 const CurrentError& currentError();
-inline int errorCode() { return currentError().code; }
-inline bool errorIs(ErrorCode code) { return currentError().code == static_cast<int>(code); }
+inline int errorCode() {
+    return currentError().code;
+}
+inline bool errorIs(ErrorCode code) {
+    return currentError().code == static_cast<int>(code);
+}
 
 } // namespace vocalert::runtime

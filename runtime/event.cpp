@@ -56,8 +56,12 @@ namespace {
 KeyCode lastKey = KeyCode::None;
 }
 
-KeyCode lastKeyCode() { return lastKey; }
+KeyCode lastKeyCode() {
+    return lastKey;
+}
 
-void setLastKeyCode(KeyCode code) { lastKey = code; }
+void setLastKeyCode(KeyCode code) {
+    lastKey = code;
+}
 
 } // namespace vocalert::runtime

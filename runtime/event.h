@@ -53,8 +53,8 @@ struct Event {
     EventKind kind = EventKind::OpenWindow;
     int field = 0;
     KeyCode key = KeyCode::None;
-    QString text;    // the typed character of a Character key
-    QPoint position; // mouse position (window coordinates, pixels) where it matters
+    QString text;               // the typed character of a Character key
+    QPoint position;            // mouse position (window coordinates, pixels) where it matters
     bool fromAcceptAll = false; // an Accepted event sent by the accept-all pass
 };
 

@@ -36,8 +36,8 @@ constexpr struct {
     int code;
     QMessageBox::StandardButton standard;
 } kButtons[] = {
-    {ButtonOk, QMessageBox::Ok},       {ButtonYes, QMessageBox::Yes},
-    {ButtonNo, QMessageBox::No},       {ButtonRetry, QMessageBox::Retry},
+    {ButtonOk, QMessageBox::Ok},         {ButtonYes, QMessageBox::Yes},
+    {ButtonNo, QMessageBox::No},         {ButtonRetry, QMessageBox::Retry},
     {ButtonCancel, QMessageBox::Cancel},
 };
 
@@ -70,11 +70,17 @@ int escapeAnswer(int buttons) {
 
 } // namespace
 
-void setMessageBoxResponder(MessageBoxResponder r) { responder() = std::move(r); }
+void setMessageBoxResponder(MessageBoxResponder r) {
+    responder() = std::move(r);
+}
 
-bool hasMessageBoxResponder() { return static_cast<bool>(responder()); }
+bool hasMessageBoxResponder() {
+    return static_cast<bool>(responder());
+}
 
-int openMessageBoxes() { return waiting; }
+int openMessageBoxes() {
+    return waiting;
+}
 
 QCoro::Task<int> messageBox(MessageBoxRequest request, Window* parent) {
     WaitingBox counted;
@@ -103,10 +109,10 @@ QCoro::Task<int> messageBox(MessageBoxRequest request, Window* parent) {
             }
         }
     }
-    box->setEscapeButton(box->button(
-        escapeAnswer(request.buttons) == ButtonCancel ? QMessageBox::Cancel
-        : escapeAnswer(request.buttons) == ButtonNo   ? QMessageBox::No
-                                                      : QMessageBox::Ok));
+    box->setEscapeButton(
+        box->button(escapeAnswer(request.buttons) == ButtonCancel ? QMessageBox::Cancel
+                    : escapeAnswer(request.buttons) == ButtonNo   ? QMessageBox::No
+                                                                  : QMessageBox::Ok));
     realBoxes.push_back(box);
     box->open();
     co_await qCoro(box.data(), &QDialog::finished);
@@ -134,7 +140,9 @@ void dismissMessageBoxes() {
     }
 }
 
-void beep() { QApplication::beep(); }
+void beep() {
+    QApplication::beep();
+}
 
 void halt(const QString& message) {
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());

@@ -13,7 +13,13 @@ namespace vocalert::runtime {
 class Window;
 
 // Button codes; a button set is the sum of its buttons.
-enum Button : int { ButtonOk = 1, ButtonYes = 2, ButtonNo = 4, ButtonRetry = 16, ButtonCancel = 64 };
+enum Button : int {
+    ButtonOk = 1,
+    ButtonYes = 2,
+    ButtonNo = 4,
+    ButtonRetry = 16,
+    ButtonCancel = 64
+};
 inline constexpr int ButtonsYesNo = ButtonYes | ButtonNo;
 inline constexpr int ButtonsOkCancel = ButtonOk | ButtonCancel;
 inline constexpr int ButtonsRetryCancel = ButtonRetry | ButtonCancel;

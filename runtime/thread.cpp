@@ -17,11 +17,17 @@ Thread::Thread(int id, int stackSize) : id_(id), stackSize_(stackSize) {}
 
 Thread::~Thread() = default;
 
-Window* Thread::lastWindow() const { return windows_.empty() ? nullptr : windows_.back(); }
+Window* Thread::lastWindow() const {
+    return windows_.empty() ? nullptr : windows_.back();
+}
 
-void Thread::windowOpened(Window* window) { windows_.push_back(window); }
+void Thread::windowOpened(Window* window) {
+    windows_.push_back(window);
+}
 
-void Thread::windowClosed(Window* window) { std::erase(windows_, window); }
+void Thread::windowClosed(Window* window) {
+    std::erase(windows_, window);
+}
 
 namespace {
 
@@ -56,7 +62,9 @@ void startThread(Procedure procedure, int stackSize) {
     runOnThread(std::move(procedure), std::move(thread));
 }
 
-int runningThreads() { return running; }
+int runningThreads() {
+    return running;
+}
 
 QCoro::Task<> closeDownAll(int timeoutMs) {
     dismissMessageBoxes();

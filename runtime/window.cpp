@@ -3,11 +3,11 @@
 #include "runtime/thread.h"
 #include "runtime/window_host.h"
 
-#include <QCoro/QCoroSignal>
 #include <QFontMetrics>
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace vocalert::runtime {
 
@@ -32,7 +32,36 @@ bool isDataControl(ControlKind kind) {
 }
 } // namespace
 
-std::vector<Window*> openWindows() { return registry(); }
+std::vector<Window*> openWindows() {
+    return registry();
+}
+
+// Suspends accept() until an event is queued or the window closes. One waiter at a time:
+// a window belongs to one procedure.
+struct Window::QueueAwaiter {
+    Window* window;
+    bool await_ready() const noexcept { return !window->queue_.empty() || window->closed_; }
+    void await_suspend(std::coroutine_handle<> handle) noexcept { window->waiter_ = handle; }
+    void await_resume() const noexcept {}
+};
+
+// The waiting procedure is resumed from the event loop, never inside the code that queued
+// the event, and once however many events arrive before it runs.
+void Window::wakeWaiter() {
+    if (!waiter_ || wakeScheduled_) {
+        return;
+    }
+    wakeScheduled_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            wakeScheduled_ = false;
+            if (auto handle = std::exchange(waiter_, {})) {
+                handle.resume();
+            }
+        },
+        Qt::QueuedConnection);
+}
 
 Window::Window(const WindowDescription& description, Thread& thread)
     : description_(description), thread_(thread),
@@ -42,7 +71,9 @@ Window::Window(const WindowDescription& description, Thread& thread)
     thread_.windowOpened(this);
 }
 
-Window::~Window() { close(); }
+Window::~Window() {
+    close();
+}
 
 void Window::buildControls() {
     QWidget* parent = host_->content();
@@ -79,7 +110,7 @@ QCoro::Task<std::optional<Event>> Window::accept() {
         if (closed_) {
             co_return std::nullopt;
         }
-        co_await qCoro(this, &Window::eventQueued);
+        co_await QueueAwaiter{this};
     }
     current_ = queue_.front();
     queue_.pop_front();
@@ -98,17 +129,22 @@ QCoro::Task<std::optional<Event>> Window::accept() {
     co_return current_;
 }
 
-void Window::cancelClose() { closeCancelled_ = true; }
+void Window::cancelClose() {
+    closeCancelled_ = true;
+}
 
 void Window::post(const Event& event) {
     if (closed_) {
         return;
     }
     queue_.push_back(event);
+    wakeWaiter();
     emit eventQueued();
 }
 
-void Window::post(EventKind kind, int field) { post(Event{kind, field}); }
+void Window::post(EventKind kind, int field) {
+    post(Event{kind, field});
+}
 
 void Window::userEvent(const Event& event) {
     if (ended_ || closed_) {
@@ -162,10 +198,12 @@ void Window::close() {
     thread_.windowClosed(this);
     controls_.clear();
     host_->destroy();
-    emit eventQueued(); // wakes a procedure still waiting in accept()
+    wakeWaiter(); // a procedure still waiting in accept() ends its loop
 }
 
-QString Window::title() const { return host_->top() ? host_->top()->windowTitle() : QString(); }
+QString Window::title() const {
+    return host_->top() ? host_->top()->windowTitle() : QString();
+}
 
 void Window::setTitle(const QString& title) {
     description_.title = title;
@@ -174,9 +212,13 @@ void Window::setTitle(const QString& title) {
     }
 }
 
-void Window::setStatusText(int zone, const QString& text) { host_->setStatusText(zone, text); }
+void Window::setStatusText(int zone, const QString& text) {
+    host_->setStatusText(zone, text);
+}
 
-QString Window::statusText(int zone) const { return host_->statusText(zone); }
+QString Window::statusText(int zone) const {
+    return host_->statusText(zone);
+}
 
 int Window::duToPixelsX(int du) const {
     const int cw = std::max(1, QFontMetrics(host_->font()).averageCharWidth());
@@ -198,10 +240,18 @@ int Window::pixelsToDuY(int px) const {
     return (px * 8 + ch / 2) / ch;
 }
 
-int Window::x() const { return pixelsToDuX(host_->normalGeometry().x()); }
-int Window::y() const { return pixelsToDuY(host_->normalGeometry().y()); }
-int Window::width() const { return pixelsToDuX(host_->normalGeometry().width()); }
-int Window::height() const { return pixelsToDuY(host_->normalGeometry().height()); }
+int Window::x() const {
+    return pixelsToDuX(host_->normalGeometry().x());
+}
+int Window::y() const {
+    return pixelsToDuY(host_->normalGeometry().y());
+}
+int Window::width() const {
+    return pixelsToDuX(host_->normalGeometry().width());
+}
+int Window::height() const {
+    return pixelsToDuY(host_->normalGeometry().height());
+}
 
 void Window::setGeometry(int x, int y, int width, int height) {
     host_->setNormalGeometry(
@@ -213,10 +263,18 @@ void Window::setPosition(int x, int y) {
     host_->setNormalGeometry(QRect(QPoint(duToPixelsX(x), duToPixelsY(y)), now.size()));
 }
 
-bool Window::isMaximized() const { return host_->isMaximized(); }
-void Window::setMaximized(bool maximized) { host_->setMaximized(maximized); }
-bool Window::isMinimized() const { return host_->isMinimized(); }
-void Window::setMinimized(bool minimized) { host_->setMinimized(minimized); }
+bool Window::isMaximized() const {
+    return host_->isMaximized();
+}
+void Window::setMaximized(bool maximized) {
+    host_->setMaximized(maximized);
+}
+bool Window::isMinimized() const {
+    return host_->isMinimized();
+}
+void Window::setMinimized(bool minimized) {
+    host_->setMinimized(minimized);
+}
 
 Control* Window::control(int field) const {
     for (const auto& c : controls_) {
@@ -289,9 +347,7 @@ void Window::continueAcceptAll() {
     }
     // Only go on once the previous pass event has been handled.
     const bool previousWaiting =
-        std::any_of(queue_.begin(), queue_.end(), [](const Event& e) {
-            return e.fromAcceptAll;
-        });
+        std::any_of(queue_.begin(), queue_.end(), [](const Event& e) { return e.fromAcceptAll; });
     if (previousWaiting) {
         return;
     }
@@ -309,6 +365,8 @@ void Window::continueAcceptAll() {
     }
 }
 
-QWidget* Window::widget() const { return host_->top(); }
+QWidget* Window::widget() const {
+    return host_->top();
+}
 
 } // namespace vocalert::runtime

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <coroutine>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -129,6 +130,9 @@ signals:
     void eventQueued();
 
 private:
+    struct QueueAwaiter;
+    void wakeWaiter();
+
     void buildControls();
     void continueAcceptAll();
     std::vector<int> dataFields() const;
@@ -149,6 +153,8 @@ private:
     bool passFocusMoved_ = false;
     std::size_t passIndex_ = 0;
     std::vector<int> passFields_;
+    std::coroutine_handle<> waiter_; // the procedure waiting in accept()
+    bool wakeScheduled_ = false;
     friend class WindowHost;
 };
 

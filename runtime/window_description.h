@@ -56,18 +56,18 @@ struct ControlDescription {
     QString text;
     Rect at;
     FontSpec font;
-    QString icon;    // image name among the program's resources ("CALNDR2.ICO")
+    QString icon; // image name among the program's resources ("CALNDR2.ICO")
     QString tooltip;
     QString statusMessage;
     QString picture; // "s30", "d1", ...
     bool disabled = false;
     bool transparent = false;
     bool defaultButton = false;
-    bool centred = false;   // centred text
-    int rangeLow = 0;       // spins and progress bars
+    bool centred = false; // centred text
+    int rangeLow = 0;     // spins and progress bars
     int rangeHigh = 0;
     int step = 1;
-    QStringList items;      // tab texts, radio values
+    QStringList items; // tab texts, radio values
 };
 
 // Standard actions that the runtime carries out itself.

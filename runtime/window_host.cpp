@@ -19,8 +19,8 @@
 #include <QPrintDialog>
 #include <QScreen>
 #include <QStatusBar>
-#include <QStyle>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -30,10 +30,14 @@ namespace vocalert::runtime {
 namespace {
 QPointer<QMdiArea> theDesktop;
 
-int px(int du, int unit, int divisor) { return (du * unit + divisor / 2) / divisor; }
+int px(int du, int unit, int divisor) {
+    return (du * unit + divisor / 2) / divisor;
+}
 } // namespace
 
-QMdiArea* frameDesktop() { return theDesktop; }
+QMdiArea* frameDesktop() {
+    return theDesktop;
+}
 
 WindowHost::WindowHost(Window& window, const WindowDescription& d) : window_(window) {
     const QFont font = fontFor(d.font, QApplication::font());
@@ -122,7 +126,9 @@ WindowHost::WindowHost(Window& window, const WindowDescription& d) : window_(win
     }
 }
 
-WindowHost::~WindowHost() { destroy(); }
+WindowHost::~WindowHost() {
+    destroy();
+}
 
 void WindowHost::destroy() {
     if (timer_) {
@@ -219,8 +225,9 @@ void WindowHost::buildToolbar(const ToolbarDescription& d) {
             }
         }
         const int field = c.field;
-        connect(action, &QAction::triggered, this,
-                [this, field] { window_.userEvent({EventKind::Accepted, field}); });
+        connect(action, &QAction::triggered, this, [this, field] {
+            window_.userEvent({EventKind::Accepted, field});
+        });
     }
 }
 
@@ -331,7 +338,8 @@ void WindowHost::fillWindowList(QMenu* menu) {
     separator->setProperty("windowList", true);
     int n = 1;
     for (QMdiSubWindow* sub : subs) {
-        QAction* action = menu->addAction(QStringLiteral("&%1 %2").arg(n++).arg(sub->windowTitle()));
+        QAction* action =
+            menu->addAction(QStringLiteral("&%1 %2").arg(n++).arg(sub->windowTitle()));
         action->setProperty("windowList", true);
         action->setCheckable(true);
         action->setChecked(sub == desktop_->activeSubWindow());

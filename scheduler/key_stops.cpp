@@ -21,9 +21,13 @@ bool isSymbol(int code) {
     return std::find(kSymbols.begin(), kSymbols.end(), code) != kSymbols.end();
 }
 
-bool isDigit(int code) { return code >= '0' && code <= '9'; }
+bool isDigit(int code) {
+    return code >= '0' && code <= '9';
+}
 
-char byteAt(const QByteArray& text, qsizetype index) { return index < text.size() ? text[index] : ' '; }
+char byteAt(const QByteArray& text, qsizetype index) {
+    return index < text.size() ? text[index] : ' ';
+}
 
 // `text` cut or blank-padded to `width` bytes.
 QByteArray fitted(const QByteArray& text, qsizetype width) {
@@ -158,10 +162,10 @@ void TextStopGenerator::setup(const QByteArray& low, const QByteArray& high, std
     }
     if ((classes & StopLetters) != 0 && (classes & StopCaseSensitive) == 0) {
         for (int j = 0; j < SegmentWidth; ++j) {
-            lowSegment_[j] = static_cast<char>(
-                letters_->toUpper[static_cast<unsigned char>(lowSegment_[j])]);
-            highSegment_[j] = static_cast<char>(
-                letters_->toUpper[static_cast<unsigned char>(highSegment_[j])]);
+            lowSegment_[j] =
+                static_cast<char>(letters_->toUpper[static_cast<unsigned char>(lowSegment_[j])]);
+            highSegment_[j] =
+                static_cast<char>(letters_->toUpper[static_cast<unsigned char>(highSegment_[j])]);
         }
     }
 
@@ -235,15 +239,21 @@ TextStopGenerator& sharedTextStops() {
     return generator;
 }
 
-void SetupNumberStops(double low, double high) { sharedNumberStops().setup(low, high); }
+void SetupNumberStops(double low, double high) {
+    sharedNumberStops().setup(low, high);
+}
 
-double NextNumberStop() { return sharedNumberStops().next(); }
+double NextNumberStop() {
+    return sharedNumberStops().next();
+}
 
 void SetupTextStops(const QByteArray& low, const QByteArray& high, std::int32_t keySize,
                     std::int32_t classes) {
     sharedTextStops().setup(low, high, keySize, classes);
 }
 
-QByteArray NextTextStop() { return sharedTextStops().next(); }
+QByteArray NextTextStop() {
+    return sharedTextStops().next();
+}
 
 } // namespace vocalert::scheduler

@@ -80,9 +80,8 @@ void WindowProcedure::end() {
     if (positionRestored && window_ && !window_->isClosed()) {
         SaveWindowPosition(thread_, name_, IniFileName);
     }
-    thread_.callResponse = pendingResponse == runtime::Response::None
-                               ? runtime::Response::Cancelled
-                               : pendingResponse;
+    thread_.callResponse =
+        pendingResponse == runtime::Response::None ? runtime::Response::Cancelled : pendingResponse;
     if (window_) {
         window_->close();
     }

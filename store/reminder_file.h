@@ -102,6 +102,9 @@ public:
     ReminderRecord& record();
     const ReminderRecord& record() const;
     void clear(); // clears the buffer (blanks and zeros); no error change
+    // Forgets the current record (and its change watch): a put or delete then finds none
+    // until the next read or add.
+    void forgetCurrentRecord();
 
     // Sequential reading, in record order (the file's own order of records, not a key's)
     // or in a key's order. After setting to the start, next() reads the first record and

@@ -11,7 +11,9 @@
 namespace vocalert::scheduler {
 namespace {
 
-QByteArray b(const char* text) { return QByteArray(text); }
+QByteArray b(const char* text) {
+    return QByteArray(text);
+}
 
 // All 100 stops (plus `extra` calls past the last) after one set-up.
 std::vector<QByteArray> textStops(TextStopGenerator& g, int extra = 0) {
@@ -322,9 +324,8 @@ void expectOrderedStops(TextStopGenerator& g, std::uint32_t seed) {
         QByteArray previous = stored(g.next());
         for (int k = 2; k <= StopCount; ++k) {
             const QByteArray stop = stored(g.next());
-            ASSERT_GE(stop, previous)
-                << "stop " << k << " of '" << low.constData() << "' .. '" << high.constData()
-                << "'";
+            ASSERT_GE(stop, previous) << "stop " << k << " of '" << low.constData() << "' .. '"
+                                      << high.constData() << "'";
             previous = stop;
         }
     }

@@ -2,6 +2,8 @@
 // Runs a coroutine to its end from a plain (non-coroutine) test, spinning the Qt event loop
 // meanwhile, with a watchdog so that a hang fails the test instead of stalling the suite.
 
+#include "tests/support/qt_printers.h"
+
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>

@@ -3,6 +3,7 @@
 // script of buttons, or with the box's default button when the script is empty.
 
 #include "runtime/message_box.h"
+#include "tests/support/qt_printers.h"
 
 #include <deque>
 #include <vector>

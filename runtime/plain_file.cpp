@@ -1,0 +1,95 @@
+#include "runtime/plain_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace vocalert::runtime {
+
+namespace {
+
+bool isForbiddenCharacter(QChar c) {
+    if (c.isSpace() || c.category() == QChar::Other_Control) {
+        return true;
+    }
+    switch (c.unicode()) {
+    case u'/':
+    case u'\\':
+    case u':':
+    case u'"':
+    case u'*':
+    case u'<':
+    case u'>':
+    case u'?':
+    case u'|':
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString inCurrentDirectory(const QString& name) { return QDir::current().filePath(name); }
+
+} // namespace
+
+bool isBareFileName(const QString& name) {
+    if (name.isEmpty() || name == u"." || name.contains(u"..")) {
+        return false;
+    }
+    for (QChar c : name) {
+        if (isForbiddenCharacter(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+PlainFileResult copyFile(const QString& source, const QString& target) {
+    if (!isBareFileName(source) || !isBareFileName(target)) {
+        return PlainFileResult::InvalidName;
+    }
+    QFile from(inCurrentDirectory(source));
+    if (!QFileInfo(from).isFile()) {
+        return PlainFileResult::NotFound;
+    }
+    if (!from.open(QIODevice::ReadOnly)) {
+        return PlainFileResult::Failed;
+    }
+    // QSaveFile writes beside the target and renames over it on commit, so readers of
+    // the old file (a sound still playing it) keep what they opened.
+    QSaveFile to(inCurrentDirectory(target));
+    if (!to.open(QIODevice::WriteOnly)) {
+        return PlainFileResult::Failed;
+    }
+    constexpr qint64 chunk = 64 * 1024;
+    while (!from.atEnd()) {
+        const QByteArray bytes = from.read(chunk);
+        if (bytes.isEmpty() && from.error() != QFileDevice::NoError) {
+            to.cancelWriting();
+            return PlainFileResult::Failed;
+        }
+        if (to.write(bytes) != bytes.size()) {
+            to.cancelWriting();
+            return PlainFileResult::Failed;
+        }
+    }
+    return to.commit() ? PlainFileResult::Done : PlainFileResult::Failed;
+}
+
+PlainFileResult removeFile(const QString& name) {
+    if (!isBareFileName(name)) {
+        return PlainFileResult::InvalidName;
+    }
+    QFile file(inCurrentDirectory(name));
+    const QFileInfo info(file);
+    if (!info.exists() && !info.isSymLink()) {
+        return PlainFileResult::NotFound;
+    }
+    if (info.isDir()) {
+        return PlainFileResult::Failed;
+    }
+    return file.remove() ? PlainFileResult::Done : PlainFileResult::Failed;
+}
+
+} // namespace vocalert::runtime

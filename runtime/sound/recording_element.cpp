@@ -1,0 +1,141 @@
+#include "runtime/sound/recording_element.h"
+
+#include "runtime/sound/wave_file.h"
+
+#include <QAudioSource>
+#include <QMediaDevices>
+#include <QTimer>
+
+namespace vocalert::runtime {
+
+namespace {
+
+QAudioFormat audioFormat(const WaveFormat& format) {
+    QAudioFormat audio;
+    audio.setSampleFormat(format.bitsPerSample == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
+    audio.setChannelCount(format.channels);
+    audio.setSampleRate(format.samplesPerSecond);
+    return audio;
+}
+
+} // namespace
+
+RecordingElement::RecordingElement() = default;
+
+RecordingElement::~RecordingElement() {
+    // The source may report its stop while it is destroyed; nobody is left to hear it.
+    if (source_) {
+        source_->disconnect(this);
+        source_.reset();
+    }
+}
+
+MciError RecordingElement::setFormat(const WaveFormat& format) {
+    if (isRecording()) {
+        return MciError::DeviceBusy;
+    }
+    if (format != format_) {
+        samples_.clear();
+        format_ = format;
+    }
+    return MciError::None;
+}
+
+MciError RecordingElement::record(std::optional<quint32> toMs) {
+    limitBytes_.reset();
+    if (toMs) {
+        limitBytes_ = format_.framesIn(*toMs) * format_.bytesPerFrame();
+    }
+    const bool reached = limitBytes_ && samples_.size() >= *limitBytes_;
+    // A recording that has reached its old limit is about to end: end it now, so that
+    // it can start again with the new one.
+    if (source_ && (full_ || reached)) {
+        finishRecording();
+    }
+    if (reached) {
+        return MciError::None;
+    }
+    if (source_) {
+        return MciError::None;
+    }
+    const QAudioDevice device = QMediaDevices::defaultAudioInput();
+    if (device.isNull()) {
+        return MciError::NoRecordingDevice;
+    }
+    source_ = std::make_unique<QAudioSource>(device, audioFormat(format_));
+    connect(source_.get(), &QAudioSource::stateChanged, this, &RecordingElement::onStateChanged);
+    full_ = false;
+    failed_ = false;
+    input_ = source_->start();
+    if (!input_ || source_->error() != QAudio::NoError) {
+        source_->disconnect(this);
+        source_.reset();
+        return MciError::DeviceFailed;
+    }
+    connect(input_, &QIODevice::readyRead, this, &RecordingElement::takeInput);
+    return MciError::None;
+}
+
+void RecordingElement::takeInput() {
+    if (!input_ || full_) {
+        return;
+    }
+    QByteArray bytes = input_->readAll();
+    if (limitBytes_) {
+        const qsizetype room = *limitBytes_ - samples_.size();
+        if (bytes.size() >= room) {
+            bytes.truncate(room);
+            full_ = true;
+        }
+    }
+    samples_ += bytes;
+    if (full_) {
+        // Called from the input device's own signal: the source is stopped (which
+        // deletes that device) once this signal has returned.
+        finishLater();
+    }
+}
+
+void RecordingElement::onStateChanged() {
+    if (source_ && source_->state() == QAudio::StoppedState &&
+        source_->error() != QAudio::NoError) {
+        failed_ = true;
+        finishLater();
+    }
+}
+
+void RecordingElement::finishLater() {
+    QTimer::singleShot(0, this, &RecordingElement::finishRecording);
+}
+
+void RecordingElement::finishRecording() {
+    if (!source_) {
+        return;
+    }
+    takeInput();
+    source_->disconnect(this);
+    source_->stop();
+    source_.reset();
+}
+
+MciError RecordingElement::stop() {
+    finishRecording();
+    const bool failed = failed_;
+    failed_ = false;
+    return failed ? MciError::DeviceFailed : MciError::None;
+}
+
+MciError RecordingElement::save(const QString& path) const {
+    if (isRecording()) {
+        return MciError::DeviceBusy;
+    }
+    const qsizetype whole = samples_.size() - samples_.size() % format_.bytesPerFrame();
+    return writeWaveFile(path, format_, samples_.left(whole)) ? MciError::None
+                                                              : MciError::CannotSave;
+}
+
+qint64 RecordingElement::lengthMs() const {
+    return format_.millisecondsIn(samples_.size() / format_.bytesPerFrame());
+}
+
+} // namespace vocalert::runtime

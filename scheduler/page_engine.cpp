@@ -1,0 +1,273 @@
+// The page engine's reading: opening the view, filling the page from its edge, rebuilding
+// it around the highlighted reminder and locating a key value.
+#include "scheduler/page_engine.h"
+
+#include "runtime/error_state.h"
+#include "store/warnings.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vocalert::scheduler {
+
+namespace {
+
+bool readFoundNoRecord() {
+    return runtime::errorIs(runtime::ErrorCode::NoRecord);
+}
+bool failed() {
+    return runtime::errorCode() != 0;
+}
+
+// The busy cursor for the life of one rebuild, whichever way it ends.
+class BusyCursor {
+public:
+    explicit BusyCursor(PageListControl& list) : list_(list) { list_.setBusyCursor(true); }
+    ~BusyCursor() { list_.setBusyCursor(false); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+    PageListControl& list_;
+};
+
+} // namespace
+
+store::ReminderKey keyOfTab(int tab) {
+    switch (tab) {
+    case TabByDate:
+        return store::ReminderKey::DateKey;
+    case TabByWaveFile:
+        return store::ReminderKey::Key1;
+    default:
+        return store::ReminderKey::Key2;
+    }
+}
+
+PageEngine::PageEngine(runtime::Thread& thread, PageListControl& list)
+    : list_(list), file_(thread), view_(thread) {}
+
+store::ReminderKey PageEngine::sortKey() const {
+    return state_.sortKey.value_or(store::ReminderKey::Key2);
+}
+
+int PageEngine::rows() const {
+    return std::max(1, list_.visibleRows());
+}
+
+void PageEngine::CloseView() {
+    standsOn_.clear();
+    view_.close();
+}
+
+void PageEngine::openView(store::ReminderKey key, const store::Position& position) {
+    standsOn_.clear();
+    view_.close();
+    view_.openAtPosition(key, position);
+}
+
+void PageEngine::readOn(ReadDirection direction) {
+    if (direction == ReadDirection::Forward) {
+        view_.next();
+    } else {
+        view_.previous();
+    }
+    // Only a record just read is a place to go on from; after a failed read the view's
+    // place is taken as unknown.
+    if (failed()) {
+        standsOn_.clear();
+    } else {
+        standsOn_ = view_.position();
+    }
+}
+
+void PageEngine::regetAt(const store::Position& position) {
+    view_.reget(position);
+    standsOn_.clear();
+}
+
+void PageEngine::showPage() {
+    list_.showPage(state_.page);
+}
+
+QCoro::Task<> PageEngine::readFailed() {
+    // Once is enough: the window is closing, and every further read would fail the same
+    // way and only repeat the box.
+    closeRequested_ = true;
+    co_await store::ShowWarning(store::WarningRecordRetrieval, store::ReminderFileLabel);
+    list_.postCloseWindow();
+}
+
+QCoro::Task<> PageEngine::ResetView() {
+    standsOn_.clear();
+    view_.close();
+    view_.openAtStart(sortKey());
+    if (failed()) {
+        co_await store::ShowWarning(store::WarningViewOpen);
+    }
+}
+
+PageEntry PageEngine::EntryFromRecord() const {
+    const store::ReminderRecord& r = record();
+    PageEntry entry;
+    std::memcpy(entry.word.data(), r.word, entry.word.size());
+    entry.date = r.date;
+    entry.time = r.time;
+    entry.repeats = r.repeatNum;
+    std::memcpy(entry.waveFile.data(), r.waveFile, entry.waveFile.size());
+    entry.wordId = r.wordId;
+    entry.position = view_.position();
+    return entry;
+}
+
+void PageEngine::RecordFromEntry(const PageEntry& entry) {
+    store::ReminderRecord& r = record();
+    std::memcpy(r.word, entry.word.data(), entry.word.size());
+    r.date = entry.date;
+    r.time = entry.time;
+    r.repeatNum = entry.repeats;
+    std::memcpy(r.waveFile, entry.waveFile.data(), entry.waveFile.size());
+    r.wordId = entry.wordId;
+}
+
+QCoro::Task<> PageEngine::ReadIntoPage() {
+    if (closeRequested_) {
+        co_return;
+    }
+    const bool forward = state_.readDirection == ReadDirection::Forward;
+    ListPage& page = state_.page;
+
+    // Continue from the page's edge: the view must stand on the edge record, so that the
+    // next read in either direction returns the record beyond it. When the view's last
+    // read was that very record it already does, and a row scroll costs one read.
+    if (!page.isEmpty()) {
+        const PageEntry& edge = forward ? page.last() : page.first();
+        if (standsOn_.isEmpty() || standsOn_ != edge.position) {
+            openView(sortKey(), edge.position);
+            regetAt(edge.position);
+            // A record deleted meanwhile leaves the view just before its successor.
+            if (failed() && !readFoundNoRecord()) {
+                co_await readFailed();
+                co_return;
+            }
+        }
+    }
+
+    const int pageRows = rows();
+    while (state_.rowsToRead != 0) {
+        readOn(state_.readDirection);
+        if (readFoundNoRecord()) {
+            state_.addToPage = true;
+            break;
+        }
+        if (failed()) {
+            co_await readFailed();
+            co_return;
+        }
+        if (state_.addToPage) {
+            while (page.count() >= pageRows) {
+                if (forward) {
+                    page.removeFirst();
+                } else {
+                    page.removeLast();
+                }
+            }
+            if (forward) {
+                page.append(EntryFromRecord());
+            } else {
+                page.prepend(EntryFromRecord());
+            }
+        }
+        --state_.rowsToRead;
+    }
+}
+
+QCoro::Task<> PageEngine::RebuildPage() {
+    BusyCursor busy(list_);
+    ListPage& page = state_.page;
+
+    if (state_.rebuildMode == RebuildMode::AtCursor && !view_.position().isEmpty()) {
+        state_.highlightPosition = view_.position();
+        openView(sortKey(), state_.highlightPosition);
+    } else if (!page.isEmpty()) {
+        const bool onPage = state_.highlightRow >= 1 && state_.highlightRow <= page.count();
+        state_.highlightPosition =
+            onPage ? page.row(state_.highlightRow).position : page.last().position;
+        openView(sortKey(), page.first().position);
+    } else {
+        state_.highlightPosition.clear();
+        co_await ResetView();
+    }
+
+    page.clear();
+    state_.rowsToRead = rows();
+    const bool atEnd = state_.rebuildMode == RebuildMode::AtEnd;
+    state_.readDirection = atEnd ? ReadDirection::Backward : ReadDirection::Forward;
+    co_await ReadIntoPage();
+
+    // The order ended before the page was full: complete it with the records before it
+    // (after it, for the last page), so that a page near the end of the order is full.
+    if (!state_.highlightPosition.isEmpty() && state_.rowsToRead != 0) {
+        if (page.isEmpty()) {
+            co_await ResetView();
+        }
+        state_.readDirection = atEnd ? ReadDirection::Forward : ReadDirection::Backward;
+        co_await ReadIntoPage();
+    }
+
+    showPage();
+    if (!page.isEmpty()) {
+        if (state_.highlightPosition.isEmpty()) {
+            state_.highlightRow = atEnd ? page.count() : 1;
+        } else {
+            const auto found = std::find_if(page.begin(), page.end(), [&](const PageEntry& entry) {
+                return entry.position == state_.highlightPosition;
+            });
+            state_.highlightRow =
+                found == page.end() ? page.count() : static_cast<int>(found - page.begin()) + 1;
+        }
+        list_.selectRow(state_.highlightRow);
+        RecordFromEntry(page.row(state_.highlightRow));
+        list_.enableChangeAndDelete(true);
+    } else {
+        file_.clear();
+        state_.highlightRow = 0;
+        list_.selectRow(0);
+        list_.enableChangeAndDelete(false);
+        // Nothing to scroll: a file emptied meanwhile must not leave a scroll bar behind.
+        if (list_.hasScrollBar()) {
+            list_.setScrollBar(false);
+        }
+    }
+    state_.rebuildMode = RebuildMode::KeepPage;
+}
+
+QCoro::Task<> PageEngine::LocateByKey() {
+    standsOn_.clear();
+    view_.close();
+    view_.openAtBuffer(sortKey());
+    if (failed()) {
+        co_await store::ShowWarning(store::WarningViewOpen);
+    }
+    state_.page.clear();
+
+    // Probe without showing: is there a record at or after the key values?
+    state_.rowsToRead = 1;
+    state_.readDirection = ReadDirection::Forward;
+    state_.addToPage = false;
+    co_await ReadIntoPage();
+    state_.addToPage = true;
+
+    state_.rebuildMode = state_.rowsToRead == 0 ? RebuildMode::AtCursor : RebuildMode::AtEnd;
+    co_await RebuildPage();
+    PostSelection();
+}
+
+void PageEngine::RemoveHighlightedEntry() {
+    if (state_.highlightRow >= 1 && state_.highlightRow <= state_.page.count()) {
+        state_.page.removeRow(state_.highlightRow);
+        showPage();
+    }
+}
+
+} // namespace vocalert::scheduler

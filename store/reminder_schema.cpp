@@ -1,0 +1,383 @@
+#include "store/reminder_schema.h"
+
+#include "store/reminder_file.h"
+
+#include <QStringList>
+
+#include <cstring>
+#include <vector>
+
+namespace vocalert::store::schema {
+
+namespace {
+
+constexpr const char* TableSql =
+    "CREATE TABLE reminder (\n"
+    "  recno INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+    "  wordid INTEGER NOT NULL CHECK (typeof(wordid) = 'integer' AND wordid BETWEEN 0 AND "
+    "4294967295),\n"
+    "  word BLOB NOT NULL CHECK (typeof(word) = 'blob' AND length(word) = 30),\n"
+    "  word_key BLOB CHECK (word_key IS NULL OR (typeof(word_key) = 'blob' AND "
+    "length(word_key) = 30)),\n"
+    "  wavefile BLOB NOT NULL CHECK (typeof(wavefile) = 'blob' AND length(wavefile) = 51),\n"
+    "  repeat BLOB NOT NULL CHECK (typeof(repeat) = 'blob' AND length(repeat) = 1),\n"
+    "  repeatnum INTEGER NOT NULL CHECK (typeof(repeatnum) = 'integer' AND repeatnum "
+    "BETWEEN 0 AND 255),\n"
+    "  mirroredrepeatnum INTEGER NOT NULL CHECK (typeof(mirroredrepeatnum) = 'integer' AND "
+    "mirroredrepeatnum BETWEEN 0 AND 255),\n"
+    "  date INTEGER NOT NULL CHECK (typeof(date) = 'integer' AND date BETWEEN -2147483648 AND "
+    "2147483647),\n"
+    "  mirroreddate INTEGER NOT NULL CHECK (typeof(mirroreddate) = 'integer' AND mirroreddate "
+    "BETWEEN -2147483648 AND 2147483647),\n"
+    "  time INTEGER NOT NULL CHECK (typeof(time) = 'integer' AND time BETWEEN -2147483648 AND "
+    "2147483647),\n"
+    "  mirroredtime INTEGER NOT NULL CHECK (typeof(mirroredtime) = 'integer' AND mirroredtime "
+    "BETWEEN -2147483648 AND 2147483647),\n"
+    "  deletereminder BLOB NOT NULL CHECK (typeof(deletereminder) = 'blob' AND "
+    "length(deletereminder) = 1)\n"
+    ")";
+
+constexpr const char* SequenceSql = "CREATE TABLE sqlite_sequence(name,seq)";
+
+struct Index {
+    const char* name;
+    const char* sql;
+};
+constexpr Index Indexes[] = {
+    {"rem_key1", "CREATE UNIQUE INDEX rem_key1 ON reminder (wordid)"},
+    {"rem_key2", "CREATE UNIQUE INDEX rem_key2 ON reminder (word_key)"},
+    {"rem_datekey", "CREATE INDEX rem_datekey ON reminder (date, time)"},
+};
+
+int bindWordId(SqliteStatement& s, int i, const ReminderRecord& r) {
+    s.bind(i, r.wordId);
+    return 1;
+}
+int bindWord(SqliteStatement& s, int i, const ReminderRecord& r) {
+    s.bindBlob(i, r.word, WordWidth);
+    const QByteArray key = wordKeyFor(r);
+    if (key.isEmpty()) {
+        s.bindNull(i + 1);
+    } else {
+        s.bindBlob(i + 1, key);
+    }
+    return 2;
+}
+int bindWaveFile(SqliteStatement& s, int i, const ReminderRecord& r) {
+    s.bindBlob(i, r.waveFile, WaveFileWidth);
+    return 1;
+}
+int bindRepeat(SqliteStatement& s, int i, const ReminderRecord& r) {
+    s.bindBlob(i, r.repeat, 1);
+    return 1;
+}
+int bindRepeatNum(SqliteStatement& s, int i, const ReminderRecord& r) {
+    s.bind(i, r.repeatNum);
+    return 1;
+}
+int bindMirroredRepeatNum(SqliteStatement& s, int i, const ReminderRecord& r) {
+    s.bind(i, r.mirroredRepeatNum);
+    return 1;
+}
+int bindDate(SqliteStatement& s, int i, const ReminderRecord& r) {
+    s.bind(i, r.date);
+    return 1;
+}
+int bindMirroredDate(SqliteStatement& s, int i, const ReminderRecord& r) {
+    s.bind(i, r.mirroredDate);
+    return 1;
+}
+int bindTime(SqliteStatement& s, int i, const ReminderRecord& r) {
+    s.bind(i, r.time);
+    return 1;
+}
+int bindMirroredTime(SqliteStatement& s, int i, const ReminderRecord& r) {
+    s.bind(i, r.mirroredTime);
+    return 1;
+}
+int bindDeleteReminder(SqliteStatement& s, int i, const ReminderRecord& r) {
+    s.bindBlob(i, r.deleteReminder, 1);
+    return 1;
+}
+
+#define VOCALERT_DIFFERS(member)                                                                   \
+    [](const ReminderRecord& a, const ReminderRecord& b) {                                         \
+        return std::memcmp(&a.member, &b.member, sizeof a.member) != 0;                            \
+    }
+
+const Field Fields[FieldCount] = {
+    {"wordid = ?", VOCALERT_DIFFERS(wordId), bindWordId},
+    {"word = ?, word_key = ?", VOCALERT_DIFFERS(word), bindWord},
+    {"wavefile = ?", VOCALERT_DIFFERS(waveFile), bindWaveFile},
+    {"repeat = ?", VOCALERT_DIFFERS(repeat), bindRepeat},
+    {"repeatnum = ?", VOCALERT_DIFFERS(repeatNum), bindRepeatNum},
+    {"mirroredrepeatnum = ?", VOCALERT_DIFFERS(mirroredRepeatNum), bindMirroredRepeatNum},
+    {"date = ?", VOCALERT_DIFFERS(date), bindDate},
+    {"mirroreddate = ?", VOCALERT_DIFFERS(mirroredDate), bindMirroredDate},
+    {"time = ?", VOCALERT_DIFFERS(time), bindTime},
+    {"mirroredtime = ?", VOCALERT_DIFFERS(mirroredTime), bindMirroredTime},
+    {"deletereminder = ?", VOCALERT_DIFFERS(deleteReminder), bindDeleteReminder},
+};
+
+#undef VOCALERT_DIFFERS
+
+// Lines of integrity_check that say nothing about the keys or the records: the heading,
+// and pages that belong to no tree (space lost, not data).
+bool harmless(const QString& line) {
+    return line.startsWith(QLatin1String("*** in database")) ||
+           line.contains(QLatin1String("never used"));
+}
+
+bool aboutKeys(const QString& line) {
+    for (const Index& index : Indexes) {
+        if (line.contains(QLatin1String(index.name))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool aboutRecordContents(const QString& line) {
+    return line.contains(QLatin1String("CHECK constraint failed")) ||
+           line.startsWith(QLatin1String("NULL value in"));
+}
+
+// Reads every row of the table without any index; returns SQLite's result code.
+int readWholeTable(SqliteDatabase& db) {
+    SqliteStatement all;
+    int rc = all.prepare(db.get(), QByteArray("SELECT ") + Columns + " FROM reminder NOT INDEXED");
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        rc = all.step();
+        if (rc == SQLITE_ROW) {
+            (void)decodeRow(all);
+        }
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+Check failed(SqliteDatabase& db, int rc) {
+    return {rc == SQLITE_NOTADB ? Verdict::NotReminder : Verdict::Damaged, rc, db.message()};
+}
+
+int pragmaInt(SqliteDatabase& db, const char* sql, int& value) {
+    SqliteStatement s;
+    int rc = s.prepare(db.get(), sql);
+    if (rc != SQLITE_OK) {
+        return rc;
+    }
+    rc = s.step();
+    if (rc != SQLITE_ROW) {
+        return rc == SQLITE_DONE ? SQLITE_ERROR : rc;
+    }
+    value = int(s.integer(0));
+    return SQLITE_OK;
+}
+
+} // namespace
+
+const Field& field(int index) { return Fields[index]; }
+
+QByteArray wordKeyFor(const ReminderRecord& record) {
+    if (wordIsBlank(record)) {
+        return {};
+    }
+    return upperWordKey(wordBytes(record));
+}
+
+StoredRow decodeRow(const SqliteStatement& s) {
+    StoredRow row;
+    row.recno = s.integer(0);
+    ReminderRecord& r = row.record;
+    r.wordId = std::uint32_t(s.integer(1));
+    s.copyBlob(2, r.word, WordWidth, ' ');
+    row.wordKeyNull = s.isNull(3);
+    s.copyBlob(4, r.waveFile, WaveFileWidth, '\0');
+    s.copyBlob(5, r.repeat, 1, ' ');
+    r.repeatNum = std::uint8_t(s.integer(6));
+    r.mirroredRepeatNum = std::uint8_t(s.integer(7));
+    r.date = std::int32_t(s.integer(8));
+    r.mirroredDate = std::int32_t(s.integer(9));
+    r.time = std::int32_t(s.integer(10));
+    r.mirroredTime = std::int32_t(s.integer(11));
+    s.copyBlob(12, r.deleteReminder, 1, ' ');
+    return row;
+}
+
+int createSchema(SqliteDatabase& db) {
+    int rc = db.exec(TableSql);
+    for (const Index& index : Indexes) {
+        if (rc == SQLITE_OK) {
+            rc = db.exec(index.sql);
+        }
+    }
+    if (rc == SQLITE_OK) {
+        rc = db.exec(QByteArray("PRAGMA application_id = " + QByteArray::number(ApplicationId) +
+                                "; PRAGMA user_version = " + QByteArray::number(SchemaVersion))
+                         .constData());
+    }
+    return rc;
+}
+
+Check checkFile(SqliteDatabase& db) {
+    int pages = 0;
+    if (int rc = pragmaInt(db, "PRAGMA page_count", pages); rc != SQLITE_OK) {
+        return failed(db, rc);
+    }
+    if (pages == 0) {
+        return {Verdict::Empty, SQLITE_OK, {}};
+    }
+
+    SqliteStatement objects;
+    int rc = objects.prepare(db.get(), "SELECT type, name, sql FROM sqlite_schema");
+    if (rc != SQLITE_OK) {
+        return failed(db, rc);
+    }
+    bool table = false;
+    bool sequence = false;
+    int keysFound = 0;
+    bool keysDiffer = false;
+    while ((rc = objects.step()) == SQLITE_ROW) {
+        const QString type = objects.text(0);
+        const QString name = objects.text(1);
+        const QString sql = objects.text(2);
+        if (type == QLatin1String("table") && name == QLatin1String("reminder") &&
+            sql == QLatin1String(TableSql)) {
+            table = true;
+            continue;
+        }
+        if (type == QLatin1String("table") && name == QLatin1String("sqlite_sequence") &&
+            sql == QLatin1String(SequenceSql)) {
+            sequence = true;
+            continue;
+        }
+        bool known = false;
+        for (const Index& index : Indexes) {
+            if (type == QLatin1String("index") && name == QLatin1String(index.name)) {
+                known = true;
+                ++keysFound;
+                keysDiffer = keysDiffer || sql != QLatin1String(index.sql);
+            }
+        }
+        if (!known) {
+            return {Verdict::NotReminder, SQLITE_OK, QStringLiteral("unknown object ") + name};
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        return failed(db, rc);
+    }
+    int applicationId = 0;
+    int version = 0;
+    if (rc = pragmaInt(db, "PRAGMA application_id", applicationId); rc != SQLITE_OK) {
+        return failed(db, rc);
+    }
+    if (rc = pragmaInt(db, "PRAGMA user_version", version); rc != SQLITE_OK) {
+        return failed(db, rc);
+    }
+    if (!table || !sequence || applicationId != ApplicationId || version != SchemaVersion) {
+        return {Verdict::NotReminder, SQLITE_OK, QStringLiteral("no reminder table")};
+    }
+    if (keysDiffer || keysFound != int(std::size(Indexes))) {
+        return {Verdict::KeysDamaged, SQLITE_OK, QStringLiteral("keys missing or different")};
+    }
+
+    // quick_check does not compare the keys with the records; integrity_check does.
+    SqliteStatement integrity;
+    rc = integrity.prepare(db.get(), "PRAGMA integrity_check(100)");
+    if (rc != SQLITE_OK) {
+        return failed(db, rc);
+    }
+    QStringList problems;
+    while ((rc = integrity.step()) == SQLITE_ROW) {
+        const QString line = integrity.text(0);
+        if (line != QLatin1String("ok") && !harmless(line)) {
+            problems << line;
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        return failed(db, rc);
+    }
+    if (problems.isEmpty()) {
+        return {};
+    }
+    for (const QString& line : problems) {
+        if (aboutRecordContents(line)) {
+            return {Verdict::Damaged, SQLITE_CORRUPT, line};
+        }
+    }
+    for (const QString& line : problems) {
+        if (!aboutKeys(line)) {
+            // A damaged page that integrity_check cannot place: the keys can be rebuilt
+            // only if the records themselves still read whole.
+            if (int read = readWholeTable(db); read != SQLITE_OK) {
+                return {Verdict::Damaged, read, db.message()};
+            }
+            break;
+        }
+    }
+    return {Verdict::KeysDamaged, SQLITE_OK, problems.first()};
+}
+
+int rebuildKeys(SqliteDatabase& db, QString& message) {
+    int rc = db.exec("BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) {
+        message = db.message();
+        return rc;
+    }
+    for (const Index& index : Indexes) {
+        if (rc == SQLITE_OK) {
+            rc = db.exec((QByteArray("DROP INDEX IF EXISTS ") + index.name).constData());
+        }
+    }
+    // REM:KEY2 is built from word_key: compute it again from the text itself.
+    std::vector<std::pair<std::int64_t, QByteArray>> stale;
+    if (rc == SQLITE_OK) {
+        SqliteStatement all;
+        rc = all.prepare(db.get(), QByteArray("SELECT ") + Columns + " FROM reminder");
+        while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+            rc = all.step();
+            if (rc == SQLITE_ROW) {
+                const StoredRow row = decodeRow(all);
+                const QByteArray key = wordKeyFor(row.record);
+                const QByteArray stored = all.isNull(3) ? QByteArray() : all.blob(3);
+                if (key != stored || row.wordKeyNull != key.isEmpty()) {
+                    stale.emplace_back(row.recno, key);
+                }
+            }
+        }
+        rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+    if (rc == SQLITE_OK && !stale.empty()) {
+        SqliteStatement update;
+        rc = update.prepare(db.get(), "UPDATE reminder SET word_key = ? WHERE recno = ?");
+        for (const auto& [recno, key] : stale) {
+            if (rc != SQLITE_OK) {
+                break;
+            }
+            if (key.isEmpty()) {
+                update.bindNull(1);
+            } else {
+                update.bindBlob(1, key);
+            }
+            update.bind(2, recno);
+            rc = update.step();
+            rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+            update.reset();
+        }
+    }
+    for (const Index& index : Indexes) {
+        if (rc == SQLITE_OK) {
+            rc = db.exec(index.sql);
+        }
+    }
+    if (rc == SQLITE_OK) {
+        rc = db.exec("COMMIT");
+    }
+    if (rc != SQLITE_OK) {
+        // Keep SQLite's message of the failure, not that of the roll-back.
+        message = db.message();
+        db.exec("ROLLBACK");
+    }
+    return rc;
+}
+
+} // namespace vocalert::store::schema

@@ -1,0 +1,69 @@
+#pragma once
+// How REMINDER lies in its SQLite file: one table, one row per record in record order
+// (recno), every field in a column of its own and byte-exact (strings as blobs of their
+// full width), and one index per key. REM:KEY2 is kept in word_key, the capitalised text,
+// NULL for a blank text, so that blank texts never collide in its unique index.
+
+#include "store/reminder_record.h"
+#include "store/sqlite_handle.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace vocalert::store::schema {
+
+inline constexpr int ApplicationId = 0x564F4341; // "VOCA"
+inline constexpr int SchemaVersion = 1;
+
+// The columns every read selects, in this order; decodeRow reads them back.
+inline constexpr const char* Columns =
+    "recno, wordid, word, word_key, wavefile, repeat, repeatnum, mirroredrepeatnum, date, "
+    "mirroreddate, time, mirroredtime, deletereminder";
+inline constexpr int ColumnCount = 13;
+
+struct StoredRow {
+    std::int64_t recno = 0;
+    ReminderRecord record;
+    bool wordKeyNull = true;
+};
+
+// Reads the columns of `Columns` starting at column 0.
+StoredRow decodeRow(const SqliteStatement& statement);
+
+// The value word_key holds for a record: the capitalised text, or null (empty) if blank.
+QByteArray wordKeyFor(const ReminderRecord& record);
+
+// One field of the record as a column: its name, and binding the record's value.
+struct Field {
+    const char* column;
+    bool (*differs)(const ReminderRecord&, const ReminderRecord&);
+    void (*bind)(SqliteStatement&, int index, const ReminderRecord&);
+};
+inline constexpr int FieldCount = 11;
+const Field& field(int index);
+
+// Creates the table and its keys in an empty database; run inside a write transaction.
+int createSchema(SqliteDatabase& db);
+
+// What opening finds in a file.
+enum class Verdict {
+    Valid,        // our table and keys, and SQLite finds nothing wrong
+    Empty,        // no database in it yet (a file of 0 bytes): as good as missing
+    NotReminder,  // not an SQLite file, or one without our table, or with objects we do
+                  // not know (a trigger or view would run code of another's choosing)
+    KeysDamaged,  // the table reads whole, but a key is missing, differs or is damaged
+    Damaged,      // the table itself is damaged or unreadable
+};
+struct Check {
+    Verdict verdict = Verdict::Valid;
+    int code = SQLITE_OK; // SQLite's result code when SQLite itself failed
+    QString message;      // its message, or the first problem that integrity_check found
+};
+Check checkFile(SqliteDatabase& db);
+
+// Builds every key again from the table (and word_key from REM:WORD); returns SQLite's
+// result code, and its message in `message` on failure.
+int rebuildKeys(SqliteDatabase& db, QString& message);
+
+} // namespace vocalert::store::schema

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The built program in a real X session: it shows its frame titled "Vocalert", a second copy
+# shows a second frame, and Exit ends each process with status 0.
+set -euo pipefail
+app=$(realpath "$1")
+source "$(dirname "$0")/x_session.sh"
+start_x_session
+
+mkdir -p "$e2e_dir/one" "$e2e_dir/two"
+(cd "$e2e_dir/one" && exec "$app") &
+first=$!
+e2e_pids+=("$first")
+if [[ ${VOCALERT_SPLASH:-1} == 1 ]]; then leave_splash; fi
+wait_windows Vocalert 1
+(cd "$e2e_dir/two" && exec "$app") &
+second=$!
+e2e_pids+=("$second")
+if [[ ${VOCALERT_SPLASH:-1} == 1 ]]; then leave_splash; fi
+wait_windows Vocalert 2
+[[ -n ${E2E_SHOT:-} ]] && shot "$E2E_SHOT"
+
+for w in $(xdotool search --onlyvisible --name '^Vocalert$' || true); do menu_exit "$w"; sleep 0.5; done
+status1=$(wait_gone "$first")
+status2=$(wait_gone "$second")
+echo "exit status of the two copies: $status1 $status2"
+[[ $status1 == 0 && $status2 == 0 ]]
+grep -q '^\[Main\]' "$e2e_dir/one/VOXNOTE.INI"
+echo "1 passed, 0 failed"

@@ -1,0 +1,72 @@
+# Shared by the end-to-end scripts: a private X server with a window manager, and helpers
+# to drive the built program in it. Source it; call start_x_session first.
+
+e2e_dir=$(mktemp -d)
+e2e_pids=()
+
+stop_x_session() {
+  for pid in "${e2e_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$e2e_dir"
+}
+trap stop_x_session EXIT
+
+start_x_session() {
+  exec 3>"$e2e_dir/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$e2e_dir/xvfb.log" 2>&1 &
+  e2e_pids+=($!)
+  for _ in $(seq 100); do [[ -s $e2e_dir/display ]] && break; sleep 0.1; done
+  export DISPLAY=":$(head -n1 "$e2e_dir/display")"
+  export XDG_RUNTIME_DIR="$e2e_dir/xdg"
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+  unset QT_QPA_PLATFORM
+  openbox >"$e2e_dir/openbox.log" 2>&1 &
+  e2e_pids+=($!)
+  sleep 0.5
+}
+
+# wait_windows NAME COUNT: waits (up to 15 s) until COUNT visible windows have the title NAME.
+wait_windows() {
+  for _ in $(seq 150); do
+    local n
+    n=$( (xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true) | wc -l)
+    [[ $n -ge $2 ]] && return 0
+    sleep 0.1
+  done
+  echo "expected $2 window(s) titled '$1'" >&2
+  return 1
+}
+
+# wait_gone PID: waits (up to 15 s) for the process to end; prints its exit status.
+wait_gone() {
+  for _ in $(seq 150); do
+    if ! kill -0 "$1" 2>/dev/null; then
+      local status=0
+      wait "$1" || status=$?
+      echo "$status"
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "timeout"
+}
+
+# leave_splash: moves the pointer onto the splash picture and off it again, if a splash shows.
+leave_splash() {
+  local w
+  w=$(xdotool search --sync --onlyvisible --name '^Welcome and Thank You for Using Vocalert$' | head -n1)
+  eval "$(xdotool getwindowgeometry --shell "$w")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+  sleep 0.3
+  xdotool mousemove $((X + WIDTH + 40)) $((Y + HEIGHT + 40))
+}
+
+# menu_exit WINDOW: File > Exit through the keyboard.
+menu_exit() {
+  xdotool windowactivate --sync "$1"
+  xdotool key --clearmodifiers alt+f
+  sleep 0.3
+  xdotool key --clearmodifiers x
+}
+
+shot() { import -window root "$1"; }

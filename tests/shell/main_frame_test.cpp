@@ -1,0 +1,168 @@
+// The application frame driven through its real widgets on the offscreen platform.
+#include "runtime/clock.h"
+#include "runtime/window.h"
+#include "shell/main_frame.h"
+#include "tests/support/run_task.h"
+#include "tests/support/scratch_folder.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace vocalert;
+using vocalert::testing::spinFor;
+using vocalert::testing::spinUntil;
+
+namespace {
+
+class MainFrame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        runtime::setTestClock(QDateTime(QDate(2026, 12, 22), QTime(10, 15, 30)), false);
+        shell::MainProcedures table;
+        table.browseReminders = [this](runtime::Thread&) -> QCoro::Task<> {
+            ++browsesStarted;
+            co_return;
+        };
+        table.vocalertHelp = [this](runtime::Thread&) -> QCoro::Task<> {
+            ++helpsStarted;
+            co_return;
+        };
+        table.aboutVocalert = [this](runtime::Thread& t) -> QCoro::Task<> {
+            ++aboutsCalled;
+            aboutThread = &t;
+            co_return;
+        };
+        task = [](runtime::Thread& t, shell::MainProcedures procs, bool& flag) -> QCoro::Task<> {
+            co_await shell::Main(t, std::move(procs));
+            flag = true;
+        }(thread, table, ended);
+        ASSERT_EQ(runtime::openWindows().size(), 1u);
+        frame = qobject_cast<QMainWindow*>(runtime::openWindows().front()->widget());
+        ASSERT_NE(frame, nullptr);
+    }
+    void TearDown() override {
+        if (!ended) {
+            runtime::openWindows().front()->post(runtime::EventKind::CloseWindow);
+            spinUntil([this] { return ended; });
+        }
+        runtime::resetClock();
+    }
+
+    QAction* action(const char* label) const {
+        return frame->findChild<QAction*>(QString::fromLatin1(label));
+    }
+    QString zone(int n) const {
+        auto* label = frame->findChild<QLabel*>(QStringLiteral("zone%1").arg(n));
+        return label ? label->text() : QStringLiteral("<no zone>");
+    }
+
+    vocalert::testing::ScratchFolder folder;
+    runtime::Thread thread{0, 0};
+    QCoro::Task<> task;
+    bool ended = false;
+    QMainWindow* frame = nullptr;
+    int browsesStarted = 0;
+    int helpsStarted = 0;
+    int aboutsCalled = 0;
+    runtime::Thread* aboutThread = nullptr;
+};
+
+struct MenuRow {
+    const char* menu;
+    const char* text;
+    const char* label;
+    int field;
+    const char* help;
+};
+
+const MenuRow kMenuTable[] = {
+    {"&File", "&Print Setup ...", "?PRINTSETUP", -1, "Setup printer"},
+    {"&File", "E&xit", "?EXIT", -2, "Exit this application"},
+    {"&Edit", "Cu&t", "?CUT", -3, "Remove item to Windows Clipboard"},
+    {"&Edit", "&Copy", "?COPY", -4, "Copy item to Windows Clipboard"},
+    {"&Edit", "&Paste", "?PASTE", -5, "Paste contents of Windows Clipboard"},
+    {"&Window", "Browse Reminder List", "?WINDOWBROWSEREMINDERLIST", -6, "Browse Reminder List"},
+    {"&Window", "T&ile", "?TILE", -7, "Make all open windows visible"},
+    {"&Window", "&Cascade", "?CASCADE", -8, "Stack all open windows"},
+    {"&Window", "&Arrange Icons", "?ARRANGE", -9, "Align all window icons"},
+    {"&Help", "Vocalert", "?HELPITEM12", -10, ""},
+    {"&Help", "About Vocalert", "?HELPABOUTVOCALERT", -11, ""},
+};
+
+} // namespace
+
+TEST_F(MainFrame, MenuTextsFieldsAndHelpMessagesAreThoseOfTheTable) {
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Vocalert"));
+    QStringList menus;
+    for (QAction* top : frame->menuBar()->actions()) {
+        menus << top->text();
+    }
+    EXPECT_EQ(menus, (QStringList{QStringLiteral("&File"), QStringLiteral("&Edit"),
+                                  QStringLiteral("&Window"), QStringLiteral("&Help")}));
+    for (const MenuRow& row : kMenuTable) {
+        SCOPED_TRACE(row.label);
+        QAction* a = action(row.label);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(), QString::fromUtf8(row.text));
+        EXPECT_EQ(a->property("field").toInt(), row.field);
+        auto* menu = qobject_cast<QMenu*>(a->parent());
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->title(), QString::fromUtf8(row.menu));
+        // An item under the cursor shows its help message in zone 1 (as its menu does).
+        a->showStatusText(frame->menuBar());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(zone(1), QString::fromUtf8(row.help));
+    }
+    auto* button = frame->findChild<QToolButton*>(QStringLiteral("?BUTTON1"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->defaultAction()->toolTip(), QStringLiteral("Schedule a Reminder"));
+    EXPECT_EQ(button->defaultAction()->property("field").toInt(), -12);
+    EXPECT_FALSE(button->icon().isNull());
+}
+
+TEST_F(MainFrame, ClockZonesAreEmptyUntilTheFirstTickThenFollowTheClockEverySecond) {
+    EXPECT_EQ(zone(3), QString());
+    EXPECT_EQ(zone(4), QString());
+    ASSERT_TRUE(spinUntil([&] { return !zone(4).isEmpty(); }, 3000));
+    EXPECT_EQ(zone(3), QStringLiteral("December 22, 2026"));
+    EXPECT_EQ(zone(4), QStringLiteral("10:15:30AM"));
+    // The clock moves on; the next tick shows it.
+    runtime::advanceTestClock(1000);
+    ASSERT_TRUE(spinUntil([&] { return zone(4) != QStringLiteral("10:15:30AM"); }, 3000));
+    EXPECT_EQ(zone(4), QStringLiteral("10:15:31AM"));
+    runtime::advanceTestClock(14 * 3600 * 1000); // past midnight: the date follows
+    ASSERT_TRUE(spinUntil([&] { return zone(4) != QStringLiteral("10:15:31AM"); }, 3000));
+    EXPECT_EQ(zone(3), QStringLiteral("December 23, 2026"));
+    EXPECT_EQ(zone(4), QStringLiteral("12:15:31AM"));
+}
+
+TEST_F(MainFrame, BrowseItemAndToolbarButtonEachStartAReminderListHelpStartsTheViewer) {
+    spinFor(50);
+    action("?WINDOWBROWSEREMINDERLIST")->trigger();
+    action("?WINDOWBROWSEREMINDERLIST")->trigger();
+    frame->findChild<QToolButton*>(QStringLiteral("?BUTTON1"))->click();
+    action("?HELPITEM12")->trigger();
+    ASSERT_TRUE(spinUntil([&] { return browsesStarted == 3 && helpsStarted == 1; }));
+    action("?HELPABOUTVOCALERT")->trigger();
+    ASSERT_TRUE(spinUntil([&] { return aboutsCalled == 1; }));
+    EXPECT_EQ(aboutThread, &thread) << "About runs on the frame's own thread";
+}
+
+TEST_F(MainFrame, ExitEndsMainAndSavesTheFramePosition) {
+    spinFor(50);
+    action("?EXIT")->trigger();
+    ASSERT_TRUE(spinUntil([&] { return ended; }));
+    EXPECT_TRUE(runtime::openWindows().empty());
+    EXPECT_EQ(thread.callResponse, runtime::Response::Cancelled);
+    QFile ini(folder.file(QStringLiteral("VOXNOTE.INI")));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(ini.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("[Main]"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Width=429"))) << text.toStdString();
+}
