@@ -1,6 +1,8 @@
 // vocalert: starts the platform and the runtime, then hands over to Main. Several copies
 // may run at once; each shows its own frame.
 #include "runtime/thread.h"
+#include "shell/about_vocalert.h"
+#include "shell/logo_screen.h"
 #include "shell/main_frame.h"
 
 #include <QApplication>
@@ -22,6 +24,8 @@ bool platformCanStart() {
 
 vocalert::shell::MainProcedures procedures() {
     vocalert::shell::MainProcedures table;
+    table.logoScreen = vocalert::shell::LogoScreen;
+    table.aboutVocalert = vocalert::shell::AboutVocalert;
     return table;
 }
 

@@ -29,7 +29,9 @@ bool isForbiddenCharacter(QChar c) {
     }
 }
 
-QString inCurrentDirectory(const QString& name) { return QDir::current().filePath(name); }
+QString inCurrentDirectory(const QString& name) {
+    return QDir::current().filePath(name);
+}
 
 } // namespace
 

@@ -4,9 +4,12 @@
 #include "runtime/window_host.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace vocalert::runtime {
@@ -220,24 +223,28 @@ QString Window::statusText(int zone) const {
     return host_->statusText(zone);
 }
 
+namespace {
+// Rounds to the nearest pixel or unit, negative values (a window on a monitor to the
+// left) included.
+int scaled(int value, int numerator, int denominator) {
+    return static_cast<int>(std::lround(static_cast<double>(value) * numerator / denominator));
+}
+} // namespace
+
 int Window::duToPixelsX(int du) const {
-    const int cw = std::max(1, QFontMetrics(host_->font()).averageCharWidth());
-    return (du * cw + 2) / 4;
+    return scaled(du, std::max(1, QFontMetrics(host_->font()).averageCharWidth()), 4);
 }
 
 int Window::duToPixelsY(int du) const {
-    const int ch = std::max(1, QFontMetrics(host_->font()).height());
-    return (du * ch + 4) / 8;
+    return scaled(du, std::max(1, QFontMetrics(host_->font()).height()), 8);
 }
 
 int Window::pixelsToDuX(int px) const {
-    const int cw = std::max(1, QFontMetrics(host_->font()).averageCharWidth());
-    return (px * 4 + cw / 2) / cw;
+    return scaled(px, 4, std::max(1, QFontMetrics(host_->font()).averageCharWidth()));
 }
 
 int Window::pixelsToDuY(int px) const {
-    const int ch = std::max(1, QFontMetrics(host_->font()).height());
-    return (px * 8 + ch / 2) / ch;
+    return scaled(px, 8, std::max(1, QFontMetrics(host_->font()).height()));
 }
 
 int Window::x() const {
@@ -254,8 +261,19 @@ int Window::height() const {
 }
 
 void Window::setGeometry(int x, int y, int width, int height) {
-    host_->setNormalGeometry(
-        QRect(duToPixelsX(x), duToPixelsY(y), duToPixelsX(width), duToPixelsY(height)));
+    // Values come from a file anyone can edit: keep the window within reach of the screen
+    // instead of building one of any size at any place.
+    QRect reach(0, 0, 4096, 4096);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        reach = screen->virtualGeometry();
+    }
+    const int w = std::clamp(duToPixelsX(std::clamp(width, 1, 100000)), 1, reach.width());
+    const int h = std::clamp(duToPixelsY(std::clamp(height, 1, 100000)), 1, reach.height());
+    const int px = std::clamp(duToPixelsX(std::clamp(x, -100000, 100000)), reach.left() - w + 40,
+                              reach.right() - 40);
+    const int py = std::clamp(duToPixelsY(std::clamp(y, -100000, 100000)), reach.top() - h + 40,
+                              reach.bottom() - 40);
+    host_->setNormalGeometry(QRect(px, py, w, h));
 }
 
 void Window::setPosition(int x, int y) {

@@ -25,6 +25,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <cmath>
+
 namespace vocalert::runtime {
 
 namespace {
@@ -106,7 +108,13 @@ WindowHost::WindowHost(Window& window, const WindowDescription& d) : window_(win
         }
     }
     if (d.at.x >= 0 && d.at.y >= 0) {
-        top_->move(px(d.at.x, cw, 4), px(d.at.y, ch, 8));
+        const QPoint at(px(d.at.x, cw, 4), px(d.at.y, ch, 8));
+        if (sub_) {
+            sub_->move(at);
+        } else {
+            // Geometry means the client area throughout, as x() and y() report it.
+            top_->setGeometry(QRect(at, top_->size()));
+        }
     } else if (d.centred && !sub_) {
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
             QRect r = top_->frameGeometry();

@@ -91,11 +91,17 @@ void PageEngine::showPage() {
 }
 
 QCoro::Task<> PageEngine::readFailed() {
-    // Once is enough: the window is closing, and every further read would fail the same
-    // way and only repeat the box.
+    // Once is enough: the window is closing, and every further read or opening would fail
+    // the same way and only repeat a box.
     closeRequested_ = true;
     co_await store::ShowWarning(store::WarningRecordRetrieval, store::ReminderFileLabel);
     list_.postCloseWindow();
+}
+
+QCoro::Task<> PageEngine::viewDidNotOpen() {
+    if (!closeRequested_) {
+        co_await store::ShowWarning(store::WarningViewOpen);
+    }
 }
 
 QCoro::Task<> PageEngine::ResetView() {
@@ -103,7 +109,7 @@ QCoro::Task<> PageEngine::ResetView() {
     view_.close();
     view_.openAtStart(sortKey());
     if (failed()) {
-        co_await store::ShowWarning(store::WarningViewOpen);
+        co_await viewDidNotOpen();
     }
 }
 
@@ -247,7 +253,7 @@ QCoro::Task<> PageEngine::LocateByKey() {
     view_.close();
     view_.openAtBuffer(sortKey());
     if (failed()) {
-        co_await store::ShowWarning(store::WarningViewOpen);
+        co_await viewDidNotOpen();
     }
     state_.page.clear();
 

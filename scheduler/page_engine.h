@@ -86,7 +86,8 @@ public:
     // The view's order is not needed while the update form runs: the window closes the view
     // before it calls the form and opens it again with ResetView afterwards.
     void CloseView();
-    // True once a failed read has asked the window to close; the engine reads nothing more.
+    // True once a failed read has asked the window to close; the engine then reads nothing
+    // more and shows no more warnings.
     bool closeRequested() const { return closeRequested_; }
 
     // Closes the view and opens it at the start of the sort key (warning 36 on failure).
@@ -140,6 +141,7 @@ private:
     void readOn(ReadDirection direction);
     void regetAt(const store::Position& position);
     QCoro::Task<> readFailed();
+    QCoro::Task<> viewDidNotOpen();
     void showPage();
     void updateThumbPosition();
 

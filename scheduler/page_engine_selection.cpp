@@ -23,10 +23,12 @@ bool textAtOrAfter(const QByteArray& stop, const QByteArray& value) {
     return c > 0 || (c == 0 && stop.size() >= value.size());
 }
 
-// A number stop as the integer it stands for (its integer part), kept within the range
-// of the field it is compared with.
+// A number stop as the integer it stands for: its integer part, except that a stop that
+// is a whole number but for rounding error (33 steps of 3/99, say) counts as that number.
+// Kept within the range of the field it is compared with.
 template <class Int> Int wholeStop(double stop) {
-    const double whole = std::trunc(stop);
+    const double nearest = std::round(stop);
+    const double whole = std::abs(stop - nearest) < 1e-6 ? nearest : std::trunc(stop);
     const double lo = static_cast<double>(std::numeric_limits<Int>::min());
     const double hi = static_cast<double>(std::numeric_limits<Int>::max());
     return static_cast<Int>(std::clamp(whole, lo, hi));

@@ -53,7 +53,7 @@ start_server() {
     stop_server
     mkdir -p "$run" "$dir/home"
     chmod 700 "$run"
-    rm -f "$socket"
+    rm -f "$socket" "$run/pulse.log"
     # Idle null sinks run in blocks of about 2 s and stall a new stream for that long; a
     # permanent 20 ms stream of silence into each keeps them running in real time.
     cat >"$dir/test.pa" <<PA

@@ -14,7 +14,6 @@
 #include <QByteArray>
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -31,6 +30,11 @@ struct OrderValues {
     QByteArray wordKey;      // Key2; empty for a blank text (which sorts first)
 };
 OrderValues valuesOf(Order order, const schema::StoredRow& row);
+
+// The row the file holds for a record written by this program (word_key computed).
+schema::StoredRow rowFor(std::int64_t recno, const ReminderRecord& record);
+// The buffer's key values as the lowest and the highest place they stand for.
+std::pair<OrderValues, OrderValues> bufferBounds(Order order, const ReminderRecord& buffer);
 
 // Positions: the order and the values, in the first bytes of 512.
 Position encodePosition(Order order, const OrderValues& values);
@@ -54,8 +58,12 @@ public:
     void placeAtStart();
     void placeAtEnd();
     void placeAtValues(const OrderValues& low, const OrderValues& high); // both inclusive
-    void placeAt(const OrderValues& values);                            // inclusive
-    void placeNowhere(); // both directions find nothing
+    void placeAt(const OrderValues& values);                             // inclusive
+    void placeNowhere();                        // both directions find nothing
+    void placeAfter(const OrderValues& values); // as after reading the record there
+    // At a position of this order, or of another (taken as its record; nowhere when that
+    // record is gone).
+    void placeAtPosition(const Position& position);
 
     // Reads one record. Sets the runtime error: 0, 33 (none), 90 (SQLite failed).
     std::optional<schema::StoredRow> next();
@@ -82,7 +90,9 @@ private:
     std::optional<schema::StoredRow> read(Direction direction, bool keep);
     bool startRun(Direction direction);
     std::vector<Segment> segmentsFor(Direction direction, const Bound& bound) const;
-    SqliteStatement* statementFor(const QByteArray& sql);
+    // The running statement is borrowed from the store's pool for one run.
+    bool take(const QByteArray& sql);
+    void putBack();
     void bindSegment(SqliteStatement& statement, const Bound& bound);
     void moveTo(const schema::StoredRow& row);
 
@@ -91,14 +101,13 @@ private:
     Bound backward_;
 
     // The running statement, valid while the store's read epoch is `epoch_`.
-    SqliteStatement* live_ = nullptr;
+    SqliteStatement live_;
+    QByteArray liveSql_;
     Direction liveDirection_ = Direction::Forward;
     std::vector<Segment> segments_;
     std::size_t segment_ = 0;
     std::uint64_t epoch_ = 0;
     std::optional<schema::StoredRow> lookahead_;
-
-    std::map<QByteArray, SqliteStatement> statements_;
 };
 
 } // namespace vocalert::store

@@ -162,13 +162,13 @@ public:
     // anything between begin and commit/rollback.
     QCoro::Task<> beginTransaction();
     bool tryBeginTransaction(); // no wait; false (error 90) when the lock is taken
-    void commit();   // 0, or 90 when the commit failed (the transaction is rolled back)
-    void rollback(); // 0
+    void commit();              // 0, or 90 when the commit failed (the transaction is rolled back)
+    void rollback();            // 0
     bool inTransaction() const; // this thread holds an open transaction
 
 private:
+    friend class ReminderView;
     ReminderThreadState* state_;
-    int threadId_;
 };
 
 } // namespace vocalert::store

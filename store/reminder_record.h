@@ -15,17 +15,17 @@ namespace vocalert::store {
 
 #pragma pack(push, 1)
 struct ReminderRecord {
-    std::uint32_t wordId;             // REM:WORDID, unique identifier
-    char word[30];                    // REM:WORD, blank-padded, no terminator
-    char waveFile[51];                // REM:WAVEFILE, zero-terminated, at most 50 characters
-    char repeat[1];                   // REM:REPEAT, kept as found
-    std::uint8_t repeatNum;           // REM:REPEATNUM, plays still to come
-    std::uint8_t mirroredRepeatNum;   // REM:MIRROREDREPEATNUM
-    std::int32_t date;                // REM:DATE, runtime day number, 0 = every day
-    std::int32_t mirroredDate;        // REM:MIRROREDDATE
-    std::int32_t time;                // REM:TIME, hundredths since midnight + 1, 0 = none
-    std::int32_t mirroredTime;        // REM:MIRROREDTIME
-    char deleteReminder[1];           // REM:DELETEREMINDER, "1" = delete after the last play
+    std::uint32_t wordId;           // REM:WORDID, unique identifier
+    char word[30];                  // REM:WORD, blank-padded, no terminator
+    char waveFile[51];              // REM:WAVEFILE, zero-terminated, at most 50 characters
+    char repeat[1];                 // REM:REPEAT, kept as found
+    std::uint8_t repeatNum;         // REM:REPEATNUM, plays still to come
+    std::uint8_t mirroredRepeatNum; // REM:MIRROREDREPEATNUM
+    std::int32_t date;              // REM:DATE, runtime day number, 0 = every day
+    std::int32_t mirroredDate;      // REM:MIRROREDDATE
+    std::int32_t time;              // REM:TIME, hundredths since midnight + 1, 0 = none
+    std::int32_t mirroredTime;      // REM:MIRROREDTIME
+    char deleteReminder[1];         // REM:DELETEREMINDER, "1" = delete after the last play
 };
 #pragma pack(pop)
 

@@ -175,7 +175,9 @@ int pragmaInt(SqliteDatabase& db, const char* sql, int& value) {
 
 } // namespace
 
-const Field& field(int index) { return Fields[index]; }
+const Field& field(int index) {
+    return Fields[index];
+}
 
 QByteArray wordKeyFor(const ReminderRecord& record) {
     if (wordIsBlank(record)) {
@@ -191,6 +193,7 @@ StoredRow decodeRow(const SqliteStatement& s) {
     r.wordId = std::uint32_t(s.integer(1));
     s.copyBlob(2, r.word, WordWidth, ' ');
     row.wordKeyNull = s.isNull(3);
+    s.copyBlob(3, row.wordKey, WordWidth, ' ');
     s.copyBlob(4, r.waveFile, WaveFileWidth, '\0');
     s.copyBlob(5, r.repeat, 1, ' ');
     r.repeatNum = std::uint8_t(s.integer(6));
@@ -236,7 +239,9 @@ Check checkFile(SqliteDatabase& db) {
     bool sequence = false;
     int keysFound = 0;
     bool keysDiffer = false;
+    int objectCount = 0;
     while ((rc = objects.step()) == SQLITE_ROW) {
+        ++objectCount;
         const QString type = objects.text(0);
         const QString name = objects.text(1);
         const QString sql = objects.text(2);
@@ -273,6 +278,9 @@ Check checkFile(SqliteDatabase& db) {
     if (rc = pragmaInt(db, "PRAGMA user_version", version); rc != SQLITE_OK) {
         return failed(db, rc);
     }
+    if (objectCount == 0 && applicationId == 0 && version == 0) {
+        return {Verdict::Empty, SQLITE_OK, {}}; // a database nobody has written to yet
+    }
     if (!table || !sequence || applicationId != ApplicationId || version != SchemaVersion) {
         return {Verdict::NotReminder, SQLITE_OK, QStringLiteral("no reminder table")};
     }
@@ -280,7 +288,10 @@ Check checkFile(SqliteDatabase& db) {
         return {Verdict::KeysDamaged, SQLITE_OK, QStringLiteral("keys missing or different")};
     }
 
-    // quick_check does not compare the keys with the records; integrity_check does.
+    // quick_check does not compare the keys with the records; integrity_check does. It
+    // looks every record up in every key: with a page cache that holds the keys it takes
+    // about half the time.
+    db.exec("PRAGMA cache_size = -65536");
     SqliteStatement integrity;
     rc = integrity.prepare(db.get(), "PRAGMA integrity_check(100)");
     if (rc != SQLITE_OK) {
@@ -293,6 +304,8 @@ Check checkFile(SqliteDatabase& db) {
             problems << line;
         }
     }
+    integrity.finalize();
+    db.exec("PRAGMA cache_size = -2000");
     if (rc != SQLITE_DONE) {
         return failed(db, rc);
     }

@@ -25,7 +25,8 @@ inline constexpr int ColumnCount = 13;
 struct StoredRow {
     std::int64_t recno = 0;
     ReminderRecord record;
-    bool wordKeyNull = true;
+    bool wordKeyNull = true; // word_key as stored: REM:KEY2's value of the row
+    char wordKey[WordWidth];
 };
 
 // Reads the columns of `Columns` starting at column 0.
@@ -36,9 +37,10 @@ QByteArray wordKeyFor(const ReminderRecord& record);
 
 // One field of the record as a column: its name, and binding the record's value.
 struct Field {
-    const char* column;
+    const char* assignment; // "column = ?" for an UPDATE (REM:WORD also sets word_key)
     bool (*differs)(const ReminderRecord&, const ReminderRecord&);
-    void (*bind)(SqliteStatement&, int index, const ReminderRecord&);
+    // Binds the field's value(s) from parameter `index` on; returns how many it bound.
+    int (*bind)(SqliteStatement&, int index, const ReminderRecord&);
 };
 inline constexpr int FieldCount = 11;
 const Field& field(int index);
@@ -48,12 +50,12 @@ int createSchema(SqliteDatabase& db);
 
 // What opening finds in a file.
 enum class Verdict {
-    Valid,        // our table and keys, and SQLite finds nothing wrong
-    Empty,        // no database in it yet (a file of 0 bytes): as good as missing
-    NotReminder,  // not an SQLite file, or one without our table, or with objects we do
-                  // not know (a trigger or view would run code of another's choosing)
-    KeysDamaged,  // the table reads whole, but a key is missing, differs or is damaged
-    Damaged,      // the table itself is damaged or unreadable
+    Valid,       // our table and keys, and SQLite finds nothing wrong
+    Empty,       // no database in it yet (0 bytes, or nothing ever written): as missing
+    NotReminder, // not an SQLite file, or one without our table, or with objects we do
+                 // not know (a trigger or view would run code of another's choosing)
+    KeysDamaged, // the table reads whole, but a key is missing, differs or is damaged
+    Damaged,     // the table itself is damaged or unreadable
 };
 struct Check {
     Verdict verdict = Verdict::Valid;

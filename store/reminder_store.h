@@ -43,6 +43,11 @@ public:
     // prepared. The caller resets it after use.
     SqliteStatement* statement(const QByteArray& sql);
 
+    // Statements for cursors, prepared once and lent for one run at a time: a new view
+    // (a browse window opening) costs no preparing.
+    SqliteStatement borrowStatement(const QByteArray& sql);
+    void returnStatement(const QByteArray& sql, SqliteStatement statement);
+
     // Single-record operations, each one statement.
     std::optional<schema::StoredRow> readRow(std::int64_t recno, int& rc);
     int insertRow(const ReminderRecord& record, std::int64_t& recno);
@@ -88,6 +93,7 @@ private:
 
     SqliteDatabase db_;
     std::map<QByteArray, SqliteStatement> statements_;
+    std::multimap<QByteArray, SqliteStatement> idleStatements_;
     std::vector<KeyCursor*> cursors_;
     std::uint64_t writeCount_ = 0;
     std::uint64_t readEpoch_ = 1;
@@ -96,8 +102,5 @@ private:
     std::uint64_t serial_ = 0;
     std::uint64_t commits_ = 0;
 };
-
-// The name of the file on disk (in the current directory).
-QString reminderFileName();
 
 } // namespace vocalert::store

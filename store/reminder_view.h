@@ -54,10 +54,13 @@ public:
     void reget(const Position& position);
 
 private:
+    bool deliver(bool forward);
+
     ReminderFile file_;
     std::unique_ptr<KeyCursor> cursor_;
     ReminderKey key_ = ReminderKey::Key2;
     bool open_ = false;
+    Position position_;
 };
 
 } // namespace vocalert::store

@@ -19,10 +19,13 @@ void SqliteDatabase::close() {
     }
 }
 
-int SqliteDatabase::exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+int SqliteDatabase::exec(const char* sql) {
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+}
 
 QString SqliteDatabase::message() const {
-    return db_ != nullptr ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
+    return db_ != nullptr ? QString::fromUtf8(sqlite3_errmsg(db_))
+                          : QStringLiteral("out of memory");
 }
 
 int SqliteStatement::prepare(sqlite3* db, const QByteArray& sql) {

@@ -40,15 +40,15 @@ enum Warning : int {
     WarningViewOpen = 36,
 };
 
-QCoro::Task<int> ShowWarning(int number, QString text1 = {}, QString text2 = {},
-                             QString text3 = {}, QString text4 = {});
+QCoro::Task<int> ShowWarning(int number, QString text1 = {}, QString text2 = {}, QString text3 = {},
+                             QString text4 = {});
 
 // What ShowWarning would show for `number` with these texts and the current error, and
 // the end message when the warning ends the application (for warning 2 that is the end
 // after No). Empty when the number has no entry.
 struct WarningBox {
     runtime::MessageBoxRequest box;
-    QString endMessage;  // empty: the warning returns
+    QString endMessage;    // empty: the warning returns
     bool endsOnNo = false; // warning 2: only No ends the application
 };
 std::optional<WarningBox> composeWarning(int number, const QString& text1 = {},

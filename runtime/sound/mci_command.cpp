@@ -162,7 +162,8 @@ Result<MciSet> parseSet(Words& words) {
     if (auto* failure = std::get_if<Failure>(&alias)) {
         return *failure;
     }
-    MciSet set{.alias = std::get<QString>(alias)};
+    MciSet set;
+    set.alias = std::get<QString>(alias);
     if (words.atEnd()) {
         return Failure{MciError::MissingParameter};
     }
@@ -207,7 +208,8 @@ Result<MciRecord> parseRecord(Words& words) {
     if (auto* failure = std::get_if<Failure>(&alias)) {
         return *failure;
     }
-    MciRecord record{.alias = std::get<QString>(alias)};
+    MciRecord record;
+    record.alias = std::get<QString>(alias);
     while (!words.atEnd()) {
         if (words.nextKeyword() != u"to") {
             return Failure{MciError::UnrecognizedKeyword};
@@ -272,7 +274,8 @@ Result<MciStatus> parseStatus(Words& words) {
     if (words.atEnd()) {
         return Failure{MciError::MissingParameter};
     }
-    MciStatus status{.alias = std::get<QString>(alias)};
+    MciStatus status;
+    status.alias = std::get<QString>(alias);
     const QString item = words.nextKeyword();
     if (item == u"mode") {
         status.item = MciStatus::Item::Mode;

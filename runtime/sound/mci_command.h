@@ -64,9 +64,8 @@ struct MciStatus {
     Item item = Item::Mode;
 };
 
-using MciCommand =
-    std::variant<MciOpen, MciSet, MciRecord, MciStop, MciSave, MciClose, MciCloseAll, MciPlay,
-                 MciStatus>;
+using MciCommand = std::variant<MciOpen, MciSet, MciRecord, MciStop, MciSave, MciClose, MciCloseAll,
+                                MciPlay, MciStatus>;
 
 struct ParsedMciCommand {
     MciError error = MciError::None; // when not None, `command` means nothing

@@ -2,6 +2,7 @@
 
 #include "runtime/sound/wave_file.h"
 
+#include <QAudioDevice>
 #include <QAudioSource>
 #include <QMediaDevices>
 #include <QTimer>
@@ -22,13 +23,7 @@ QAudioFormat audioFormat(const WaveFormat& format) {
 
 RecordingElement::RecordingElement() = default;
 
-RecordingElement::~RecordingElement() {
-    // The source may report its stop while it is destroyed; nobody is left to hear it.
-    if (source_) {
-        source_->disconnect(this);
-        source_.reset();
-    }
-}
+RecordingElement::~RecordingElement() = default;
 
 MciError RecordingElement::setFormat(const WaveFormat& format) {
     if (isRecording()) {
@@ -62,13 +57,12 @@ MciError RecordingElement::record(std::optional<quint32> toMs) {
     if (device.isNull()) {
         return MciError::NoRecordingDevice;
     }
-    source_ = std::make_unique<QAudioSource>(device, audioFormat(format_));
+    source_.reset(new QAudioSource(device, audioFormat(format_)));
     connect(source_.get(), &QAudioSource::stateChanged, this, &RecordingElement::onStateChanged);
     full_ = false;
     failed_ = false;
     input_ = source_->start();
     if (!input_ || source_->error() != QAudio::NoError) {
-        source_->disconnect(this);
         source_.reset();
         return MciError::DeviceFailed;
     }
@@ -113,8 +107,6 @@ void RecordingElement::finishRecording() {
         return;
     }
     takeInput();
-    source_->disconnect(this);
-    source_->stop();
     source_.reset();
 }
 

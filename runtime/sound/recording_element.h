@@ -3,6 +3,7 @@
 // default sound input into memory and saves what it holds as a wave file. Recording
 // runs in the background on the event loop and stops by itself at its limit.
 
+#include "runtime/sound/audio_stream.h"
 #include "runtime/sound/mci_error.h"
 #include "runtime/sound/wave_format.h"
 
@@ -50,7 +51,7 @@ private:
     std::optional<qsizetype> limitBytes_;
     bool full_ = false;
     bool failed_ = false;
-    std::unique_ptr<QAudioSource> source_;
+    AudioStreamPtr<QAudioSource> source_;
     // Push mode: the source hands out this device and deletes it itself when the server
     // goes away.
     QPointer<QIODevice> input_;

@@ -13,7 +13,9 @@ namespace {
 
 // libsndfile writes through these into a QBuffer, so that the finished file can go to
 // disk in one QSaveFile commit.
-sf_count_t bufferLength(void* user) { return static_cast<QBuffer*>(user)->size(); }
+sf_count_t bufferLength(void* user) {
+    return static_cast<QBuffer*>(user)->size();
+}
 sf_count_t bufferSeek(sf_count_t offset, int whence, void* user) {
     auto* buffer = static_cast<QBuffer*>(user);
     qint64 base = 0;
@@ -30,7 +32,9 @@ sf_count_t bufferRead(void* data, sf_count_t count, void* user) {
 sf_count_t bufferWrite(const void* data, sf_count_t count, void* user) {
     return static_cast<QBuffer*>(user)->write(static_cast<const char*>(data), count);
 }
-sf_count_t bufferTell(void* user) { return static_cast<QBuffer*>(user)->pos(); }
+sf_count_t bufferTell(void* user) {
+    return static_cast<QBuffer*>(user)->pos();
+}
 
 bool encodeWave(QBuffer& buffer, const WaveFormat& format, const QByteArray& samples) {
     SF_VIRTUAL_IO io{bufferLength, bufferSeek, bufferRead, bufferWrite, bufferTell};
@@ -76,7 +80,9 @@ bool writeWaveFile(const QString& path, const WaveFormat& format, const QByteArr
     return file.commit();
 }
 
-void WaveFileDevice::Closer::operator()(void* file) const { sf_close(static_cast<SNDFILE*>(file)); }
+void WaveFileDevice::Closer::operator()(void* file) const {
+    sf_close(static_cast<SNDFILE*>(file));
+}
 
 std::variant<MciError, std::unique_ptr<WaveFileDevice>> WaveFileDevice::open(const QString& path) {
     const QFileInfo info(path);
@@ -107,9 +113,13 @@ WaveFileDevice::WaveFileDevice(void* file, int channels, int samplesPerSecond, q
 
 WaveFileDevice::~WaveFileDevice() = default;
 
-qint64 WaveFileDevice::durationUsecs() const { return frames_ * 1000000 / samplesPerSecond_; }
+qint64 WaveFileDevice::durationUsecs() const {
+    return frames_ * 1000000 / samplesPerSecond_;
+}
 
-qint64 WaveFileDevice::size() const { return frames_ * bytesPerFrame(); }
+qint64 WaveFileDevice::size() const {
+    return frames_ * bytesPerFrame();
+}
 
 bool WaveFileDevice::seek(qint64 pos) {
     if (pos < 0 || pos > size() || pos % bytesPerFrame() != 0) {

@@ -20,8 +20,10 @@ wait_windows Vocalert 2
 [[ -n ${E2E_SHOT:-} ]] && shot "$E2E_SHOT"
 
 for w in $(xdotool search --onlyvisible --name '^Vocalert$' || true); do menu_exit "$w"; sleep 0.5; done
-status1=$(wait_gone "$first")
-status2=$(wait_gone "$second")
+wait_gone "$first"
+status1=$exit_status
+wait_gone "$second"
+status2=$exit_status
 echo "exit status of the two copies: $status1 $status2"
 [[ $status1 == 0 && $status2 == 0 ]]
 grep -q '^\[Main\]' "$e2e_dir/one/VOXNOTE.INI"

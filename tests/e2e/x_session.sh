@@ -37,25 +37,36 @@ wait_windows() {
   return 1
 }
 
-# wait_gone PID: waits (up to 15 s) for the process to end; prints its exit status.
+# wait_gone PID: waits (up to 15 s) for the process to end and sets exit_status to its exit
+# status ("timeout" when it did not end). Call it directly, not in $( ): only this shell can
+# wait for its own children.
 wait_gone() {
+  exit_status=timeout
   for _ in $(seq 150); do
     if ! kill -0 "$1" 2>/dev/null; then
-      local status=0
-      wait "$1" || status=$?
-      echo "$status"
+      exit_status=0
+      wait "$1" || exit_status=$?
       return 0
     fi
     sleep 0.1
   done
-  echo "timeout"
+}
+
+# client_geometry WINDOW: sets X, Y, WIDTH, HEIGHT to the window's client area on the screen.
+client_geometry() {
+  local info
+  info=$(xwininfo -id "$1")
+  X=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
+  Y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+  WIDTH=$(awk '/^ *Width:/ {print $2}' <<<"$info")
+  HEIGHT=$(awk '/^ *Height:/ {print $2}' <<<"$info")
 }
 
 # leave_splash: moves the pointer onto the splash picture and off it again, if a splash shows.
 leave_splash() {
   local w
   w=$(xdotool search --sync --onlyvisible --name '^Welcome and Thank You for Using Vocalert$' | head -n1)
-  eval "$(xdotool getwindowgeometry --shell "$w")"
+  client_geometry "$w"
   xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
   sleep 0.3
   xdotool mousemove $((X + WIDTH + 40)) $((Y + HEIGHT + 40))

@@ -166,3 +166,40 @@ TEST_F(MainFrame, ExitEndsMainAndSavesTheFramePosition) {
     EXPECT_TRUE(text.contains(QStringLiteral("[Main]"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Width=429"))) << text.toStdString();
 }
+
+TEST_F(MainFrame, WindowMenuTilesCascadesAndListsTheDocumentWindows) {
+    spinFor(50);
+    runtime::WindowDescription d;
+    d.kind = runtime::WindowKind::Document;
+    d.at = runtime::Rect{-1, -1, 120, 60};
+    d.resizable = true;
+    runtime::Thread owner(5, runtime::DefaultThreadStack);
+    d.title = QStringLiteral("First list");
+    runtime::Window first(d, owner);
+    d.title = QStringLiteral("Second list");
+    runtime::Window second(d, owner);
+    first.display();
+    second.display();
+    spinFor(50);
+
+    action("?CASCADE")->trigger();
+    spinFor(20);
+    EXPECT_NE(first.widget()->geometry().topLeft(), second.widget()->geometry().topLeft());
+    action("?TILE")->trigger();
+    spinFor(20);
+    EXPECT_FALSE(first.widget()->geometry().intersects(second.widget()->geometry()));
+
+    auto* windowMenu = qobject_cast<QMenu*>(action("?TILE")->parent());
+    ASSERT_NE(windowMenu, nullptr);
+    emit windowMenu->aboutToShow();
+    QStringList listed;
+    for (QAction* a : windowMenu->actions()) {
+        if (a->property("windowList").toBool() && !a->isSeparator()) {
+            listed << a->text();
+        }
+    }
+    EXPECT_EQ(listed,
+              (QStringList{QStringLiteral("&1 First list"), QStringLiteral("&2 Second list")}));
+    first.close();
+    second.close();
+}

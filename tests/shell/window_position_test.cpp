@@ -39,7 +39,7 @@ Geometry geometryOf(const Window& w) {
 
 // The described place and size of the sample window, in dialogue units.
 constexpr Geometry Described{30, 20, 100, 60};
-// In an expected geometry: the width or height that the window had before its restore.
+// In an expected geometry: the described width or height.
 constexpr int Unchanged = -1;
 
 runtime::WindowDescription sampleWindow(bool resizable) {
@@ -65,11 +65,8 @@ void writeBytes(const QString& name, const QByteArray& bytes) {
 
 class WindowPositionTest : public ::testing::Test {
 protected:
-    // Opens the sample window the way a procedure does: open, restore, display. `opened` is
-    // where the same window stands when it is opened without a restore.
+    // Opens the sample window the way a procedure does: open, restore, display.
     Window& openAndRestore(bool resizable, bool maximizedBefore = false) {
-        opened = geometryOf(openShown(resizable));
-        window_.reset();
         window_ = std::make_unique<Window>(sampleWindow(resizable), thread_);
         if (maximizedBefore) {
             window_->setMaximized(true);
@@ -85,7 +82,6 @@ protected:
         return *window_;
     }
 
-    Geometry opened{};
     ScratchFolder folder_;
     Thread thread_{1, runtime::DefaultThreadStack};
     std::unique_ptr<Window> window_;
@@ -98,7 +94,7 @@ struct RestoreCase {
     QByteArray ini; // the file's text; empty: no file
     bool resizable;
     bool maximizedBefore;       // maximized before the position is restored
-    std::optional<Geometry> at; // the normal place and size afterwards; none: as opened
+    std::optional<Geometry> at; // the normal place and size afterwards; none: as described
     bool maximized;
 };
 
@@ -114,10 +110,10 @@ TEST_P(RestoreTest, BringsBackWhatTheSectionHolds) {
         writeBytes(Ini, c.ini);
     }
     Window& window = openAndRestore(c.resizable, c.maximizedBefore);
-    Geometry expected = c.at.value_or(opened);
+    Geometry expected = c.at.value_or(Described);
     if (expected.width == Unchanged) {
-        expected.width = opened.width;
-        expected.height = opened.height;
+        expected.width = Described.width;
+        expected.height = Described.height;
     }
     EXPECT_EQ(geometryOf(window), expected);
     EXPECT_EQ(window.isMaximized(), c.maximized);

@@ -1,0 +1,229 @@
+// Figures of the reminder store, each beside the bare SQLite floor measured in the same
+// run on the same file: the minute scan over 100,000 records, one page of the browse from
+// the middle of 1,000,000, and what opening (with its integrity check) costs.
+#include "bench/figures.h"
+#include "runtime/error_state.h"
+#include "runtime/thread.h"
+#include "store/reminder_file.h"
+#include "store/reminder_schema.h"
+#include "store/reminder_store.h"
+#include "store/reminder_view.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace vocalert;
+
+namespace {
+
+using store::ReminderStore;
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+QString textFor(int i, int count) {
+    // A text order unlike the record order (7919 is prime to every count used here).
+    return QStringLiteral("reminder %1").arg((qint64(i) * 7919) % count, 7, 10, QLatin1Char('0'));
+}
+
+bool fill(runtime::Thread& thread, int count) {
+    store::ReminderFile file(thread);
+    if (!file.tryBeginTransaction()) {
+        return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        file.clear();
+        file.record().wordId = std::uint32_t(i + 1);
+        store::setWordText(file.record(), textFor(i, count));
+        store::setWaveFileText(file.record(),
+                               QStringLiteral("REM%1.WAV").arg(i + 1, 5, 10, QLatin1Char('0')));
+        file.record().repeatNum = 1;
+        file.record().date = 80000 + i % 400;
+        file.record().time = 1 + (i * 6000) % 8640000;
+        file.add();
+        if (runtime::errorCode() != 0) {
+            return false;
+        }
+    }
+    file.commit();
+    return runtime::errorCode() == 0;
+}
+
+bool openFile() {
+    return ReminderStore::instance().open() == 0;
+}
+
+// The minute scan: every record in record order, each put back, in one transaction.
+double storeScanMs(runtime::Thread& thread, int& records) {
+    store::ReminderFile file(thread);
+    QElapsedTimer clock;
+    clock.start();
+    file.tryBeginTransaction();
+    records = 0;
+    file.setToStart();
+    while (!file.atEnd()) {
+        file.next();
+        file.put();
+        ++records;
+    }
+    file.commit();
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+// The floor: one prepared SELECT of every row, every column read.
+double bareScanMs(int& records) {
+    store::SqliteStatement all;
+    all.prepare(ReminderStore::instance().db(),
+                QByteArray("SELECT ") + store::schema::Columns + " FROM reminder ORDER BY recno");
+    QElapsedTimer clock;
+    clock.start();
+    records = 0;
+    std::int64_t sink = 0;
+    while (all.step() == SQLITE_ROW) {
+        const store::schema::StoredRow row = store::schema::decodeRow(all);
+        sink += row.record.time;
+        ++records;
+    }
+    all.reset();
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    return sink == -1 ? 0 : ms;
+}
+
+// One page as the browse reads it: its view opened at the key value, 20 records read,
+// each with its position, the view closed again.
+double storePageUs(runtime::Thread& thread, store::ReminderView& view, const QString& middle) {
+    store::ReminderFile file(thread);
+    QElapsedTimer clock;
+    clock.start();
+    file.clear();
+    store::setWordText(file.record(), middle);
+    view.openAtBuffer(store::ReminderKey::Key2);
+    int rows = 0;
+    qsizetype sink = 0;
+    for (; rows < 20; ++rows) {
+        view.next();
+        if (runtime::errorCode() != 0) {
+            break;
+        }
+        sink += view.position().size(); // the page keeps each row's position
+    }
+    view.close();
+    const double us = double(clock.nsecsElapsed()) / 1e3;
+    return rows == 20 && sink > 0 ? us : -1;
+}
+
+double barePageUs(store::SqliteStatement& page, const QByteArray& middleKey) {
+    QElapsedTimer clock;
+    clock.start();
+    page.bindBlob(1, middleKey);
+    int rows = 0;
+    std::int64_t sink = 0;
+    while (page.step() == SQLITE_ROW) {
+        const store::schema::StoredRow row = store::schema::decodeRow(page);
+        sink += row.record.date;
+        ++rows;
+    }
+    page.reset();
+    const double us = double(clock.nsecsElapsed()) / 1e3;
+    return rows == 20 && sink != 0 ? us : -1;
+}
+
+void scanFigures(runtime::Thread& thread) {
+    if (!fill(thread, 100000)) {
+        std::fprintf(stderr, "store: could not fill the 100,000-record file\n");
+        return;
+    }
+    ReminderStore& store = ReminderStore::instance();
+    std::vector<double> ours;
+    std::vector<double> floor;
+    std::uint64_t commits = 0;
+    int records = 0;
+    int bareRecords = 0;
+    for (int round = 0; round < 7; ++round) {
+        const std::uint64_t before = store.commits();
+        ours.push_back(storeScanMs(thread, records));
+        commits = store.commits() - before;
+        floor.push_back(bareScanMs(bareRecords));
+    }
+    if (records != 100000 || bareRecords != 100000) {
+        std::fprintf(stderr, "store: the scans read %d and %d records\n", records, bareRecords);
+    }
+    bench::printFigure("scan_100k_ms", median(ours), "ms");
+    bench::printFigure("sqlite_read_100k_ms", median(floor), "ms");
+    bench::printFigure("scan_100k_ratio", median(ours) / median(floor), "x");
+    bench::printFigure("scan_100k_commits", double(commits), "commits");
+
+    store.close();
+    std::vector<double> opening;
+    for (int round = 0; round < 3; ++round) {
+        QElapsedTimer clock;
+        clock.start();
+        openFile();
+        opening.push_back(double(clock.nsecsElapsed()) / 1e6);
+        store.close();
+    }
+    bench::printFigure("open_100k_ms", median(opening), "ms");
+}
+
+void pageFigures(runtime::Thread& thread) {
+    const int count = 1000000;
+    if (!fill(thread, count)) {
+        std::fprintf(stderr, "store: could not fill the 1,000,000-record file\n");
+        return;
+    }
+    ReminderStore& store = ReminderStore::instance();
+    const QString middle = QStringLiteral("reminder %1").arg(count / 2, 7, 10, QLatin1Char('0'));
+    store::ReminderRecord probe = store::clearedRecord();
+    store::setWordText(probe, middle);
+    const QByteArray middleKey = store::schema::wordKeyFor(probe);
+    store::SqliteStatement page;
+    page.prepare(store.db(), QByteArray("SELECT ") + store::schema::Columns +
+                                 " FROM reminder WHERE word_key >= ? ORDER BY word_key LIMIT 20");
+    std::vector<double> ours;
+    std::vector<double> floor;
+    store::ReminderView view(thread); // a browse window keeps its view
+    for (int round = 0; round < 2001; ++round) {
+        ours.push_back(storePageUs(thread, view, middle));
+        floor.push_back(barePageUs(page, middleKey));
+    }
+    page.finalize();
+    bench::printFigure("page_1m_us", median(ours), "us");
+    bench::printFigure("sqlite_page_1m_us", median(floor), "us");
+    bench::printFigure("page_1m_ratio", median(ours) / median(floor), "x");
+
+    store.close();
+    QElapsedTimer clock;
+    clock.start();
+    openFile();
+    bench::printFigure("open_1m_ms", double(clock.nsecsElapsed()) / 1e6, "ms");
+    store.close();
+}
+
+} // namespace
+
+VOCALERT_FIGURES(store) {
+    const QString previous = QDir::currentPath();
+    runtime::Thread thread(1, 0);
+    ReminderStore& store = ReminderStore::instance();
+
+    QDir(folder).mkpath(QStringLiteral("scan"));
+    QDir::setCurrent(folder + QStringLiteral("/scan"));
+    if (store.create() == 0 && openFile()) {
+        scanFigures(thread);
+    }
+    store.close();
+
+    QDir(folder).mkpath(QStringLiteral("page"));
+    QDir::setCurrent(folder + QStringLiteral("/page"));
+    if (store.create() == 0 && openFile()) {
+        pageFigures(thread);
+    }
+    store.close();
+    QDir::setCurrent(previous);
+}

@@ -1,0 +1,369 @@
+#include "store/reminder_file.h"
+
+#include "runtime/error_state.h"
+#include "runtime/thread.h"
+#include "store/key_cursor.h"
+#include "store/reminder_store.h"
+#include "store/reminder_thread_state.h"
+
+#include <QCoro/QCoroTimer>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <chrono>
+#include <cstring>
+#include <limits>
+
+namespace vocalert::store {
+
+namespace {
+
+constexpr int TransactionWaitMs = 2000;
+constexpr int TransactionRetryMs = 50;
+
+bool lockTaken() {
+    const runtime::CurrentError& e = runtime::currentError();
+    return e.code == int(runtime::ErrorCode::DriverError) &&
+           (e.driverCode == QString::number(SQLITE_BUSY) ||
+            e.driverCode == QString::number(SQLITE_LOCKED));
+}
+
+QCoro::Task<> pause(int ms) {
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(std::chrono::milliseconds(ms));
+    co_await timer;
+}
+
+} // namespace
+
+// -- Thread state ------------------------------------------------------------------------
+
+ReminderThreadState::ReminderThreadState() : buffer(clearedRecord()) {}
+
+ReminderThreadState::~ReminderThreadState() {
+    // A thread that ends inside its transaction must not leave the file locked.
+    ReminderStore::instance().rollback(this);
+}
+
+void ReminderThreadState::deliver(const schema::StoredRow& row) {
+    const ReminderStore& store = ReminderStore::instance();
+    buffer = row.record;
+    current = {row.recno, row.record, store.transactionSerial(), store.writeCount()};
+    if (watch.armed) {
+        watch = {false, true, row.recno, row.record};
+    } else {
+        watch.active = false;
+    }
+}
+
+void ReminderThreadState::wrote(std::int64_t recno) {
+    const ReminderStore& store = ReminderStore::instance();
+    current = {recno, buffer, store.transactionSerial(), store.writeCount()};
+}
+
+void ReminderThreadState::forget() {
+    current = {};
+    watch.active = false;
+    watch.armed = false;
+}
+
+KeyCursor& ReminderThreadState::sequentialCursor() {
+    if (!sequential) {
+        sequential = std::make_unique<KeyCursor>(Order::Record);
+    }
+    return *sequential;
+}
+
+ReminderThreadState& threadState(runtime::Thread& thread) {
+    return thread.local<ReminderThreadState>();
+}
+
+// -- ReminderFile ------------------------------------------------------------------------
+
+ReminderFile::ReminderFile(runtime::Thread& thread) : state_(&threadState(thread)) {}
+
+ReminderRecord& ReminderFile::record() {
+    return state_->buffer;
+}
+
+const ReminderRecord& ReminderFile::record() const {
+    return state_->buffer;
+}
+
+void ReminderFile::clear() {
+    clearRecord(state_->buffer);
+}
+
+void ReminderFile::forgetCurrentRecord() {
+    state_->forget();
+}
+
+void ReminderFile::setToStart() {
+    state_->sequentialCursor().setOrder(Order::Record);
+}
+
+void ReminderFile::setToEnd() {
+    KeyCursor& cursor = state_->sequentialCursor();
+    cursor.setOrder(Order::Record);
+    cursor.placeAtEnd();
+}
+
+void ReminderFile::setToStart(ReminderKey key) {
+    state_->sequentialCursor().setOrder(orderOf(key));
+}
+
+void ReminderFile::setToEnd(ReminderKey key) {
+    KeyCursor& cursor = state_->sequentialCursor();
+    cursor.setOrder(orderOf(key));
+    cursor.placeAtEnd();
+}
+
+void ReminderFile::setAtBuffer(ReminderKey key) {
+    KeyCursor& cursor = state_->sequentialCursor();
+    cursor.setOrder(orderOf(key));
+    const auto [low, high] = bufferBounds(orderOf(key), state_->buffer);
+    cursor.placeAtValues(low, high);
+}
+
+void ReminderFile::setAtPosition(ReminderKey key, const Position& position) {
+    KeyCursor& cursor = state_->sequentialCursor();
+    cursor.setOrder(orderOf(key));
+    cursor.placeAtPosition(position);
+}
+
+void ReminderFile::setAtPosition(const Position& position) {
+    KeyCursor& cursor = state_->sequentialCursor();
+    cursor.setOrder(Order::Record);
+    cursor.placeAtPosition(position);
+}
+
+void ReminderFile::next() {
+    if (auto row = state_->sequentialCursor().next()) {
+        state_->deliver(*row);
+    }
+}
+
+void ReminderFile::previous() {
+    if (auto row = state_->sequentialCursor().previous()) {
+        state_->deliver(*row);
+    }
+}
+
+bool ReminderFile::atEnd() {
+    return state_->sequentialCursor().atEnd();
+}
+
+Position ReminderFile::position(ReminderKey key) const {
+    if (state_->current.recno == 0) {
+        return {};
+    }
+    const Order order = orderOf(key);
+    return encodePosition(order,
+                          valuesOf(order, rowFor(state_->current.recno, state_->current.stored)));
+}
+
+Position ReminderFile::position() const {
+    if (state_->current.recno == 0) {
+        return {};
+    }
+    return encodePosition(Order::Record, valuesOf(Order::Record, rowFor(state_->current.recno,
+                                                                        state_->current.stored)));
+}
+
+void ReminderFile::reget(const Position& position) {
+    ReminderStore& store = ReminderStore::instance();
+    if (!store.requireOpen()) {
+        return;
+    }
+    const std::optional<DecodedPosition> decoded = decodePosition(position);
+    if (!decoded) {
+        runtime::setError(runtime::ErrorCode::NoRecord);
+        return;
+    }
+    int rc = SQLITE_OK;
+    const std::optional<schema::StoredRow> row = store.readRow(decoded->values.recno, rc);
+    if (rc != SQLITE_OK) {
+        return; // error 90 already set
+    }
+    if (!row) {
+        runtime::setError(runtime::ErrorCode::NoRecord);
+        return;
+    }
+    state_->deliver(*row);
+    runtime::clearError();
+}
+
+void ReminderFile::watch() {
+    state_->watch.armed = true;
+}
+
+void ReminderFile::add() {
+    ReminderStore& store = ReminderStore::instance();
+    if (!store.requireOpen()) {
+        return;
+    }
+    std::int64_t recno = 0;
+    if (store.insertRow(state_->buffer, recno) != 0) {
+        return;
+    }
+    state_->wrote(recno);
+    state_->watch.active = false;
+    runtime::clearError();
+}
+
+void ReminderFile::put() {
+    ReminderStore& store = ReminderStore::instance();
+    if (!store.requireOpen()) {
+        return;
+    }
+    CurrentRecord& current = state_->current;
+    ChangeWatch& watch = state_->watch;
+    if (current.recno == 0) {
+        runtime::setError(runtime::ErrorCode::NoRecord);
+        return;
+    }
+    const bool watching = watch.active && watch.recno == current.recno;
+    // Inside this connection's open transaction, with nothing written since the read, the
+    // record read is what the file holds: no need to read it again (a scan puts back
+    // every record it reads).
+    const bool certain = current.transactionSerial != 0 &&
+                         current.transactionSerial == store.transactionSerial() &&
+                         current.writeCount == store.writeCount();
+    if (certain && (!watching || watch.image == current.stored)) {
+        if (state_->buffer == current.stored) {
+            runtime::clearError();
+            return;
+        }
+        if (store.updateRow(current.recno, state_->buffer, current.stored) != 0) {
+            return;
+        }
+    } else {
+        // Compare and write under the write lock, so no other station writes in between.
+        bool begun = false;
+        if (store.beginImplicit(begun) != 0) {
+            return;
+        }
+        int rc = SQLITE_OK;
+        const std::optional<schema::StoredRow> stored = store.readRow(current.recno, rc);
+        int code = 0;
+        if (rc != SQLITE_OK) {
+            code = int(runtime::ErrorCode::DriverError);
+        } else if (!stored) {
+            code = int(watching ? runtime::ErrorCode::RecordChanged : runtime::ErrorCode::NoRecord);
+            runtime::setError(code);
+        } else if (watching && !(stored->record == watch.image)) {
+            code = int(runtime::ErrorCode::RecordChanged);
+            runtime::setError(code);
+        } else {
+            code = store.updateRow(current.recno, state_->buffer, stored->record);
+        }
+        if (store.endImplicit(begun, code) != 0) {
+            return;
+        }
+    }
+    state_->wrote(current.recno);
+    if (watching) {
+        watch.image = state_->buffer;
+    }
+    runtime::clearError();
+}
+
+void ReminderFile::remove() {
+    ReminderStore& store = ReminderStore::instance();
+    if (!store.requireOpen()) {
+        return;
+    }
+    if (state_->current.recno == 0) {
+        runtime::setError(runtime::ErrorCode::NoRecord);
+        return;
+    }
+    bool found = false;
+    if (store.deleteRow(state_->current.recno, found) != 0) {
+        return;
+    }
+    if (!found) {
+        runtime::setError(runtime::ErrorCode::NoRecord);
+        return;
+    }
+    state_->current.recno = 0;
+    state_->watch.active = false;
+    runtime::clearError();
+}
+
+bool ReminderFile::duplicates(ReminderKey key) {
+    ReminderStore& store = ReminderStore::instance();
+    if (!store.requireOpen()) {
+        return false;
+    }
+    const ReminderRecord& buffer = state_->buffer;
+    SqliteStatement* s = nullptr;
+    switch (key) {
+    case ReminderKey::Key1:
+        s = store.statement("SELECT 1 FROM reminder WHERE wordid = ? AND recno <> ? LIMIT 1");
+        if (s != nullptr) {
+            s->bind(1, buffer.wordId);
+        }
+        break;
+    case ReminderKey::Key2:
+        if (wordIsBlank(buffer)) {
+            runtime::clearError();
+            return false;
+        }
+        s = store.statement("SELECT 1 FROM reminder WHERE word_key = ? AND recno <> ? LIMIT 1");
+        if (s != nullptr) {
+            s->bindBlob(1, schema::wordKeyFor(buffer));
+        }
+        break;
+    case ReminderKey::DateKey:
+        s = store.statement(
+            "SELECT 1 FROM reminder WHERE date = ? AND time = ? AND recno <> ? LIMIT 1");
+        if (s != nullptr) {
+            s->bind(1, buffer.date);
+            s->bind(2, buffer.time);
+        }
+        break;
+    }
+    if (s == nullptr) {
+        return false;
+    }
+    s->bind(sqlite3_bind_parameter_count(s->get()), state_->current.recno);
+    const int rc = s->step();
+    const bool found = rc == SQLITE_ROW;
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        store.sqliteFailed(rc);
+    } else {
+        runtime::clearError();
+    }
+    s->reset();
+    return found;
+}
+
+QCoro::Task<> ReminderFile::beginTransaction() {
+    ReminderStore& store = ReminderStore::instance();
+    QElapsedTimer waited;
+    waited.start();
+    // Try without blocking and wait between tries on a timer: the GUI thread must go on
+    // serving every other window while this one waits for the lock.
+    while (store.tryBegin(state_) != 0 && lockTaken() && waited.elapsed() < TransactionWaitMs) {
+        co_await pause(TransactionRetryMs);
+    }
+}
+
+bool ReminderFile::tryBeginTransaction() {
+    return ReminderStore::instance().tryBegin(state_) == 0;
+}
+
+void ReminderFile::commit() {
+    ReminderStore::instance().commit(state_);
+}
+
+void ReminderFile::rollback() {
+    ReminderStore::instance().rollback(state_);
+}
+
+bool ReminderFile::inTransaction() const {
+    return ReminderStore::instance().ownsTransaction(state_);
+}
+
+} // namespace vocalert::store

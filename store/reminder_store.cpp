@@ -1,0 +1,469 @@
+#include "store/reminder_store.h"
+
+#include "runtime/error_state.h"
+#include "store/key_cursor.h"
+#include "store/reminder_file.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace vocalert::store {
+
+namespace {
+
+// How long a plain read or write waits for another station's lock before it fails.
+constexpr int BusyTimeoutMs = 2000;
+
+constexpr const char* InsertSql =
+    "INSERT INTO reminder (wordid, word, word_key, wavefile, repeat, repeatnum, "
+    "mirroredrepeatnum, date, mirroreddate, time, mirroredtime, deletereminder) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+
+int countCommit(void* store) {
+    ++*static_cast<std::uint64_t*>(store);
+    return 0; // 0: let the commit go on
+}
+
+} // namespace
+
+QString reminderFileName() {
+    return ReminderFileLabel + QStringLiteral(".sqlite");
+}
+
+ReminderStore& ReminderStore::instance() {
+    static ReminderStore store;
+    return store;
+}
+
+bool ReminderStore::requireOpen() {
+    if (!db_) {
+        runtime::setError(37);
+        return false;
+    }
+    return true;
+}
+
+int ReminderStore::sqliteFailed(int rc) {
+    const QString message = db_ ? db_.message() : QString::fromUtf8(sqlite3_errstr(rc));
+    runtime::setDriverError(QString::number(rc), message);
+    return int(runtime::ErrorCode::DriverError);
+}
+
+int ReminderStore::writeFailed(int rc) {
+    const int extended = db_ ? sqlite3_extended_errcode(db_.get()) : rc;
+    if (extended == SQLITE_CONSTRAINT_UNIQUE || extended == SQLITE_CONSTRAINT_PRIMARYKEY) {
+        runtime::setError(runtime::ErrorCode::DuplicateKey);
+        return int(runtime::ErrorCode::DuplicateKey);
+    }
+    return sqliteFailed(rc);
+}
+
+int ReminderStore::openConnection(int flags) {
+    const int rc = db_.open(reminderFileName(), flags | SQLITE_OPEN_NOMUTEX);
+    if (rc != SQLITE_OK) {
+        int code = 0;
+        if (sqlite3_system_errno(db_.get()) == EACCES) {
+            // Permission refused by the system is the runtime's "Access Denied".
+            code = int(runtime::ErrorCode::AccessDenied);
+            runtime::setError(code);
+        } else {
+            code = sqliteFailed(rc);
+        }
+        db_.close();
+        return code;
+    }
+    sqlite3_busy_timeout(db_.get(), BusyTimeoutMs);
+    // The file comes from other stations: never run functions its schema names.
+    db_.exec("PRAGMA trusted_schema = OFF");
+    return 0;
+}
+
+int ReminderStore::open() {
+    if (db_) {
+        runtime::setError(runtime::ErrorCode::AlreadyOpen);
+        return int(runtime::ErrorCode::AlreadyOpen);
+    }
+    if (!QFileInfo::exists(reminderFileName())) {
+        runtime::setError(runtime::ErrorCode::FileNotFound);
+        return int(runtime::ErrorCode::FileNotFound);
+    }
+    if (int code = openConnection(SQLITE_OPEN_READWRITE); code != 0) {
+        return code;
+    }
+    if (sqlite3_db_readonly(db_.get(), "main") == 1) {
+        db_.close();
+        runtime::setError(runtime::ErrorCode::AccessDenied);
+        return int(runtime::ErrorCode::AccessDenied);
+    }
+    const schema::Check check = schema::checkFile(db_);
+    int code = 0;
+    switch (check.verdict) {
+    case schema::Verdict::Valid:
+        break;
+    case schema::Verdict::Empty:
+        code = int(runtime::ErrorCode::FileNotFound);
+        runtime::setError(code);
+        break;
+    case schema::Verdict::NotReminder:
+        code = int(runtime::ErrorCode::InvalidFile);
+        runtime::setError(code);
+        break;
+    case schema::Verdict::KeysDamaged:
+        code = int(runtime::ErrorCode::InvalidKeyFile);
+        runtime::setError(code);
+        break;
+    case schema::Verdict::Damaged:
+        code = int(runtime::ErrorCode::DriverError);
+        runtime::setDriverError(QString::number(check.code), check.message);
+        break;
+    }
+    if (code != 0) {
+        db_.close();
+        return code;
+    }
+    // A rollback journal with full syncs: the file may lie on a network share, where WAL
+    // does not work, and a write cut off by a crash must come back whole or not at all.
+    db_.exec("PRAGMA journal_mode = DELETE");
+    db_.exec("PRAGMA synchronous = FULL");
+    sqlite3_commit_hook(db_.get(), countCommit, &commits_);
+    runtime::clearError();
+    return 0;
+}
+
+int ReminderStore::create() {
+    if (db_) {
+        runtime::setError(runtime::ErrorCode::AlreadyOpen);
+        return int(runtime::ErrorCode::AlreadyOpen);
+    }
+    if (int code = openConnection(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE); code != 0) {
+        return code;
+    }
+    // Another copy of the program may be creating the same file right now: the write
+    // lock makes one of them create it and the other find it made.
+    int rc = db_.exec("BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK) {
+        const schema::Check check = schema::checkFile(db_);
+        if (check.verdict == schema::Verdict::Empty) {
+            rc = schema::createSchema(db_);
+        } else if (check.verdict != schema::Verdict::Valid) {
+            rc = check.code != SQLITE_OK ? check.code : SQLITE_ERROR;
+        }
+    }
+    int code = 0;
+    if (rc == SQLITE_OK) {
+        rc = db_.exec("COMMIT");
+    }
+    if (rc != SQLITE_OK) {
+        code = sqliteFailed(rc);
+        db_.exec("ROLLBACK");
+    } else {
+        runtime::clearError();
+    }
+    db_.close();
+    return code;
+}
+
+int ReminderStore::rebuildKeys() {
+    if (int code = openConnection(SQLITE_OPEN_READWRITE); code != 0) {
+        return code;
+    }
+    QString message;
+    const int rc = schema::rebuildKeys(db_, message);
+    int code = 0;
+    if (rc != SQLITE_OK) {
+        runtime::setDriverError(QString::number(rc), message);
+        code = int(runtime::ErrorCode::DriverError);
+    } else {
+        runtime::clearError();
+    }
+    db_.close();
+    return code;
+}
+
+void ReminderStore::close() {
+    for (KeyCursor* cursor : cursors_) {
+        cursor->dropStatements();
+    }
+    statements_.clear();
+    idleStatements_.clear();
+    if (db_ && sqlite3_get_autocommit(db_.get()) == 0) {
+        db_.exec("ROLLBACK");
+    }
+    db_.close();
+    owner_ = nullptr;
+    ++writeCount_;
+    ++readEpoch_;
+}
+
+SqliteStatement* ReminderStore::statement(const QByteArray& sql) {
+    auto it = statements_.find(sql);
+    if (it == statements_.end()) {
+        SqliteStatement prepared;
+        if (int rc = prepared.prepare(db_.get(), sql); rc != SQLITE_OK) {
+            sqliteFailed(rc);
+            return nullptr;
+        }
+        it = statements_.emplace(sql, std::move(prepared)).first;
+    }
+    return &it->second;
+}
+
+SqliteStatement ReminderStore::borrowStatement(const QByteArray& sql) {
+    if (auto it = idleStatements_.find(sql); it != idleStatements_.end()) {
+        SqliteStatement statement = std::move(it->second);
+        idleStatements_.erase(it);
+        return statement;
+    }
+    SqliteStatement prepared;
+    if (int rc = prepared.prepare(db_.get(), sql); rc != SQLITE_OK) {
+        sqliteFailed(rc);
+        prepared.finalize();
+    }
+    return prepared;
+}
+
+void ReminderStore::returnStatement(const QByteArray& sql, SqliteStatement statement) {
+    if (db_ && statement) {
+        idleStatements_.emplace(sql, std::move(statement));
+    }
+}
+
+std::optional<schema::StoredRow> ReminderStore::readRow(std::int64_t recno, int& rc) {
+    SqliteStatement* s =
+        statement(QByteArray("SELECT ") + schema::Columns + " FROM reminder WHERE recno = ?");
+    if (s == nullptr) {
+        rc = SQLITE_ERROR;
+        return std::nullopt;
+    }
+    s->bind(1, recno);
+    rc = s->step();
+    std::optional<schema::StoredRow> row;
+    if (rc == SQLITE_ROW) {
+        row = schema::decodeRow(*s);
+        rc = SQLITE_OK;
+    } else if (rc == SQLITE_DONE) {
+        rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_OK) {
+        sqliteFailed(rc);
+    }
+    s->reset();
+    return row;
+}
+
+int ReminderStore::insertRow(const ReminderRecord& record, std::int64_t& recno) {
+    SqliteStatement* s = statement(InsertSql);
+    if (s == nullptr) {
+        return int(runtime::ErrorCode::DriverError);
+    }
+    int index = 1;
+    for (int f = 0; f < schema::FieldCount; ++f) {
+        index += schema::field(f).bind(*s, index, record);
+    }
+    const int rc = s->step();
+    int code = 0;
+    if (rc == SQLITE_DONE) {
+        recno = sqlite3_last_insert_rowid(db_.get());
+        wrote();
+    } else {
+        code = writeFailed(rc);
+    }
+    s->reset();
+    return code;
+}
+
+int ReminderStore::updateRow(std::int64_t recno, const ReminderRecord& record,
+                             const ReminderRecord& stored) {
+    // Only the columns that changed: rewriting an indexed column costs its index an
+    // update even when the value is the same.
+    QByteArray sql = "UPDATE reminder SET ";
+    bool any = false;
+    for (int f = 0; f < schema::FieldCount; ++f) {
+        if (schema::field(f).differs(record, stored)) {
+            sql += any ? ", " : "";
+            sql += schema::field(f).assignment;
+            any = true;
+        }
+    }
+    if (!any) {
+        return 0;
+    }
+    sql += " WHERE recno = ?";
+    SqliteStatement* s = statement(sql);
+    if (s == nullptr) {
+        return int(runtime::ErrorCode::DriverError);
+    }
+    int index = 1;
+    for (int f = 0; f < schema::FieldCount; ++f) {
+        if (schema::field(f).differs(record, stored)) {
+            index += schema::field(f).bind(*s, index, record);
+        }
+    }
+    s->bind(index, recno);
+    const int rc = s->step();
+    int code = 0;
+    if (rc == SQLITE_DONE) {
+        wrote();
+    } else {
+        code = writeFailed(rc);
+    }
+    s->reset();
+    return code;
+}
+
+int ReminderStore::deleteRow(std::int64_t recno, bool& found) {
+    SqliteStatement* s = statement("DELETE FROM reminder WHERE recno = ?");
+    if (s == nullptr) {
+        return int(runtime::ErrorCode::DriverError);
+    }
+    s->bind(1, recno);
+    const int rc = s->step();
+    int code = 0;
+    found = false;
+    if (rc == SQLITE_DONE) {
+        found = sqlite3_changes(db_.get()) > 0;
+        if (found) {
+            wrote();
+        }
+    } else {
+        code = sqliteFailed(rc);
+    }
+    s->reset();
+    return code;
+}
+
+void ReminderStore::wrote() {
+    ++writeCount_;
+    ++readEpoch_;
+}
+
+void ReminderStore::releaseReadsLater() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (releasePending_ || app == nullptr) {
+        return;
+    }
+    releasePending_ = true;
+    QMetaObject::invokeMethod(
+        app,
+        [this] {
+            releasePending_ = false;
+            releaseReads();
+        },
+        Qt::QueuedConnection);
+}
+
+void ReminderStore::releaseReads() {
+    for (KeyCursor* cursor : cursors_) {
+        cursor->release();
+    }
+    ++readEpoch_;
+}
+
+void ReminderStore::attach(KeyCursor* cursor) {
+    cursors_.push_back(cursor);
+}
+
+void ReminderStore::detach(KeyCursor* cursor) {
+    std::erase(cursors_, cursor);
+}
+
+int ReminderStore::tryBegin(const void* owner) {
+    if (!requireOpen()) {
+        return 37;
+    }
+    if (owner_ == owner) {
+        runtime::clearError();
+        return 0;
+    }
+    if (owner_ != nullptr) {
+        // Another window of this program holds the lock: to this thread that is the
+        // same as another station holding it.
+        runtime::setDriverError(QString::number(SQLITE_BUSY),
+                                QString::fromUtf8(sqlite3_errstr(SQLITE_BUSY)));
+        return int(runtime::ErrorCode::DriverError);
+    }
+    releaseReads();
+    sqlite3_busy_timeout(db_.get(), 0);
+    const int rc = db_.exec("BEGIN IMMEDIATE");
+    sqlite3_busy_timeout(db_.get(), BusyTimeoutMs);
+    if (rc != SQLITE_OK) {
+        return sqliteFailed(rc);
+    }
+    owner_ = owner;
+    ++serial_;
+    runtime::clearError();
+    return 0;
+}
+
+void ReminderStore::finishTransaction() {
+    owner_ = nullptr;
+    ++readEpoch_;
+}
+
+int ReminderStore::commit(const void* owner) {
+    if (!ownsTransaction(owner)) {
+        runtime::clearError();
+        return 0;
+    }
+    releaseReads();
+    const int rc = db_.exec("COMMIT");
+    int code = 0;
+    if (rc != SQLITE_OK) {
+        // A commit that cannot finish is undone, and says so, rather than left hanging.
+        code = sqliteFailed(rc);
+        db_.exec("ROLLBACK");
+        ++writeCount_;
+    } else {
+        runtime::clearError();
+    }
+    finishTransaction();
+    return code;
+}
+
+int ReminderStore::rollback(const void* owner) {
+    if (!ownsTransaction(owner)) {
+        runtime::clearError();
+        return 0;
+    }
+    releaseReads();
+    db_.exec("ROLLBACK");
+    ++writeCount_; // what was read inside is no longer what the file holds
+    finishTransaction();
+    runtime::clearError();
+    return 0;
+}
+
+int ReminderStore::beginImplicit(bool& begun) {
+    begun = false;
+    if (owner_ != nullptr || sqlite3_get_autocommit(db_.get()) == 0) {
+        return 0;
+    }
+    const int rc = db_.exec("BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) {
+        return sqliteFailed(rc);
+    }
+    begun = true;
+    return 0;
+}
+
+int ReminderStore::endImplicit(bool begun, int code) {
+    if (!begun) {
+        return code;
+    }
+    if (code != 0) {
+        db_.exec("ROLLBACK");
+        return code;
+    }
+    const int rc = db_.exec("COMMIT");
+    if (rc != SQLITE_OK) {
+        code = sqliteFailed(rc);
+        db_.exec("ROLLBACK");
+        ++writeCount_;
+    }
+    return code;
+}
+
+} // namespace vocalert::store

@@ -1,0 +1,85 @@
+// Real message boxes on the offscreen platform: what they show and the codes they return.
+#include "runtime/message_box.h"
+#include "tests/support/run_task.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <bit>
+
+using namespace vocalert;
+using vocalert::testing::spinUntil;
+
+namespace {
+
+QMessageBox* openBox() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+            return box;
+        }
+    }
+    return nullptr;
+}
+
+struct BoxCase {
+    int buttons;
+    int defaultButton;
+    QMessageBox::StandardButton press; // NoButton: closed with Escape
+    int expected;
+};
+
+} // namespace
+
+TEST(MessageBox, ShowsPlainTextAndReturnsTheButtonPressed) {
+    const BoxCase cases[] = {
+        {runtime::ButtonsYesNo, runtime::ButtonYes, QMessageBox::No, runtime::ButtonNo},
+        {runtime::ButtonsYesNoCancel, runtime::ButtonCancel, QMessageBox::Yes, runtime::ButtonYes},
+        {runtime::ButtonsRetryCancel, runtime::ButtonCancel, QMessageBox::Retry,
+         runtime::ButtonRetry},
+        {runtime::ButtonsOkCancel, runtime::ButtonCancel, QMessageBox::NoButton,
+         runtime::ButtonCancel},
+        {runtime::ButtonsYesNo, runtime::ButtonYes, QMessageBox::NoButton, runtime::ButtonNo},
+        {runtime::ButtonOk, runtime::ButtonOk, QMessageBox::NoButton, runtime::ButtonOk},
+    };
+    for (const BoxCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "buttons " << c.buttons << " press " << c.press);
+        std::optional<int> answer;
+        auto task = [](BoxCase bc, std::optional<int>& out) -> QCoro::Task<> {
+            out = co_await runtime::messageBox(
+                {QStringLiteral("<b>not bold</b>"), QStringLiteral("Caption"),
+                 runtime::BoxIcon::Exclamation, bc.buttons, bc.defaultButton});
+        }(c, answer);
+        QMessageBox* box = nullptr;
+        ASSERT_TRUE(spinUntil([&] { return (box = openBox()) != nullptr; }, 3000));
+        EXPECT_EQ(runtime::openMessageBoxes(), 1);
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("Caption"));
+        EXPECT_EQ(box->text(), QStringLiteral("<b>not bold</b>"));
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        EXPECT_EQ(box->icon(), QMessageBox::Warning);
+        EXPECT_EQ(box->buttons().size(), std::popcount(static_cast<unsigned>(c.buttons)));
+        ASSERT_NE(box->defaultButton(), nullptr);
+        if (c.press == QMessageBox::NoButton) {
+            box->reject(); // Escape or the close box
+        } else {
+            box->button(c.press)->click();
+        }
+        ASSERT_TRUE(spinUntil([&] { return answer.has_value(); }, 3000));
+        EXPECT_EQ(*answer, c.expected);
+        EXPECT_EQ(runtime::openMessageBoxes(), 0);
+    }
+}
+
+TEST(MessageBox, WaitingBoxesAreDismissedAtCloseDown) {
+    std::optional<int> answer;
+    auto task = [](std::optional<int>& out) -> QCoro::Task<> {
+        out = co_await runtime::messageBox(
+            {QStringLiteral("Are you sure you want to cancel?"), QStringLiteral("Update Cancelled"),
+             runtime::BoxIcon::Question, runtime::ButtonsYesNo, runtime::ButtonNo});
+    }(answer);
+    ASSERT_TRUE(spinUntil([&] { return openBox() != nullptr; }, 3000));
+    runtime::dismissMessageBoxes();
+    ASSERT_TRUE(spinUntil([&] { return answer.has_value(); }, 3000));
+    EXPECT_EQ(*answer, runtime::ButtonNo);
+}

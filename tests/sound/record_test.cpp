@@ -1,0 +1,101 @@
+// Recording through the test server's microphone, which is fed from a known file: the
+// saved wave file has the recording format, the length recorded and the sound fed in.
+
+#include "sound_fixture.h"
+
+#include "runtime/sound/mci_error.h"
+#include "runtime/sound/mci_session.h"
+#include "tests/support/run_task.h"
+#include "tests/support/scratch_folder.h"
+
+#include <sndfile.h>
+
+using namespace vocalert::runtime;
+using namespace vocalert::testing;
+
+namespace {
+
+constexpr quint32 Ok = 0;
+const QString OpenCommand = QStringLiteral("Open new type waveaudio alias newsound buffer 6");
+const QString SetCommand =
+    QStringLiteral("Set newsound time format ms bitspersample 8 channels 1 samplespersec 11025");
+
+class RecordTest : public SoundServerTest {
+protected:
+    void openRecorder() {
+        ASSERT_EQ(send(session, OpenCommand), Ok);
+        ASSERT_EQ(send(session, SetCommand), Ok);
+    }
+
+    ScratchFolder folder;
+    MciSession session;
+};
+
+void expectRecordingFormat(const WaveContents& wave) {
+    EXPECT_EQ(wave.format, SF_FORMAT_WAV | SF_FORMAT_PCM_U8);
+    EXPECT_EQ(wave.channels, 1);
+    EXPECT_EQ(wave.samplesPerSecond, 11025);
+}
+
+TEST_F(RecordTest, ThreeSecondsOfWhatTheMicrophoneHears) {
+    writeSweep(folder.file(QStringLiteral("fed.wav")), 300, 2500, 4.0);
+    openRecorder();
+    // The form's own text: a blank before the limit's five digits.
+    ASSERT_EQ(send(session, QStringLiteral("record newsound to  10000")), Ok);
+    MicrophoneFeed feed;
+    ASSERT_TRUE(feed.start(folder.file(QStringLiteral("fed.wav"))));
+    spinFor(3000);
+    EXPECT_EQ(send(session, QStringLiteral("stop newsound")), Ok);
+    EXPECT_EQ(send(session, QStringLiteral("save newsound REM00042.WAV")), Ok);
+    EXPECT_EQ(send(session, QStringLiteral("close newsound")), Ok);
+
+    const WaveContents recorded = readWave(folder.file(QStringLiteral("REM00042.WAV")));
+    expectRecordingFormat(recorded);
+    EXPECT_GT(recorded.seconds(), 2.6);
+    EXPECT_LT(recorded.seconds(), 3.2);
+    EXPECT_GT(rms(recorded.samples), 0.1) << "the recording is silent";
+    // The feed starts a little after the recording; the sweep must be found in it,
+    // sample for sample, at some delay below one second.
+    const WaveContents fed = readWave(folder.file(QStringLiteral("fed.wav")));
+    EXPECT_GT(bestCorrelation(recorded.samples, fed.samples, 11025), 0.9);
+}
+
+TEST_F(RecordTest, StopsByItselfAtTheLimit) {
+    openRecorder();
+    ASSERT_EQ(send(session, QStringLiteral("record newsound to  1500")), Ok);
+    QString mode;
+    ASSERT_TRUE(spinUntil(
+        [&] {
+            return send(session, QStringLiteral("status newsound mode"), &mode) == Ok &&
+                   mode == u"stopped";
+        },
+        5000))
+        << "still " << qPrintable(mode);
+    spinFor(500); // nothing more may arrive after the limit
+    EXPECT_EQ(send(session, QStringLiteral("stop newsound")), Ok);
+    EXPECT_EQ(send(session, QStringLiteral("save newsound limit.wav")), Ok);
+
+    const WaveContents recorded = readWave(folder.file(QStringLiteral("limit.wav")));
+    expectRecordingFormat(recorded);
+    EXPECT_EQ(recorded.samples.size(), 1500u * 11025 / 1000);
+}
+
+TEST_F(RecordTest, ClosingDropsARunningRecordingAndLeavesTheFileAlone) {
+    writeTone(folder.file(QStringLiteral("REM00007.WAV")), {.hz = 440, .seconds = 0.5});
+    const QByteArray before = [&] {
+        QFile file(folder.file(QStringLiteral("REM00007.WAV")));
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }();
+    openRecorder();
+    ASSERT_EQ(send(session, QStringLiteral("record newsound to  10000")), Ok);
+    spinFor(300);
+    EXPECT_EQ(send(session, QStringLiteral("close all")), Ok);
+    EXPECT_EQ(send(session, QStringLiteral("save newsound REM00007.WAV")),
+              mciErrorNumber(MciError::NoSuchAlias));
+    QFile file(folder.file(QStringLiteral("REM00007.WAV")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+}
+
+} // namespace

@@ -1,0 +1,225 @@
+#include "sound_fixture.h"
+
+#include "runtime/sound/mci_send_string.h"
+#include "tests/support/run_task.h"
+
+#include <QFile>
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace vocalert::testing {
+
+namespace {
+
+void writeSamples(const QString& path, int format, int rate, int channels,
+                  const std::vector<double>& mono) {
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = channels;
+    info.format = format;
+    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+    std::vector<double> frames;
+    frames.reserve(mono.size() * channels);
+    for (double sample : mono) {
+        frames.insert(frames.end(), channels, sample);
+    }
+    const auto count = static_cast<sf_count_t>(mono.size());
+    EXPECT_EQ(sf_writef_double(file, frames.data(), count), count);
+    sf_close(file);
+}
+
+constexpr size_t BlockSamples = CaptureRate / 20; // 50 ms
+constexpr double ToneThreshold = 0.05;
+
+} // namespace
+
+void writeTone(const QString& path, const ToneSpec& tone) {
+    const auto n = static_cast<size_t>(tone.seconds * tone.samplesPerSecond);
+    std::vector<double> mono(n);
+    for (size_t i = 0; i < n; ++i) {
+        mono[i] = tone.amplitude *
+                  std::sin(2 * std::numbers::pi * tone.hz * double(i) / tone.samplesPerSecond);
+    }
+    writeSamples(path, SF_FORMAT_WAV | (tone.eightBit ? SF_FORMAT_PCM_U8 : SF_FORMAT_PCM_16),
+                 tone.samplesPerSecond, tone.channels, mono);
+}
+
+void writeSweep(const QString& path, double fromHz, double toHz, double seconds) {
+    const auto n = static_cast<size_t>(seconds * CaptureRate);
+    std::vector<double> mono(n);
+    const double rate = (toHz - fromHz) / seconds;
+    for (size_t i = 0; i < n; ++i) {
+        const double t = double(i) / CaptureRate;
+        mono[i] = 0.5 * std::sin(2 * std::numbers::pi * (fromHz * t + rate * t * t / 2));
+    }
+    writeSamples(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, CaptureRate, 1, mono);
+}
+
+WaveContents readWave(const QString& path) {
+    WaveContents contents;
+    SF_INFO info{};
+    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    EXPECT_NE(file, nullptr) << qPrintable(path) << ": " << sf_strerror(nullptr);
+    if (!file) {
+        return contents;
+    }
+    contents.format = info.format;
+    contents.channels = info.channels;
+    contents.samplesPerSecond = info.samplerate;
+    std::vector<double> frames(static_cast<size_t>(info.frames) * info.channels);
+    sf_readf_double(file, frames.data(), info.frames);
+    sf_close(file);
+    for (size_t i = 0; i < frames.size(); i += info.channels) {
+        contents.samples.push_back(frames[i]);
+    }
+    return contents;
+}
+
+double rms(const std::vector<double>& samples) {
+    if (samples.empty()) {
+        return 0;
+    }
+    double sum = 0;
+    for (double s : samples) {
+        sum += s * s;
+    }
+    return std::sqrt(sum / double(samples.size()));
+}
+
+double toneAmplitude(const std::vector<double>& samples, size_t begin, size_t count, double hz) {
+    // Goertzel: the one DFT bin at hz.
+    const double w = 2 * std::numbers::pi * hz / CaptureRate;
+    const double coefficient = 2 * std::cos(w);
+    double s1 = 0;
+    double s2 = 0;
+    const size_t end = std::min(samples.size(), begin + count);
+    for (size_t i = begin; i < end; ++i) {
+        const double s0 = samples[i] + coefficient * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    const double power = s1 * s1 + s2 * s2 - coefficient * s1 * s2;
+    return end > begin ? 2 * std::sqrt(std::max(power, 0.0)) / double(end - begin) : 0;
+}
+
+double secondsWithTone(const std::vector<double>& samples, double hz) {
+    size_t blocks = 0;
+    for (size_t at = 0; at + BlockSamples <= samples.size(); at += BlockSamples) {
+        blocks += toneAmplitude(samples, at, BlockSamples, hz) > ToneThreshold ? 1 : 0;
+    }
+    return double(blocks * BlockSamples) / CaptureRate;
+}
+
+double secondsWithBoth(const std::vector<double>& samples, double hz1, double hz2) {
+    size_t blocks = 0;
+    for (size_t at = 0; at + BlockSamples <= samples.size(); at += BlockSamples) {
+        blocks += toneAmplitude(samples, at, BlockSamples, hz1) > ToneThreshold &&
+                          toneAmplitude(samples, at, BlockSamples, hz2) > ToneThreshold
+                      ? 1
+                      : 0;
+    }
+    return double(blocks * BlockSamples) / CaptureRate;
+}
+
+double bestCorrelation(const std::vector<double>& recorded, const std::vector<double>& reference,
+                       size_t maxLagSamples) {
+    double best = 0;
+    for (size_t lag = 0; lag <= maxLagSamples && lag < recorded.size(); ++lag) {
+        const size_t n = std::min(recorded.size() - lag, reference.size());
+        double cross = 0;
+        double energyRecorded = 0;
+        double energyReference = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const double r = recorded[lag + i];
+            const double f = reference[i];
+            cross += r * f;
+            energyRecorded += r * r;
+            energyReference += f * f;
+        }
+        if (energyRecorded > 0 && energyReference > 0) {
+            best = std::max(best, cross / std::sqrt(energyRecorded * energyReference));
+        }
+    }
+    return best;
+}
+
+SpeakerCapture::SpeakerCapture() {
+    QObject::connect(&parec_, &QProcess::readyReadStandardOutput,
+                     [this] { bytes_ += parec_.readAllStandardOutput(); });
+}
+
+SpeakerCapture::~SpeakerCapture() {
+    if (parec_.state() != QProcess::NotRunning) {
+        parec_.kill();
+        parec_.waitForFinished(2000);
+    }
+}
+
+bool SpeakerCapture::start() {
+    parec_.start(QStringLiteral("parec"),
+                 {QStringLiteral("-d"), QStringLiteral("spk.monitor"),
+                  QStringLiteral("--format=s16le"), QStringLiteral("--rate=%1").arg(CaptureRate),
+                  QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=50")});
+    if (!parec_.waitForStarted(3000)) {
+        return false;
+    }
+    return spinUntil([this] { return bytes_.size() > 0; }, 3000);
+}
+
+std::vector<double> SpeakerCapture::stop() {
+    bytes_ += parec_.readAllStandardOutput();
+    parec_.kill();
+    parec_.waitForFinished(2000);
+    std::vector<double> samples(bytes_.size() / 2);
+    const auto* raw = reinterpret_cast<const qint16*>(bytes_.constData());
+    for (size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = raw[i] / 32768.0;
+    }
+    return samples;
+}
+
+MicrophoneFeed::~MicrophoneFeed() {
+    if (paplay_.state() != QProcess::NotRunning) {
+        paplay_.kill();
+        paplay_.waitForFinished(2000);
+    }
+}
+
+bool MicrophoneFeed::start(const QString& path) {
+    paplay_.start(QStringLiteral("paplay"), {QStringLiteral("-d"), QStringLiteral("micfeed"),
+                                             QStringLiteral("--latency-msec=50"), path});
+    return paplay_.waitForStarted(3000);
+}
+
+quint32 send(runtime::MciSession& session, const QString& command, QString* reply) {
+    QString answer;
+    const quint32 result = runtime::mciSendString(session, command, &answer, 81);
+    if (reply) {
+        *reply = answer;
+    }
+    return result;
+}
+
+void SoundServerTest::SetUp() {
+    // ctest starts the server in the build folder; the same server serves a run of the
+    // test program by hand after `scripts/sound-server.sh start`. Qt reads the variables
+    // when it first looks for audio devices, which no test does before this point.
+    if (qEnvironmentVariableIsEmpty("PULSE_SERVER")) {
+        const QByteArray dir = VOCALERT_SOUND_SERVER_DIR;
+        qputenv("XDG_RUNTIME_DIR", dir + "/run");
+        qputenv("PULSE_SERVER", "unix:" + dir + "/run/native");
+    }
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"), {QStringLiteral("info")});
+    const bool answered = pactl.waitForFinished(5000) && pactl.exitCode() == 0;
+    ASSERT_TRUE(answered) << "no sound server at PULSE_SERVER="
+                          << qgetenv("PULSE_SERVER").constData()
+                          << "; run these tests through ctest, which starts one";
+}
+
+} // namespace vocalert::testing

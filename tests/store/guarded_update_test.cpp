@@ -1,0 +1,119 @@
+// GuardedUpdateReminder and GuardedDeleteReminder within one program: success is silent,
+// every failure shows its warning once, returns 1 and leaves the file as it was.
+#include "store/guarded_update.h"
+#include "store/reminder_view.h"
+#include "tests/store/store_fixture.h"
+
+using namespace vocalert;
+using namespace vocalert::testing;
+using store::GuardedDeleteReminder;
+using store::GuardedUpdateReminder;
+using store::ReminderFile;
+using store::ReminderKey;
+
+namespace {
+
+class Guarded : public StoreTest {
+protected:
+    void SetUp() override {
+        acquire();
+        ASSERT_EQ(addReminder(1, QStringLiteral("first"), 100, 600), 0);
+        ASSERT_EQ(addReminder(2, QStringLiteral("second"), 100, 1200), 0);
+    }
+
+    // As the browse does before calling the form: read the record again, watched.
+    void rereadWatched(std::uint32_t id, runtime::Thread& on) {
+        ASSERT_TRUE(readById(id, &on));
+        ReminderFile file(on);
+        const store::Position position = file.position(ReminderKey::Key2);
+        file.watch();
+        file.reget(position);
+        ASSERT_EQ(runtime::errorCode(), 0);
+    }
+};
+
+} // namespace
+
+TEST_F(Guarded, AnUpdateWritesTheBufferSilently) {
+    rereadWatched(1, thread);
+    ReminderFile file(thread);
+    store::setWordText(file.record(), QStringLiteral("first, changed"));
+    EXPECT_EQ(runTaskFor(GuardedUpdateReminder(thread)), 0);
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(store::wordText(file.record()), QStringLiteral("first, changed"));
+    ASSERT_TRUE(readById(1));
+    EXPECT_EQ(store::wordText(file.record()), QStringLiteral("first, changed"));
+    EXPECT_FALSE(file.inTransaction());
+}
+
+TEST_F(Guarded, AnUpdateOfARecordChangedMeanwhileKeepsTheOtherVersion) {
+    rereadWatched(1, thread);
+    runtime::Thread other(2, 0);
+    ASSERT_TRUE(readById(1, &other));
+    ReminderFile(other).record().date = 200;
+    ReminderFile(other).put();
+    ReminderFile file(thread);
+    file.record().time = 6600;
+    EXPECT_EQ(runTaskFor(GuardedUpdateReminder(thread)), 1);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxLine(boxes.last()),
+              QStringLiteral("Update Operation Error|This record was changed by another station."));
+    ASSERT_TRUE(readById(1));
+    EXPECT_EQ(file.record().date, 200);
+    EXPECT_EQ(file.record().time, 600);
+    EXPECT_FALSE(file.inTransaction());
+}
+
+TEST_F(Guarded, AnUpdateThatDuplicatesATextNamesReminderAsTheCause) {
+    rereadWatched(1, thread);
+    ReminderFile file(thread);
+    store::setWordText(file.record(), QStringLiteral("SECOND"));
+    EXPECT_EQ(runTaskFor(GuardedUpdateReminder(thread)), 1);
+    EXPECT_EQ(boxLine(boxes.last()),
+              QStringLiteral("Update Operation Error|An error (Creates Duplicate Key (40)) was "
+                             "experienced when attempting to update a record from the file.  "
+                             "Probable Cause: REMINDER."));
+    ASSERT_TRUE(readById(1));
+    EXPECT_EQ(store::wordText(file.record()), QStringLiteral("first"));
+}
+
+TEST_F(Guarded, ADeleteRemovesTheRecordSilently) {
+    rereadWatched(2, thread);
+    EXPECT_EQ(runTaskFor(GuardedDeleteReminder(thread)), 0);
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(store::wordText(ReminderFile(thread).record()), QStringLiteral("second"));
+    EXPECT_EQ(idsInRecordOrder(), (std::vector<std::uint32_t>{1}));
+}
+
+TEST_F(Guarded, ADeleteWhoseRecordIsGoneDeletesNothing) {
+    rereadWatched(2, thread);
+    // Another window deletes it first: the re-read fails, and no other record goes.
+    runtime::Thread other(2, 0);
+    ASSERT_TRUE(readById(2, &other));
+    ReminderFile(other).remove();
+    EXPECT_EQ(runTaskFor(GuardedDeleteReminder(thread)), 1);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxLine(boxes.last()),
+              QStringLiteral("Delete Operation Error|An error (Record Not Available (33)) was "
+                             "experienced when attempting to delete a record from the file "
+                             "REMINDER."));
+    EXPECT_EQ(idsInRecordOrder(), (std::vector<std::uint32_t>{1}));
+}
+
+TEST_F(Guarded, ATransactionOfAnotherWindowMakesBothFailAfterTwoSeconds) {
+    runtime::Thread other(2, 0);
+    ASSERT_TRUE(ReminderFile(other).tryBeginTransaction());
+    rereadWatched(1, thread);
+    ReminderFile(thread).record().time = 3000;
+    EXPECT_EQ(runTaskFor(GuardedUpdateReminder(thread)), 1);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxLine(boxes.last()),
+              QStringLiteral("Transaction Framing Error|Error: (database is locked (5)) attempting "
+                             "to frame the update transaction on REMINDER.  Update transaction "
+                             "cancelled."));
+    // The failed framing rolled back nothing of the other window's transaction.
+    EXPECT_TRUE(ReminderFile(other).inTransaction());
+    ReminderFile(other).commit();
+    ASSERT_TRUE(readById(1));
+    EXPECT_EQ(ReminderFile(thread).record().time, 600);
+}

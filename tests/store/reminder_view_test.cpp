@@ -1,0 +1,177 @@
+// ReminderView, the ordered view a browse window pages through.
+#include "store/reminder_view.h"
+#include "tests/store/store_fixture.h"
+
+using namespace vocalert;
+using namespace vocalert::testing;
+using store::ReminderKey;
+using store::ReminderView;
+using Ids = std::vector<std::uint32_t>;
+
+namespace {
+
+class View : public StoreTest {
+protected:
+    void SetUp() override {
+        acquire();
+        // Texts out of identifier order; two undated; one blank.
+        ASSERT_EQ(addReminder(1, QStringLiteral("delta"), 300, 100), 0);
+        ASSERT_EQ(addReminder(2, QStringLiteral("Alpha"), 0, 900), 0);
+        ASSERT_EQ(addReminder(3, QStringLiteral("charlie"), 200, 100), 0);
+        ASSERT_EQ(addReminder(4, QString(), 0, 0), 0);
+        ASSERT_EQ(addReminder(5, QStringLiteral("bravo"), 200, 100), 0);
+    }
+
+    Ids readAll(ReminderView& view, bool forward, int limit = 100) {
+        Ids ids;
+        for (int i = 0; i < limit; ++i) {
+            forward ? view.next() : view.previous();
+            if (runtime::errorCode() != 0) {
+                EXPECT_EQ(runtime::errorCode(), 33);
+                break;
+            }
+            ids.push_back(store::ReminderFile(thread).record().wordId);
+        }
+        return ids;
+    }
+};
+
+} // namespace
+
+TEST_F(View, ReadsEachKeyForwardsAndBackwards) {
+    ReminderView view(thread);
+    const std::pair<ReminderKey, Ids> orders[] = {
+        {ReminderKey::Key2, {4, 2, 5, 3, 1}},
+        {ReminderKey::DateKey, {4, 2, 3, 5, 1}},
+        {ReminderKey::Key1, {1, 2, 3, 4, 5}},
+    };
+    for (const auto& [key, ids] : orders) {
+        view.openAtStart(key);
+        EXPECT_EQ(readAll(view, true), ids);
+        view.openAtStart(key);
+        EXPECT_EQ(readAll(view, false), Ids(ids.rbegin(), ids.rend()));
+        view.openAtEnd(key);
+        EXPECT_EQ(readAll(view, true), Ids{});
+        view.openAtEnd(key);
+        EXPECT_EQ(readAll(view, false, 2), (Ids{ids[4], ids[3]}));
+    }
+}
+
+TEST_F(View, TurnsAroundWhereItStands) {
+    ReminderView view(thread);
+    view.openAtStart(ReminderKey::Key2);
+    EXPECT_EQ(readAll(view, true, 3), (Ids{4, 2, 5}));
+    EXPECT_EQ(readAll(view, false, 2), (Ids{2, 4}));
+    EXPECT_EQ(readAll(view, true, 10), (Ids{2, 5, 3, 1}));
+}
+
+TEST_F(View, OpensAtTheKeyValuesInTheBuffer) {
+    ReminderView view(thread);
+    store::ReminderFile file(thread);
+    file.clear();
+    store::setWordText(file.record(), QStringLiteral("b"));
+    view.openAtBuffer(ReminderKey::Key2);
+    EXPECT_EQ(readAll(view, true, 1), (Ids{5}));
+    // A blank text is the lowest value: the first record, blank ones included.
+    file.clear();
+    view.openAtBuffer(ReminderKey::Key2);
+    EXPECT_EQ(readAll(view, true, 1), (Ids{4}));
+    // Typing "7" in the date order finds the first dated reminder.
+    file.clear();
+    file.record().date = 7;
+    view.openAtBuffer(ReminderKey::DateKey);
+    EXPECT_EQ(readAll(view, true, 1), (Ids{3}));
+    file.clear();
+    file.record().date = 999;
+    view.openAtBuffer(ReminderKey::DateKey);
+    EXPECT_EQ(readAll(view, true), Ids{});
+    view.openAtBuffer(ReminderKey::DateKey);
+    EXPECT_EQ(readAll(view, false, 1), (Ids{1}));
+}
+
+TEST_F(View, PositionsReopenTheViewAndSurviveDeletion) {
+    ReminderView view(thread);
+    view.openAtStart(ReminderKey::Key2);
+    readAll(view, true, 3); // 4, 2, 5
+    const store::Position bravo = view.position();
+    view.close();
+    view.openAtPosition(ReminderKey::Key2, bravo);
+    EXPECT_EQ(readAll(view, true, 2), (Ids{5, 3}));
+    view.openAtPosition(ReminderKey::Key2, bravo);
+    EXPECT_EQ(readAll(view, false, 2), (Ids{5, 2}));
+
+    // Another window deletes "bravo".
+    runtime::Thread other(2, 0);
+    ASSERT_TRUE(readById(5, &other));
+    store::ReminderFile(other).remove();
+    view.openAtPosition(ReminderKey::Key2, bravo);
+    EXPECT_EQ(readAll(view, true, 1), (Ids{3}));
+    view.openAtPosition(ReminderKey::Key2, bravo);
+    EXPECT_EQ(readAll(view, false, 1), (Ids{2}));
+}
+
+TEST_F(View, DeliversTheWholeRecordAndMakesItCurrent) {
+    ReminderView view(thread);
+    store::ReminderFile file(thread);
+    ASSERT_TRUE(readById(3));
+    file.record().mirroredTime = 77;
+    file.record().deleteReminder[0] = '1';
+    file.put();
+    file.clear();
+    view.openAtStart(ReminderKey::Key1);
+    readAll(view, true, 3);
+    EXPECT_EQ(file.record().mirroredTime, 77);
+    EXPECT_EQ(file.record().deleteReminder[0], '1');
+    file.record().repeatNum = 4;
+    file.put();
+    ASSERT_TRUE(readById(3));
+    EXPECT_EQ(file.record().repeatNum, 4);
+}
+
+TEST_F(View, RegetReadsExactlyThatRecordWithChangeDetection) {
+    ReminderView view(thread);
+    view.openAtStart(ReminderKey::DateKey);
+    readAll(view, true, 2); // 4, 2
+    const store::Position alpha = view.position();
+    readAll(view, true, 2); // 3, 5
+    view.watch();
+    view.reget(alpha);
+    store::ReminderFile file(thread);
+    EXPECT_EQ(file.record().wordId, 2u);
+    EXPECT_EQ(readAll(view, true, 1), (Ids{3})); // reading goes on after it
+    // The watch was armed for the reget only: the read after it ended it.
+    view.watch();
+    view.reget(alpha);
+    runtime::Thread other(2, 0);
+    ASSERT_TRUE(readById(2, &other));
+    store::ReminderFile(other).record().time = 1;
+    store::ReminderFile(other).put();
+    file.record().repeatNum = 3;
+    file.put();
+    EXPECT_EQ(runtime::errorCode(), 89);
+}
+
+TEST_F(View, TwoViewsKeepTheirOwnPlaces) {
+    ReminderView first(thread);
+    ReminderView second(thread);
+    first.openAtStart(ReminderKey::Key1);
+    second.openAtStart(ReminderKey::Key2);
+    EXPECT_EQ(readAll(first, true, 2), (Ids{1, 2}));
+    EXPECT_EQ(readAll(second, true, 2), (Ids{4, 2}));
+    EXPECT_EQ(readAll(first, true, 1), (Ids{3}));
+    EXPECT_EQ(readAll(second, true, 1), (Ids{5}));
+}
+
+TEST_F(View, AClosedViewOrFileReadsNothing) {
+    ReminderView view(thread);
+    view.next();
+    EXPECT_EQ(runtime::errorCode(), 37);
+    view.openAtStart(ReminderKey::Key1);
+    releaseAll();
+    view.next();
+    EXPECT_EQ(runtime::errorCode(), 37);
+    // After the file opens again the view works again.
+    acquire();
+    view.openAtStart(ReminderKey::Key1);
+    EXPECT_EQ(readAll(view, true, 1), (Ids{1}));
+}

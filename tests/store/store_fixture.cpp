@@ -1,0 +1,116 @@
+#include "tests/store/store_fixture.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+
+namespace vocalert::testing {
+
+void StoreTest::TearDown() {
+    releaseAll();
+}
+
+void StoreTest::acquire() {
+    const std::size_t before = boxes.shown().size();
+    runTask(store::AcquireReminderFile());
+    ASSERT_TRUE(store::reminderFileIsOpen());
+    ASSERT_EQ(boxes.shown().size(), before)
+        << "opening showed " << qPrintable(boxLine(boxes.last()));
+}
+
+void StoreTest::releaseAll() {
+    while (store::ReminderUsers() > 0) {
+        store::ReleaseReminderFile();
+    }
+}
+
+int StoreTest::addReminder(std::uint32_t id, const QString& text, std::int32_t date,
+                           std::int32_t time, runtime::Thread* on) {
+    store::ReminderFile file(on != nullptr ? *on : thread);
+    file.clear();
+    file.record().wordId = id;
+    store::setWordText(file.record(), text);
+    file.record().date = date;
+    file.record().time = time;
+    file.add();
+    return runtime::errorCode();
+}
+
+bool StoreTest::readById(std::uint32_t id, runtime::Thread* on) {
+    store::ReminderFile file(on != nullptr ? *on : thread);
+    file.clear();
+    file.record().wordId = id;
+    file.setAtBuffer(store::ReminderKey::Key1);
+    file.next();
+    return runtime::errorCode() == 0 && file.record().wordId == id;
+}
+
+std::vector<std::uint32_t> StoreTest::idsInOrder(store::ReminderKey key) {
+    store::ReminderFile file(thread);
+    std::vector<std::uint32_t> ids;
+    file.setToStart(key);
+    for (file.next(); runtime::errorCode() == 0; file.next()) {
+        ids.push_back(file.record().wordId);
+    }
+    EXPECT_EQ(runtime::errorCode(), 33);
+    return ids;
+}
+
+std::vector<std::uint32_t> StoreTest::idsInRecordOrder() {
+    store::ReminderFile file(thread);
+    std::vector<std::uint32_t> ids;
+    file.setToStart();
+    while (!file.atEnd()) {
+        file.next();
+        ids.push_back(file.record().wordId);
+    }
+    return ids;
+}
+
+void startStation(QProcess& process, const QStringList& arguments) {
+    process.setWorkingDirectory(QDir::currentPath());
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QStringLiteral(VOCALERT_STATION_PATH), arguments);
+    ASSERT_TRUE(process.waitForStarted(5000)) << qPrintable(process.errorString());
+}
+
+int runStation(const QStringList& arguments, int timeoutMs) {
+    QProcess process;
+    startStation(process, arguments);
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return -1;
+    }
+    const QByteArray out = process.readAllStandardOutput();
+    if (process.exitCode() != 0) {
+        ADD_FAILURE() << "station said: " << out.constData();
+    }
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+bool waitForLine(QProcess& process, const QByteArray& prefix, int timeoutMs, QByteArray* line) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        while (process.canReadLine()) {
+            const QByteArray got = process.readLine().trimmed();
+            if (got.startsWith(prefix)) {
+                if (line != nullptr) {
+                    *line = got;
+                }
+                return true;
+            }
+        }
+        if (process.state() != QProcess::Running) {
+            return false;
+        }
+        process.waitForReadyRead(50);
+    }
+    return false;
+}
+
+QString boxLine(const runtime::MessageBoxRequest& box) {
+    return box.caption + QLatin1Char('|') + box.text;
+}
+
+} // namespace vocalert::testing

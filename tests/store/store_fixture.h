@@ -1,0 +1,58 @@
+#pragma once
+// What the store's tests share: a scratch folder made current (REMINDER lives there),
+// scripted message boxes, a thread of the program, and small helpers to fill the file.
+
+#include "runtime/error_state.h"
+#include "runtime/thread.h"
+#include "store/reminder_file.h"
+#include "tests/support/run_task.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/scripted_boxes.h"
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace vocalert::testing {
+
+class StoreTest : public ::testing::Test {
+protected:
+    void TearDown() override;
+
+    // Acquires REMINDER (opening or creating it) and fails the test if that showed a box.
+    void acquire();
+    // Releases every use, so the file is closed.
+    static void releaseAll();
+
+    // Adds a reminder through the thread's buffer; returns the runtime error code.
+    int addReminder(std::uint32_t id, const QString& text, std::int32_t date = 0,
+                    std::int32_t time = 0, runtime::Thread* on = nullptr);
+    // Reads the reminder with this identifier into the thread's buffer (by REM:KEY1).
+    bool readById(std::uint32_t id, runtime::Thread* on = nullptr);
+    // Every identifier in the order of a key (or in record order), read forwards.
+    std::vector<std::uint32_t> idsInOrder(store::ReminderKey key);
+    std::vector<std::uint32_t> idsInRecordOrder();
+
+    ScratchFolder folder;
+    ScriptedBoxes boxes;
+    runtime::Thread thread{1, 0};
+};
+
+// Runs the second station in the test's folder and waits for it to end; returns its
+// exit code (-1 when it could not run).
+int runStation(const QStringList& arguments, int timeoutMs = 10000);
+// Starts the second station in the current folder and leaves it running.
+void startStation(QProcess& process, const QStringList& arguments);
+// Waits for a line that starts with `prefix` from a running station.
+bool waitForLine(QProcess& process, const QByteArray& prefix, int timeoutMs = 10000,
+                 QByteArray* line = nullptr);
+
+// The contents of a message box as one line: "caption|text".
+QString boxLine(const runtime::MessageBoxRequest& box);
+
+} // namespace vocalert::testing
