@@ -137,8 +137,9 @@ public:
 
     // Arms change detection for the next read: a put of the record read then gives 89
     // when another connection or program has changed its contents meanwhile (a write of
-    // the same values is no change). The watch lasts until the thread reads another
-    // record; each successful put renews it with the values written.
+    // the same values is no change), another window of this program included. The watch
+    // lasts until the thread's next read without one; each successful put renews it with
+    // the values written.
     void watch();
 
     // Writes. add() adds the buffer as a new record and makes it current. put() writes

@@ -32,15 +32,15 @@ void CommandRunner::endOfInput() {
 }
 
 void CommandRunner::runWaitingLines() {
-    static const QRegularExpression sleep(QStringLiteral("^\\s*sleep\\s+(\\d{1,7})\\s*$"),
-                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression sleepLine(QStringLiteral("^\\s*sleep\\s+(\\d{1,7})\\s*$"),
+                                              QRegularExpression::CaseInsensitiveOption);
     while (!sleeping_ && !lines_.empty()) {
         const QString line = lines_.front();
         lines_.pop_front();
         if (line.trimmed().isEmpty() || line.trimmed().startsWith(u'#')) {
             continue;
         }
-        if (const auto match = sleep.match(line); match.hasMatch()) {
+        if (const auto match = sleepLine.match(line); match.hasMatch()) {
             sleeping_ = true;
             QTimer::singleShot(match.captured(1).toInt(), Qt::PreciseTimer, this, [this] {
                 sleeping_ = false;

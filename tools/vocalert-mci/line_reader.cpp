@@ -15,6 +15,9 @@ LineReader::~LineReader() {
 }
 
 void LineReader::start() {
+    // std::cin flushes std::cout before each read; the GUI thread writes std::cout, so
+    // the reading thread must not touch it.
+    std::cin.tie(nullptr);
     thread_ = std::thread([this] {
         std::string line;
         while (std::getline(std::cin, line)) {
