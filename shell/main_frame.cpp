@@ -142,6 +142,9 @@ QCoro::Task<> Main(runtime::Thread& thread, MainProcedures procedures) {
             break;
         }
     }
+    // Every other window ends first, as if its user had closed it, while the frame and the
+    // desktop its document windows live on still stand.
+    co_await runtime::closeDownAll();
     main.end();
 }
 

@@ -203,3 +203,31 @@ TEST_F(MainFrame, WindowMenuTilesCascadesAndListsTheDocumentWindows) {
     first.close();
     second.close();
 }
+
+TEST_F(MainFrame, ClosingTheFrameEndsEveryOtherWindowFirstWithACloseDownEvent) {
+    // Another thread holds a document window open and notes how it ends.
+    ASSERT_TRUE(spinUntil([&] { return runtime::openWindows().front()->isShown(); }));
+    runtime::EventKind lastEvent = runtime::EventKind::OpenWindow;
+    bool hadWidget = false;
+    bool listEnded = false;
+    runtime::startThread([&](runtime::Thread& t) -> QCoro::Task<> {
+        runtime::WindowDescription d;
+        d.kind = runtime::WindowKind::Document;
+        d.title = QStringLiteral("A list");
+        d.at = runtime::Rect{-1, -1, 120, 60};
+        runtime::Window window(d, t);
+        window.display();
+        while (auto event = co_await window.accept()) {
+            lastEvent = event->kind;
+            hadWidget = window.widget() != nullptr;
+        }
+        window.close();
+        listEnded = true;
+    });
+    spinFor(50);
+    action("?EXIT")->trigger();
+    ASSERT_TRUE(spinUntil([&] { return ended; }));
+    EXPECT_TRUE(listEnded);
+    EXPECT_EQ(lastEvent, runtime::EventKind::CloseDown);
+    EXPECT_TRUE(hadWidget) << "the document window still stood inside the frame";
+}
