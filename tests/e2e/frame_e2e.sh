@@ -19,11 +19,15 @@ if [[ ${VOCALERT_SPLASH:-1} == 1 ]]; then leave_splash; fi
 wait_windows Vocalert 2
 [[ -n ${E2E_SHOT:-} ]] && shot "$E2E_SHOT"
 
-for w in $(xdotool search --onlyvisible --name '^Vocalert$' || true); do menu_exit "$w"; sleep 0.5; done
-wait_gone "$first"
-status1=$exit_status
-wait_gone "$second"
-status2=$exit_status
+# Exit each copy from its own frame (the newest frame is found last).
+frames=($(xdotool search --onlyvisible --name '^Vocalert$'))
+statuses=()
+for i in 0 1; do
+  menu_exit "${frames[i]}" "$(xdotool getwindowpid "${frames[i]}")"
+  statuses+=("$exit_status")
+done
+status1=${statuses[0]}
+status2=${statuses[1]}
 echo "exit status of the two copies: $status1 $status2"
 [[ $status1 == 0 && $status2 == 0 ]]
 grep -q '^\[Main\]' "$e2e_dir/one/VOXNOTE.INI"

@@ -29,10 +29,14 @@ sleep 0.3
 frame=$(xdotool search --onlyvisible --name '^Vocalert$' | head -n1)
 
 # About from the Help menu (its second item), closed with its Close button.
-xdotool windowactivate --sync "$frame"
-xdotool key --clearmodifiers alt+h
-sleep 0.3
-xdotool key Down Return
+for _ in 1 2 3 4 5; do
+  xdotool windowactivate --sync "$frame" 2>/dev/null || true
+  xdotool key --clearmodifiers alt+h
+  sleep 0.5
+  xdotool key Down Return
+  wait_windows 'About Vocalert' 1 30 2>/dev/null && break
+  xdotool key Escape
+done
 wait_windows 'About Vocalert' 1 || fail "About did not open"
 about=$(xdotool search --onlyvisible --name '^About Vocalert$' | head -n1)
 [[ -n ${E2E_ABOUT_SHOT:-} ]] && shot "$E2E_ABOUT_SHOT"
@@ -53,8 +57,7 @@ xdotool windowsize --sync "$frame" 720 470
 sleep 0.5
 client_geometry "$frame"
 before=("$X" "$Y" "$WIDTH" "$HEIGHT")
-menu_exit "$frame"
-wait_gone "$pid"
+menu_exit "$frame" "$pid"
 [[ $exit_status == 0 ]] || fail "Exit did not end the program with status 0 ($exit_status)"
 grep -q '^XPosit=' VOXNOTE.INI || fail "no position saved"
 
@@ -76,7 +79,6 @@ for i in 0 1 2 3; do
   d=$((before[i] - after[i]))
   ((d >= -2 && d <= 2)) || fail "frame came back elsewhere"
 done
-menu_exit "$frame"
-wait_gone "$pid"
+menu_exit "$frame" "$pid"
 [[ $exit_status == 0 ]] || fail "second Exit ($exit_status)"
 echo "1 passed, 0 failed"

@@ -25,9 +25,10 @@ start_x_session() {
   sleep 0.5
 }
 
-# wait_windows NAME COUNT: waits (up to 15 s) until COUNT visible windows have the title NAME.
+# wait_windows NAME COUNT [TENTHS]: waits (15 s unless told) until COUNT visible windows
+# have the title NAME.
 wait_windows() {
-  for _ in $(seq 150); do
+  for _ in $(seq "${3:-150}"); do
     local n
     n=$( (xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true) | wc -l)
     [[ $n -ge $2 ]] && return 0
@@ -72,12 +73,25 @@ leave_splash() {
   xdotool mousemove $((X + WIDTH + 40)) $((Y + HEIGHT + 40))
 }
 
-# menu_exit WINDOW: File > Exit through the keyboard.
+# menu_exit WINDOW PID: File > Exit through the keyboard, tried again while the program is
+# slow to open its menu, until the process has ended; sets exit_status like wait_gone.
 menu_exit() {
-  xdotool windowactivate --sync "$1"
-  xdotool key --clearmodifiers alt+f
-  sleep 0.3
-  xdotool key --clearmodifiers x
+  exit_status=timeout
+  for _ in 1 2 3 4 5; do
+    xdotool windowactivate --sync "$1" 2>/dev/null || true
+    xdotool key --clearmodifiers alt+f
+    sleep 0.5
+    xdotool key --clearmodifiers x
+    for _ in $(seq 30); do
+      if ! kill -0 "$2" 2>/dev/null; then
+        exit_status=0
+        wait "$2" || exit_status=$?
+        return 0
+      fi
+      sleep 0.1
+    done
+    xdotool key --clearmodifiers Escape
+  done
 }
 
 shot() { import -window root "$1"; }
