@@ -14,11 +14,12 @@ function(vocalert_folder_library target)
   endif()
 endfunction()
 
-# vocalert_test_folder(<name> LIBS <targets>... [LABELS <labels>...] [ENV <k=v>...] [FIXTURES <fixtures>...])
+# vocalert_test_folder(<name> LIBS <targets>... [LABELS <labels>...] [ENV <k=v>...]
+#                      [FIXTURES <fixtures>...] [RESOURCE_LOCK <resources>...])
 # One GoogleTest executable per test folder, made of its *_test.cpp files and the shared
 # test main; each test case becomes a CTest test.
 function(vocalert_test_folder name)
-  cmake_parse_arguments(arg "" "" "LIBS;LABELS;ENV;FIXTURES" ${ARGN})
+  cmake_parse_arguments(arg "" "" "LIBS;LABELS;ENV;FIXTURES;RESOURCE_LOCK" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/*_fixture.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*_fixture.h)
   if(NOT sources)
@@ -31,6 +32,9 @@ function(vocalert_test_folder name)
   set(props ENVIRONMENT "${env}" LABELS "${arg_LABELS}")
   if(arg_FIXTURES)
     list(APPEND props FIXTURES_REQUIRED "${arg_FIXTURES}")
+  endif()
+  if(arg_RESOURCE_LOCK)
+    list(APPEND props RESOURCE_LOCK "${arg_RESOURCE_LOCK}")
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()

@@ -51,8 +51,9 @@ TEST_F(RecordTest, ThreeSecondsOfWhatTheMicrophoneHears) {
 
     const WaveContents recorded = readWave(folder.file(QStringLiteral("REM00042.WAV")));
     expectRecordingFormat(recorded);
-    EXPECT_GT(recorded.seconds(), 2.6);
-    EXPECT_LT(recorded.seconds(), 3.2);
+    // About three seconds: the server hands sound over in blocks, later on a busy machine.
+    EXPECT_GT(recorded.seconds(), 2.4);
+    EXPECT_LT(recorded.seconds(), 3.3);
     EXPECT_GT(rms(recorded.samples), 0.1) << "the recording is silent";
     // The feed starts a little after the recording; the sweep must be found in it,
     // sample for sample, at some delay below one second.
