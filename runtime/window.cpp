@@ -142,7 +142,6 @@ void Window::post(const Event& event) {
     }
     queue_.push_back(event);
     wakeWaiter();
-    emit eventQueued();
 }
 
 void Window::post(EventKind kind, int field) {

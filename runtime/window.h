@@ -126,9 +126,6 @@ public:
 
     QWidget* widget() const;
 
-signals:
-    void eventQueued();
-
 private:
     struct QueueAwaiter;
     void wakeWaiter();

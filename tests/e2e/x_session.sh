@@ -38,12 +38,12 @@ wait_windows() {
   return 1
 }
 
-# wait_gone PID: waits (up to 15 s) for the process to end and sets exit_status to its exit
-# status ("timeout" when it did not end). Call it directly, not in $( ): only this shell can
-# wait for its own children.
+# wait_gone PID [TENTHS]: waits (15 s unless told) for the process to end and sets
+# exit_status to its exit status ("timeout" when it did not end). Call it directly, not in
+# $( ): only this shell can wait for its own children.
 wait_gone() {
   exit_status=timeout
-  for _ in $(seq 150); do
+  for _ in $(seq "${2:-150}"); do
     if ! kill -0 "$1" 2>/dev/null; then
       exit_status=0
       wait "$1" || exit_status=$?
@@ -76,20 +76,13 @@ leave_splash() {
 # menu_exit WINDOW PID: File > Exit through the keyboard, tried again while the program is
 # slow to open its menu, until the process has ended; sets exit_status like wait_gone.
 menu_exit() {
-  exit_status=timeout
   for _ in 1 2 3 4 5; do
     xdotool windowactivate --sync "$1" 2>/dev/null || true
     xdotool key --clearmodifiers alt+f
     sleep 0.5
     xdotool key --clearmodifiers x
-    for _ in $(seq 30); do
-      if ! kill -0 "$2" 2>/dev/null; then
-        exit_status=0
-        wait "$2" || exit_status=$?
-        return 0
-      fi
-      sleep 0.1
-    done
+    wait_gone "$2" 30
+    [[ $exit_status == timeout ]] || return 0
     xdotool key --clearmodifiers Escape
   done
 }
