@@ -20,7 +20,7 @@ QString standIn(const QString& family) {
 }
 } // namespace
 
-QFont fontFor(const FontSpec& spec, const QFont& base) {
+QFont fontFor(const FontDescription& spec, const QFont& base) {
     QFont font = base;
     if (!spec.family.isEmpty()) {
         font.setFamily(standIn(spec.family));

@@ -10,6 +10,6 @@ namespace vocalert::runtime {
 // "MS Sans Serif" and "Arial" become Liberation Sans; "Courier New" and "Fixedsys"
 // Liberation Mono; any other family is asked for as named. An empty family or size takes
 // `base`'s.
-QFont fontFor(const FontSpec& spec, const QFont& base = QFont());
+QFont fontFor(const FontDescription& spec, const QFont& base = QFont());
 
 } // namespace vocalert::runtime

@@ -12,12 +12,10 @@
 
 namespace vocalert::runtime {
 
-struct FontSpec {
-    FontSpec() = default;
-    FontSpec(QString f, int size, bool b = false, bool i = false, QColor c = {})
-        : family(std::move(f)), pointSize(size), bold(b), italic(i), color(c) {}
-
-    QString family; // empty: the window's font
+// A face, its size and style, as a window or control description names it. An empty family
+// or a size of 0 takes the window's.
+struct FontDescription {
+    QString family;
     int pointSize = 0;
     bool bold = false;
     bool italic = false;
@@ -55,7 +53,7 @@ struct ControlDescription {
     ControlKind kind = ControlKind::Text;
     QString text;
     Rect at;
-    FontSpec font;
+    FontDescription font;
     QString icon; // image name among the program's resources ("CALNDR2.ICO")
     QString tooltip;
     QString statusMessage;
@@ -111,7 +109,7 @@ struct WindowDescription {
     QString title;
     WindowKind kind = WindowKind::Dialog;
     Rect at;
-    FontSpec font{QStringLiteral("MS Sans Serif"), 8};
+    FontDescription font{.family = QStringLiteral("MS Sans Serif"), .pointSize = 8};
     QString icon;
     int timerHundredths = 0;      // 0: no timer
     std::vector<int> statusZones; // widths in dialogue units; -1: the rest of the bar

@@ -7,7 +7,7 @@ namespace vocalert::shell {
 using runtime::ControlDescription;
 using runtime::ControlKind;
 using runtime::EventKind;
-using runtime::FontSpec;
+using runtime::FontDescription;
 using runtime::Rect;
 
 namespace {
@@ -16,12 +16,12 @@ const QColor Navy(0, 0, 128);
 
 // Any display face of size 10 will do for the first lines; this calligraphic one comes with
 // the standard PostScript fonts, and a system without it shows the window's own face.
-FontSpec decorative() {
-    return FontSpec{QStringLiteral("Z003"), 10};
+FontDescription decorative() {
+    return FontDescription{.family = QStringLiteral("Z003"), .pointSize = 10};
 }
 
 ControlDescription text(int field, const char* label, const QString& content, Rect at,
-                        FontSpec font) {
+                        FontDescription font) {
     ControlDescription c;
     c.field = field;
     c.label = QString::fromLatin1(label);
@@ -45,8 +45,9 @@ runtime::WindowDescription aboutVocalertDescription() {
     d.modal = true;
     d.statusMessage = maker::Name;
 
-    const FontSpec arial10{QStringLiteral("Arial"), 10};
-    const FontSpec navyItalic{QStringLiteral("Arial"), 9, false, true, Navy};
+    const FontDescription arial10{.family = QStringLiteral("Arial"), .pointSize = 10};
+    const FontDescription navyItalic{
+        .family = QStringLiteral("Arial"), .pointSize = 9, .italic = true, .color = Navy};
 
     ControlDescription picture;
     picture.field = FieldAboutPicture;

@@ -8,7 +8,7 @@ namespace vocalert::shell {
 using runtime::ControlDescription;
 using runtime::ControlKind;
 using runtime::EventKind;
-using runtime::FontSpec;
+using runtime::FontDescription;
 using runtime::Rect;
 
 runtime::WindowDescription logoScreenDescription() {
@@ -37,7 +37,8 @@ runtime::WindowDescription logoScreenDescription() {
     version.kind = ControlKind::Text;
     version.text = QStringLiteral("Versoin 1.0");
     version.transparent = true;
-    version.font = FontSpec{QStringLiteral("Arial"), 8, false, false, QColor(Qt::white)};
+    version.font = FontDescription{
+        .family = QStringLiteral("Arial"), .pointSize = 8, .color = QColor(Qt::white)};
     version.at = Rect{208, 158, -1, -1};
 
     ControlDescription copyright;
@@ -45,7 +46,8 @@ runtime::WindowDescription logoScreenDescription() {
     copyright.label = QStringLiteral("?STRING1");
     copyright.kind = ControlKind::Text;
     copyright.text = maker::SplashLine;
-    copyright.font = FontSpec{QStringLiteral("MS Sans Serif"), 9, false, false, QColor(0, 0, 128)};
+    copyright.font = FontDescription{
+        .family = QStringLiteral("MS Sans Serif"), .pointSize = 9, .color = QColor(0, 0, 128)};
     copyright.at = Rect{34, 185, -1, -1};
 
     d.controls = {region, image, version, copyright};

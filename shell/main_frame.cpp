@@ -48,7 +48,7 @@ runtime::WindowDescription mainFrameDescription() {
     d.title = QStringLiteral("Vocalert");
     d.kind = runtime::WindowKind::Frame;
     d.icon = QStringLiteral("CALNDR2.ICO");
-    d.font = runtime::FontSpec(QStringLiteral("MS Sans Serif"), 8);
+    d.font = runtime::FontDescription{.family = QStringLiteral("MS Sans Serif"), .pointSize = 8};
     d.at = runtime::Rect{-1, -1, 429, 232};
     d.resizable = true;
     d.maximizable = true;

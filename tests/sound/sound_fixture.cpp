@@ -38,7 +38,7 @@ constexpr double ToneThreshold = 0.05;
 
 } // namespace
 
-void writeTone(const QString& path, const ToneSpec& tone) {
+void writeTone(const QString& path, const SineTone& tone) {
     const auto n = static_cast<size_t>(tone.seconds * tone.samplesPerSecond);
     std::vector<double> mono(n);
     for (size_t i = 0; i < n; ++i) {

@@ -18,7 +18,7 @@ namespace vocalert::testing {
 inline constexpr int CaptureRate = 11025;
 
 // A file of `seconds` of a sine at `hz` with peak `amplitude` (0..1).
-struct ToneSpec {
+struct SineTone {
     double hz = 440;
     double seconds = 1;
     double amplitude = 0.4;
@@ -26,7 +26,7 @@ struct ToneSpec {
     int channels = 1;
     bool eightBit = false; // 8-bit unsigned instead of 16-bit signed
 };
-void writeTone(const QString& path, const ToneSpec& tone);
+void writeTone(const QString& path, const SineTone& tone);
 
 // A sweep from `fromHz` to `toHz`: its correlation with a delayed copy of itself has one
 // sharp peak, so a recording of it can be matched against it.
