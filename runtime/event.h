@@ -1,6 +1,7 @@
 #pragma once
 // The events a procedure takes from its window, one at a time.
 
+#include <QDateTime>
 #include <QPoint>
 #include <QString>
 
@@ -56,6 +57,9 @@ struct Event {
     QString text;               // the typed character of a Character key
     QPoint position;            // mouse position (window coordinates, pixels) where it matters
     bool fromAcceptAll = false; // an Accepted event sent by the accept-all pass
+    // A Timer event of a minute timer: the minute of the program's clock it stands for
+    // (local time, seconds 0). Invalid for every other event and for shorter timers.
+    QDateTime minute;
 };
 
 const char* eventKindName(EventKind kind);
