@@ -75,6 +75,10 @@ bool MciSession::isOpen(const QString& alias) const {
     return element(alias) != nullptr;
 }
 
+const RecordingElement* MciSession::recording(const QString& alias) const {
+    return element(alias);
+}
+
 RecordingElement* MciSession::element(const QString& alias) const {
     auto it = elements_.find(key(alias));
     return it == elements_.end() ? nullptr : it->second.get();

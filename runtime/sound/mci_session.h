@@ -44,6 +44,9 @@ public:
     // Sounds of this session that are still playing.
     int playingCount() const;
     bool isOpen(const QString& alias) const;
+    // The recording element open under `alias`, for a look at what it holds (its level);
+    // nullptr when none is open. Valid until the next command of this session.
+    const RecordingElement* recording(const QString& alias) const;
 
     // Stops every sound this session plays (the recording devices stay open).
     void stopSounds();

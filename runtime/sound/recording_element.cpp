@@ -7,6 +7,9 @@
 #include <QMediaDevices>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace vocalert::runtime {
 
 namespace {
@@ -128,6 +131,47 @@ MciError RecordingElement::save(const QString& path) const {
 
 qint64 RecordingElement::lengthMs() const {
     return format_.millisecondsIn(samples_.size() / format_.bytesPerFrame());
+}
+
+namespace {
+
+// The largest distance from silence among `bytes`, in units of the sample format: 8-bit
+// samples are unsigned around 128, 16-bit samples signed little-endian around 0.
+int peakDistance(QByteArrayView bytes, int bitsPerSample) {
+    int peak = 0;
+    if (bitsPerSample == 8) {
+        for (const char byte : bytes) {
+            peak = std::max(peak, std::abs(int(static_cast<unsigned char>(byte)) - 128));
+        }
+    } else {
+        for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
+            const auto low = static_cast<unsigned char>(bytes[i]);
+            const auto high = static_cast<unsigned char>(bytes[i + 1]);
+            const auto sample = static_cast<qint16>(quint16(low | (high << 8)));
+            peak = std::max(peak, std::abs(int(sample)));
+        }
+    }
+    return peak;
+}
+
+int fullScale(int bitsPerSample) {
+    return bitsPerSample == 8 ? 128 : 32768;
+}
+
+} // namespace
+
+double RecordingElement::recentLevel(qint64 ms) const {
+    const qsizetype frame = format_.bytesPerFrame();
+    const qsizetype wanted = std::max<qint64>(1, format_.framesIn(ms)) * frame;
+    const qsizetype whole = samples_.size() - samples_.size() % frame;
+    const qsizetype count = std::min(wanted, whole);
+    const QByteArrayView recent(samples_.constData() + whole - count, count);
+    return double(peakDistance(recent, format_.bitsPerSample)) / fullScale(format_.bitsPerSample);
+}
+
+bool RecordingElement::holdsOnlySilence(int tolerance) const {
+    const int steps = format_.bitsPerSample == 8 ? tolerance : tolerance * 256;
+    return peakDistance(samples_, format_.bitsPerSample) <= steps;
 }
 
 } // namespace vocalert::runtime

@@ -40,6 +40,15 @@ public:
     bool isRecording() const { return source_ && !full_; }
     qint64 lengthMs() const;
 
+    // How loud the last `ms` milliseconds held are: the largest distance of a sample from
+    // silence, from 0 (silence) to 1 (full scale). 0 while nothing is held. A user watches
+    // this while speaking, to tell a working microphone from a dead one.
+    double recentLevel(qint64 ms) const;
+    // Whether every sample held lies within `tolerance` steps of silence, counted in steps
+    // of 8-bit sound (around the midpoint 128; for 16-bit sound 256 times as many): what a
+    // microphone that is off, muted or unplugged delivers. True while nothing is held.
+    bool holdsOnlySilence(int tolerance = 4) const;
+
 private:
     void takeInput();
     void onStateChanged();

@@ -1,0 +1,33 @@
+#pragma once
+// Identifier assignment for a new reminder: the highest REM:WORDID in the file plus one
+// (1 in an empty file), reserved at once by adding the record with it, so that REM:KEY1
+// stays unique while the form is open. An add that fails is tried again with the highest
+// identifier read afresh; after three failures the user is asked whether to go on trying.
+
+#include "store/reminder_file.h"
+#include "store/reminder_record.h"
+
+#include <QCoro/QCoroTask>
+
+#include <cstdint>
+
+namespace vocalert::editor {
+
+enum class IdentifierOutcome {
+    Reserved,   // the record is in the file with its new identifier, and is current
+    ReadFailed, // the highest identifier could not be read (warning 35 shown); nothing added
+    Cancelled,  // the adds failed and the user chose Cancel at warning 25; nothing added
+};
+
+struct IdentifierAssignment {
+    IdentifierOutcome outcome = IdentifierOutcome::Cancelled;
+    std::uint32_t reservedId = 0;
+};
+
+// Works on the thread's record buffer through `file`. `savedRecord` is the buffer as the
+// caller prepared it (cleared); it comes back with the new identifier in it, and on success
+// the buffer holds the same.
+QCoro::Task<IdentifierAssignment> AssignIdentifier(store::ReminderFile& file,
+                                                   store::ReminderRecord& savedRecord);
+
+} // namespace vocalert::editor

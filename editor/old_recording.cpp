@@ -1,0 +1,48 @@
+#include "editor/old_recording.h"
+
+#include "runtime/plain_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace vocalert::editor {
+
+namespace {
+
+QString inCurrentDirectory(const QString& name) {
+    return QDir::current().filePath(name);
+}
+
+} // namespace
+
+void OldRecording::take(const QString& name) {
+    name_ = name;
+    taken_ = true;
+    runtime::copyFile(name, BackupWaveFile);
+    QFile file(inCurrentDirectory(name));
+    existed_ = file.open(QIODevice::ReadOnly);
+    contents_ = existed_ ? file.readAll() : QByteArray();
+    if (existed_ && file.error() != QFileDevice::NoError) {
+        // A copy that could not be read completely cannot be put back; the file is then
+        // left as the form leaves it.
+        taken_ = false;
+    }
+}
+
+void OldRecording::putBack() const {
+    if (!taken_) {
+        return;
+    }
+    if (!existed_) {
+        runtime::removeFile(name_);
+        return;
+    }
+    // Replaced in one step: a write that fails half-way leaves the file as it was.
+    QSaveFile file(inCurrentDirectory(name_));
+    if (file.open(QIODevice::WriteOnly) && file.write(contents_) == contents_.size()) {
+        file.commit();
+    }
+}
+
+} // namespace vocalert::editor

@@ -1,0 +1,98 @@
+#include "editor/recording_meter.h"
+
+#include "runtime/sound/mci_session.h"
+#include "runtime/sound/recording_element.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace vocalert::editor {
+
+namespace {
+
+constexpr int BarCells = 8;
+// The bar spans 42 dB, the range of 8-bit sound: one step above silence lights no cell,
+// full scale all of them. Speech at a normal distance lights about half.
+constexpr double BarRangeDb = 42.0;
+constexpr auto TickInterval = std::chrono::milliseconds(100);
+constexpr qint64 LevelWindowMs = 100;
+
+QString seconds(qint64 ms) {
+    return QString::number(double(ms) / 1000.0, 'f', 1);
+}
+
+int litCells(double level) {
+    if (level <= 0) {
+        return 0;
+    }
+    const double db = 20.0 * std::log10(std::min(level, 1.0));
+    return std::clamp(int(std::lround((db + BarRangeDb) / BarRangeDb * BarCells)), 0, BarCells);
+}
+
+} // namespace
+
+QString recordingProgressText(qint64 recordedMs, double level) {
+    const int lit = litCells(level);
+    return QStringLiteral("Rec %1 s ").arg(seconds(recordedMs)) + QString(lit, QChar(0x25AE)) +
+           QString(BarCells - lit, QChar(0x25AF));
+}
+
+QString recordingResultText(qint64 recordedMs, bool silent) {
+    if (silent) {
+        return QStringLiteral("Silent: check the mic");
+    }
+    return QStringLiteral("Recorded %1 s").arg(seconds(recordedMs));
+}
+
+RecordingMeter::RecordingMeter(RecordingControls& controls, const runtime::MciSession& session,
+                               QString alias)
+    : controls_(controls), session_(session), alias_(std::move(alias)) {
+    ticker_.setInterval(TickInterval);
+    QObject::connect(&ticker_, &QTimer::timeout, [this] { tick(); });
+}
+
+// The form that owns the meter clears what it showed in its closing steps; by the time
+// the meter goes, the form may be half gone, so it is not called any more.
+RecordingMeter::~RecordingMeter() = default;
+
+void RecordingMeter::start() {
+    if (!session_.recording(alias_)) {
+        return;
+    }
+    tick();
+    ticker_.start();
+}
+
+void RecordingMeter::tick() {
+    const runtime::RecordingElement* element = session_.recording(alias_);
+    if (!element) {
+        ticker_.stop();
+        return;
+    }
+    controls_.showRecordingStatus(
+        recordingProgressText(element->lengthMs(), element->recentLevel(LevelWindowMs)));
+    showing_ = true;
+}
+
+void RecordingMeter::finish() {
+    ticker_.stop();
+    const runtime::RecordingElement* element = session_.recording(alias_);
+    if (!element) {
+        clear();
+        return;
+    }
+    controls_.showRecordingStatus(
+        recordingResultText(element->lengthMs(), element->holdsOnlySilence()));
+    showing_ = true;
+}
+
+void RecordingMeter::clear() {
+    ticker_.stop();
+    if (showing_) {
+        controls_.showRecordingStatus(QString());
+        showing_ = false;
+    }
+}
+
+} // namespace vocalert::editor

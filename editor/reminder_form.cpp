@@ -1,0 +1,330 @@
+#include "editor/reminder_form.h"
+
+#include "editor/identifier_assignment.h"
+#include "editor/reminder_form_window.h"
+#include "editor/wave_file_name.h"
+#include "runtime/clock.h"
+#include "runtime/frame_status.h"
+#include "runtime/plain_file.h"
+#include "runtime/sound/mci_error.h"
+#include "runtime/window.h"
+#include "shell/window_position.h"
+
+#include <algorithm>
+
+namespace vocalert::editor {
+
+using runtime::EventKind;
+using runtime::Request;
+using runtime::Response;
+
+namespace {
+
+const QString ProcedureName = QStringLiteral("ReminderUpdateForm");
+
+} // namespace
+
+ReminderForm::ReminderForm(runtime::Thread& thread)
+    : thread_(thread), proc_(thread, ProcedureName), file_(thread),
+      savedRecord_(store::clearedRecord()), recording_(*this) {}
+
+ReminderForm::~ReminderForm() = default;
+
+QString ReminderForm::waveFile() const {
+    return store::waveFileText(file_.record());
+}
+
+QCoro::Task<> ReminderForm::run() {
+    if (co_await open()) {
+        while (auto event = co_await window_->accept()) {
+            co_await handle(*event);
+        }
+    }
+    co_await exitSequence();
+}
+
+// -- Opening ----------------------------------------------------------------------------
+
+QCoro::Task<bool> ReminderForm::open() {
+    window_ = &proc_.open(reminderUpdateFormDescription());
+    bindControls();
+    proc_.takeRequest();
+    use_ = co_await store::ReminderFileUse::acquire();
+    if (!use_.held()) {
+        co_return false;
+    }
+
+    if (is(Request::Change) && co_await waveFileUsable()) {
+        oldRecording_.take(waveFile());
+    }
+    savedRecord_ = file_.record();
+
+    if (is(Request::Insert)) {
+        const IdentifierAssignment assignment = co_await AssignIdentifier(file_, savedRecord_);
+        switch (assignment.outcome) {
+        case IdentifierOutcome::Cancelled:
+            proc_.pendingResponse = Response::Cancelled;
+            co_return false;
+        case IdentifierOutcome::ReadFailed:
+            // The form closes as soon as its event loop runs.
+            window_->post(EventKind::CloseWindow);
+            break;
+        case IdentifierOutcome::Reserved:
+            reserved_ = true;
+            reservedId_ = assignment.reservedId;
+            break;
+        }
+        proc_.pendingResponse = Response::Cancelled;
+        store::setWaveFileText(file_.record(), WaveFileName(file_.record().wordId));
+        file_.record().repeatNum = 1;
+    }
+
+    shell::RestoreWindowPosition(thread_, ProcedureName, shell::IniFileName);
+    proc_.positionRestored = true;
+
+    if (!store::wordIsBlank(file_.record())) {
+        enableRecordAndPlay(true);
+    }
+    if (is(Request::Delete)) {
+        prepareDeleteMode();
+    }
+    co_await recording_.prepare();
+    setTitle();
+    window_->display();
+    co_return true;
+}
+
+void ReminderForm::bindControls() {
+    using store::ReminderRecord;
+    auto record = [this]() -> ReminderRecord& { return file_.record(); };
+
+    window_->control(FieldWord)->bind(
+        [record] { return store::wordText(record()); },
+        [record](const QString& text) { store::setWordText(record(), text); });
+    window_->control(FieldDate)->bindNumber(
+        [record] { return qint64(record().date); },
+        [record](qint64 day) { record().date = static_cast<std::int32_t>(day); });
+    window_->control(FieldTime)->bindNumber(
+        [record] { return qint64(record().time); },
+        [record](qint64 time) { record().time = static_cast<std::int32_t>(time); });
+    window_->control(FieldRepeatNum)
+        ->bindNumber(
+            [record] { return qint64(record().repeatNum); },
+            // One byte in the record: a count that does not fit is kept at the largest that does.
+            [record](qint64 count) {
+                record().repeatNum = static_cast<std::uint8_t>(std::clamp<qint64>(count, 0, 255));
+            });
+    window_->control(FieldRecordTime)
+        ->bindNumber([this] { return qint64(recording_.recordTime); },
+                     [this](qint64 seconds) {
+                         recording_.recordTime = static_cast<quint32>(std::max<qint64>(seconds, 0));
+                     });
+    window_->control(FieldDeleteReminder)
+        ->bind([record] { return QString(QLatin1Char(record().deleteReminder[0])); },
+               [record](const QString& value) {
+                   record().deleteReminder[0] = value.isEmpty() ? ' ' : value.at(0).toLatin1();
+               });
+}
+
+void ReminderForm::prepareDeleteMode() {
+    for (int field : {FieldReset, FieldWord, FieldDate, FieldTime, FieldRepeatNum,
+                      FieldDeleteReminder, FieldRecordTime}) {
+        window_->control(field)->setEnabled(false);
+    }
+    window_->control(FieldRecord)->setIcon(QStringLiteral("~rcdn2.ico"));
+    runtime::Control* ok = window_->control(FieldOk);
+    ok->setText(QStringLiteral("&Delete"));
+    ok->setIcon(QStringLiteral("~garbage.ico"));
+}
+
+void ReminderForm::setTitle() {
+    switch (proc_.entryRequest) {
+    case Request::Insert:
+        formTitle_ = QStringLiteral("Adding Reminder");
+        break;
+    case Request::Change:
+        formTitle_ = QStringLiteral("Changing Reminder");
+        break;
+    case Request::Delete:
+        formTitle_ = QStringLiteral("Deleting Reminder");
+        break;
+    case Request::None:
+        break;
+    }
+    if (is(Request::Insert)) {
+        window_->setTitle(formTitle_ + QStringLiteral("  (New)"));
+    } else {
+        window_->setTitle(formTitle_ + QStringLiteral("  (") + store::wordText(file_.record()) +
+                          QLatin1Char(')'));
+    }
+}
+
+// -- Events -----------------------------------------------------------------------------
+
+QCoro::Task<> ReminderForm::handle(const runtime::Event& event) {
+    if (proc_.handleCommon(event)) {
+        co_return;
+    }
+    switch (event.kind) {
+    case EventKind::Sized:
+        proc_.refresh();
+        break;
+    case EventKind::Selected:
+        if (event.field == FieldWord) {
+            wordSelected();
+        } else if (event.field == FieldRecord) {
+            window_->setEnterActsAsTab(false);
+        }
+        break;
+    case EventKind::Accepted:
+        switch (event.field) {
+        case FieldWord:
+            wordAccepted(event);
+            break;
+        case FieldReset:
+            co_await resetDateAndTime();
+            break;
+        case FieldHelp:
+            help();
+            break;
+        case FieldRecord:
+            co_await recording_.recordPressed(waveFile(), is(Request::Delete));
+            break;
+        case FieldPlay:
+            co_await recording_.playPressed(waveFile());
+            break;
+        case FieldOk:
+            if (is(Request::Delete)) {
+                window_->post(EventKind::Completed);
+            } else {
+                window_->acceptAll();
+            }
+            break;
+        case FieldCancel:
+            proc_.pendingResponse = Response::Cancelled;
+            window_->post(EventKind::CloseWindow);
+            break;
+        default:
+            break;
+        }
+        break;
+    case EventKind::Completed:
+        co_await completed();
+        break;
+    case EventKind::CloseWindow:
+    case EventKind::CloseDown:
+        closing();
+        break;
+    default:
+        break;
+    }
+}
+
+void ReminderForm::enableRecordAndPlay(bool enabled) {
+    window_->control(FieldRecord)->setEnabled(enabled);
+    window_->control(FieldPlay)->setEnabled(enabled);
+}
+
+void ReminderForm::wordSelected() {
+    // Enter must not press the default button (Save) while the text is typed.
+    window_->setEnterActsAsTab(true);
+    window_->control(FieldRecord)->setEnabled(!store::wordIsBlank(file_.record()));
+}
+
+void ReminderForm::wordAccepted(const runtime::Event& event) {
+    if (!store::wordIsBlank(file_.record())) {
+        enableRecordAndPlay(true);
+        // In the accept-all pass of Save the focus stays: a move of the focus would end
+        // the pass, and a text that is there must let the save go on.
+        if (!event.fromAcceptAll) {
+            window_->select(FieldRecord);
+        }
+    } else {
+        window_->select(FieldWord);
+        enableRecordAndPlay(false);
+    }
+    window_->setEnterActsAsTab(false);
+    window_->display();
+}
+
+QCoro::Task<> ReminderForm::resetDateAndTime() {
+    store::ReminderRecord& record = file_.record();
+    record.date = record.mirroredDate = runtime::today();
+    record.time = record.mirroredTime = runtime::timeOfDay();
+    // Written at once, as the buffer stands; what comes of it is not looked at: the buffer
+    // keeps the values and Save writes them again.
+    file_.put();
+    window_->display();
+    co_return;
+}
+
+void ReminderForm::help() {
+    proc_.resumeAfterCall();
+}
+
+void ReminderForm::closing() {
+    // A cancelled insert leaves no record behind.
+    if (proc_.pendingResponse != Response::Completed && is(Request::Insert) && reserved_) {
+        file_.remove();
+        reserved_ = false;
+    }
+}
+
+// -- Exit -------------------------------------------------------------------------------
+
+QCoro::Task<> ReminderForm::exitSequence() {
+    use_.release();
+    window_->setEnterActsAsTab(false);
+    co_await recording_.closeAll();
+    co_await waveFileFollowUp();
+    proc_.end();
+}
+
+QCoro::Task<> ReminderForm::waveFileFollowUp() {
+    const bool completed = proc_.pendingResponse == Response::Completed;
+    if (is(Request::Delete) && completed) {
+        if (co_await waveFileUsable()) {
+            runtime::removeFile(waveFile());
+        }
+    } else if (is(Request::Change) && !completed) {
+        oldRecording_.putBack();
+    }
+}
+
+QCoro::Task<bool> ReminderForm::waveFileUsable() {
+    // The name comes from the shared file, which another station writes: one that could
+    // reach outside the current folder is refused, as the sound commands refuse it.
+    if (runtime::isBareFileName(waveFile())) {
+        co_return true;
+    }
+    co_await showMciError(runtime::mciErrorNumber(runtime::MciError::InvalidFileName),
+                          QStringLiteral("MCI Error"), window_);
+    co_return false;
+}
+
+// -- What the recording needs of the form -----------------------------------------------
+
+void ReminderForm::showRecordButton(const QString& text, const QString& icon) {
+    runtime::Control* record = window_->control(FieldRecord);
+    record->setText(text);
+    record->setIcon(icon);
+    window_->display(FieldRecord);
+}
+
+void ReminderForm::redisplay() {
+    window_->display();
+}
+
+void ReminderForm::focusSave() {
+    window_->select(FieldOk);
+}
+
+runtime::Window* ReminderForm::boxParent() {
+    return window_;
+}
+
+void ReminderForm::showRecordingStatus(const QString& text) {
+    runtime::setFrameStatusText(2, text);
+}
+
+} // namespace vocalert::editor

@@ -1,0 +1,78 @@
+#pragma once
+// One run of ReminderUpdateForm: opening, the event loop, the exit sequence, and the state
+// the form keeps while it runs. reminder_form.cpp holds the opening, the events and the
+// exit; reminder_form_save.cpp the save of each request.
+
+#include "editor/old_recording.h"
+#include "editor/recording_controls.h"
+#include "editor/voice_recording.h"
+#include "runtime/event.h"
+#include "runtime/thread.h"
+#include "shell/procedure.h"
+#include "store/reminder_file.h"
+#include "store/reminder_record.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <cstdint>
+
+namespace vocalert::editor {
+
+class ReminderForm final : public RecordingControls {
+public:
+    explicit ReminderForm(runtime::Thread& thread);
+    ~ReminderForm() override;
+    ReminderForm(const ReminderForm&) = delete;
+    ReminderForm& operator=(const ReminderForm&) = delete;
+
+    QCoro::Task<> run();
+
+    // RecordingControls
+    void showRecordButton(const QString& text, const QString& icon) override;
+    void redisplay() override;
+    void focusSave() override;
+    runtime::Window* boxParent() override;
+    void showRecordingStatus(const QString& text) override;
+
+private:
+    // Opening; false when the form ends before its window is shown.
+    QCoro::Task<bool> open();
+    void bindControls();
+    void prepareDeleteMode();
+    void setTitle();
+
+    QCoro::Task<> handle(const runtime::Event& event);
+    void wordSelected();
+    void wordAccepted(const runtime::Event& event);
+    void enableRecordAndPlay(bool enabled);
+    QCoro::Task<> resetDateAndTime();
+    void help();
+    void closing();
+
+    // The completed event: the save of each request (reminder_form_save.cpp).
+    QCoro::Task<> completed();
+    QCoro::Task<> saveInsert();
+    QCoro::Task<> saveGuarded(bool deleting);
+
+    QCoro::Task<> exitSequence();
+    QCoro::Task<> waveFileFollowUp();
+    QCoro::Task<bool> waveFileUsable();
+    QString waveFile() const;
+    bool is(runtime::Request request) const { return proc_.entryRequest == request; }
+
+    runtime::Thread& thread_;
+    shell::WindowProcedure proc_;
+    runtime::Window* window_ = nullptr;
+    store::ReminderFile file_;
+    store::ReminderFileUse use_;
+
+    QString formTitle_;
+    store::ReminderRecord savedRecord_;
+    std::uint32_t reservedId_ = 0;
+    bool reserved_ = false; // the insert's record is in the file
+    OldRecording oldRecording_;
+    VoiceRecording recording_;
+};
+
+} // namespace vocalert::editor

@@ -1,0 +1,12 @@
+#include "editor/wave_file_name.h"
+
+#include "runtime/pictures.h"
+
+namespace vocalert::editor {
+
+QString WaveFileName(std::uint32_t wordId) {
+    return QStringLiteral("REM") + runtime::formatPicture(QStringLiteral("p#####p"), wordId) +
+           QStringLiteral(".WAV");
+}
+
+} // namespace vocalert::editor

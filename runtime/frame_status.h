@@ -1,0 +1,16 @@
+#pragma once
+// The application frame's status bar, written from any procedure: a window that lives
+// inside the frame (a form, a list) reports there what its user should see while it works,
+// such as the progress of a recording. The frame is found among the open windows.
+
+#include <QString>
+
+namespace vocalert::runtime {
+
+// Sets the text of zone `zone` (from 1) of the frame's status bar. Does nothing when no
+// frame is open or it has no such zone.
+void setFrameStatusText(int zone, const QString& text);
+// The text of that zone; empty when there is no frame.
+QString frameStatusText(int zone);
+
+} // namespace vocalert::runtime
