@@ -29,7 +29,7 @@ QCoro::Task<IdentifierAssignment> AssignIdentifier(store::ReminderFile& file,
         file.record() = savedRecord;
         file.record().wordId = reservedId;
         savedRecord = file.record();
-        file.add();
+        co_await file.add();
         if (runtime::errorCode() == 0) {
             co_return IdentifierAssignment{IdentifierOutcome::Reserved, reservedId};
         }

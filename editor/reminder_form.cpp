@@ -213,7 +213,7 @@ QCoro::Task<> ReminderForm::handle(const runtime::Event& event) {
         break;
     case EventKind::CloseWindow:
     case EventKind::CloseDown:
-        closing();
+        co_await closing();
         break;
     default:
         break;
@@ -253,19 +253,18 @@ QCoro::Task<> ReminderForm::resetDateAndTime() {
     record.time = record.mirroredTime = runtime::timeOfDay();
     // Written at once, as the buffer stands; what comes of it is not looked at: the buffer
     // keeps the values and Save writes them again.
-    file_.put();
+    co_await file_.put();
     window_->display();
-    co_return;
 }
 
 void ReminderForm::help() {
     proc_.resumeAfterCall();
 }
 
-void ReminderForm::closing() {
+QCoro::Task<> ReminderForm::closing() {
     // A cancelled insert leaves no record behind.
     if (proc_.pendingResponse != Response::Completed && is(Request::Insert) && reserved_) {
-        file_.remove();
+        co_await file_.remove();
         reserved_ = false;
     }
 }

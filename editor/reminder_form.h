@@ -48,7 +48,7 @@ private:
     void enableRecordAndPlay(bool enabled);
     QCoro::Task<> resetDateAndTime();
     void help();
-    void closing();
+    QCoro::Task<> closing();
 
     // The completed event: the save of each request (reminder_form_save.cpp).
     QCoro::Task<> completed();

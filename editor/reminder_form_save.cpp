@@ -39,7 +39,7 @@ QCoro::Task<> ReminderForm::completed() {
 
 QCoro::Task<> ReminderForm::saveInsert() {
     // The record was added when its identifier was reserved: saving it is a write.
-    file_.put();
+    co_await file_.put();
     if (runtime::errorCode() == 0) {
         proc_.pendingResponse = Response::Completed;
         window_->post(EventKind::CloseWindow);
