@@ -1,0 +1,219 @@
+// Changing and deleting a reminder in the form: Reset writes at once, Save goes through the
+// guarded update or delete, and a change by another station meanwhile is reported and not
+// overwritten.
+#include "tests/editor/form_fixture.h"
+#include "tests/store/store_fixture.h"
+
+#include "runtime/clock.h"
+#include "runtime/date_time.h"
+
+#include <QFile>
+
+using namespace vocalert;
+using namespace vocalert::testing;
+using namespace vocalert::editor;
+using runtime::Request;
+using runtime::Response;
+
+namespace {
+
+const QDateTime Now(QDate(2026, 12, 22), QTime(10, 15, 30));
+const std::int32_t OldDate = runtime::dayNumber(QDate(2026, 6, 1));
+const std::int32_t OldTime = runtime::timeValue(QTime(8, 0));
+const std::int32_t FirstDate = runtime::dayNumber(QDate(2026, 5, 1));
+const std::int32_t FirstTime = runtime::timeValue(QTime(7, 0));
+
+class ChangeForm : public FormTest {
+protected:
+    void SetUp() override {
+        FormTest::SetUp();
+        runtime::setTestClock(Now, false);
+        addReminder({.id = 5,
+                     .text = QStringLiteral("Call mother"),
+                     .date = OldDate,
+                     .time = OldTime,
+                     .repeats = 2,
+                     .mirroredDate = FirstDate,
+                     .mirroredTime = FirstTime});
+    }
+};
+
+} // namespace
+
+TEST_F(ChangeForm, TheTitleNamesTheReminder) {
+    startForm(Request::Change, 5);
+    EXPECT_EQ(form().title(), QStringLiteral("Changing Reminder  (Call mother)"));
+    EXPECT_TRUE(enabled(FieldRecord));
+    EXPECT_TRUE(enabled(FieldPlay));
+    EXPECT_EQ(text(FieldWord), QStringLiteral("Call mother"));
+}
+
+TEST_F(ChangeForm, ResetThenCancelKeepsWhatResetWrote) {
+    startForm(Request::Change, 5);
+    enterText(FieldWord, QStringLiteral("Call father"));
+    click(FieldReset);
+    click(FieldCancel);
+    ASSERT_TRUE(formEnds());
+    EXPECT_EQ(response(), Response::Cancelled);
+    // Reset wrote the buffer at once, with the edit made before it; Cancel takes back
+    // nothing that is already in the file.
+    const auto kept = stored(5);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->date, runtime::dayNumber(Now.date()));
+    EXPECT_EQ(kept->time, runtime::timeValue(Now.time()));
+    EXPECT_EQ(kept->mirroredDate, kept->date);
+    EXPECT_EQ(kept->mirroredTime, kept->time);
+    EXPECT_EQ(word(*kept), QStringLiteral("Call father"));
+}
+
+TEST_F(ChangeForm, ChangingOnlyTheDateKeepsTheMirroredDate) {
+    startForm(Request::Change, 5);
+    enterText(FieldDate, QStringLiteral("7/4/27"));
+    click(FieldOk);
+    ASSERT_TRUE(formEnds());
+    EXPECT_EQ(response(), Response::Completed);
+    const auto saved = stored(5);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->date, runtime::dayNumber(QDate(2027, 7, 4)));
+    EXPECT_EQ(saved->mirroredDate, FirstDate);
+    EXPECT_EQ(saved->time, OldTime);
+    EXPECT_EQ(saved->mirroredTime, FirstTime);
+    EXPECT_EQ(saved->mirroredRepeatNum, 2);
+    EXPECT_EQ(boxes.lines().filter(QStringLiteral("Record")), QStringList());
+}
+
+TEST_F(ChangeForm, ABlankedTextTurnsRecordAndPlayOffAndIsNotSaved) {
+    startForm(Request::Change, 5);
+    enterText(FieldWord, QStringLiteral("  "));
+    EXPECT_FALSE(enabled(FieldRecord));
+    EXPECT_FALSE(enabled(FieldPlay));
+    click(FieldOk);
+    click(FieldCancel);
+    ASSERT_TRUE(formEnds());
+    EXPECT_EQ(response(), Response::Cancelled);
+    EXPECT_EQ(word(*stored(5)), QStringLiteral("Call mother"));
+}
+
+struct OtherStationRow {
+    const char* name;
+    std::vector<int> answers; // to warning 16, in turn
+    int warnings16;
+    bool ends;
+};
+
+void PrintTo(const OtherStationRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class ChangedByAnotherStation : public ChangeForm,
+                                public ::testing::WithParamInterface<OtherStationRow> {};
+
+TEST_P(ChangedByAnotherStation, GivesTheGuardedWarningThenWarning16) {
+    startForm(Request::Change, 5);
+    form();
+    // The user edits while another program changes the same reminder.
+    ASSERT_EQ(runStation({QStringLiteral("change"), QStringLiteral("5"),
+                          QStringLiteral("changed elsewhere")}),
+              0);
+    enterText(FieldTime, QStringLiteral("11:00AM"));
+    for (int answer : GetParam().answers) {
+        boxes.answer(QStringLiteral("Record Update Error"), answer);
+    }
+    click(FieldOk);
+    const QString guarded =
+        QStringLiteral("Update Operation Error|This record was changed by another station.");
+    const QString retry = QStringLiteral("Record Update Error|An error was experienced changing "
+                                         "this record.  Do you want to try to save again?");
+    QStringList expected;
+    for (int i = 0; i < GetParam().warnings16; ++i) {
+        expected << guarded << retry;
+    }
+    ASSERT_TRUE(spinUntil([&] {
+        return boxes.lines().filter(QStringLiteral("Record Update Error|")).size() ==
+               GetParam().warnings16;
+    }));
+    QStringList seen = boxes.lines();
+    seen.removeIf([](const QString& line) { return line.startsWith(QLatin1String("Error #")); });
+    EXPECT_EQ(seen, expected);
+    if (GetParam().ends) {
+        ASSERT_TRUE(formEnds());
+        EXPECT_EQ(response(), Response::Cancelled);
+    } else {
+        EXPECT_TRUE(spinUntil([&] { return form().focusedField() == FieldWord; }));
+        EXPECT_FALSE(ended());
+    }
+    // The other station's version stands.
+    EXPECT_EQ(word(*stored(5)), QStringLiteral("changed elsewhere"));
+    EXPECT_EQ(stored(5)->time, OldTime);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ChangedByAnotherStation,
+    ::testing::Values(OtherStationRow{"NoEndsCancelled", {runtime::ButtonNo}, 1, true},
+                      OtherStationRow{"CancelStaysInTheForm", {runtime::ButtonCancel}, 1, false},
+                      OtherStationRow{"YesTriesAgain", {runtime::ButtonYes, runtime::ButtonNo}, 2,
+                                      true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class DeleteForm : public ChangeForm {};
+
+TEST_F(DeleteForm, ShowsTheReminderWithOnlyItsButtonsAvailable) {
+    startForm(Request::Delete, 5);
+    runtime::Window& window = form();
+    EXPECT_EQ(window.title(), QStringLiteral("Deleting Reminder  (Call mother)"));
+    for (int field : {FieldReset, FieldWord, FieldDate, FieldTime, FieldRepeatNum,
+                      FieldDeleteReminder, FieldRecordTime}) {
+        EXPECT_FALSE(enabled(field)) << "field " << field;
+    }
+    for (int field : {FieldRecord, FieldPlay, FieldOk, FieldCancel, FieldHelp}) {
+        EXPECT_TRUE(enabled(field)) << "field " << field;
+    }
+    EXPECT_EQ(text(FieldOk), QStringLiteral("&Delete"));
+    EXPECT_EQ(window.control(FieldOk)->description().icon, QStringLiteral("~garbage.ico"));
+    EXPECT_EQ(text(FieldRecord), QStringLiteral("&Record"));
+    EXPECT_EQ(window.control(FieldRecord)->description().icon, QStringLiteral("~rcdn2.ico"));
+    EXPECT_EQ(text(FieldWord), QStringLiteral("Call mother"));
+}
+
+TEST_F(DeleteForm, DeleteRemovesTheRecordAndItsWaveFile) {
+    writeBytes(folder.file(QStringLiteral("REM00005.WAV")), "recorded");
+    startForm(Request::Delete, 5);
+    click(FieldOk);
+    ASSERT_TRUE(formEnds());
+    EXPECT_EQ(response(), Response::Completed);
+    EXPECT_FALSE(stored(5).has_value());
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("REM00005.WAV"))));
+}
+
+TEST_F(DeleteForm, CancelKeepsTheRecordAndItsWaveFile) {
+    writeBytes(folder.file(QStringLiteral("REM00005.WAV")), "recorded");
+    startForm(Request::Delete, 5);
+    click(FieldCancel);
+    ASSERT_TRUE(formEnds());
+    EXPECT_EQ(response(), Response::Cancelled);
+    EXPECT_TRUE(stored(5).has_value());
+    EXPECT_EQ(fileBytes(folder.file(QStringLiteral("REM00005.WAV"))), QByteArray("recorded"));
+}
+
+TEST_F(DeleteForm, OfAReminderDeletedMeanwhileGivesWarning18) {
+    startForm(Request::Delete, 5);
+    form();
+    {
+        store::ReminderFile other(checker);
+        other.clear();
+        other.record().wordId = 5;
+        other.setAtBuffer(store::ReminderKey::Key1);
+        other.next();
+        runTask(other.remove());
+    }
+    boxes.answer(QStringLiteral("Record Update Error"), runtime::ButtonNo);
+    click(FieldOk);
+    ASSERT_TRUE(formEnds());
+    EXPECT_EQ(response(), Response::Cancelled);
+    QStringList seen = boxes.lines();
+    seen.removeIf([](const QString& line) { return line.startsWith(QLatin1String("Error #")); });
+    ASSERT_EQ(seen.size(), 2) << seen.join(u'\n').toStdString();
+    EXPECT_TRUE(seen[0].startsWith(QStringLiteral("Delete Operation Error|")));
+    EXPECT_EQ(seen[1], QStringLiteral("Record Update Error|An error was experienced deleting this "
+                                      "record.  Do you want to try to save again?"));
+}

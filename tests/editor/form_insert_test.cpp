@@ -1,0 +1,184 @@
+// Adding a reminder in the form: what Save writes, the text rules, Reset, and the blank and
+// duplicate texts that keep the form open.
+#include "tests/editor/form_fixture.h"
+
+#include "runtime/clock.h"
+#include "runtime/date_time.h"
+
+#include <QTest>
+
+using namespace vocalert;
+using namespace vocalert::testing;
+using namespace vocalert::editor;
+using runtime::Request;
+using runtime::Response;
+
+namespace {
+
+const QDateTime Now(QDate(2026, 12, 22), QTime(10, 15, 30));
+
+class InsertForm : public FormTest {
+protected:
+    void SetUp() override {
+        FormTest::SetUp();
+        runtime::setTestClock(Now, false);
+    }
+    static std::int32_t today() { return runtime::dayNumber(Now.date()); }
+    static std::int32_t now() { return runtime::timeValue(Now.time()); }
+
+    // Focus on a control, as a click into it gives.
+    void focus(int field) {
+        form().select(field);
+        ASSERT_TRUE(spinUntil([&] { return form().focusedField() == field; }))
+            << "focus did not reach field " << field;
+    }
+};
+
+} // namespace
+
+TEST_F(InsertForm, ANewReminderKeepsDateAndTimeZeroUntilTheyAreEntered) {
+    startForm(Request::Insert);
+    enterText(FieldWord, QStringLiteral("Daily, but never due"));
+    click(FieldOk);
+    ASSERT_TRUE(formEnds());
+    EXPECT_EQ(response(), Response::Completed);
+    const auto saved = stored(1);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->date, 0);
+    EXPECT_EQ(saved->time, 0);
+    EXPECT_EQ(saved->mirroredDate, 0);
+    EXPECT_EQ(saved->mirroredTime, 0);
+    EXPECT_EQ(saved->repeatNum, 1);
+    EXPECT_EQ(saved->mirroredRepeatNum, 1);
+    // The caller finds the new reminder by the buffer's key values.
+    EXPECT_EQ(word(buffer()), QStringLiteral("Daily, but never due"));
+    EXPECT_EQ(buffer().wordId, 1u);
+}
+
+TEST_F(InsertForm, EnteredValuesAreSavedAndMirrored) {
+    startForm(Request::Insert);
+    enterText(FieldWord, QStringLiteral("Dentist"));
+    enterText(FieldDate, QStringLiteral("1/15/27"));
+    enterText(FieldTime, QStringLiteral("9:30AM"));
+    enterText(FieldRepeatNum, QStringLiteral("3"));
+    form().checkBox(FieldDeleteReminder)->click();
+    click(FieldOk);
+    ASSERT_TRUE(formEnds());
+    const auto saved = stored(1);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->date, runtime::dayNumber(QDate(2027, 1, 15)));
+    EXPECT_EQ(saved->time, runtime::timeValue(QTime(9, 30)));
+    EXPECT_EQ(saved->repeatNum, 3);
+    EXPECT_EQ(saved->mirroredDate, saved->date);
+    EXPECT_EQ(saved->mirroredTime, saved->time);
+    EXPECT_EQ(saved->mirroredRepeatNum, 3);
+    EXPECT_EQ(saved->deleteReminder[0], '1');
+}
+
+TEST_F(InsertForm, ResetWritesTodayAndNowAtOnceAndCancelStillLeavesNoRecord) {
+    startForm(Request::Insert);
+    enterText(FieldWord, QStringLiteral("Reset, then cancelled"));
+    click(FieldReset);
+    ASSERT_TRUE(spinUntil([&] {
+        const auto reserved = stored(1);
+        return reserved && reserved->date == today();
+    })) << "Reset did not write the record";
+    const auto written = stored(1);
+    EXPECT_EQ(written->time, now());
+    EXPECT_EQ(written->mirroredDate, today());
+    EXPECT_EQ(written->mirroredTime, now());
+    EXPECT_EQ(word(*written), QStringLiteral("Reset, then cancelled"));
+    EXPECT_EQ(text(FieldDate), QStringLiteral("12/22/26"));
+    EXPECT_EQ(text(FieldTime), QStringLiteral("10:15AM"));
+
+    click(FieldCancel);
+    ASSERT_TRUE(formEnds());
+    EXPECT_EQ(response(), Response::Cancelled);
+    EXPECT_TRUE(storedIds().empty());
+}
+
+struct BlankRow {
+    const char* name;
+    const char* text;
+};
+
+class BlankText : public InsertForm, public ::testing::WithParamInterface<BlankRow> {};
+
+TEST_P(BlankText, AtSaveKeepsTheFormOpenWithRecordAndPlayOff) {
+    startForm(Request::Insert);
+    enterText(FieldWord, QString::fromLatin1(GetParam().text));
+    EXPECT_FALSE(enabled(FieldRecord));
+    EXPECT_FALSE(enabled(FieldPlay));
+    focus(FieldTime);
+    const auto before = boxes.shown().size();
+    click(FieldOk);
+    EXPECT_TRUE(spinUntil([&] { return form().focusedField() == FieldWord; }))
+        << "the focus did not go back to the text";
+    EXPECT_FALSE(enabled(FieldRecord));
+    EXPECT_FALSE(enabled(FieldPlay));
+    EXPECT_EQ(boxes.shown().size(), before) << "a blank text is no message";
+    EXPECT_FALSE(ended());
+    const auto reserved = stored(1);
+    ASSERT_TRUE(reserved.has_value());
+    EXPECT_TRUE(store::wordIsBlank(*reserved)) << "nothing was saved";
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, BlankText,
+                         ::testing::Values(BlankRow{"Empty", ""}, BlankRow{"OnlyBlanks", "     "}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct DuplicateRow {
+    const char* name;
+    const char* text;
+};
+
+class DuplicateText : public InsertForm, public ::testing::WithParamInterface<DuplicateRow> {};
+
+TEST_P(DuplicateText, GivesWarning24ForTheReminderKeyAndTheFormStaysOpen) {
+    addReminder({.id = 1, .text = QStringLiteral("Buy milk")});
+    startForm(Request::Insert);
+    enterText(FieldWord, QString::fromLatin1(GetParam().text));
+    click(FieldOk);
+    const QString warning =
+        QStringLiteral("Duplicate Key Error|Adding this record creates a duplicate entry for the "
+                       "key:Sorted By Reminder");
+    ASSERT_TRUE(spinUntil([&] { return boxes.lines().contains(warning); }))
+        << boxes.lines().join(u'\n').toStdString();
+    EXPECT_TRUE(spinUntil([&] { return form().focusedField() == FieldWord; }));
+    EXPECT_FALSE(ended());
+
+    enterText(FieldWord, QStringLiteral("Buy bread"));
+    click(FieldOk);
+    ASSERT_TRUE(formEnds());
+    EXPECT_EQ(response(), Response::Completed);
+    ASSERT_TRUE(stored(2).has_value());
+    EXPECT_EQ(word(*stored(2)), QStringLiteral("Buy bread"));
+    EXPECT_EQ(word(*stored(1)), QStringLiteral("Buy milk"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, DuplicateText,
+                         ::testing::Values(DuplicateRow{"SameText", "Buy milk"},
+                                           DuplicateRow{"OtherCase", "BUY MILK"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InsertForm, EnterInTheTextMovesOnAndDoesNotPressSave) {
+    startForm(Request::Insert);
+    ASSERT_TRUE(form().control(FieldOk)->description().defaultButton);
+    focus(FieldWord);
+    QWidget* entry = form().control(FieldWord)->widget();
+    QTest::keyClicks(entry, QStringLiteral("Feed the cat"));
+    QTest::keyClick(entry, Qt::Key_Return);
+    // The text was taken and its rule moved the focus on to Record.
+    ASSERT_TRUE(spinUntil([&] { return form().focusedField() == FieldRecord; }))
+        << "focus is on field " << form().focusedField();
+    EXPECT_TRUE(enabled(FieldRecord));
+    EXPECT_TRUE(enabled(FieldPlay));
+    EXPECT_EQ(word(buffer()), QStringLiteral("Feed the cat"));
+    EXPECT_FALSE(ended());
+    EXPECT_TRUE(store::wordIsBlank(*stored(1))) << "Enter saved the reminder";
+    EXPECT_FALSE(form().enterActsAsTab()) << "the text rule ends Enter-as-Tab";
+
+    click(FieldOk);
+    ASSERT_TRUE(formEnds());
+    EXPECT_EQ(word(*stored(1)), QStringLiteral("Feed the cat"));
+}

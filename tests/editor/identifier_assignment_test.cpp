@@ -1,0 +1,171 @@
+// A new reminder's identifier: the highest in the file plus one, reserved at once by adding
+// the record, given back when the insert is cancelled, and asked about after three failed
+// adds.
+#include "tests/editor/form_fixture.h"
+#include "tests/store/store_fixture.h"
+
+#include "editor/wave_file_name.h"
+
+#include <QProcess>
+
+#include <algorithm>
+
+using namespace vocalert;
+using namespace vocalert::testing;
+using editor::FieldCancel;
+using editor::FieldOk;
+using editor::FieldWord;
+using runtime::Request;
+using runtime::Response;
+
+namespace {
+
+class IdentifierAssignment : public FormTest {};
+
+} // namespace
+
+TEST_F(IdentifierAssignment, AnEmptyFileGivesIdentifierOneAndItsWaveFile) {
+    startForm(Request::Insert);
+    runtime::Window& window = form();
+    EXPECT_EQ(window.title(), QStringLiteral("Adding Reminder  (New)"));
+    // Reserved in the file at once, with the caller's cleared contents.
+    const auto reserved = stored(1);
+    ASSERT_TRUE(reserved.has_value());
+    EXPECT_TRUE(store::wordIsBlank(*reserved));
+    EXPECT_EQ(buffer().wordId, 1u);
+    EXPECT_EQ(wave(buffer()), QStringLiteral("REM00001.WAV"));
+    EXPECT_EQ(buffer().repeatNum, 1);
+
+    enterText(FieldWord, QStringLiteral("Water the plants"));
+    click(FieldOk);
+    ASSERT_TRUE(formEnds());
+    EXPECT_EQ(response(), Response::Completed);
+    const auto saved = stored(1);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(word(*saved), QStringLiteral("Water the plants"));
+    EXPECT_EQ(wave(*saved), QStringLiteral("REM00001.WAV"));
+    EXPECT_EQ(storedIds(), std::vector<std::uint32_t>{1});
+}
+
+TEST_F(IdentifierAssignment, TheHighestIdentifierPlusOneEvenWhenLowerOnesAreFree) {
+    addReminder({.id = 3, .text = QStringLiteral("three")});
+    addReminder({.id = 41, .text = QStringLiteral("forty-one")});
+    addReminder({.id = 7, .text = QStringLiteral("seven")});
+    startForm(Request::Insert);
+    form();
+    EXPECT_EQ(buffer().wordId, 42u);
+    EXPECT_EQ(wave(buffer()), QStringLiteral("REM00042.WAV"));
+    EXPECT_TRUE(stored(42).has_value());
+}
+
+struct CancelRow {
+    const char* name;
+    void (*end)(FormTest& test, runtime::Window& form);
+};
+
+void PrintTo(const CancelRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class CancelledInsert : public FormTest, public ::testing::WithParamInterface<CancelRow> {};
+
+TEST_P(CancelledInsert, LeavesNoRecordAndTheNextInsertGetsTheSameIdentifier) {
+    addReminder({.id = 9, .text = QStringLiteral("nine")});
+    startForm(Request::Insert);
+    runtime::Window& first = form();
+    ASSERT_EQ(buffer().wordId, 10u);
+    enterText(FieldWord, QStringLiteral("never saved"));
+    GetParam().end(*this, first);
+    ASSERT_TRUE(formEnds());
+    EXPECT_EQ(response(), Response::Cancelled);
+    EXPECT_EQ(storedIds(), std::vector<std::uint32_t>{9});
+
+    startForm(Request::Insert);
+    form();
+    EXPECT_EQ(buffer().wordId, 10u);
+    EXPECT_EQ(wave(buffer()), QStringLiteral("REM00010.WAV"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, CancelledInsert,
+    ::testing::Values(
+        CancelRow{"CancelButton",
+                  [](FormTest&, runtime::Window& form) { form.button(FieldCancel)->click(); }},
+        CancelRow{"CloseBox", [](FormTest&, runtime::Window& form) { form.widget()->close(); }},
+        CancelRow{"CloseDown",
+                  [](FormTest&, runtime::Window& form) {
+                      form.post(runtime::EventKind::CloseDown);
+                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Another station holds the file's write lock, so every add fails after its wait.
+class NumberingFails : public IdentifierAssignment {
+protected:
+    void SetUp() override {
+        IdentifierAssignment::SetUp();
+        addReminder({.id = 4, .text = QStringLiteral("four")});
+        startStation(locker, {QStringLiteral("lock"), QStringLiteral("60000")});
+        ASSERT_TRUE(waitForLine(locker, "locked"));
+    }
+    void TearDown() override {
+        locker.kill();
+        locker.waitForFinished(5000);
+        IdentifierAssignment::TearDown();
+    }
+    QProcess locker;
+};
+
+TEST_F(NumberingFails, CancelAtWarning25EndsTheFormBeforeItShows) {
+    bool shown = false;
+    boxes.onBox = [&](const runtime::MessageBoxRequest&) { shown = formWindow() != nullptr && formWindow()->isShown(); };
+    startForm(Request::Insert);
+    ASSERT_TRUE(formEnds(30000));
+    EXPECT_EQ(response(), Response::Cancelled);
+    ASSERT_EQ(boxes.shown().size(), 1u) << boxes.lines().join(u'\n').toStdString();
+    EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Auto Increment Error"));
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith(
+        QStringLiteral("Attempts to automatically number this record have failed.  Error: ")));
+    EXPECT_FALSE(shown) << "the form showed before the numbering was given up";
+    locker.kill();
+    locker.waitForFinished(5000);
+    EXPECT_EQ(storedIds(), std::vector<std::uint32_t>{4});
+}
+
+TEST_F(NumberingFails, RetryAtWarning25TriesThreeMoreTimes) {
+    // The lock goes while the box is open: the next try gets the identifier.
+    boxes.answer(QStringLiteral("Auto Increment Error"), runtime::ButtonRetry);
+    boxes.onBox = [&](const runtime::MessageBoxRequest& box) {
+        if (box.caption == QLatin1String("Auto Increment Error")) {
+            locker.kill();
+            locker.waitForFinished(5000);
+        }
+    };
+    startForm(Request::Insert);
+    form();
+    EXPECT_EQ(buffer().wordId, 5u);
+    EXPECT_TRUE(stored(5).has_value());
+    const auto asked = std::count_if(boxes.shown().begin(), boxes.shown().end(), [](const auto& box) {
+        return box.caption == QLatin1String("Auto Increment Error");
+    });
+    EXPECT_EQ(asked, 1);
+}
+
+struct WaveNameRow {
+    std::uint32_t id;
+    const char* name;
+};
+
+class WaveFileNames : public ::testing::TestWithParam<WaveNameRow> {};
+
+TEST_P(WaveFileNames, AreREMWithFiveDigits) {
+    EXPECT_EQ(editor::WaveFileName(GetParam().id), QString::fromLatin1(GetParam().name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Identifiers, WaveFileNames,
+                         ::testing::Values(WaveNameRow{1, "REM00001.WAV"},
+                                           WaveNameRow{7, "REM00007.WAV"},
+                                           WaveNameRow{42, "REM00042.WAV"},
+                                           WaveNameRow{12345, "REM12345.WAV"},
+                                           WaveNameRow{99999, "REM99999.WAV"},
+                                           WaveNameRow{123456, "REM123456.WAV"}),
+                         [](const auto& info) { return std::to_string(info.param.id); });
