@@ -7,6 +7,7 @@
 #include "runtime/clock.h"
 #include "runtime/date_time.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 using namespace vocalert;
@@ -111,7 +112,9 @@ class ChangedByAnotherStation : public ChangeForm,
 TEST_P(ChangedByAnotherStation, GivesTheGuardedWarningThenWarning16) {
     startForm(Request::Change, 5);
     form();
-    // The user edits while another program changes the same reminder.
+    // The user edits while another program changes the same reminder. The program waits
+    // for the user in its event loop, where the reads it made let go of the file.
+    QCoreApplication::processEvents();
     ASSERT_EQ(runStation({QStringLiteral("change"), QStringLiteral("5"),
                           QStringLiteral("changed elsewhere")}),
               0);
@@ -151,8 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, ChangedByAnotherStation,
     ::testing::Values(OtherStationRow{"NoEndsCancelled", {runtime::ButtonNo}, 1, true},
                       OtherStationRow{"CancelStaysInTheForm", {runtime::ButtonCancel}, 1, false},
-                      OtherStationRow{"YesTriesAgain", {runtime::ButtonYes, runtime::ButtonNo}, 2,
-                                      true}),
+                      OtherStationRow{
+                          "YesTriesAgain", {runtime::ButtonYes, runtime::ButtonNo}, 2, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class DeleteForm : public ChangeForm {};

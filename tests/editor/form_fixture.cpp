@@ -82,10 +82,10 @@ void FormTest::addReminder(const TestReminder& reminder) {
     store::ReminderRecord& record = file.record();
     record.wordId = reminder.id;
     store::setWordText(record, reminder.text);
-    store::setWaveFileText(record, reminder.waveFile.isNull()
-                                       ? QStringLiteral("REM%1.WAV").arg(reminder.id, 5, 10,
-                                                                         QLatin1Char('0'))
-                                       : reminder.waveFile);
+    store::setWaveFileText(
+        record, reminder.waveFile.isNull()
+                    ? QStringLiteral("REM%1.WAV").arg(reminder.id, 5, 10, QLatin1Char('0'))
+                    : reminder.waveFile);
     record.date = reminder.date;
     record.time = reminder.time;
     record.repeatNum = reminder.repeats;
@@ -169,7 +169,23 @@ runtime::Window& FormTest::form() {
         ADD_FAILURE() << "the form did not show";
         throw std::runtime_error("no form");
     }
+    if (window != settledWindow_) {
+        settledWindow_ = window;
+        settle();
+    }
     return *window;
+}
+
+void FormTest::settle() {
+    const runtime::Thread* on = calls_.empty() ? nullptr : calls_.back()->thread;
+    runtime::Window* window = formWindow(on);
+    ASSERT_NE(window, nullptr);
+    // The form ends Enter-as-Tab when Record gets the focus, and does nothing else then:
+    // once it has, it has handled every event queued before.
+    window->setEnterActsAsTab(true);
+    window->post(runtime::EventKind::Selected, editor::FieldRecord);
+    ASSERT_TRUE(spinUntil([&] { return formWindow(on) != window || !window->enterActsAsTab(); }))
+        << "the form did not get round to its events";
 }
 
 bool FormTest::formEnds(int timeoutMs) {
@@ -180,6 +196,7 @@ void FormTest::enterText(int field, const QString& value) {
     auto* entry = form().entry(field);
     ASSERT_NE(entry, nullptr) << "field " << field << " is no entry";
     entry->enter(value);
+    settle();
 }
 
 void FormTest::click(int field) {

@@ -79,7 +79,8 @@ protected:
     // Calls the form on `on` as the list does: for an insert with the buffer cleared, for
     // a change or delete with reminder `id` read again, change detection armed.
     void startForm(runtime::Request request, std::uint32_t id = 0, runtime::Thread* on = nullptr);
-    // Waits until the form's window shows; fails the test when it does not.
+    // Waits until the form's window shows and the form has handled its opening; fails the
+    // test when it does not.
     runtime::Window& form();
     // The form window open on `on`, if any.
     static runtime::Window* formWindow(const runtime::Thread* on = nullptr);
@@ -90,11 +91,16 @@ protected:
         return calls_.empty() ? runtime::Response::None : calls_.back()->response;
     }
 
-    // Driving the form as a user would.
+    // Driving the form as a user would. enterText() waits until the form has taken the
+    // text (settle()).
     void enterText(int field, const QString& text);
     void click(int field);
     QString text(int field);
     bool enabled(int field);
+    // Waits until the form has handled every event queued so far: a test acts faster than
+    // any user, who could not click Record before the form had taken the text. It leaves
+    // Enter-as-Tab off, as the focus moving to Record does.
+    void settle();
 
     store::ReminderRecord buffer() { return store::ReminderFile(thread).record(); }
     static QByteArray fileBytes(const QString& path);
@@ -103,6 +109,8 @@ protected:
     ScratchFolder folder;
     FormBoxes boxes;
     runtime::Thread thread{1, runtime::DefaultThreadStack};
+    // A second list window's thread, for two forms open at once.
+    runtime::Thread secondThread{2, runtime::DefaultThreadStack};
     runtime::Thread checker{99, runtime::DefaultThreadStack};
 
 private:
@@ -113,6 +121,7 @@ private:
         QCoro::Task<> task;
     };
     std::vector<std::unique_ptr<Call>> calls_;
+    runtime::Window* settledWindow_ = nullptr;
     store::ReminderFileUse use_;
 };
 

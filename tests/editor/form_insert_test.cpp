@@ -106,7 +106,9 @@ class BlankText : public InsertForm, public ::testing::WithParamInterface<BlankR
 
 TEST_P(BlankText, AtSaveKeepsTheFormOpenWithRecordAndPlayOff) {
     startForm(Request::Insert);
-    enterText(FieldWord, QString::fromLatin1(GetParam().text));
+    if (*GetParam().text != 0) {
+        enterText(FieldWord, QString::fromLatin1(GetParam().text));
+    }
     EXPECT_FALSE(enabled(FieldRecord));
     EXPECT_FALSE(enabled(FieldPlay));
     focus(FieldTime);
@@ -164,7 +166,10 @@ INSTANTIATE_TEST_SUITE_P(Texts, DuplicateText,
 TEST_F(InsertForm, EnterInTheTextMovesOnAndDoesNotPressSave) {
     startForm(Request::Insert);
     ASSERT_TRUE(form().control(FieldOk)->description().defaultButton);
+    focus(FieldTime);
     focus(FieldWord);
+    ASSERT_TRUE(spinUntil([&] { return form().enterActsAsTab(); }))
+        << "the text's rule turns Enter into Tab";
     QWidget* entry = form().control(FieldWord)->widget();
     QTest::keyClicks(entry, QStringLiteral("Feed the cat"));
     QTest::keyClick(entry, Qt::Key_Return);

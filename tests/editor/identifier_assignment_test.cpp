@@ -7,6 +7,7 @@
 #include "editor/wave_file_name.h"
 
 #include <QProcess>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -86,17 +87,20 @@ TEST_P(CancelledInsert, LeavesNoRecordAndTheNextInsertGetsTheSameIdentifier) {
     EXPECT_EQ(wave(buffer()), QStringLiteral("REM00010.WAV"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ends, CancelledInsert,
-    ::testing::Values(
-        CancelRow{"CancelButton",
-                  [](FormTest&, runtime::Window& form) { form.button(FieldCancel)->click(); }},
-        CancelRow{"CloseBox", [](FormTest&, runtime::Window& form) { form.widget()->close(); }},
-        CancelRow{"CloseDown",
-                  [](FormTest&, runtime::Window& form) {
-                      form.post(runtime::EventKind::CloseDown);
-                  }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ends, CancelledInsert,
+                         ::testing::Values(CancelRow{"CancelButton",
+                                                     [](FormTest&, runtime::Window& form) {
+                                                         form.button(FieldCancel)->click();
+                                                     }},
+                                           CancelRow{"CloseBox",
+                                                     [](FormTest&, runtime::Window& form) {
+                                                         form.widget()->close();
+                                                     }},
+                                           CancelRow{"CloseDown",
+                                                     [](FormTest&, runtime::Window& form) {
+                                                         form.post(runtime::EventKind::CloseDown);
+                                                     }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Another station holds the file's write lock, so every add fails after its wait.
 class NumberingFails : public IdentifierAssignment {
@@ -117,7 +121,9 @@ protected:
 
 TEST_F(NumberingFails, CancelAtWarning25EndsTheFormBeforeItShows) {
     bool shown = false;
-    boxes.onBox = [&](const runtime::MessageBoxRequest&) { shown = formWindow() != nullptr && formWindow()->isShown(); };
+    boxes.onBox = [&](const runtime::MessageBoxRequest&) {
+        shown = formWindow() != nullptr && formWindow()->isShown();
+    };
     startForm(Request::Insert);
     ASSERT_TRUE(formEnds(30000));
     EXPECT_EQ(response(), Response::Cancelled);
@@ -144,9 +150,10 @@ TEST_F(NumberingFails, RetryAtWarning25TriesThreeMoreTimes) {
     form();
     EXPECT_EQ(buffer().wordId, 5u);
     EXPECT_TRUE(stored(5).has_value());
-    const auto asked = std::count_if(boxes.shown().begin(), boxes.shown().end(), [](const auto& box) {
-        return box.caption == QLatin1String("Auto Increment Error");
-    });
+    const auto asked =
+        std::count_if(boxes.shown().begin(), boxes.shown().end(), [](const auto& box) {
+            return box.caption == QLatin1String("Auto Increment Error");
+        });
     EXPECT_EQ(asked, 1);
 }
 
@@ -161,11 +168,9 @@ TEST_P(WaveFileNames, AreREMWithFiveDigits) {
     EXPECT_EQ(editor::WaveFileName(GetParam().id), QString::fromLatin1(GetParam().name));
 }
 
-INSTANTIATE_TEST_SUITE_P(Identifiers, WaveFileNames,
-                         ::testing::Values(WaveNameRow{1, "REM00001.WAV"},
-                                           WaveNameRow{7, "REM00007.WAV"},
-                                           WaveNameRow{42, "REM00042.WAV"},
-                                           WaveNameRow{12345, "REM12345.WAV"},
-                                           WaveNameRow{99999, "REM99999.WAV"},
-                                           WaveNameRow{123456, "REM123456.WAV"}),
-                         [](const auto& info) { return std::to_string(info.param.id); });
+INSTANTIATE_TEST_SUITE_P(
+    Identifiers, WaveFileNames,
+    ::testing::Values(WaveNameRow{1, "REM00001.WAV"}, WaveNameRow{7, "REM00007.WAV"},
+                      WaveNameRow{42, "REM00042.WAV"}, WaveNameRow{12345, "REM12345.WAV"},
+                      WaveNameRow{99999, "REM99999.WAV"}, WaveNameRow{123456, "REM123456.WAV"}),
+    [](const auto& info) { return std::to_string(info.param.id); });

@@ -43,7 +43,8 @@ TEST_F(NoSoundDevice, EveryStepIsReportedInItsPlaceAndTheReminderIsStillSaved) {
     enterText(FieldWord, QStringLiteral("A machine without sound"));
     click(FieldRecord);
     ASSERT_TRUE(labelsReach(3));
-    EXPECT_EQ(labels().mid(1), (QStringList{QStringLiteral("1MCI Error"), QStringLiteral("2MCI Error")}));
+    EXPECT_EQ(labels().mid(1),
+              (QStringList{QStringLiteral("1MCI Error"), QStringLiteral("2MCI Error")}));
     EXPECT_EQ(text(FieldRecord), QStringLiteral("&Stop")) << "the button turns all the same";
 
     click(FieldRecord);
@@ -73,7 +74,8 @@ struct ErrorSoundRow {
     bool present;
 };
 
-class RecordInADelete : public NoSoundDevice, public ::testing::WithParamInterface<ErrorSoundRow> {};
+class RecordInADelete : public NoSoundDevice,
+                        public ::testing::WithParamInterface<ErrorSoundRow> {};
 
 TEST_P(RecordInADelete, ReportsTheErrorSoundThenWarns) {
     if (GetParam().present) {

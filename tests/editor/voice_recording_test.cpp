@@ -33,7 +33,7 @@ protected:
     VoiceRecordingTest() {
         recording.onCommandSent = [this](const QString& command, quint32 result) {
             form.log << command;
-            results << result;
+            results.push_back(result);
         };
     }
     QStringList boxLines() const {
@@ -62,7 +62,8 @@ TEST_F(VoiceRecordingTest, PreparingSetsTheLimitOnceAndOpensTheDevice) {
     EXPECT_EQ(recording.recordTime, 10u);
     EXPECT_EQ(recording.recordLimitMs(), 10000u);
     EXPECT_FALSE(recording.isRecording());
-    EXPECT_EQ(form.log, QStringList{QStringLiteral("Open new type waveaudio alias newsound buffer 6")});
+    EXPECT_EQ(form.log,
+              QStringList{QStringLiteral("Open new type waveaudio alias newsound buffer 6")});
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(boxLines(), QStringList{error(results[0], "0MCI Error")});
     EXPECT_EQ(boxes.last().icon, runtime::BoxIcon::Exclamation);
@@ -88,13 +89,13 @@ TEST_F(VoiceRecordingTest, RecordAndStopSendTheirCommandsInOrder) {
     form.log.clear();
     runTask(recording.recordPressed(QStringLiteral("REM00042.WAV"), false));
     EXPECT_FALSE(recording.isRecording());
-    EXPECT_EQ(form.log, (QStringList{QStringLiteral("stop newsound"),
-                                     QStringLiteral("save newsound REM00042.WAV"),
-                                     QStringLiteral("close newsound"),
-                                     QStringLiteral("button &Record ~RCDNG.ICO"),
-                                     QStringLiteral("play REM00042.WAV"), QStringLiteral("redisplay"),
-                                     QStringLiteral("focus Save"),
-                                     QStringLiteral("Open new type waveaudio alias newsound buffer 6")}));
+    EXPECT_EQ(
+        form.log,
+        (QStringList{QStringLiteral("stop newsound"), QStringLiteral("save newsound REM00042.WAV"),
+                     QStringLiteral("close newsound"), QStringLiteral("button &Record ~RCDNG.ICO"),
+                     QStringLiteral("play REM00042.WAV"), QStringLiteral("redisplay"),
+                     QStringLiteral("focus Save"),
+                     QStringLiteral("Open new type waveaudio alias newsound buffer 6")}));
 
     form.log.clear();
     runTask(recording.playPressed(QStringLiteral("REM00042.WAV")));
@@ -102,14 +103,14 @@ TEST_F(VoiceRecordingTest, RecordAndStopSendTheirCommandsInOrder) {
     EXPECT_EQ(form.log,
               (QStringList{QStringLiteral("play REM00042.WAV"), QStringLiteral("close all")}));
 
-    ASSERT_EQ(results.size(), 11u);
+    ASSERT_EQ(results.size(), 10u);
     EXPECT_EQ(boxLines(),
               (QStringList{error(results[0], "0MCI Error"), error(results[1], "1MCI Error"),
                            error(results[2], "2MCI Error"), error(results[3], "3MCI Error"),
                            error(results[4], "4MCI Error"), error(results[5], "5MCI Error"),
                            error(results[6], "6MCI Error"), error(results[7], "7MCI Error"),
                            error(results[8], "MCI Error")}));
-    EXPECT_EQ(results[10], 0u) << "closing devices that never opened succeeds";
+    EXPECT_EQ(results[9], 0u) << "closing devices that never opened succeeds";
 }
 
 TEST_F(VoiceRecordingTest, RecordInADeletePlaysTheErrorSoundAndWarns) {

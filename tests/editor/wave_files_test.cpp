@@ -68,11 +68,10 @@ TEST_F(WaveFiles, ACancelledChangeOfAReminderWithoutRecordingRemovesWhatWasRecor
 }
 
 TEST_F(WaveFiles, TwoChangesAtOnceEachPutBackTheirOwnRecording) {
-    runtime::Thread second(2, runtime::DefaultThreadStack);
     writeBytes(path(QStringLiteral("REM00006.WAV")), OtherMessage);
     startForm(Request::Change, 5);
     runtime::Window& first = form();
-    startForm(Request::Change, 6, &second);
+    startForm(Request::Change, 6, &secondThread);
     form();
     // The second form's backup overwrote the first one's "twave.wav".
     EXPECT_EQ(fileBytes(path(QStringLiteral("twave.wav"))), OtherMessage);
@@ -89,7 +88,8 @@ TEST_F(WaveFiles, ANameThatReachesOutsideTheFolderIsRefusedNotRemoved) {
     QDir(folder.path()).mkdir(QStringLiteral("inner"));
     ASSERT_TRUE(QDir::setCurrent(folder.file(QStringLiteral("inner"))));
     writeBytes(path(QStringLiteral("outside.wav")), OldMessage);
-    addReminder({.id = 7, .text = QStringLiteral("Named by a stranger"),
+    addReminder({.id = 7,
+                 .text = QStringLiteral("Named by a stranger"),
                  .waveFile = QStringLiteral("../outside.wav")});
     startForm(Request::Delete, 7);
     form();

@@ -4,6 +4,7 @@
 #include "tests/editor/sound/form_sound_fixture.h"
 
 #include <QFile>
+#include <QWidget>
 
 #include <sndfile.h>
 
@@ -112,7 +113,8 @@ TEST_P(ChangedRecording, CancelRestoresTheOldRecordingAndSaveKeepsTheNewOne) {
     ASSERT_NE(recorded, old) << "nothing new was recorded";
     click(GetParam().button);
     ASSERT_TRUE(formEnds());
-    EXPECT_EQ(fileBytes(path(QStringLiteral("REM00005.WAV"))), GetParam().keepsNew ? recorded : old);
+    EXPECT_EQ(fileBytes(path(QStringLiteral("REM00005.WAV"))),
+              GetParam().keepsNew ? recorded : old);
     EXPECT_EQ(fileBytes(path(QStringLiteral("twave.wav"))), old);
 }
 
@@ -163,15 +165,14 @@ TEST_F(FormRecording, RecordInADeletePlaysTheErrorSound) {
 }
 
 TEST_F(FormRecording, TwoFormsOpenAtOnceEachRecordTheirOwnMessage) {
-    runtime::Thread secondList(2, runtime::DefaultThreadStack);
     startForm(Request::Insert);
     runtime::Window& first = form();
     first.entry(FieldWord)->enter(QStringLiteral("First form"));
-    startForm(Request::Insert, 0, &secondList);
+    startForm(Request::Insert, 0, &secondThread);
     runtime::Window& second = form();
     second.entry(FieldWord)->enter(QStringLiteral("Second form"));
     ASSERT_EQ(store::ReminderFile(thread).record().wordId, 1u);
-    ASSERT_EQ(store::ReminderFile(secondList).record().wordId, 2u);
+    ASSERT_EQ(store::ReminderFile(secondThread).record().wordId, 2u);
 
     MicrophoneFeed feed;
     ASSERT_TRUE(feed.start(fedPath()));

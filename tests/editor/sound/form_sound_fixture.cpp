@@ -30,8 +30,10 @@ void FormSoundTest::TearDown() {
 
 void FormSoundTest::pressRecord(runtime::Window& form, const QString& expectedText) {
     form.button(editor::FieldRecord)->click();
-    ASSERT_TRUE(spinUntil([&] { return form.control(editor::FieldRecord)->text() == expectedText; }))
-        << "Record did not turn to " << expectedText.toStdString();
+    ASSERT_TRUE(spinUntil([&] {
+        return form.control(editor::FieldRecord)->text() == expectedText;
+    })) << "Record did not turn to "
+        << expectedText.toStdString();
 }
 
 } // namespace vocalert::testing
