@@ -66,8 +66,9 @@ runtime::WindowDescription reminderUpdateFormDescription() {
     runtime::WindowDescription d;
     d.label = ReminderFormLabel;
     d.title = QStringLiteral("Add / Edit Reminder");
-    // A child of the frame, like the list that calls it.
-    d.kind = runtime::WindowKind::Document;
+    // A window of its own rather than a child of the frame: the frame opens smaller than
+    // the form, whose buttons along its bottom would then be cut off.
+    d.kind = runtime::WindowKind::Dialog;
     d.at = Rect{-1, -1, 227, 153};
     d.font = FontDescription{.family = QStringLiteral("Arial"), .pointSize = 10};
 
