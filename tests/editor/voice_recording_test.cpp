@@ -131,5 +131,5 @@ TEST_F(VoiceRecordingTest, ACommandLongerThanEightyCharactersIsCut) {
     const QString longName = QString(70, QLatin1Char('A')) + QStringLiteral(".WAV");
     runTask(recording.playPressed(longName));
     ASSERT_EQ(form.log.size(), 1);
-    EXPECT_EQ(form.log[0], (QStringLiteral("play ") + longName).left(80));
+    EXPECT_EQ(form.log[0], QString(QStringLiteral("play ") + longName).left(80));
 }
