@@ -59,10 +59,13 @@ bool Report::open() {
     if (!description_.jobName.isEmpty()) {
         printer_->setDocName(description_.jobName);
     }
+    // Without a print system Qt's default printer is a PDF file without a name. Qt 6.4
+    // refuses to begin on it and then leaves the printer marked active for good, so that
+    // Print Setup could no longer give it a file: such a printer is refused beforehand.
+    const bool pdfWithoutFile =
+        printer_->outputFormat() == QPrinter::PdfFormat && printer_->outputFileName().isEmpty();
     auto job = std::make_unique<Job>();
-    // Without a print system Qt's default printer is a PDF file without a name, and begin()
-    // refuses it at once; so does a printer another job is still painting on.
-    if (!job->painter.begin(printer_)) {
+    if (pdfWithoutFile || !job->painter.begin(printer_)) {
         setDriverError(PrinterDriver, QStringLiteral("no printer can be used"));
         return false;
     }

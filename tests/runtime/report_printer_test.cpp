@@ -39,7 +39,8 @@ ReportDescription listing() {
     r.font = FontDescription{.family = QStringLiteral("Fixedsys"), .pointSize = 9};
     r.area = ReportArea{.left = 1000, .top = 2500, .width = 6000, .height = 6000};
     r.detail.height = 167;
-    r.detail.controls = {{.label = QStringLiteral("?LINE"), .picture = QStringLiteral("s255"), .x = 104}};
+    r.detail.controls = {
+        {.label = QStringLiteral("?LINE"), .picture = QStringLiteral("s255"), .x = 104}};
     return r;
 }
 
@@ -75,8 +76,8 @@ TEST_F(ReportPrinterTest, EveryBandInOrderOnAsManyPagesAsTheAreaNeeds) {
     const QStringList read =
         pdfText(pdf_).split(QRegularExpression(QStringLiteral("[\\n\\f]+")), Qt::SkipEmptyParts);
     EXPECT_EQ(read, lines);
-    const QString secondPage =
-        pdfText(pdf_, {QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"), QStringLiteral("2")});
+    const QString secondPage = pdfText(pdf_, {QStringLiteral("-f"), QStringLiteral("2"),
+                                              QStringLiteral("-l"), QStringLiteral("2")});
     EXPECT_EQ(secondPage.trimmed(), lines.back());
 }
 
@@ -90,9 +91,9 @@ TEST_F(ReportPrinterTest, BandsStartAtThePrintAreaAndTextIsCutAtItsRightEdge) {
 
     // pdftotext -bbox gives every word's box in points (1/72 inch) from the paper's corner.
     const QString boxes = pdfText(pdf_, {QStringLiteral("-bbox")});
-    const auto word = QRegularExpression(QStringLiteral(
-                                             "xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
-                                             "yMax=\"([\\d.]+)\">first<"))
+    const auto word = QRegularExpression(
+                          QStringLiteral("xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                                         "yMax=\"([\\d.]+)\">first<"))
                           .match(boxes);
     ASSERT_TRUE(word.hasMatch()) << boxes.toStdString();
     // 1.104 inch from the left, 2.5 inch from the top.
@@ -127,11 +128,31 @@ TEST_F(ReportPrinterTest, APrinterThatCannotBeUsedIsAnErrorNotSilence) {
     EXPECT_FALSE(report.isOpen());
 }
 
+TEST_F(ReportPrinterTest, APrinterRefusedOnceCanBeGivenAFileAfterwards) {
+    // Print, told that no printer can be used, then Print Setup and Print again.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName({});
+    Report first(listing(), &printer);
+    ASSERT_FALSE(first.open());
+    printer.setOutputFileName(pdf_);
+    EXPECT_EQ(printer.outputFileName(), pdf_);
+    Report second(listing(), &printer);
+    ASSERT_TRUE(second.open());
+    ASSERT_TRUE(second.printDetail({QStringLiteral("after setup")}));
+    ASSERT_TRUE(second.close());
+    EXPECT_EQ(pdfText(pdf_).trimmed(), QStringLiteral("after setup"));
+}
+
 TEST_F(ReportPrinterTest, AFileThatCannotBeWrittenIsAnError) {
     printer_.setOutputFileName(folder_.file(QStringLiteral("no/such/folder/out.pdf")));
     Report report(listing(), &printer_);
     EXPECT_FALSE(report.open());
     EXPECT_TRUE(errorIs(ErrorCode::DriverError));
+    // The printer is not stuck: with a file that can be written it prints.
+    printer_.setOutputFileName(pdf_);
+    Report again(listing(), &printer_);
+    EXPECT_TRUE(again.open());
 }
 
 } // namespace

@@ -16,8 +16,8 @@ QStringList writeLines(const QString& name, int count, int width) {
     QStringList lines;
     QByteArray bytes;
     for (int i = 1; i <= count; ++i) {
-        const QByteArray line = QByteArray::number(i).rightJustified(width, '.');
-        lines << QString::fromLatin1(line);
+        const QByteArray line = QByteArray::number(i).leftJustified(width, '.');
+        lines << QString::fromLatin1(line.left(255)); // as the driver cuts it
         bytes += line + "\r\n";
     }
     QFile file(name);

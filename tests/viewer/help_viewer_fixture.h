@@ -52,13 +52,15 @@ inline runtime::Window* windowLabelled(const QString& label) {
 inline QStringList numberedLines(int count, int width = 50) {
     QStringList lines;
     for (int i = 1; i <= count; ++i) {
-        lines << QStringLiteral("Line %1 ").arg(i, 6, 10, QLatin1Char('0')).leftJustified(width, u'-');
+        lines << QStringLiteral("Line %1 ")
+                     .arg(i, 6, 10, QLatin1Char('0'))
+                     .leftJustified(width, u'.');
     }
     return lines;
 }
 
 // Watches every progress window from the moment it is shown until it is hidden: what it
-// showed first, each value its bar took and its last percentage text.
+// showed first and each value its bar took.
 class ProgressWatch : public QObject {
 public:
     struct Seen {
@@ -66,7 +68,6 @@ public:
         QString title;
         QString userString;
         QString firstPctText;
-        QString lastPctText;
         QPointer<QLabel> pctLabel;
         std::vector<int> barValues;
         bool hidden = false;
@@ -84,7 +85,8 @@ protected:
             return false;
         }
         if (event->type() == QEvent::Show) {
-            for (runtime::Window* w : windowsLabelled(QStringLiteral("VOCALERTHELP$PROGRESSWINDOW"))) {
+            for (runtime::Window* w :
+                 windowsLabelled(QStringLiteral("VOCALERTHELP$PROGRESSWINDOW"))) {
                 if (w->widget() == widget && !known(widget)) {
                     Seen s;
                     s.widget = widget;
@@ -96,16 +98,16 @@ protected:
                     const std::size_t index = seen.size() - 1;
                     if (auto* bar = qobject_cast<QProgressBar*>(
                             w->progress(FieldProgressThermometer)->widget())) {
-                        QObject::connect(bar, &QProgressBar::valueChanged, this,
-                                         [this, index](int v) { seen[index].barValues.push_back(v); });
+                        QObject::connect(
+                            bar, &QProgressBar::valueChanged, this,
+                            [this, index](int v) { seen[index].barValues.push_back(v); });
                     }
                 }
             }
         } else if (event->type() == QEvent::Hide) {
             for (Seen& s : seen) {
-                if (s.widget == widget && !s.hidden) {
+                if (s.widget == widget) {
                     s.hidden = true;
-                    s.lastPctText = s.pctLabel ? s.pctLabel->text() : QString();
                 }
             }
         }

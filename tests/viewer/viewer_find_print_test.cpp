@@ -184,8 +184,8 @@ TEST_F(ViewerPrintTest, PrintsEveryLineInOrderToThePdfFileChosenInPrintSetup) {
     choosePdfFile();
     printAndWait(view);
     EXPECT_TRUE(boxes_.shown().empty());
-    const QStringList printed = pdfText(pdf_).split(QRegularExpression(QStringLiteral("[\\n\\f]+")),
-                                                    Qt::SkipEmptyParts);
+    const QStringList printed =
+        pdfText(pdf_).split(QRegularExpression(QStringLiteral("[\\n\\f]+")), Qt::SkipEmptyParts);
     EXPECT_EQ(printed, lines);
 }
 
@@ -207,8 +207,10 @@ TEST_F(ViewerPrintTest, WithoutAPrinterPrintSaysSoAndPointsToPrintSetup) {
     const runtime::MessageBoxRequest& box = boxes_.last();
     EXPECT_EQ(box.caption, QStringLiteral("Print"));
     EXPECT_EQ(box.icon, runtime::BoxIcon::Exclamation);
-    EXPECT_TRUE(box.text.contains(QStringLiteral("no printer can be used"))) << box.text.toStdString();
-    EXPECT_TRUE(box.text.contains(QStringLiteral("File > Print Setup ..."))) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(QStringLiteral("no printer can be used")))
+        << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(QStringLiteral("File > Print Setup ...")))
+        << box.text.toStdString();
 }
 
 } // namespace

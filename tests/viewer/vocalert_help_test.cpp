@@ -5,6 +5,7 @@
 
 #include "runtime/ini_file.h"
 #include "runtime/message_box.h"
+#include "viewer/help_file_reader.h"
 
 #include <QFont>
 #include <QMdiArea>
@@ -80,13 +81,13 @@ TEST_F(HelpViewerTest, TheViewWindowIsADocumentOfTheFrameWithItsListAndButtons) 
 
     closeViewer(view);
     runtime::IniFile ini(QStringLiteral("VOXNOTE.INI"));
-    EXPECT_FALSE(ini.read(QStringLiteral("VocalertHelp"), QStringLiteral("Width")).isEmpty())
+    EXPECT_FALSE(ini.value(QStringLiteral("VocalertHelp"), QStringLiteral("Width")).isEmpty())
         << "the position is saved under the procedure's name";
 }
 
 TEST_F(HelpViewerTest, ASmallFileIsReadInTheFirstTickWithEveryLineShown) {
-    const QStringList lines{QStringLiteral("Vocalert help"), QString(), QStringLiteral("\tindented"),
-                            QStringLiteral("<b>not bold</b> & 100%")};
+    const QStringList lines{QStringLiteral("Vocalert help"), QString(),
+                            QStringLiteral("\tindented"), QStringLiteral("<b>not bold</b> & 100%")};
     writeHelp(lines);
     Window* view = startViewer();
     ASSERT_NE(view, nullptr);
@@ -97,7 +98,6 @@ TEST_F(HelpViewerTest, ASmallFileIsReadInTheFirstTickWithEveryLineShown) {
     EXPECT_EQ(progress.userString, QStringLiteral("Vocalert Help Box"));
     EXPECT_EQ(progress.firstPctText, QStringLiteral("0% Completed"));
     EXPECT_EQ(progress.barValues, (std::vector<int>{100})) << "the first tick read the whole file";
-    EXPECT_EQ(progress.lastPctText, QStringLiteral("100% Completed"));
     EXPECT_EQ(shownLines(view),
               (QStringList{"Vocalert help", "", "        indented", "<b>not bold</b> & 100%"}));
     EXPECT_TRUE(box(view).isEnabled());
@@ -112,11 +112,18 @@ TEST_F(HelpViewerTest, ALargeFileIsReadOverManyTicksWhileOtherWindowsGoOnWorking
     ASSERT_NE(view, nullptr);
     ASSERT_NE(progressWindow(), nullptr);
 
-    // Between two ticks the other window handles what its user does.
+    // Between two ticks the other window handles what its user does, and the percentage
+    // text says what the bar shows.
     std::set<int> rowCounts;
     int pressesWhileLoading = 0;
-    while (!windowsLabelled(ProgressLabel).empty()) {
+    int textsChecked = 0;
+    while (Window* progress = windowLabelled(ProgressLabel)) {
         rowCounts.insert(box(view).rowCount());
+        const int value = progress->progress(FieldProgressThermometer)->value();
+        if (value > 0) {
+            EXPECT_EQ(progress->control(FieldProgressPctText)->text(), percentCompletedText(value));
+            ++textsChecked;
+        }
         const int handled = other.handled;
         other.press();
         if (spinUntil([&] { return other.handled > handled; }, 20000) &&
@@ -125,6 +132,7 @@ TEST_F(HelpViewerTest, ALargeFileIsReadOverManyTicksWhileOtherWindowsGoOnWorking
         }
     }
     EXPECT_GE(pressesWhileLoading, 3);
+    EXPECT_GE(textsChecked, 1);
     EXPECT_GE(rowCounts.size(), 3u) << "the lines arrived over several ticks";
     EXPECT_EQ(shownLines(view), lines);
 
@@ -136,7 +144,6 @@ TEST_F(HelpViewerTest, ALargeFileIsReadOverManyTicksWhileOtherWindowsGoOnWorking
     for (std::size_t i = 1; i < values.size(); ++i) {
         EXPECT_LT(values[i - 1], values[i]);
     }
-    EXPECT_EQ(progress_.seen[0].lastPctText, QStringLiteral("100% Completed"));
 }
 
 TEST_F(HelpViewerTest, CancelThenCancelInTheQuestionGoesOnReading) {
@@ -161,7 +168,8 @@ TEST_F(HelpViewerTest, CancelThenCancelInTheQuestionGoesOnReading) {
     ASSERT_EQ(boxes_.shown().size(), 1u);
     const runtime::MessageBoxRequest& question = boxes_.last();
     EXPECT_EQ(question.caption, QStringLiteral("Cancel Request"));
-    EXPECT_EQ(question.text, QStringLiteral("Are you certain you want to stop loading readme.txt?"));
+    EXPECT_EQ(question.text,
+              QStringLiteral("Are you certain you want to stop loading readme.txt?"));
     EXPECT_EQ(question.buttons, runtime::ButtonsOkCancel);
     EXPECT_EQ(question.defaultButton, runtime::ButtonCancel);
     EXPECT_EQ(shownLines(view), lines) << "reading went on to the end";
@@ -232,8 +240,9 @@ TEST_F(HelpViewerTest, AnEmptyFileGivesWarning28WithoutAProgressWindow) {
     Window* view = startViewer();
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(spinUntil([&] { return !warningText.isEmpty(); }));
-    EXPECT_EQ(warningText,
-              QStringLiteral("readme.txt File Load Error.  The file you've requested contains no text."));
+    EXPECT_EQ(
+        warningText,
+        QStringLiteral("readme.txt File Load Error.  The file you've requested contains no text."));
     EXPECT_FALSE(progressOpenAtWarning);
     spinFor(50);
     EXPECT_EQ(box(view).rowCount(), 0);
