@@ -87,7 +87,7 @@ bool Report::open() {
 
 bool Report::printDetail(const QStringList& values) {
     if (!job_) {
-        setError(37); // File Not Open
+        setError(ErrorCode::FileNotOpen);
         return false;
     }
     const ReportArea& area = description_.area;

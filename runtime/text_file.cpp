@@ -74,7 +74,7 @@ void TextFile::close() {
 
 bool TextFile::rewind() {
     if (!file_.isOpen()) {
-        setError(37); // File Not Open
+        setError(ErrorCode::FileNotOpen);
         return false;
     }
     if (!file_.seek(0)) {
@@ -108,7 +108,7 @@ TextFile::Fill TextFile::fill() {
 
 bool TextFile::next() {
     if (!file_.isOpen()) {
-        setError(37); // File Not Open
+        setError(ErrorCode::FileNotOpen);
         return false;
     }
     // At most one character per byte survives into the line, so keeping one byte more

@@ -250,6 +250,18 @@ TEST_F(HelpViewerTest, AnEmptyFileGivesWarning28WithoutAProgressWindow) {
     closeViewer(view);
 }
 
+TEST_F(HelpViewerTest, TheProgramClosingDownWhileAViewerReadsEndsIt) {
+    writeHelp(numberedLines(60000));
+    Window* view = startViewer();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(progressWindow(), nullptr);
+    testing::runTask(runtime::closeDownAll());
+    EXPECT_EQ(runtime::runningThreads(), 0);
+    EXPECT_TRUE(windowsLabelled(ViewLabel).empty());
+    EXPECT_TRUE(windowsLabelled(ProgressLabel).empty());
+    EXPECT_TRUE(boxes_.shown().empty());
+}
+
 TEST_F(HelpViewerTest, TwoViewersLoadingAtOnceEachShowEveryLine) {
     const QStringList lines = numberedLines(30000);
     writeHelp(lines);
