@@ -5,6 +5,7 @@
 #include "shell/about_vocalert.h"
 #include "shell/logo_screen.h"
 #include "shell/main_frame.h"
+#include "viewer/vocalert_help.h"
 
 #include <QApplication>
 
@@ -27,6 +28,7 @@ vocalert::shell::MainProcedures procedures() {
     vocalert::shell::MainProcedures table;
     table.logoScreen = vocalert::shell::LogoScreen;
     table.aboutVocalert = vocalert::shell::AboutVocalert;
+    table.vocalertHelp = vocalert::viewer::VocalertHelp;
     return table;
 }
 
