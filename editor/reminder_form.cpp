@@ -9,6 +9,7 @@
 #include "runtime/sound/mci_error.h"
 #include "runtime/window.h"
 #include "shell/window_position.h"
+#include "viewer/vocalert_help.h"
 
 #include <algorithm>
 
@@ -258,6 +259,9 @@ QCoro::Task<> ReminderForm::resetDateAndTime() {
 }
 
 void ReminderForm::help() {
+    // On a thread of its own: the form stays open and usable beside the viewer, which
+    // outlives the form if the user leaves it open.
+    runtime::startThread(viewer::VocalertHelp, runtime::DefaultThreadStack);
     proc_.resumeAfterCall();
 }
 
