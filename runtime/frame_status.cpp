@@ -23,6 +23,12 @@ void setFrameStatusText(int zone, const QString& text) {
     }
 }
 
+void showFrameStatusMessage(const QString& message) {
+    if (Window* frame = openFrame()) {
+        frame->setStatusText(1, message.isEmpty() ? frame->description().statusMessage : message);
+    }
+}
+
 QString frameStatusText(int zone) {
     Window* frame = openFrame();
     return frame ? frame->statusText(zone) : QString();

@@ -1,6 +1,7 @@
 #include "runtime/window_host.h"
 
 #include "runtime/fonts.h"
+#include "runtime/frame_status.h"
 #include "runtime/images.h"
 #include "runtime/minute_timer.h"
 #include "runtime/printer.h"
@@ -540,6 +541,12 @@ bool WindowHost::eventFilter(QObject* watched, QEvent* event) {
             if (frame_) {
                 const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
                 setStatusText(1, tip.isEmpty() ? restingStatus_ : tip);
+                return true;
+            }
+            if (!sub_) {
+                // A window of its own has no status bar: the frame's shows its messages.
+                const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+                showFrameStatusMessage(tip.isEmpty() ? restingStatus_ : tip);
                 return true;
             }
             break;

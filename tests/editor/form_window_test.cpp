@@ -4,7 +4,10 @@
 
 #include "runtime/clock.h"
 #include "runtime/date_time.h"
+#include "shell/main_frame.h"
 
+#include <QApplication>
+#include <QStatusTipEvent>
 #include <QWidget>
 
 using namespace vocalert;
@@ -129,4 +132,19 @@ TEST_F(FormWindow, TheSpinsStepByTheirUnitsAndTheCheckBoxStoresOneOrZero) {
     window.checkBox(FieldDeleteReminder)->click();
     settle();
     EXPECT_EQ(buffer().deleteReminder[0], '0');
+}
+
+TEST_F(FormWindow, AControlsStatusMessageShowsInTheFramesStatusBar) {
+    runtime::Thread frameThread(0, runtime::DefaultThreadStack);
+    runtime::Window frame(shell::mainFrameDescription(), frameThread);
+    frame.display();
+    startForm(Request::Insert);
+    QWidget* entry = form().control(FieldWord)->widget();
+    // What Qt sends when the mouse comes over the control, and leaves it.
+    QStatusTipEvent over(entry->statusTip());
+    QApplication::sendEvent(entry, &over);
+    EXPECT_EQ(frame.statusText(1), QStringLiteral("Reminder to play"));
+    QStatusTipEvent left{QString()};
+    QApplication::sendEvent(entry, &left);
+    EXPECT_EQ(frame.statusText(1), frame.description().statusMessage);
 }
