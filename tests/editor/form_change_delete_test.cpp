@@ -176,6 +176,8 @@ TEST_F(DeleteForm, ShowsTheReminderWithOnlyItsButtonsAvailable) {
     EXPECT_EQ(text(FieldRecord), QStringLiteral("&Record"));
     EXPECT_EQ(window.control(FieldRecord)->description().icon, QStringLiteral("~rcdn2.ico"));
     EXPECT_EQ(text(FieldWord), QStringLiteral("Call mother"));
+    // The focus passes from the first control to the first one that takes it.
+    EXPECT_EQ(window.focusedField(), FieldHelp);
 }
 
 TEST_F(DeleteForm, DeleteRemovesTheRecordAndItsWaveFile) {
@@ -199,6 +201,7 @@ TEST_F(DeleteForm, CancelKeepsTheRecordAndItsWaveFile) {
 }
 
 TEST_F(DeleteForm, OfAReminderDeletedMeanwhileGivesWarning18) {
+    writeBytes(folder.file(QStringLiteral("REM00005.WAV")), "recorded");
     startForm(Request::Delete, 5);
     form();
     {
@@ -219,4 +222,6 @@ TEST_F(DeleteForm, OfAReminderDeletedMeanwhileGivesWarning18) {
     EXPECT_TRUE(seen[0].startsWith(QStringLiteral("Delete Operation Error|")));
     EXPECT_EQ(seen[1], QStringLiteral("Record Update Error|An error was experienced deleting this "
                                       "record.  Do you want to try to save again?"));
+    EXPECT_EQ(fileBytes(folder.file(QStringLiteral("REM00005.WAV"))), QByteArray("recorded"))
+        << "a delete that did not complete keeps the wave file";
 }

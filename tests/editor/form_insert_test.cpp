@@ -1,10 +1,12 @@
 // Adding a reminder in the form: what Save writes, the text rules, Reset, and the blank and
 // duplicate texts that keep the form open.
 #include "tests/editor/form_fixture.h"
+#include "tests/store/store_fixture.h"
 
 #include "runtime/clock.h"
 #include "runtime/date_time.h"
 
+#include <QProcess>
 #include <QTest>
 
 using namespace vocalert;
@@ -53,6 +55,36 @@ TEST_F(InsertForm, ANewReminderKeepsDateAndTimeZeroUntilTheyAreEntered) {
     // The caller finds the new reminder by the buffer's key values.
     EXPECT_EQ(word(buffer()), QStringLiteral("Daily, but never due"));
     EXPECT_EQ(buffer().wordId, 1u);
+}
+
+TEST_F(InsertForm, OpensWithTheFocusInTheText) {
+    startForm(Request::Insert);
+    EXPECT_EQ(form().focusedField(), FieldWord);
+}
+
+TEST_F(InsertForm, AWriteThatFailsGivesWarning14AndTheFormStaysOpen) {
+    startForm(Request::Insert);
+    enterText(FieldWord, QStringLiteral("Saved at the second try"));
+    QProcess locker;
+    startStation(locker, {QStringLiteral("lock"), QStringLiteral("60000")});
+    ASSERT_TRUE(waitForLine(locker, "locked"));
+    click(FieldOk);
+    ASSERT_TRUE(
+        spinUntil([&] { return !boxes.lines().filter(u"Record Insert Error|").isEmpty(); }, 15000));
+    EXPECT_TRUE(boxes.lines()
+                    .filter(u"Record Insert Error|")
+                    .front()
+                    .startsWith(QStringLiteral("Record Insert Error|An error was experienced "
+                                               "during the update of record.  Error: ")));
+    EXPECT_TRUE(spinUntil([&] { return form().focusedField() == FieldWord; }));
+    EXPECT_FALSE(ended());
+    locker.kill();
+    locker.waitForFinished(5000);
+
+    click(FieldOk);
+    ASSERT_TRUE(formEnds());
+    EXPECT_EQ(response(), Response::Completed);
+    EXPECT_EQ(word(*stored(1)), QStringLiteral("Saved at the second try"));
 }
 
 TEST_F(InsertForm, EnteredValuesAreSavedAndMirrored) {
