@@ -409,3 +409,28 @@ TEST(SpinRange, TypedTextIsTakenBeforeTheStepThatFollowsIt) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(EntryInput, TypedTextIsTakenWhenTheUserGoesToAnotherWindow) {
+    ControlWindow w(windowWith({.field = 1,
+                                .label = QStringLiteral("?ENTRY"),
+                                .kind = ControlKind::Entry,
+                                .at = {5, 5, 90, 12},
+                                .picture = QStringLiteral("s20")}));
+    QString text = QStringLiteral("Old");
+    w.window().entry(1)->bind([&] { return text; }, [&](const QString& v) { text = v; });
+    w.window().display();
+    w.window().select(1);
+    typeInto(w.widgetOf(1), QStringLiteral("New"));
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_EQ(text, QStringLiteral("New")) << "the refresh on coming back shows it, not Old";
+    const auto kinds = w.takeKinds();
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), std::make_pair(EventKind::Accepted, 1)),
+              kinds.end());
+}
+
+} // namespace
