@@ -86,7 +86,7 @@ TEST_F(ChangeForm, ChangingOnlyTheDateKeepsTheMirroredDate) {
 TEST_F(ChangeForm, ABlankedTextTurnsRecordAndPlayOffAndIsNotSaved) {
     startForm(Request::Change, 5);
     enterText(FieldWord, QStringLiteral("  "));
-    EXPECT_FALSE(enabled(FieldRecord));
+    EXPECT_TRUE(spinUntil([&] { return !enabled(FieldRecord); }));
     EXPECT_FALSE(enabled(FieldPlay));
     click(FieldOk);
     click(FieldCancel);

@@ -196,12 +196,14 @@ void FormTest::enterText(int field, const QString& value) {
     auto* entry = form().entry(field);
     ASSERT_NE(entry, nullptr) << "field " << field << " is no entry";
     entry->enter(value);
-    settle();
 }
 
 void FormTest::click(int field) {
     auto* button = form().button(field);
     ASSERT_NE(button, nullptr) << "field " << field << " is no button";
+    // A test comes faster than a user, who sees the button enabled before clicking it.
+    ASSERT_TRUE(spinUntil([&] { return button->isEnabled(); }))
+        << "field " << field << " stays disabled";
     button->click();
 }
 

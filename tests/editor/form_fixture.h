@@ -91,15 +91,15 @@ protected:
         return calls_.empty() ? runtime::Response::None : calls_.back()->response;
     }
 
-    // Driving the form as a user would. enterText() waits until the form has taken the
-    // text (settle()).
+    // Driving the form as a user would. click() waits until the button is enabled.
     void enterText(int field, const QString& text);
     void click(int field);
     QString text(int field);
     bool enabled(int field);
-    // Waits until the form has handled every event queued so far: a test acts faster than
-    // any user, who could not click Record before the form had taken the text. It leaves
-    // Enter-as-Tab off, as the focus moving to Record does.
+    // Waits until the form has handled the events queued so far, as long as handling them
+    // moves no focus to the text: a test acts faster than any user, who could not type
+    // before the form had taken its opening. It leaves Enter-as-Tab off, as the focus
+    // moving to Record does.
     void settle();
 
     store::ReminderRecord buffer() { return store::ReminderFile(thread).record(); }

@@ -139,7 +139,10 @@ class BlankText : public InsertForm, public ::testing::WithParamInterface<BlankR
 TEST_P(BlankText, AtSaveKeepsTheFormOpenWithRecordAndPlayOff) {
     startForm(Request::Insert);
     if (*GetParam().text != 0) {
+        // The text's rule sends the focus back to a text that is blank.
+        focus(FieldTime);
         enterText(FieldWord, QString::fromLatin1(GetParam().text));
+        ASSERT_TRUE(spinUntil([&] { return form().focusedField() == FieldWord; }));
     }
     EXPECT_FALSE(enabled(FieldRecord));
     EXPECT_FALSE(enabled(FieldPlay));

@@ -109,16 +109,16 @@ TEST_F(FormWindow, TheSpinsStepByTheirUnitsAndTheCheckBoxStoresOneOrZero) {
     startForm(Request::Insert);
     runtime::Window& window = form();
     click(FieldReset);
-    settle();
-    const store::ReminderRecord reset = buffer();
+    const std::int32_t today = runtime::dayNumber(QDate(2026, 12, 22));
+    const std::int32_t now = runtime::timeValue(QTime(10, 15, 30));
+    ASSERT_TRUE(spinUntil([&] { return buffer().date == today; }));
 
     window.spin(FieldTime)->stepUp();
     window.spin(FieldDate)->stepDown();
     window.spin(FieldRepeatNum)->stepUp();
-    settle();
-    EXPECT_EQ(buffer().time, reset.time + runtime::TimeUnitsPerMinute);
-    EXPECT_EQ(buffer().date, reset.date - 1);
-    EXPECT_EQ(buffer().repeatNum, 2);
+    EXPECT_TRUE(spinUntil([&] { return buffer().repeatNum == 2; }));
+    EXPECT_EQ(buffer().time, now + runtime::TimeUnitsPerMinute);
+    EXPECT_EQ(buffer().date, today - 1);
     EXPECT_EQ(window.spin(FieldTime)->low(), 1);
     EXPECT_EQ(window.spin(FieldTime)->high(), 8640000);
     EXPECT_EQ(window.spin(FieldRecordTime)->low(), 1);
@@ -127,11 +127,9 @@ TEST_F(FormWindow, TheSpinsStepByTheirUnitsAndTheCheckBoxStoresOneOrZero) {
     EXPECT_EQ(buffer().deleteReminder[0], ' ') << "a cleared record holds a blank";
     EXPECT_FALSE(window.checkBox(FieldDeleteReminder)->isChecked());
     window.checkBox(FieldDeleteReminder)->click();
-    settle();
-    EXPECT_EQ(buffer().deleteReminder[0], '1');
+    EXPECT_TRUE(spinUntil([&] { return buffer().deleteReminder[0] == '1'; }));
     window.checkBox(FieldDeleteReminder)->click();
-    settle();
-    EXPECT_EQ(buffer().deleteReminder[0], '0');
+    EXPECT_TRUE(spinUntil([&] { return buffer().deleteReminder[0] == '0'; }));
 }
 
 TEST_F(FormWindow, AControlsStatusMessageShowsInTheFramesStatusBar) {

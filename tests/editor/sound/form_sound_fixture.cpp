@@ -29,6 +29,8 @@ void FormSoundTest::TearDown() {
 }
 
 void FormSoundTest::pressRecord(runtime::Window& form, const QString& expectedText) {
+    ASSERT_TRUE(spinUntil([&] { return form.control(editor::FieldRecord)->isEnabled(); }))
+        << "Record stays disabled";
     form.button(editor::FieldRecord)->click();
     ASSERT_TRUE(spinUntil([&] {
         return form.control(editor::FieldRecord)->text() == expectedText;
