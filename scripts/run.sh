@@ -16,9 +16,12 @@ fi
 app=$(realpath "${VOCALERT_APP:-build/app/vocalert}")
 work=${VOCALERT_RUN_DIR:-$root/run}
 mkdir -p "$work"
-for f in readme.txt wrong.wav; do
-  if [[ -f resources/data/$f && ! -f $work/$f ]]; then cp "resources/data/$f" "$work/"; fi
-done
+# The help text is the program's own and follows every change of it; wrong.wav is copied
+# only when missing. Everything else in the folder belongs to the user and is left alone.
+if [[ -f resources/data/readme.txt ]] && ! cmp -s resources/data/readme.txt "$work/readme.txt"; then
+  cp resources/data/readme.txt "$work/readme.txt"
+fi
+if [[ -f resources/data/wrong.wav && ! -f $work/wrong.wav ]]; then cp resources/data/wrong.wav "$work/"; fi
 
 # Qt keeps its per-session files in XDG_RUNTIME_DIR, which a desktop session provides; a
 # plain shell (a console, ssh, a container) does not. Give it a private folder of this
