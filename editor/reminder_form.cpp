@@ -80,7 +80,7 @@ QCoro::Task<bool> ReminderForm::open() {
         file_.record().repeatNum = 1;
     }
 
-    shell::RestoreWindowPosition(thread_, ProcedureName, shell::IniFileName);
+    shell::RestoreWindowPosition(*window_, ProcedureName, shell::IniFileName);
     proc_.positionRestored = true;
 
     if (!store::wordIsBlank(file_.record())) {
