@@ -38,6 +38,10 @@ QString recordingProgressText(qint64 recordedMs, double level) {
            QString(BarCells - lit, QChar(0x25AF));
 }
 
+QString recordingFullText(qint64 recordedMs) {
+    return QStringLiteral("%1 s: press Stop").arg(seconds(recordedMs));
+}
+
 QString recordingResultText(qint64 recordedMs, bool silent) {
     if (silent) {
         return QStringLiteral("Silent: check the mic");
@@ -70,8 +74,11 @@ void RecordingMeter::tick() {
         ticker_.stop();
         return;
     }
+    // At its limit the device stops by itself; the form stays in Recording until Stop.
     controls_.showRecordingStatus(
-        recordingProgressText(element->lengthMs(), element->recentLevel(LevelWindowMs)));
+        element->isRecording()
+            ? recordingProgressText(element->lengthMs(), element->recentLevel(LevelWindowMs))
+            : recordingFullText(element->lengthMs()));
     showing_ = true;
 }
 

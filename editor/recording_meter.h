@@ -17,6 +17,8 @@ namespace vocalert::editor {
 
 // "Rec 2.3 s ▮▮▮▮▯▯▯▯": the seconds recorded and the loudness (0 to 1) as a bar.
 QString recordingProgressText(qint64 recordedMs, double level);
+// A recording that reached its limit and waits for Stop: "10.0 s: press Stop".
+QString recordingFullText(qint64 recordedMs);
 // What a stopped recording holds: its length, or that it was silent.
 QString recordingResultText(qint64 recordedMs, bool silent);
 

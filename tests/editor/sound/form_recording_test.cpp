@@ -86,7 +86,14 @@ TEST_F(FormRecording, WaitingPastTheLimitGivesTenSecondsWhateverTheFieldShows) {
     EXPECT_EQ(text(FieldRecordTime).trimmed(), QStringLiteral("10"));
     enterText(FieldWord, QStringLiteral("Ten seconds at most"));
     enterText(FieldRecordTime, QStringLiteral("3"));
-    recordFor(window, 11500);
+    MicrophoneFeed feed;
+    ASSERT_TRUE(feed.start(fedPath()));
+    pressRecord(window, QStringLiteral("&Stop"));
+    spinFor(11500);
+    // The device stopped by itself at the limit; the form waits for Stop.
+    EXPECT_EQ(text(FieldRecord), QStringLiteral("&Stop"));
+    EXPECT_EQ(zone2(), QStringLiteral("10.0 s: press Stop"));
+    pressRecord(window, QStringLiteral("&Record"));
     const WaveContents recorded = readWave(path(QStringLiteral("REM00001.WAV")));
     expectRecordingFormat(recorded);
     EXPECT_NEAR(recorded.seconds(), 10.0, 0.01);
