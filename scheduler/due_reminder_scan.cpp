@@ -85,7 +85,7 @@ QCoro::Task<> DueReminderScan::PlayDueReminders(const QDateTime& minute) {
 
 QCoro::Task<> DueReminderScan::scanMinute(WallMinute minute, Boxes& boxes) {
     report_.minutes.push_back(minute);
-    const std::vector<store::DateTimeRange> ranges = dueRanges(minute);
+    const std::vector<store::DateTimeRanges> ranges = dueRanges(minute);
     // A read first: in most minutes nothing is due, and such a minute writes nothing.
     if (alreadyScanned(minute) || store::findPlayableInDateKey(ranges).empty()) {
         co_return;

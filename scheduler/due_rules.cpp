@@ -1,5 +1,6 @@
 #include "scheduler/due_rules.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace vocalert::scheduler {
@@ -34,17 +35,17 @@ DueRule dueRule(const store::ReminderRecord& record, WallMinute minute) {
     return DueRule::NotDue;
 }
 
-std::vector<store::DateTimeRange> dueRanges(WallMinute minute) {
-    std::vector<store::DateTimeRange> ranges;
-    for (qint64 k = 0; k <= MaxDaysRunInto; ++k) {
-        const qint64 first = k * TimeUnitsPerDay + minute.firstTimeValue();
-        const qint64 last = first + TimeUnitsPerMinute - 1;
-        if (minute.day - k >= 1) {
-            ranges.push_back({std::int32_t(minute.day - k), first, last});
-        }
-        ranges.push_back({0, first, last});
-    }
-    return ranges;
+std::vector<store::DateTimeRanges> dueRanges(WallMinute minute) {
+    const qint64 first = minute.firstTimeValue();
+    const qint64 last = first + TimeUnitsPerMinute - 1;
+    // Dated: day - k with the time k days on, as long as day - k is a date (1 or more).
+    const store::DateTimeRanges dated{
+        minute.day,      -1,
+        first,           last,
+        TimeUnitsPerDay, std::min<qint64>(MaxDaysRunInto + 1, minute.day)};
+    // Daily: date 0 with the time any number of days on.
+    const store::DateTimeRanges daily{0, 0, first, last, TimeUnitsPerDay, MaxDaysRunInto + 1};
+    return {dated, daily};
 }
 
 AfterPlay countPlay(store::ReminderRecord& record) {

@@ -35,11 +35,11 @@ DueRule dueRule(const store::ReminderRecord& record, WallMinute minute);
 // top of its 32-bit range).
 inline constexpr int MaxDaysRunInto = (0x7FFFFFFF - runtime::FirstTime) / runtime::TimeUnitsPerDay;
 
-// Every REM:DATEKEY range that holds the reminders due in `minute`: for each number of days
+// The REM:DATEKEY ranges that hold the reminders due in `minute`: for each number of days
 // k a time can have run into, the dated reminders of day - k and the daily ones, with a
 // time in the minute k days on. findPlayableInDateKey over these finds exactly the records
 // whose dueRule is not NotDue.
-std::vector<store::DateTimeRange> dueRanges(WallMinute minute);
+std::vector<store::DateTimeRanges> dueRanges(WallMinute minute);
 
 // Spacing of repeats, added to REM:TIME after each play: one minute.
 inline constexpr qint32 RepeatSpacing = runtime::TimeUnitsPerMinute;

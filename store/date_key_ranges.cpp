@@ -10,60 +10,45 @@ namespace vocalert::store {
 
 namespace {
 
-constexpr const char* RangeSql = "SELECT recno FROM reminder INDEXED BY rem_datekey "
-                                 "WHERE date = ? AND time BETWEEN ? AND ? AND repeatnum > 0";
-
-// Holds SQLite's shared lock from the first statement to the last, when no transaction is
-// open already: one lock for every probe instead of one each, and one consistent view.
-class ReadTransaction {
-public:
-    explicit ReadTransaction(sqlite3* db) : db_(db) {
-        if (sqlite3_get_autocommit(db_) != 0 &&
-            sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK) {
-            begun_ = true;
-        }
-    }
-    ~ReadTransaction() {
-        if (begun_) {
-            // A read-only transaction: its end writes nothing.
-            sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-        }
-    }
-    ReadTransaction(const ReadTransaction&) = delete;
-    ReadTransaction& operator=(const ReadTransaction&) = delete;
-
-private:
-    sqlite3* db_;
-    bool begun_ = false;
-};
+// One statement for a whole series: the ranges are counted out inside SQLite, and the
+// index is searched once for each, without a statement run of its own (cursors opened
+// and closed, locks taken) per range.
+constexpr const char* SeriesSql =
+    "WITH RECURSIVE k(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM k WHERE n + 1 < ?6) "
+    "SELECT r.recno FROM k CROSS JOIN reminder AS r INDEXED BY rem_datekey "
+    "WHERE r.date = ?1 + k.n * ?2 AND r.time BETWEEN ?3 + k.n * ?5 AND ?4 + k.n * ?5 "
+    "AND r.repeatnum > 0";
 
 } // namespace
 
-std::vector<Position> findPlayableInDateKey(const std::vector<DateTimeRange>& ranges) {
+std::vector<Position> findPlayableInDateKey(const std::vector<DateTimeRanges>& series) {
     ReminderStore& store = ReminderStore::instance();
     if (!store.requireOpen()) {
         return {};
     }
-    SqliteStatement* s = store.statement(RangeSql);
+    SqliteStatement* s = store.statement(SeriesSql);
     if (s == nullptr) {
         return {};
     }
     std::vector<std::int64_t> recnos;
-    {
-        const ReadTransaction read(store.db());
-        for (const DateTimeRange& range : ranges) {
-            s->bind(1, range.date);
-            s->bind(2, range.firstTime);
-            s->bind(3, range.lastTime);
-            int rc = SQLITE_OK;
-            while ((rc = s->step()) == SQLITE_ROW) {
-                recnos.push_back(s->integer(0));
-            }
-            s->reset();
-            if (rc != SQLITE_DONE) {
-                store.sqliteFailed(rc);
-                return {};
-            }
+    for (const DateTimeRanges& ranges : series) {
+        if (ranges.count < 1) {
+            continue;
+        }
+        s->bind(1, ranges.date);
+        s->bind(2, ranges.dateStep);
+        s->bind(3, ranges.firstTime);
+        s->bind(4, ranges.lastTime);
+        s->bind(5, ranges.timeStep);
+        s->bind(6, ranges.count);
+        int rc = SQLITE_OK;
+        while ((rc = s->step()) == SQLITE_ROW) {
+            recnos.push_back(s->integer(0));
+        }
+        s->reset();
+        if (rc != SQLITE_DONE) {
+            store.sqliteFailed(rc);
+            return {};
         }
     }
     std::sort(recnos.begin(), recnos.end());
