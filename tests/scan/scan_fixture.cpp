@@ -180,3 +180,23 @@ QString boxLine(const runtime::MessageBoxRequest& box) {
 }
 
 } // namespace vocalert::testing
+
+namespace {
+
+// The tests' dates and daylight-saving days are Berlin's: stop at once, with a clear
+// message, when they run in another time zone.
+class BerlinTime : public ::testing::Environment {
+public:
+    void SetUp() override {
+        const QDateTime winter(QDate(2026, 1, 15), QTime(12, 0), Qt::UTC);
+        const QDateTime summer(QDate(2026, 7, 15), QTime(12, 0), Qt::UTC);
+        ASSERT_TRUE(winter.toLocalTime().offsetFromUtc() == 3600 &&
+                    summer.toLocalTime().offsetFromUtc() == 7200)
+            << "these tests run in Europe/Berlin time: run them through ctest, or with "
+               "TZ=Europe/Berlin";
+    }
+};
+
+const auto* const berlin = ::testing::AddGlobalTestEnvironment(new BerlinTime);
+
+} // namespace
