@@ -154,6 +154,20 @@ void startStation(QProcess& process, const QStringList& arguments) {
     ASSERT_TRUE(process.waitForStarted(5000)) << qPrintable(process.errorString());
 }
 
+int runStation(const QStringList& arguments, int timeoutMs) {
+    QProcess process;
+    startStation(process, arguments);
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return -1;
+    }
+    if (process.exitCode() != 0) {
+        ADD_FAILURE() << "station said: " << process.readAllStandardOutput().constData();
+    }
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
 bool waitForLine(QProcess& process, const QByteArray& prefix, int timeoutMs, QByteArray* line) {
     QElapsedTimer clock;
     clock.start();

@@ -90,6 +90,8 @@ protected:
 // A second copy of the program on the same file (scan_test_station), started in the
 // test's folder; its commands are described in scan_station_main.cpp.
 void startStation(QProcess& process, const QStringList& arguments);
+// Runs the station to its end; returns its exit code (-1 when it did not end in time).
+int runStation(const QStringList& arguments, int timeoutMs = 15000);
 bool waitForLine(QProcess& process, const QByteArray& prefix, int timeoutMs = 15000,
                  QByteArray* line = nullptr);
 
