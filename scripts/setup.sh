@@ -12,6 +12,7 @@ packages=(
   xvfb xdotool x11-utils imagemagick openbox
   fonts-liberation fonts-dejavu-core poppler-utils
   qt6-qpa-plugins libqt6multimedia6
+  dbus dbus-daemon dbus-bin tzdata
 )
 
 missing=()
