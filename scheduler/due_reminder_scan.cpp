@@ -107,20 +107,22 @@ QCoro::Task<> DueReminderScan::scanMinute(WallMinute minute, Boxes& boxes) {
     }
 
     // Every write below belongs to this transaction; boxes wait until it has ended.
-    QString firstChanged; // REM:WORD of the first record written or deleted
+    QString firstChanged; // REM:WORD of the first record the scan changed
     for (const store::Position& position : due) {
         file.reget(position);
         if (runtime::errorCode() != 0) {
             continue;
         }
-        const QString word = storedWord(file.record());
-        if (co_await playIfDue(file, minute, boxes) && firstChanged.isNull()) {
-            firstChanged = word;
+        const store::ReminderRecord before = file.record();
+        // A reminder armed again with the very values it had needs no write.
+        if (co_await playIfDue(file, minute, boxes) && !(file.record() == before) &&
+            firstChanged.isNull()) {
+            firstChanged = storedWord(before);
         }
     }
     store::writeScanMark(minute.index());
     co_await file.commit();
-    if (runtime::errorCode() != 0) {
+    if (runtime::errorCode() != 0 && !firstChanged.isNull()) {
         // Rolled back: the plays have happened, their counting is lost.
         boxes.push_back(warningBox(QStringLiteral("Error saving ") + firstChanged +
                                    QStringLiteral(". ") + runtime::currentError().text));

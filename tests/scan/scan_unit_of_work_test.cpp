@@ -173,31 +173,39 @@ TEST_F(ScanUnitOfWork, AFailedDeleteOrWriteShowsItsWarningAndTheScanGoesOn) {
 }
 
 TEST_F(ScanUnitOfWork, AFailedCommitShowsOneSaveWarningNamingTheFirstReminderNotSaved) {
-    add({.id = 5, .word = QStringLiteral("first"), .date = Today, .time = timeAt(10, 15)});
+    // Armed again with the values it had: nothing of it is lost.
+    add({.id = 4, .word = QStringLiteral("unchanged"), .date = Today, .time = timeAt(10, 15)});
+    add({.id = 5,
+         .word = QStringLiteral("first"),
+         .date = Today,
+         .time = timeAt(10, 15),
+         .repeats = 2});
     add({.id = 6,
          .word = QStringLiteral("second"),
          .date = Today,
          .time = timeAt(10, 15),
          .deleteAfter = true});
-    writeSilentWave(waveFileFor(5));
-    writeSilentWave(waveFileFor(6));
+    for (std::uint32_t id = 4; id <= 6; ++id) {
+        writeSilentWave(waveFileFor(id));
+    }
     // Another station reads the file all through the scan and past the commit's wait.
     QProcess station;
     startStation(station, {QStringLiteral("read"), QStringLiteral("20000")});
     ASSERT_TRUE(waitForLine(station, "reading"));
 
-    EXPECT_EQ(playedIds(tick(scan, At1015)), (std::vector<std::uint32_t>{5, 6}));
+    EXPECT_EQ(playedIds(tick(scan, At1015)), (std::vector<std::uint32_t>{4, 5, 6}));
     std::vector<QString> shown;
     for (const auto& box : boxes.shown()) {
         shown.push_back(boxLine(box));
     }
     const QString noSound = QStringLiteral("Error #326|MCI Error");
-    EXPECT_EQ(shown, (std::vector<QString>{noSound, noSound,
+    EXPECT_EQ(shown, (std::vector<QString>{noSound, noSound, noSound,
                                            QStringLiteral("Warning!|Error saving ") +
                                                padded(QStringLiteral("first")) +
                                                QStringLiteral(". File System Error")}));
     // Nothing of the scan stayed: the plays happened, their counting is lost.
     EXPECT_EQ(stored(5)->time, timeAt(10, 15));
+    EXPECT_EQ(stored(5)->repeatNum, 2);
     ASSERT_TRUE(stored(6));
     EXPECT_EQ(stored(6)->repeatNum, 1);
     station.kill();
