@@ -1,9 +1,11 @@
 // vocalert: starts the platform and the runtime, then hands over to Main. Several copies
 // may run at once; each shows its own frame.
+#include "app/command_line.h"
 #include "runtime/thread.h"
 #include "shell/about_vocalert.h"
 #include "shell/logo_screen.h"
 #include "shell/main_frame.h"
+#include "viewer/vocalert_help.h"
 
 #include <QApplication>
 
@@ -26,17 +28,23 @@ vocalert::shell::MainProcedures procedures() {
     vocalert::shell::MainProcedures table;
     table.logoScreen = vocalert::shell::LogoScreen;
     table.aboutVocalert = vocalert::shell::AboutVocalert;
+    table.vocalertHelp = vocalert::viewer::VocalertHelp;
     return table;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const auto answered = vocalert::app::answerCommandLine(argc, argv)) {
+        return *answered;
+    }
     if (!platformCanStart()) {
         return EXIT_FAILURE;
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vocalert"));
+    // Ties the windows to the installed menu entry (Wayland's app id), and so to its icon.
+    QApplication::setDesktopFileName(QStringLiteral("org.vocalert.Vocalert"));
     QApplication::setQuitOnLastWindowClosed(false); // the frame's procedure decides when to end
     return vocalert::runtime::run([table = procedures()](vocalert::runtime::Thread& thread) {
         return vocalert::shell::Main(thread, table);

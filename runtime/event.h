@@ -1,6 +1,7 @@
 #pragma once
 // The events a procedure takes from its window, one at a time.
 
+#include <QDateTime>
 #include <QPoint>
 #include <QString>
 
@@ -44,6 +45,7 @@ enum class KeyCode : int {
     CtrlEnter = 6,
     Enter = 7,
     Character = 8, // a printable character; Event::text holds it
+    OtherKey = 9,  // any other key (Tab, an arrow, a function key...)
 };
 
 struct Event {
@@ -56,11 +58,15 @@ struct Event {
     QString text;               // the typed character of a Character key
     QPoint position;            // mouse position (window coordinates, pixels) where it matters
     bool fromAcceptAll = false; // an Accepted event sent by the accept-all pass
+    // A Timer event of a minute timer: the minute of the program's clock it stands for
+    // (local time, seconds 0). Invalid for every other event and for shorter timers.
+    QDateTime minute;
 };
 
 const char* eventKindName(EventKind kind);
 
-// The runtime's last key or mouse button, read and cleared by procedures.
+// The runtime's last key or mouse button, as the user pressed it in any window of the
+// program (a right click is RightMouse, 2); read and cleared by procedures.
 KeyCode lastKeyCode();
 void setLastKeyCode(KeyCode code);
 

@@ -1,8 +1,10 @@
 #include "runtime/window.h"
 
 #include "runtime/thread.h"
+#include "runtime/user_input.h"
 #include "runtime/window_host.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
@@ -14,24 +16,25 @@
 
 namespace vocalert::runtime {
 
-QWidget* createControlWidget(const ControlDescription& d, QWidget* parent, Window& window);
-
 namespace {
 std::vector<Window*>& registry() {
     static std::vector<Window*> windows;
     return windows;
 }
 
-bool isDataControl(ControlKind kind) {
-    switch (kind) {
-    case ControlKind::Entry:
-    case ControlKind::Spin:
-    case ControlKind::CheckBox:
-    case ControlKind::OptionGroup:
-        return true;
-    default:
+// Whether the control's widget (or one inside it) can take the focus.
+bool takesFocus(const Control& control) {
+    QWidget* w = control.widget();
+    if (!w || !w->isEnabled() || w->isHidden()) {
         return false;
     }
+    if (w->focusPolicy() & Qt::TabFocus) {
+        return true;
+    }
+    const auto inner = w->findChildren<QWidget*>();
+    return std::any_of(inner.begin(), inner.end(), [](const QWidget* child) {
+        return (child->focusPolicy() & Qt::TabFocus) && child->isEnabled() && !child->isHidden();
+    });
 }
 } // namespace
 
@@ -60,6 +63,7 @@ void Window::wakeWaiter() {
         [this] {
             wakeScheduled_ = false;
             if (auto handle = std::exchange(waiter_, {})) {
+                markRunning(&thread_);
                 handle.resume();
             }
         },
@@ -69,6 +73,7 @@ void Window::wakeWaiter() {
 Window::Window(const WindowDescription& description, Thread& thread)
     : description_(description), thread_(thread),
       host_(std::make_unique<WindowHost>(*this, description_)) {
+    watchUserInput();
     buildControls();
     registry().push_back(this);
     thread_.windowOpened(this);
@@ -81,8 +86,8 @@ Window::~Window() {
 void Window::buildControls() {
     QWidget* parent = host_->content();
     for (const ControlDescription& d : description_.controls) {
-        QWidget* widget = createControlWidget(d, parent, *this);
-        controls_.push_back(std::make_unique<Control>(d, widget));
+        controls_.push_back(createControl(d, parent, *this));
+        QWidget* widget = controls_.back()->widget();
         if (d.at.x >= 0 && d.at.y >= 0) {
             const QSize natural = widget->sizeHint();
             const int w = d.at.width > 0 ? duToPixelsX(d.at.width) : natural.width();
@@ -91,7 +96,13 @@ void Window::buildControls() {
         }
         host_->controlAdded(widget);
     }
-    // Regions only watch the mouse: keep them beneath what they cover.
+    // Tab sheets and regions lie beneath the controls placed over them, whatever their
+    // place in the window's order: a sheet frames them, a region only watches the mouse.
+    for (const auto& c : controls_) {
+        if (c->kind() == ControlKind::TabSheet && c->widget()) {
+            c->widget()->lower();
+        }
+    }
     for (const auto& c : controls_) {
         if (c->kind() == ControlKind::Region && c->widget()) {
             c->widget()->lower();
@@ -154,8 +165,14 @@ void Window::userEvent(const Event& event) {
     }
     if (event.kind == EventKind::Timer) {
         // A procedure busy elsewhere (in a box, in a called procedure) gets one timer
-        // event when it comes back, not a pile of them.
+        // event when it comes back, not a pile of them: the one waiting stands for the
+        // latest tick (a minute timer's, for its minute).
         if (timerPending_) {
+            for (Event& waiting : queue_) {
+                if (waiting.kind == EventKind::Timer) {
+                    waiting.minute = event.minute;
+                }
+            }
             return;
         }
         timerPending_ = true;
@@ -327,14 +344,55 @@ void Window::select(int field) {
             acceptingAll_ = false;
         }
     }
-    if (Control* c = control(field); c && c->widget()) {
-        c->widget()->setFocus(Qt::OtherFocusReason);
+    // A prompt or a text takes no focus: it passes it on to the next control that does.
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        if (controls_[i]->field() != field) {
+            continue;
+        }
+        for (std::size_t j = i; j < controls_.size(); ++j) {
+            if (takesFocus(*controls_[j])) {
+                controls_[j]->widget()->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+        return;
     }
 }
 
-int Window::focusedField() const {
+void Window::focusNextControl(const Control& from) {
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        if (controls_[i].get() != &from) {
+            continue;
+        }
+        for (std::size_t step = 1; step < controls_.size(); ++step) {
+            Control& next = *controls_[(i + step) % controls_.size()];
+            if (takesFocus(next)) {
+                next.widget()->setFocus(Qt::TabFocusReason);
+                return;
+            }
+        }
+        return;
+    }
+}
+
+bool Window::pressDefaultButton() {
     for (const auto& c : controls_) {
-        if (c->widget() && c->widget()->hasFocus()) {
+        if (c->description().defaultButton && c->kind() == ControlKind::Button && c->isEnabled()) {
+            static_cast<ButtonControl*>(c.get())->click();
+            return true;
+        }
+    }
+    return false;
+}
+
+void Window::setEnterActsAsTab(bool on) {
+    enterActsAsTab_ = on;
+}
+
+int Window::focusedField() const {
+    const QWidget* focus = QApplication::focusWidget();
+    for (const auto& c : controls_) {
+        if (c->widget() && focus && (c->widget() == focus || c->widget()->isAncestorOf(focus))) {
             return c->field();
         }
     }
@@ -344,7 +402,7 @@ int Window::focusedField() const {
 std::vector<int> Window::dataFields() const {
     std::vector<int> fields;
     for (const auto& c : controls_) {
-        if (isDataControl(c->kind()) && c->isEnabled()) {
+        if (c->isDataControl()) {
             fields.push_back(c->field());
         }
     }
@@ -362,24 +420,37 @@ void Window::continueAcceptAll() {
     if (!acceptingAll_) {
         return;
     }
-    // Only go on once the previous pass event has been handled.
+    // One control at a time: the next only once the handler of the previous one is done.
     const bool previousWaiting =
         std::any_of(queue_.begin(), queue_.end(), [](const Event& e) { return e.fromAcceptAll; });
     if (previousWaiting) {
         return;
     }
-    if (passIndex_ < passFields_.size()) {
+    while (passIndex_ < passFields_.size()) {
         const int field = passFields_[passIndex_++];
-        if (Control* c = control(field)) {
-            c->update();
+        Control* c = control(field);
+        if (!c || !c->isDataControl()) {
+            continue; // disabled by an earlier handler of the pass
         }
-        Event e{EventKind::Accepted, field};
-        e.fromAcceptAll = true;
-        post(e);
-    } else {
-        acceptingAll_ = false;
-        post(EventKind::Completed);
+        if (!c->update()) {
+            // What is typed there cannot be taken: the pass stops at it for the user to
+            // mend, as typed input that does not fit always does.
+            acceptingAll_ = false;
+            Event rejected{EventKind::Rejected, field};
+            rejected.fromAcceptAll = true;
+            post(rejected);
+            if (c->widget()) {
+                c->widget()->setFocus(Qt::OtherFocusReason);
+            }
+            return;
+        }
+        Event accepted{EventKind::Accepted, field};
+        accepted.fromAcceptAll = true;
+        post(accepted);
+        return;
     }
+    acceptingAll_ = false;
+    post(EventKind::Completed);
 }
 
 QWidget* Window::widget() const {

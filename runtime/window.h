@@ -3,6 +3,7 @@
 // its events with `co_await window.accept()` and speaks to its controls by field number or
 // label. Everything shown is plain text: texts that come from files are never read as markup.
 
+#include "runtime/control.h"
 #include "runtime/event.h"
 #include "runtime/window_description.h"
 
@@ -22,39 +23,6 @@ namespace vocalert::runtime {
 
 class Thread;
 class WindowHost;
-
-class Control {
-public:
-    Control(const ControlDescription& description, QWidget* widget);
-    virtual ~Control();
-
-    const ControlDescription& description() const { return description_; }
-    int field() const { return description_.field; }
-    const QString& label() const { return description_.label; }
-    ControlKind kind() const { return description_.kind; }
-
-    QString text() const;
-    void setText(const QString& text);
-    void setIcon(const QString& iconName);
-    void setEnabled(bool enabled);
-    bool isEnabled() const;
-    void setVisible(bool visible);
-    bool isVisible() const;
-
-    // A bound control shows `get()` at every display and hands what the user entered to `set`.
-    void bind(std::function<QString()> get, std::function<void(const QString&)> set = {});
-    void display();
-    // Takes the user's input into the bound variable (done before an Accepted event is queued).
-    void update();
-
-    QWidget* widget() const;
-
-private:
-    ControlDescription description_;
-    QPointer<QObject> widget_; // the control's QWidget
-    std::function<QString()> get_;
-    std::function<void(const QString&)> set_;
-};
 
 class Window : public QObject {
     Q_OBJECT
@@ -110,6 +78,23 @@ public:
 
     Control* control(int field) const;
     Control* control(const QString& label) const;
+    // The control of a field as its kind, or nullptr when the field has none of that kind.
+    template <class T> T* controlAs(int field) const { return dynamic_cast<T*>(control(field)); }
+    ButtonControl* button(int field) const { return controlAs<ButtonControl>(field); }
+    EntryControl* entry(int field) const { return controlAs<EntryControl>(field); }
+    SpinControl* spin(int field) const { return controlAs<SpinControl>(field); }
+    CheckBoxControl* checkBox(int field) const { return controlAs<CheckBoxControl>(field); }
+    OptionGroupControl* optionGroup(int field) const {
+        return controlAs<OptionGroupControl>(field);
+    }
+    TabSheetControl* tabSheet(int field) const { return controlAs<TabSheetControl>(field); }
+    ProgressControl* progress(int field) const { return controlAs<ProgressControl>(field); }
+    ListControl* list(int field) const { return controlAs<ListControl>(field); }
+
+    // While on, Enter in an entry or spin moves the focus to the next control as Tab does
+    // (after the entry's value is taken) instead of pressing the default button.
+    void setEnterActsAsTab(bool on);
+    bool enterActsAsTab() const { return enterActsAsTab_; }
     const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
 
     // Gives the focus to a control; during the accept-all pass a move of the focus ends it.
@@ -123,6 +108,11 @@ public:
 
     // Used by the runtime's widgets: queue an event caused by the user.
     void userEvent(const Event& event);
+    // Used by the controls: Enter pressed outside a button presses the window's default
+    // button; returns false when the window has none that is enabled.
+    bool pressDefaultButton();
+    // Used by the controls: moves the focus on from `from` as Tab does.
+    void focusNextControl(const Control& from);
 
     QWidget* widget() const;
 
@@ -147,7 +137,7 @@ private:
     bool closed_ = false;
     bool timerPending_ = false;
     bool acceptingAll_ = false;
-    bool passFocusMoved_ = false;
+    bool enterActsAsTab_ = false;
     std::size_t passIndex_ = 0;
     std::vector<int> passFields_;
     std::coroutine_handle<> waiter_; // the procedure waiting in accept()

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <utility>
 #include <vector>
@@ -43,8 +44,14 @@ enum class ControlKind {
     Region, // an invisible area that reports the mouse entering and leaving
     Image,
     Progress,
-    OptionGroup,
-    Radio,
+    OptionGroup, // a group of radio buttons (ControlDescription::radios)
+};
+
+// One radio button of an option group: its text, the value it gives the group, its place.
+struct RadioDescription {
+    QString text;
+    QString value;
+    Rect at;
 };
 
 struct ControlDescription {
@@ -57,15 +64,28 @@ struct ControlDescription {
     QString icon; // image name among the program's resources ("CALNDR2.ICO")
     QString tooltip;
     QString statusMessage;
-    QString picture; // "s30", "d1", ...
+    // Entries and spins: "s30", "d1", "t3", "n3"... Lists: the list format
+    // ("125L|M~Reminder~@s30@40L|M~Date~@d1@"); empty for a one-column list of plain lines.
+    QString picture;
     bool disabled = false;
     bool transparent = false;
     bool defaultButton = false;
     bool centred = false; // centred text
-    int rangeLow = 0;     // spins and progress bars
-    int rangeHigh = 0;
-    int step = 1;
-    QStringList items; // tab texts, radio values
+    // Spins and progress bars: the range and the step; a spin whose range is empty
+    // (low >= high) has no limits.
+    qint64 rangeLow = 0;
+    qint64 rangeHigh = 0;
+    qint64 step = 1;
+    QStringList items;                        // tab texts of a tab sheet
+    std::vector<RadioDescription> radios;     // the radio buttons of an option group
+    QString trueValue = QStringLiteral("1");  // check box: the bound value when ticked
+    QString falseValue = QStringLiteral("0"); // ... and when cleared
+    // Lists: whether the list holds every row itself and scrolls by itself (a list of
+    // lines), or shows one page that its procedure fills and has a scroll bar of its own
+    // whose moves it reports as scroll events (a page of a file; see ListControl).
+    bool paged = false;
+    bool horizontalScrollBar = false;
+    bool verticalScrollBar = true;
 };
 
 // Standard actions that the runtime carries out itself.
