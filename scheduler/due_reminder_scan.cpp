@@ -61,6 +61,7 @@ DueReminderScan::~DueReminderScan() {
 }
 
 QCoro::Task<> DueReminderScan::PlayDueReminders(const QDateTime& minute) {
+    runtime::markRunning(&thread_);
     TimerRefreshPending = true;
     report_ = {};
     // The one reading of the clock: every minute this scan covers follows from it.
@@ -80,6 +81,7 @@ QCoro::Task<> DueReminderScan::PlayDueReminders(const QDateTime& minute) {
     // Only now, with every transaction ended, can a box wait for the user.
     for (const runtime::MessageBoxRequest& box : boxes) {
         co_await runtime::messageBox(box, thread_.lastWindow());
+        runtime::markRunning(&thread_);
     }
 }
 
@@ -92,7 +94,11 @@ QCoro::Task<> DueReminderScan::scanMinute(WallMinute minute, Boxes& boxes) {
     }
     store::ReminderFile file(thread_);
     co_await file.beginTransaction();
-    if (runtime::errorCode() != 0) {
+    // Other windows may have run while this one waited for the lock: the error is read
+    // first, then this thread is the running one again.
+    const bool locked = runtime::errorCode() != 0;
+    runtime::markRunning(&thread_);
+    if (locked) {
         // Another station is writing: it records the minute if it scanned it.
         co_return;
     }
@@ -122,10 +128,12 @@ QCoro::Task<> DueReminderScan::scanMinute(WallMinute minute, Boxes& boxes) {
     }
     store::writeScanMark(minute.index());
     co_await file.commit();
-    if (runtime::errorCode() != 0 && !firstChanged.isNull()) {
+    const runtime::CurrentError commitError = runtime::currentError();
+    runtime::markRunning(&thread_);
+    if (commitError.code != 0 && !firstChanged.isNull()) {
         // Rolled back: the plays have happened, their counting is lost.
         boxes.push_back(warningBox(QStringLiteral("Error saving ") + firstChanged +
-                                   QStringLiteral(". ") + runtime::currentError().text));
+                                   QStringLiteral(". ") + commitError.text));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "scheduler/scan_minute.h"
 
+#include "runtime/clock.h"
 #include "runtime/date_time.h"
 
 #include <algorithm>
@@ -29,16 +30,10 @@ WallMinute wallMinuteOf(const QDateTime& moment) {
     return {runtime::dayNumber(local.date()), local.time().hour() * 60 + local.time().minute()};
 }
 
-QDateTime startOfMinute(const QDateTime& moment) {
-    const QDateTime local = moment.toLocalTime();
-    const qint64 intoMinute = local.time().second() * 1000 + local.time().msec();
-    return QDateTime::fromMSecsSinceEpoch(local.toMSecsSinceEpoch() - intoMinute, Qt::LocalTime);
-}
-
 QDateTime minuteToScan(const QDateTime& tickMinute, const QDateTime& now) {
-    const QDateTime current = startOfMinute(now);
+    const QDateTime current = runtime::minuteOf(now.toLocalTime());
     if (tickMinute.isValid()) {
-        const QDateTime tick = startOfMinute(tickMinute);
+        const QDateTime tick = runtime::minuteOf(tickMinute.toLocalTime());
         const qint64 early = now.msecsTo(tick);
         if (tick > current && early <= EarlyTickMs) {
             return tick;

@@ -40,10 +40,6 @@ struct WallMinute {
 // The wall-clock minute a moment falls in (its local date and time).
 WallMinute wallMinuteOf(const QDateTime& moment);
 
-// The start of the minute a moment falls in: the same instant with seconds and
-// milliseconds cut (every time zone in use is a whole number of minutes off UTC).
-QDateTime startOfMinute(const QDateTime& moment);
-
 // How much earlier than its minute a timer may fire and still count for that minute
 // (coarse timers fire up to 5 % early, 3 s in a minute).
 inline constexpr qint64 EarlyTickMs = 5000;

@@ -123,7 +123,7 @@ int ScanTest::reminderCount() {
 scheduler::ScanReport ScanTest::tick(scheduler::DueReminderScan& scan, const QDateTime& at,
                                      const QDateTime& tickMinute) {
     runtime::setTestClock(at, false);
-    const QDateTime minute = tickMinute.isValid() ? tickMinute : scheduler::startOfMinute(at);
+    const QDateTime minute = tickMinute.isValid() ? tickMinute : runtime::minuteOf(at);
     runTask(scan.PlayDueReminders(minute), 30000);
     // The list window's event loop goes back to waiting: reads end there.
     QCoreApplication::processEvents();

@@ -23,8 +23,11 @@ TEST(WallMinutes, FollowTheLocalClock) {
     // Both 02:30s of the autumn change are the same wall-clock minute.
     EXPECT_EQ(scheduler::wallMinuteOf(utc(2026, 10, 25, 0, 30)), wall(2026, 10, 25, 2, 30));
     EXPECT_EQ(scheduler::wallMinuteOf(utc(2026, 10, 25, 1, 30)), wall(2026, 10, 25, 2, 30));
-    EXPECT_EQ(scheduler::startOfMinute(utc(2026, 10, 25, 1, 30, 42, 500)),
+    // The tick's minute and the clock's, in the repeated hour, keep their own offset.
+    EXPECT_EQ(scheduler::minuteToScan(QDateTime(), utc(2026, 10, 25, 1, 30, 42, 500)),
               utc(2026, 10, 25, 1, 30));
+    EXPECT_EQ(scheduler::minuteToScan(QDateTime(), utc(2026, 10, 25, 0, 30, 42, 500)),
+              utc(2026, 10, 25, 0, 30));
 }
 
 struct TickCase {
