@@ -3,7 +3,8 @@
 // sqlite_read_100k_ms, the bare reading of every record that the described scan would
 // do), a minute with 100 reminders due in 1,000,000, the fsyncs of each, and the delay from
 // a minute's start to the first sound of a reminder due in it, heard at the test sound
-// server's speaker.
+// server's speaker: the runtime's minute timer, the scan, the sound stream's start and the
+// server, up to the moment the sound passes the speaker's monitor.
 #include "bench/figures.h"
 #include "bench/finish_task.h"
 #include "bench/sync_counter.h"
@@ -11,6 +12,7 @@
 #include "runtime/date_time.h"
 #include "runtime/error_state.h"
 #include "runtime/message_box.h"
+#include "runtime/minute_timer.h"
 #include "runtime/thread.h"
 #include "scheduler/due_reminder_scan.h"
 #include "store/reminder_file.h"
@@ -280,14 +282,18 @@ void onsetFigures(runtime::Thread& thread) {
             file.record().time = minute.time().msecsSinceStartOfDay() / 10 + 1;
             bench::finish(file.add());
         }
-        // The clock runs towards the minute; the list window's minute timer is armed for
-        // the moment it begins, as the runtime arms it.
+        // The clock runs towards the minute, and a list window's minute timer (the
+        // runtime's own) ticks just after the minute begins.
         runtime::setTestClock(minute.addMSecs(-1500), true);
         const qint64 minuteStartNs = clock.nsecsElapsed() + 1500 * 1000000LL;
         std::optional<QCoro::Task<>> running;
-        QTimer::singleShot(std::chrono::milliseconds(runtime::clockNow().msecsTo(minute)),
-                           Qt::PreciseTimer,
-                           [&] { running.emplace(scan.PlayDueReminders(minute)); });
+        runtime::MinuteTimer timer(
+            [&](const QDateTime& tick) {
+                if (!running) {
+                    running.emplace(scan.PlayDueReminders(tick));
+                }
+            },
+            nullptr);
         QElapsedTimer waited;
         waited.start();
         while (waited.elapsed() < 3000) {
