@@ -1,7 +1,9 @@
 // Figures of the reminder store, each beside the bare SQLite floor measured in the same
 // run on the same file: the minute scan over 100,000 records, one page of the browse from
-// the middle of 1,000,000, and what opening (with its integrity check) costs.
+// the middle of 1,000,000, and what opening costs: the first open of a file in a run (with
+// its full integrity check) and a later one.
 #include "bench/figures.h"
+#include "bench/finish_task.h"
 #include "runtime/error_state.h"
 #include "runtime/thread.h"
 #include "store/reminder_file.h"
@@ -11,6 +13,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -46,12 +49,12 @@ bool fill(runtime::Thread& thread, int count) {
         file.record().repeatNum = 1;
         file.record().date = 80000 + i % 400;
         file.record().time = 1 + (i * 6000) % 8640000;
-        file.add();
+        bench::finish(file.add());
         if (runtime::errorCode() != 0) {
             return false;
         }
     }
-    file.commit();
+    bench::finish(file.commit());
     return runtime::errorCode() == 0;
 }
 
@@ -69,10 +72,10 @@ double storeScanMs(runtime::Thread& thread, int& records) {
     file.setToStart();
     while (!file.atEnd()) {
         file.next();
-        file.put();
+        bench::finish(file.put());
         ++records;
     }
-    file.commit();
+    bench::finish(file.commit());
     return double(clock.nsecsElapsed()) / 1e6;
 }
 
@@ -198,11 +201,34 @@ void pageFigures(runtime::Thread& thread) {
     bench::printFigure("page_1m_ratio", median(ours) / median(floor), "x");
 
     store.close();
+    // The first open of a file in a run checks every page and key of it; later opens in
+    // the same run trust it. The file filled here was opened (empty) before, so the first
+    // open is measured on a copy, which is another file to the store.
+    const QString copyFolder = QDir::current().filePath(QStringLiteral("first"));
+    QDir().mkpath(copyFolder);
+    if (!QFile::copy(store::reminderFileName(),
+                     QDir(copyFolder).filePath(store::reminderFileName()))) {
+        std::fprintf(stderr, "store: could not copy the 1,000,000-record file\n");
+        return;
+    }
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(copyFolder);
     QElapsedTimer clock;
     clock.start();
-    openFile();
-    bench::printFigure("open_1m_ms", double(clock.nsecsElapsed()) / 1e6, "ms");
+    const bool first = openFile();
+    const double firstMs = double(clock.nsecsElapsed()) / 1e6;
     store.close();
+    clock.restart();
+    const bool later = openFile();
+    const double laterMs = double(clock.nsecsElapsed()) / 1e6;
+    store.close();
+    QDir::setCurrent(previous);
+    if (!first || !later) {
+        std::fprintf(stderr, "store: the 1,000,000-record copy did not open\n");
+        return;
+    }
+    bench::printFigure("open_first_1m_ms", firstMs, "ms");
+    bench::printFigure("open_1m_ms", laterMs, "ms");
 }
 
 } // namespace

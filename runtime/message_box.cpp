@@ -1,14 +1,18 @@
 #include "runtime/message_box.h"
 
+#include "runtime/thread.h"
 #include "runtime/window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCoro/QCoroSignal>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -57,6 +61,35 @@ QMessageBox::Icon qtIcon(BoxIcon icon) {
     return QMessageBox::NoIcon;
 }
 
+// Whether the user may close the box without choosing a button (Escape, the close box):
+// a box with Cancel answers Cancel then, a box with one button answers it; a box that
+// asks a question without Cancel (Yes/No) must be answered with one of its buttons.
+bool closableWithoutAnswer(int buttons) {
+    return (buttons & ButtonCancel) != 0 || std::popcount(unsigned(buttons)) == 1;
+}
+
+// Swallows Escape and the close box for a box that must be answered with a button.
+class AnswerRequired : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+                event->accept(); // Escape does nothing here; it must not reach the box
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 // The answer of a box closed without a button.
 int escapeAnswer(int buttons) {
     if (buttons & ButtonCancel) {
@@ -84,13 +117,18 @@ int openMessageBoxes() {
 
 QCoro::Task<int> messageBox(MessageBoxRequest request, Window* parent) {
     WaitingBox counted;
+    // The answer resumes the asking thread from the event loop: it runs again from there,
+    // with its own current error.
+    Thread* const asking = runningThread();
     if (request.buttons == 0) {
         request.buttons = ButtonOk;
     }
     if (responder()) {
         // Copy the responder: a test may replace it while this box waits.
         MessageBoxResponder answer = responder();
-        co_return co_await answer(std::move(request));
+        const int pressed = co_await answer(std::move(request));
+        markRunning(asking);
+        co_return pressed;
     }
 
     QWidget* owner = parent != nullptr ? parent->widget() : QApplication::activeWindow();
@@ -109,13 +147,22 @@ QCoro::Task<int> messageBox(MessageBoxRequest request, Window* parent) {
             }
         }
     }
-    box->setEscapeButton(
-        box->button(escapeAnswer(request.buttons) == ButtonCancel ? QMessageBox::Cancel
-                    : escapeAnswer(request.buttons) == ButtonNo   ? QMessageBox::No
-                                                                  : QMessageBox::Ok));
+    if (closableWithoutAnswer(request.buttons)) {
+        box->setEscapeButton(box->button(
+            escapeAnswer(request.buttons) == ButtonCancel ? QMessageBox::Cancel : QMessageBox::Ok));
+    } else {
+        // Escape would answer No: "rebuild the key?" answered No by Escape ends the program.
+        box->setWindowFlag(Qt::WindowCloseButtonHint, false);
+        auto* filter = new AnswerRequired(box);
+        box->installEventFilter(filter);
+        for (QAbstractButton* button : box->buttons()) {
+            button->installEventFilter(filter); // Escape reaches the focused button first
+        }
+    }
     realBoxes.push_back(box);
     box->open();
     co_await qCoro(box.data(), &QDialog::finished);
+    markRunning(asking);
 
     int answer = escapeAnswer(request.buttons);
     if (box) {

@@ -3,14 +3,10 @@
 #include "runtime/error_state.h"
 #include "runtime/thread.h"
 #include "store/key_cursor.h"
+#include "store/lock_wait.h"
 #include "store/reminder_store.h"
 #include "store/reminder_thread_state.h"
 
-#include <QCoro/QCoroTimer>
-#include <QElapsedTimer>
-#include <QTimer>
-
-#include <chrono>
 #include <cstring>
 #include <limits>
 
@@ -18,21 +14,36 @@ namespace vocalert::store {
 
 namespace {
 
-constexpr int TransactionWaitMs = 2000;
-constexpr int TransactionRetryMs = 50;
-
-bool lockTaken() {
-    const runtime::CurrentError& e = runtime::currentError();
-    return e.code == int(runtime::ErrorCode::DriverError) &&
-           (e.driverCode == QString::number(SQLITE_BUSY) ||
-            e.driverCode == QString::number(SQLITE_LOCKED));
+// Takes the file's write lock for one write of this thread, waiting on a timer for
+// another station's lock and for another window's transaction to end. implicit: the write
+// is a transaction of its own, which endWrite ends.
+QCoro::Task<int> beginWrite(ReminderThreadState* state, bool& implicit) {
+    ReminderStore& store = ReminderStore::instance();
+    co_return co_await retryWhileLocked([&] { return store.tryBeginWrite(state, implicit); });
 }
 
-QCoro::Task<> pause(int ms) {
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.start(std::chrono::milliseconds(ms));
-    co_await timer;
+// Commits the transaction of `state`, waiting on a timer while other stations' reads keep
+// the commit from finishing; rolled back (error 90) when they outlast the wait.
+QCoro::Task<int> commitWaiting(ReminderThreadState* state) {
+    ReminderStore& store = ReminderStore::instance();
+    const int code = co_await retryWhileLocked([&] { return store.tryCommit(state); });
+    if (code != 0) {
+        store.rollback(state);
+    }
+    co_return code;
+}
+
+// Ends the transaction of one write: committed when the write succeeded (code 0), else
+// rolled back. Gives the write's code, or the commit's.
+QCoro::Task<int> endWrite(ReminderThreadState* state, bool implicit, int code) {
+    if (!implicit) {
+        co_return code;
+    }
+    if (code != 0) {
+        ReminderStore::instance().rollback(state);
+        co_return code;
+    }
+    co_return co_await commitWaiting(state);
 }
 
 } // namespace
@@ -198,55 +209,52 @@ void ReminderFile::watch() {
     state_->watch.armed = true;
 }
 
-void ReminderFile::add() {
+QCoro::Task<> ReminderFile::add() {
+    ReminderThreadState* const state = state_; // the handle may be a temporary
     ReminderStore& store = ReminderStore::instance();
-    if (!store.requireOpen()) {
-        return;
+    bool implicit = false;
+    if (co_await beginWrite(state, implicit) != 0) {
+        co_return;
     }
     std::int64_t recno = 0;
-    if (store.insertRow(state_->buffer, recno) != 0) {
-        return;
+    if (co_await endWrite(state, implicit, store.insertRow(state->buffer, recno)) != 0) {
+        co_return;
     }
-    state_->wrote(recno);
-    state_->watch.active = false;
+    state->wrote(recno);
+    state->watch.active = false;
     runtime::clearError();
 }
 
-void ReminderFile::put() {
+QCoro::Task<> ReminderFile::put() {
+    ReminderThreadState* const state = state_;
     ReminderStore& store = ReminderStore::instance();
     if (!store.requireOpen()) {
-        return;
+        co_return;
     }
-    CurrentRecord& current = state_->current;
-    ChangeWatch& watch = state_->watch;
-    if (current.recno == 0) {
+    if (state->current.recno == 0) {
         runtime::setError(runtime::ErrorCode::NoRecord);
-        return;
+        co_return;
     }
+    bool implicit = false;
+    if (co_await beginWrite(state, implicit) != 0) {
+        co_return;
+    }
+    CurrentRecord& current = state->current;
+    ChangeWatch& watch = state->watch;
     const bool watching = watch.active && watch.recno == current.recno;
-    // Inside this connection's open transaction, with nothing written since the read, the
+    // Inside this thread's open transaction, with nothing written since the read, the
     // record read is what the file holds: no need to read it again (a scan puts back
     // every record it reads).
-    const bool certain = current.transactionSerial != 0 &&
+    const bool certain = !implicit && current.transactionSerial != 0 &&
                          current.transactionSerial == store.transactionSerial() &&
                          current.writeCount == store.writeCount();
+    int code = 0;
     if (certain && (!watching || watch.image == current.stored)) {
-        if (state_->buffer == current.stored) {
-            runtime::clearError();
-            return;
-        }
-        if (store.updateRow(current.recno, state_->buffer, current.stored) != 0) {
-            return;
-        }
+        code = store.updateRow(current.recno, state->buffer, current.stored);
     } else {
         // Compare and write under the write lock, so no other station writes in between.
-        bool begun = false;
-        if (store.beginImplicit(begun) != 0) {
-            return;
-        }
         int rc = SQLITE_OK;
         const std::optional<schema::StoredRow> stored = store.readRow(current.recno, rc);
-        int code = 0;
         if (rc != SQLITE_OK) {
             code = int(runtime::ErrorCode::DriverError);
         } else if (!stored) {
@@ -256,38 +264,44 @@ void ReminderFile::put() {
             code = int(runtime::ErrorCode::RecordChanged);
             runtime::setError(code);
         } else {
-            code = store.updateRow(current.recno, state_->buffer, stored->record);
-        }
-        if (store.endImplicit(begun, code) != 0) {
-            return;
+            code = store.updateRow(current.recno, state->buffer, stored->record);
         }
     }
-    state_->wrote(current.recno);
+    if (co_await endWrite(state, implicit, code) != 0) {
+        co_return;
+    }
+    state->wrote(current.recno);
     if (watching) {
-        watch.image = state_->buffer;
+        watch.image = state->buffer;
     }
     runtime::clearError();
 }
 
-void ReminderFile::remove() {
+QCoro::Task<> ReminderFile::remove() {
+    ReminderThreadState* const state = state_;
     ReminderStore& store = ReminderStore::instance();
     if (!store.requireOpen()) {
-        return;
+        co_return;
     }
-    if (state_->current.recno == 0) {
+    if (state->current.recno == 0) {
         runtime::setError(runtime::ErrorCode::NoRecord);
-        return;
+        co_return;
+    }
+    bool implicit = false;
+    if (co_await beginWrite(state, implicit) != 0) {
+        co_return;
     }
     bool found = false;
-    if (store.deleteRow(state_->current.recno, found) != 0) {
-        return;
+    int code = store.deleteRow(state->current.recno, found);
+    if (code == 0 && !found) {
+        code = int(runtime::ErrorCode::NoRecord);
+        runtime::setError(code);
     }
-    if (!found) {
-        runtime::setError(runtime::ErrorCode::NoRecord);
-        return;
+    if (co_await endWrite(state, implicit, code) != 0) {
+        co_return;
     }
-    state_->current.recno = 0;
-    state_->watch.active = false;
+    state->current.recno = 0;
+    state->watch.active = false;
     runtime::clearError();
 }
 
@@ -340,26 +354,27 @@ bool ReminderFile::duplicates(ReminderKey key) {
 }
 
 QCoro::Task<> ReminderFile::beginTransaction() {
+    ReminderThreadState* const state = state_;
     ReminderStore& store = ReminderStore::instance();
-    QElapsedTimer waited;
-    waited.start();
-    // Try without blocking and wait between tries on a timer: the GUI thread must go on
-    // serving every other window while this one waits for the lock.
-    while (store.tryBegin(state_) != 0 && lockTaken() && waited.elapsed() < TransactionWaitMs) {
-        co_await pause(TransactionRetryMs);
-    }
+    co_await retryWhileLocked([&] { return store.tryBegin(state); });
 }
 
 bool ReminderFile::tryBeginTransaction() {
     return ReminderStore::instance().tryBegin(state_) == 0;
 }
 
-void ReminderFile::commit() {
-    ReminderStore::instance().commit(state_);
+QCoro::Task<> ReminderFile::commit() {
+    ReminderThreadState* const state = state_;
+    if (!ReminderStore::instance().ownsTransaction(state)) {
+        runtime::clearError(); // none open, or another window's: nothing to do
+        co_return;
+    }
+    co_await commitWaiting(state);
 }
 
 void ReminderFile::rollback() {
     ReminderStore::instance().rollback(state_);
+    runtime::clearError();
 }
 
 bool ReminderFile::inTransaction() const {

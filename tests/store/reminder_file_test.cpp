@@ -1,6 +1,7 @@
 // The indexed-file operations on a real file: keys and their orders, duplicates, record
 // order, positions, puts that change nothing, per-thread buffers, change detection and
 // transactions within the program.
+#include "store/lock_wait.h"
 #include "store/reminder_file.h"
 #include "store/reminder_view.h"
 #include "store/warnings.h"
@@ -76,7 +77,7 @@ TEST_F(FileOps, DuplicateTextIsRefusedAndItsKeyNamed) {
     ASSERT_EQ(addReminder(2, QString()), 0); // the form reserves a blank record first
     ReminderFile file(thread);
     store::setWordText(file.record(), QStringLiteral("dentist"));
-    file.put();
+    runTask(file.put());
     ASSERT_EQ(runtime::errorCode(), 40);
     EXPECT_EQ(runtime::currentError().text, QStringLiteral("Creates Duplicate Key"));
     EXPECT_TRUE(file.duplicates(ReminderKey::Key2));
@@ -126,7 +127,7 @@ TEST_F(FileOps, StringsAreKeptByteExact) {
     file.record().repeat[0] = '\x7F';
     file.record().deleteReminder[0] = '1';
     const store::ReminderRecord written = file.record();
-    file.add();
+    runTask(file.add());
     ASSERT_EQ(runtime::errorCode(), 0);
     file.clear();
     ASSERT_TRUE(readById(7));
@@ -204,7 +205,7 @@ TEST_F(FileOps, PositionsFindTheirRecordOrTheNextWhenItWasDeleted) {
         // Delete record 2: its position now leads to record 3 forwards, 1 backwards.
         ASSERT_TRUE(readById(2));
         const store::ReminderRecord saved = file.record();
-        file.remove();
+        runTask(file.remove());
         ASSERT_EQ(runtime::errorCode(), 0);
         file.setAtPosition(key, position);
         file.next();
@@ -216,7 +217,7 @@ TEST_F(FileOps, PositionsFindTheirRecordOrTheNextWhenItWasDeleted) {
         EXPECT_EQ(runtime::errorCode(), 33);
         // Put it back for the next key.
         file.record() = saved;
-        file.add();
+        runTask(file.add());
         ASSERT_EQ(runtime::errorCode(), 0);
     }
 }
@@ -238,11 +239,11 @@ TEST_F(FileOps, APutOfUnchangedValuesWritesNothing) {
     const std::int64_t before = other.dataVersion();
     ReminderFile file(thread);
     ASSERT_TRUE(readById(1));
-    file.put();
+    runTask(file.put());
     EXPECT_EQ(runtime::errorCode(), 0);
     EXPECT_EQ(other.dataVersion(), before);
     file.record().time = 6001;
-    file.put();
+    runTask(file.put());
     EXPECT_EQ(runtime::errorCode(), 0);
     EXPECT_NE(other.dataVersion(), before);
     EXPECT_EQ(other.value("SELECT time FROM reminder WHERE wordid = 1"), 6001);
@@ -252,15 +253,15 @@ TEST_F(FileOps, PutAndDeleteNeedACurrentRecord) {
     ASSERT_EQ(addReminder(1, QStringLiteral("one")), 0);
     ReminderFile file(thread);
     file.forgetCurrentRecord();
-    file.put();
+    runTask(file.put());
     EXPECT_EQ(runtime::errorCode(), 33);
-    file.remove();
+    runTask(file.remove());
     EXPECT_EQ(runtime::errorCode(), 33);
     ASSERT_TRUE(readById(1));
-    file.remove();
+    runTask(file.remove());
     EXPECT_EQ(runtime::errorCode(), 0);
     EXPECT_EQ(store::wordText(file.record()), QStringLiteral("one")); // the buffer keeps it
-    file.remove();
+    runTask(file.remove());
     EXPECT_EQ(runtime::errorCode(), 33);
     EXPECT_TRUE(idsInRecordOrder().empty());
 }
@@ -274,10 +275,10 @@ TEST_F(FileOps, EachThreadHasItsOwnBuffer) {
     mine.record().time = 4242; // an edit in progress
     ASSERT_TRUE(readById(2, &other));
     ReminderFile theirs(other);
-    theirs.put();
+    runTask(theirs.put());
     EXPECT_EQ(store::wordText(mine.record()), QStringLiteral("mine"));
     EXPECT_EQ(mine.record().time, 4242);
-    mine.put(); // still writes the record this thread read
+    runTask(mine.put()); // still writes the record this thread read
     EXPECT_EQ(runtime::errorCode(), 0);
     ASSERT_TRUE(readById(1, &other));
     EXPECT_EQ(theirs.record().time, 4242);
@@ -292,17 +293,17 @@ TEST_F(FileOps, AWatchedRecordChangedByAnotherWindowGives89) {
     ASSERT_TRUE(readById(1));
     // The other window writes the same values: no change.
     ASSERT_TRUE(readById(1, &other));
-    theirs.put();
+    runTask(theirs.put());
     mine.record().time = 1200;
-    mine.put();
+    runTask(mine.put());
     ASSERT_EQ(runtime::errorCode(), 0);
     // The watch goes on from what this thread wrote; now the other window changes it.
     ASSERT_TRUE(readById(1, &other));
     theirs.record().date = 11;
-    theirs.put();
+    runTask(theirs.put());
     ASSERT_EQ(runtime::errorCode(), 0);
     mine.record().time = 1800;
-    mine.put();
+    runTask(mine.put());
     EXPECT_EQ(runtime::errorCode(), 89);
     ASSERT_TRUE(readById(1, &other));
     EXPECT_EQ(theirs.record().date, 11);
@@ -311,9 +312,9 @@ TEST_F(FileOps, AWatchedRecordChangedByAnotherWindowGives89) {
     ASSERT_TRUE(readById(1));
     ASSERT_TRUE(readById(1, &other));
     theirs.record().date = 12;
-    theirs.put();
+    runTask(theirs.put());
     mine.record().time = 2400;
-    mine.put();
+    runTask(mine.put());
     EXPECT_EQ(runtime::errorCode(), 0);
 }
 
@@ -325,7 +326,7 @@ TEST_F(FileOps, RollbackUndoesAndOnlyItsOwnerEndsATransaction) {
     ASSERT_EQ(runtime::errorCode(), 0);
     ASSERT_EQ(addReminder(1, QStringLiteral("undone")), 0);
     theirs.rollback(); // not theirs to end
-    theirs.commit();
+    runTask(theirs.commit());
     EXPECT_TRUE(file.inTransaction());
     file.rollback();
     EXPECT_FALSE(file.inTransaction());
@@ -339,23 +340,116 @@ TEST_F(FileOps, BeginWaitsForAnotherWindowsTransactionWithoutBlocking) {
     runtime::Thread other(2, 0);
     ReminderFile theirs(other);
     ASSERT_TRUE(theirs.tryBeginTransaction());
-    int ticks = 0;
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
-    ticker.start(10);
-    QTimer::singleShot(300, [&] {
-        addReminder(1, QStringLiteral("theirs"), 0, 0, &other);
-        theirs.commit();
-    });
+    // The other window adds a record and commits a little later, while this one waits.
+    auto theirWrite = [](ReminderFile& them) -> QCoro::Task<> {
+        co_await store::pause(300);
+        them.clear();
+        them.record().wordId = 1;
+        store::setWordText(them.record(), QStringLiteral("theirs"));
+        co_await them.add();
+        co_await them.commit();
+    }(theirs);
+    LoopWitness witness;
     QElapsedTimer clock;
     clock.start();
     runTask(file.beginTransaction());
+    witness.waitEnded();
     EXPECT_EQ(runtime::errorCode(), 0);
     EXPECT_TRUE(file.inTransaction());
     EXPECT_GE(clock.elapsed(), 250);
-    EXPECT_GE(ticks, 10); // the event loop kept running while the begin waited
-    file.commit();
+    EXPECT_TRUE(witness.ranDuringWait()) << "the event loop stood still while the begin waited";
+    runTask(file.commit());
     EXPECT_EQ(idsInRecordOrder(), (Ids{1}));
+}
+
+// How the window that holds the transaction ends it.
+enum class Ending { Commit, Rollback };
+
+class WriteDuringAnotherWindowsTransaction : public FileOps,
+                                             public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(WriteDuringAnotherWindowsTransaction, WaitsForItsEndAndNeverJoinsIt) {
+    runtime::Thread other(2, 0);
+    ReminderFile theirs(other);
+    ASSERT_TRUE(theirs.tryBeginTransaction());
+    ASSERT_EQ(addReminder(1, QStringLiteral("theirs"), 0, 0, &other), 0);
+
+    // This window writes while their transaction is open: the write waits.
+    ReminderFile mine(thread);
+    mine.clear();
+    mine.record().wordId = 2;
+    store::setWordText(mine.record(), QStringLiteral("mine"));
+    std::optional<int> result;
+    auto write = [](ReminderFile& file, std::optional<int>& out) -> QCoro::Task<> {
+        co_await file.add();
+        out = runtime::errorCode();
+    }(mine, result);
+    spinFor(100); // their transaction stays open a while, as while a box is open
+    EXPECT_FALSE(result.has_value()) << "the write went into another window's transaction";
+
+    if (GetParam() == Ending::Commit) {
+        runTask(theirs.commit());
+    } else {
+        theirs.rollback();
+    }
+    ASSERT_TRUE(spinUntil([&] { return result.has_value(); }));
+    EXPECT_EQ(*result, 0);
+    EXPECT_FALSE(mine.inTransaction());
+    EXPECT_FALSE(theirs.inTransaction());
+    OtherConnection station;
+    EXPECT_EQ(station.value("SELECT count(*) FROM reminder WHERE wordid = 2"), 1);
+    EXPECT_EQ(station.value("SELECT count(*) FROM reminder WHERE wordid = 1"),
+              GetParam() == Ending::Commit ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(FileOps, WriteDuringAnotherWindowsTransaction,
+                         ::testing::Values(Ending::Commit, Ending::Rollback),
+                         [](const ::testing::TestParamInfo<Ending>& info) {
+                             return info.param == Ending::Commit ? "ItsCommit" : "ItsRollback";
+                         });
+
+TEST_F(FileOps, AWriteThatAnotherWindowsTransactionOutlastsFailsAfterTwoSeconds) {
+    ASSERT_EQ(addReminder(1, QStringLiteral("kept")), 0);
+    runtime::Thread other(2, 0);
+    ReminderFile theirs(other);
+    ASSERT_TRUE(theirs.tryBeginTransaction());
+    ASSERT_TRUE(readById(1));
+    ReminderFile mine(thread);
+    mine.record().time = 4200;
+    QElapsedTimer clock;
+    clock.start();
+    runTask(mine.put());
+    EXPECT_GE(clock.elapsed(), 1950);
+    EXPECT_EQ(runtime::errorCode(), 90);
+    EXPECT_EQ(runtime::currentError().driverText, QStringLiteral("database is locked"));
+    EXPECT_TRUE(theirs.inTransaction()); // untouched by the failed write
+    theirs.rollback();
+    OtherConnection station;
+    EXPECT_EQ(station.value("SELECT time FROM reminder WHERE wordid = 1"), 0);
+}
+
+TEST_F(FileOps, AWriteThatWaitsKeepsItsErrorInItsOwnThread) {
+    ASSERT_EQ(addReminder(1, QStringLiteral("kept")), 0);
+    runtime::Thread other(2, 0);
+    ReminderFile theirs(other);
+    ASSERT_TRUE(theirs.tryBeginTransaction()); // keeps this window's write waiting
+    ASSERT_TRUE(readById(1));
+    ReminderFile mine(thread);
+    mine.record().time = 4200;
+    runtime::markRunning(&thread);
+    bool done = false;
+    auto write = [](ReminderFile& file, bool& flag) -> QCoro::Task<> {
+        co_await file.put();
+        flag = true;
+    }(mine, done);
+    // While it waits, the other window runs and meets an error of its own.
+    runtime::markRunning(&other);
+    runtime::setError(runtime::ErrorCode::NoRecord);
+    ASSERT_TRUE(spinUntil([&] { return done; }));
+    EXPECT_EQ(thread.currentError().code, 90);
+    EXPECT_EQ(other.currentError().code, 33);
+    runtime::markRunning(nullptr);
+    theirs.rollback();
 }
 
 TEST_F(FileOps, AScanInOneTransactionCommitsOnce) {
@@ -373,13 +467,13 @@ TEST_F(FileOps, AScanInOneTransactionCommitsOnce) {
             file.record().time += 6000;
         }
         if (file.record().wordId == 25) {
-            file.remove();
+            runTask(file.remove());
             continue;
         }
-        file.put();
+        runTask(file.put());
         ASSERT_EQ(runtime::errorCode(), 0);
     }
-    file.commit();
+    runTask(file.commit());
     EXPECT_EQ(seen, 50);
     OtherConnection other;
     EXPECT_EQ(other.value("SELECT count(*) FROM reminder"), 49);

@@ -5,6 +5,10 @@
 //   rewrite <wordid>        write the reminder's own values over it again (a real write
 //                           that changes nothing)
 //   lock <ms>               hold the file's write lock for that long; prints "locked"
+//   exclusive <ms>          hold an exclusive lock (no other station may even read) for
+//                           that long, straight through SQLite; prints "locked"
+//   read <ms>               keep a read of the file open for that long (no other station
+//                           may commit meanwhile), straight through SQLite; prints "reading"
 //   writer <rows>           add reminders in transactions of <rows> records each, forever,
 //                           printing "mid <n>" halfway through transaction n
 // It exits 0 on success and 2 on failure, after printing the error.
@@ -13,11 +17,14 @@
 #include "store/reminder_file.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 
 #include <sqlite3.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <thread>
 
 using namespace vocalert;
@@ -32,14 +39,27 @@ int failed(const char* what) {
     return 2;
 }
 
+// Runs a task of the store to its end, spinning the event loop while it waits.
+template <class T> T finish(QCoro::Task<T> task) {
+    std::optional<T> out;
+    [](QCoro::Task<T> t, std::optional<T>& result) -> QCoro::Task<> {
+        result = co_await t;
+    }(std::move(task), out);
+    while (!out) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return std::move(*out);
+}
+
+void finish(QCoro::Task<> task) {
+    while (!task.isReady()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+}
+
 // Opening without the warning catalogue: the file exists and is valid here.
 bool open() {
-    bool done = false;
-    [](bool& flag) -> QCoro::Task<> {
-        co_await store::AcquireReminderFile();
-        flag = true;
-    }(done);
-    return done && store::reminderFileIsOpen();
+    return finish(store::AcquireReminderFile()) && store::reminderFileIsOpen();
 }
 
 bool findById(store::ReminderFile& file, std::uint32_t id) {
@@ -57,7 +77,7 @@ int change(std::uint32_t id, const QString& text) {
         return failed("read");
     }
     store::setWordText(file.record(), text);
-    file.put();
+    finish(file.put());
     return runtime::errorCode() == 0 ? 0 : failed("put");
 }
 
@@ -88,7 +108,36 @@ int lock(int ms) {
     std::printf("locked\n");
     std::fflush(stdout);
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-    file.commit();
+    finish(file.commit());
+    return 0;
+}
+
+// Straight through SQLite, without the store: the file need not be a valid one.
+int holdRaw(const char* begin, int ms, const char* said) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(qPrintable(store::reminderFileName()), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_stmt* read = nullptr;
+    int rc = sqlite3_exec(db, begin, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && std::strcmp(begin, "BEGIN") == 0) {
+        // A deferred transaction holds its shared lock from its first read on.
+        rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_schema", -1, &read, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(read) == SQLITE_ROW ? SQLITE_OK : SQLITE_ERROR;
+        }
+    }
+    if (rc != SQLITE_OK) {
+        std::printf("failed %s: %s\n", begin, sqlite3_errmsg(db));
+        std::fflush(stdout);
+        sqlite3_close(db);
+        return 2;
+    }
+    std::printf("%s\n", said);
+    std::fflush(stdout);
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    sqlite3_finalize(read);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
     return 0;
 }
 
@@ -110,12 +159,12 @@ int writer(int rows) {
             file.record().wordId = batch * 100000 + std::uint32_t(i);
             store::setWordText(file.record(), QStringLiteral("batch %1 row %2").arg(batch).arg(i));
             file.record().date = std::int32_t(batch);
-            file.add();
+            finish(file.add());
             if (runtime::errorCode() != 0) {
                 return failed("add");
             }
         }
-        file.commit();
+        finish(file.commit());
         if (runtime::errorCode() != 0) {
             return failed("commit");
         }
@@ -130,10 +179,16 @@ int main(int argc, char** argv) {
     if (args.isEmpty()) {
         return 2;
     }
+    const QString command = args.value(0);
+    if (command == QLatin1String("exclusive") && args.size() == 2) {
+        return holdRaw("BEGIN EXCLUSIVE", args[1].toInt(), "locked");
+    }
+    if (command == QLatin1String("read") && args.size() == 2) {
+        return holdRaw("BEGIN", args[1].toInt(), "reading");
+    }
     if (!open()) {
         return failed("open");
     }
-    const QString command = args.value(0);
     if (command == QLatin1String("change") && args.size() == 3) {
         return change(args[1].toUInt(), args[2]);
     }

@@ -1,0 +1,38 @@
+#include "store/lock_wait.h"
+
+#include "runtime/error_state.h"
+#include "runtime/thread.h"
+
+#include <QCoro/QCoroTimer>
+#include <QTimer>
+
+#include <sqlite3.h>
+
+#include <chrono>
+
+namespace vocalert::store {
+
+bool lockTaken() {
+    const runtime::CurrentError& e = runtime::currentError();
+    return e.code == int(runtime::ErrorCode::DriverError) &&
+           (e.driverCode == QString::number(SQLITE_BUSY) ||
+            e.driverCode == QString::number(SQLITE_LOCKED));
+}
+
+void setLockTaken() {
+    runtime::setDriverError(QString::number(SQLITE_BUSY),
+                            QString::fromUtf8(sqlite3_errstr(SQLITE_BUSY)));
+}
+
+QCoro::Task<> pause(int ms) {
+    // The timer resumes this thread from the event loop: it is the running one again, so
+    // that the errors it sets from here on are its own.
+    runtime::Thread* const thread = runtime::runningThread();
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(std::chrono::milliseconds(ms));
+    co_await timer;
+    runtime::markRunning(thread);
+}
+
+} // namespace vocalert::store
