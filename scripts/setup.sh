@@ -14,6 +14,7 @@ packages=(
   fonts-liberation fonts-dejavu-core poppler-utils
   qt6-qpa-plugins libqt6multimedia6
   lintian appstream desktop-file-utils dpkg-dev file binutils
+  dbus dbus-daemon dbus-bin tzdata
 )
 
 missing=()
