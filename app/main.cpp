@@ -1,6 +1,7 @@
 // vocalert: starts the platform and the runtime, then hands over to Main. Several copies
 // may run at once; each shows its own frame.
 #include "runtime/thread.h"
+#include "scheduler/browse_reminders.h"
 #include "shell/about_vocalert.h"
 #include "shell/logo_screen.h"
 #include "shell/main_frame.h"
@@ -26,6 +27,9 @@ vocalert::shell::MainProcedures procedures() {
     vocalert::shell::MainProcedures table;
     table.logoScreen = vocalert::shell::LogoScreen;
     table.aboutVocalert = vocalert::shell::AboutVocalert;
+    table.browseReminders = [](vocalert::runtime::Thread& t) {
+        return vocalert::scheduler::BrowseReminders(t, {});
+    };
     return table;
 }
 
