@@ -2,6 +2,7 @@
 // order, and a type-ahead locate, each against the bare SQLite queries that read the same
 // rows from the same file in the same run.
 #include "bench/figures.h"
+#include "bench/finish_task.h"
 
 #include "runtime/error_state.h"
 #include "runtime/message_box.h"
@@ -50,26 +51,6 @@ public:
     int closeRequests = 0;
 };
 
-// Runs a task to its end. Without a box to wait for, the engine's tasks end at once.
-void finish(QCoro::Task<> task) {
-    while (!task.isReady()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-}
-
-template <class T> T finishWith(QCoro::Task<T> task) {
-    std::optional<T> out;
-    bool done = false;
-    auto waiter = [](QCoro::Task<T> t, std::optional<T>& result, bool& flag) -> QCoro::Task<> {
-        result = co_await t;
-        flag = true;
-    }(std::move(task), out, done);
-    while (!done) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return std::move(*out);
-}
-
 // What the engine meets between two events: the event loop, where the store ends its
 // running reads. Not timed.
 void betweenEvents() {
@@ -106,7 +87,7 @@ double fill(runtime::Thread& thread) {
         r.time = 1 + (i % 50) * 6000;
         r.mirroredTime = r.time;
         r.deleteReminder[0] = '0';
-        file.add();
+        finish(file.add());
         if (runtime::errorCode() != 0) {
             std::fprintf(stderr, "page_engine: add failed at %d: %s\n", i,
                          qPrintable(runtime::currentError().text));
@@ -114,7 +95,7 @@ double fill(runtime::Thread& thread) {
             return -1;
         }
     }
-    file.commit();
+    finish(file.commit());
     return clock.nsecsElapsed() / 1e9;
 }
 

@@ -2,6 +2,7 @@
 // run on the same file: the minute scan over 100,000 records, one page of the browse from
 // the middle of 1,000,000, and what opening (with its integrity check) costs.
 #include "bench/figures.h"
+#include "bench/finish_task.h"
 #include "runtime/error_state.h"
 #include "runtime/thread.h"
 #include "store/reminder_file.h"
@@ -46,12 +47,12 @@ bool fill(runtime::Thread& thread, int count) {
         file.record().repeatNum = 1;
         file.record().date = 80000 + i % 400;
         file.record().time = 1 + (i * 6000) % 8640000;
-        file.add();
+        bench::finish(file.add());
         if (runtime::errorCode() != 0) {
             return false;
         }
     }
-    file.commit();
+    bench::finish(file.commit());
     return runtime::errorCode() == 0;
 }
 
@@ -69,10 +70,10 @@ double storeScanMs(runtime::Thread& thread, int& records) {
     file.setToStart();
     while (!file.atEnd()) {
         file.next();
-        file.put();
+        bench::finish(file.put());
         ++records;
     }
-    file.commit();
+    bench::finish(file.commit());
     return double(clock.nsecsElapsed()) / 1e6;
 }
 

@@ -31,10 +31,10 @@ QCoro::Task<int> GuardedUpdateReminder(runtime::Thread& thread) {
                                  ReminderFileLabel);
         co_return 1;
     }
-    file.put();
+    co_await file.put();
     if (runtime::errorCode() == 0) {
         // A commit that fails is a write that failed, not a success.
-        file.commit();
+        co_await file.commit();
         if (runtime::errorCode() == 0) {
             co_return 0;
         }
@@ -65,10 +65,10 @@ QCoro::Task<int> GuardedDeleteReminder(runtime::Thread& thread) {
     // deleted it), nothing else is.
     file.reget(block);
     if (runtime::errorCode() == 0) {
-        file.remove();
+        co_await file.remove();
     }
     if (runtime::errorCode() == 0) {
-        file.commit();
+        co_await file.commit();
         if (runtime::errorCode() == 0) {
             co_return 0;
         }

@@ -198,30 +198,32 @@ void ReminderFile::watch() {
     state_->watch.armed = true;
 }
 
-void ReminderFile::add() {
+QCoro::Task<> ReminderFile::add() {
+    ReminderThreadState* const state = state_; // the handle may be a temporary
     ReminderStore& store = ReminderStore::instance();
     if (!store.requireOpen()) {
-        return;
+        co_return;
     }
     std::int64_t recno = 0;
-    if (store.insertRow(state_->buffer, recno) != 0) {
-        return;
+    if (store.insertRow(state->buffer, recno) != 0) {
+        co_return;
     }
-    state_->wrote(recno);
-    state_->watch.active = false;
+    state->wrote(recno);
+    state->watch.active = false;
     runtime::clearError();
 }
 
-void ReminderFile::put() {
+QCoro::Task<> ReminderFile::put() {
+    ReminderThreadState* const state = state_;
     ReminderStore& store = ReminderStore::instance();
     if (!store.requireOpen()) {
-        return;
+        co_return;
     }
-    CurrentRecord& current = state_->current;
-    ChangeWatch& watch = state_->watch;
+    CurrentRecord& current = state->current;
+    ChangeWatch& watch = state->watch;
     if (current.recno == 0) {
         runtime::setError(runtime::ErrorCode::NoRecord);
-        return;
+        co_return;
     }
     const bool watching = watch.active && watch.recno == current.recno;
     // Inside this connection's open transaction, with nothing written since the read, the
@@ -231,18 +233,18 @@ void ReminderFile::put() {
                          current.transactionSerial == store.transactionSerial() &&
                          current.writeCount == store.writeCount();
     if (certain && (!watching || watch.image == current.stored)) {
-        if (state_->buffer == current.stored) {
+        if (state->buffer == current.stored) {
             runtime::clearError();
-            return;
+            co_return;
         }
-        if (store.updateRow(current.recno, state_->buffer, current.stored) != 0) {
-            return;
+        if (store.updateRow(current.recno, state->buffer, current.stored) != 0) {
+            co_return;
         }
     } else {
         // Compare and write under the write lock, so no other station writes in between.
         bool begun = false;
         if (store.beginImplicit(begun) != 0) {
-            return;
+            co_return;
         }
         int rc = SQLITE_OK;
         const std::optional<schema::StoredRow> stored = store.readRow(current.recno, rc);
@@ -256,38 +258,39 @@ void ReminderFile::put() {
             code = int(runtime::ErrorCode::RecordChanged);
             runtime::setError(code);
         } else {
-            code = store.updateRow(current.recno, state_->buffer, stored->record);
+            code = store.updateRow(current.recno, state->buffer, stored->record);
         }
         if (store.endImplicit(begun, code) != 0) {
-            return;
+            co_return;
         }
     }
-    state_->wrote(current.recno);
+    state->wrote(current.recno);
     if (watching) {
-        watch.image = state_->buffer;
+        watch.image = state->buffer;
     }
     runtime::clearError();
 }
 
-void ReminderFile::remove() {
+QCoro::Task<> ReminderFile::remove() {
+    ReminderThreadState* const state = state_;
     ReminderStore& store = ReminderStore::instance();
     if (!store.requireOpen()) {
-        return;
+        co_return;
     }
-    if (state_->current.recno == 0) {
+    if (state->current.recno == 0) {
         runtime::setError(runtime::ErrorCode::NoRecord);
-        return;
+        co_return;
     }
     bool found = false;
-    if (store.deleteRow(state_->current.recno, found) != 0) {
-        return;
+    if (store.deleteRow(state->current.recno, found) != 0) {
+        co_return;
     }
     if (!found) {
         runtime::setError(runtime::ErrorCode::NoRecord);
-        return;
+        co_return;
     }
-    state_->current.recno = 0;
-    state_->watch.active = false;
+    state->current.recno = 0;
+    state->watch.active = false;
     runtime::clearError();
 }
 
@@ -354,8 +357,9 @@ bool ReminderFile::tryBeginTransaction() {
     return ReminderStore::instance().tryBegin(state_) == 0;
 }
 
-void ReminderFile::commit() {
+QCoro::Task<> ReminderFile::commit() {
     ReminderStore::instance().commit(state_);
+    co_return;
 }
 
 void ReminderFile::rollback() {

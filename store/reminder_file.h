@@ -59,20 +59,26 @@ inline constexpr int PositionSize = 512;
 // -- Opening and closing -----------------------------------------------------------------
 
 // Opens REMINDER for the program; creates it when it is missing; offers to rebuild its
-// keys when they are damaged. When it returns the file is open: every failure it cannot
-// mend is shown through the warning catalogue and ends the application.
-QCoro::Task<> OpenOrCreateFile();
+// keys when they are damaged. A lock that another station holds is waited for (on a
+// timer, every other window working meanwhile); a lock that outlasts the wait shows
+// warning 30 with the lock's text and gives false, the file still closed. True when the
+// file is open. Every other failure it cannot mend is shown through the warning
+// catalogue and ends the application.
+QCoro::Task<bool> OpenOrCreateFile();
 
 // The number of procedures that use REMINDER now.
 int ReminderUsers();
 
-// Acquire: opens the file when this is its first user, then counts the user.
-QCoro::Task<> AcquireReminderFile();
+// Acquire: opens the file when this is its first user, then counts the user. False (the
+// user not counted, warning 30 shown) when the file could not be opened.
+QCoro::Task<bool> AcquireReminderFile();
 // Release: uncounts the user and closes the file after its last user.
 void ReleaseReminderFile();
 
 // One use of the file for the life of the holder: acquired by `acquire()`, released when
-// the holder is destroyed (or by `release()`), once.
+// the holder is destroyed (or by `release()`), once. A use whose held() is false was not
+// acquired: the file could not be opened (warning 30 has been shown), and the procedure
+// ends cancelled.
 class ReminderFileUse {
 public:
     static QCoro::Task<ReminderFileUse> acquire();
@@ -147,9 +153,13 @@ public:
     // above); a buffer equal to the stored record writes nothing. remove() deletes the
     // current record (33 when there is none or it is gone); the buffer keeps its values.
     // A duplicate REM:KEY1, or a duplicate non-blank REM:KEY2, gives 40.
-    void add();
-    void put();
-    void remove();
+    // Outside this thread's transaction each write is a transaction of its own: it waits
+    // (on a timer, other windows working) up to 2 seconds for another station's lock, and
+    // until another window's open transaction has ended, then fails with 90 ("database is
+    // locked"). It never joins another window's transaction.
+    QCoro::Task<> add();
+    QCoro::Task<> put();
+    QCoro::Task<> remove();
 
     // Whether another record than the current one holds the buffer's value of `key`
     // (a blank REM:WORD never duplicates). Error 0, or 90/37.
@@ -158,12 +168,13 @@ public:
     // Transactions on the file. beginTransaction() waits up to 2 seconds for the file's
     // write lock while other windows keep working, then fails with 90 (SQLite's "database
     // is locked"). Only the thread that began a transaction commits or rolls it back; for
-    // any other thread, and when none is open, commit and rollback change nothing.
-    // Writes made by any thread while a transaction is open belong to it: do not await
-    // anything between begin and commit/rollback.
+    // any other thread, and when none is open, commit and rollback change nothing. Only
+    // the writes of the thread that began it belong to a transaction. commit() waits up to
+    // 2 seconds for other stations' reads to end; 0, or 90 when the commit failed (the
+    // transaction is then rolled back).
     QCoro::Task<> beginTransaction();
     bool tryBeginTransaction(); // no wait; false (error 90) when the lock is taken
-    void commit();              // 0, or 90 when the commit failed (the transaction is rolled back)
+    QCoro::Task<> commit();
     void rollback();            // 0
     bool inTransaction() const; // this thread holds an open transaction
 

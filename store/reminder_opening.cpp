@@ -6,19 +6,30 @@
 #include "store/reminder_store.h"
 #include "store/warnings.h"
 
+#include <sqlite3.h>
+
 namespace vocalert::store {
 
 namespace {
 using runtime::ErrorCode;
+
+// Another station holds a lock on the file: a passing condition, not damage.
+bool lockedByAnother() {
+    const runtime::CurrentError& e = runtime::currentError();
+    return e.code == int(ErrorCode::DriverError) &&
+           (e.driverCode == QString::number(SQLITE_BUSY) ||
+            e.driverCode == QString::number(SQLITE_LOCKED));
+}
+
 } // namespace
 
-QCoro::Task<> OpenOrCreateFile() {
+QCoro::Task<bool> OpenOrCreateFile() {
     ReminderStore& store = ReminderStore::instance();
     const QString name = reminderFileName();
     int code = store.open();
     if (code == 0 || code == int(ErrorCode::AlreadyOpen)) {
         runtime::clearError();
-        co_return;
+        co_return true;
     }
     if (code == int(ErrorCode::FileNotFound)) {
         if (store.create() != 0) {
@@ -27,7 +38,7 @@ QCoro::Task<> OpenOrCreateFile() {
         if (store.open() != 0) {
             co_await ShowWarning(WarningCreatedFileOpenError, name); // ends the application
         }
-        co_return;
+        co_return true;
     }
     if (code == int(ErrorCode::InvalidKeyFile)) {
         co_await ShowWarning(WarningInvalidKey, name); // No ends the application
@@ -39,9 +50,14 @@ QCoro::Task<> OpenOrCreateFile() {
         co_await ShowWarning(WarningInvalidFile, name); // ends the application
     }
     if (code != 0) {
+        const bool locked = lockedByAnother();
         co_await ShowWarning(WarningFileAccessError, name);
-        runtime::halt(QStringLiteral("Disk Error"));
+        if (!locked) {
+            runtime::halt(QStringLiteral("Disk Error"));
+        }
+        co_return false;
     }
+    co_return true;
 }
 
 int ReminderUsers() {
@@ -52,12 +68,13 @@ bool reminderFileIsOpen() {
     return ReminderStore::instance().isOpen();
 }
 
-QCoro::Task<> AcquireReminderFile() {
+QCoro::Task<bool> AcquireReminderFile() {
     ReminderStore& store = ReminderStore::instance();
-    if (store.users == 0) {
-        co_await OpenOrCreateFile();
+    if (store.users == 0 && !co_await OpenOrCreateFile()) {
+        co_return false;
     }
     ++store.users;
+    co_return true;
 }
 
 void ReleaseReminderFile() {
@@ -72,9 +89,8 @@ void ReleaseReminderFile() {
 }
 
 QCoro::Task<ReminderFileUse> ReminderFileUse::acquire() {
-    co_await AcquireReminderFile();
     ReminderFileUse use;
-    use.held_ = true;
+    use.held_ = co_await AcquireReminderFile();
     co_return use;
 }
 

@@ -86,7 +86,7 @@ protected:
         file.record().mirroredDate = date;
         file.record().time = time;
         file.record().mirroredTime = time;
-        file.add();
+        vocalert::testing::runTask(file.add());
         ASSERT_EQ(runtime::errorCode(), 0) << runtime::currentError().text.toStdString();
     }
 

@@ -467,7 +467,8 @@ TEST_F(PageEngineTest, DeletingTheHighlightedReminderHighlightsItsNeighbour) {
         engine->OnNewSelection();
         engine->RereadHighlighted();
         ASSERT_EQ(store::ReminderFile(thread).record().wordId, deleted);
-        store::ReminderFile(thread).remove(); // what the update form's delete does
+        vocalert::testing::runTask(
+            store::ReminderFile(thread).remove()); // what the update form's delete does
         ASSERT_EQ(runtime::errorCode(), 0);
         engine->RemoveHighlightedEntry();
         run(engine->RebuildPage());
@@ -485,7 +486,7 @@ TEST_F(PageEngineTest, RereadHighlightedLoadsTheWholeRecordAndWatchesIt) {
         file.next();
         file.record().mirroredDate = 12345;
         file.record().deleteReminder[0] = '1';
-        file.put();
+        vocalert::testing::runTask(file.put());
         ASSERT_EQ(runtime::errorCode(), 0);
     }
     open();
@@ -498,7 +499,7 @@ TEST_F(PageEngineTest, RereadHighlightedLoadsTheWholeRecordAndWatchesIt) {
 
     otherStation("UPDATE reminder SET repeatnum = 9 WHERE wordid = ?", 1);
     file.record().time = 200;
-    file.put();
+    vocalert::testing::runTask(file.put());
     EXPECT_EQ(runtime::errorCode(), static_cast<int>(runtime::ErrorCode::RecordChanged));
 }
 

@@ -51,7 +51,7 @@ TEST_F(Guarded, AnUpdateOfARecordChangedMeanwhileKeepsTheOtherVersion) {
     runtime::Thread other(2, 0);
     ASSERT_TRUE(readById(1, &other));
     ReminderFile(other).record().date = 200;
-    ReminderFile(other).put();
+    runTask(ReminderFile(other).put());
     ReminderFile file(thread);
     file.record().time = 6600;
     EXPECT_EQ(runTaskFor(GuardedUpdateReminder(thread)), 1);
@@ -90,7 +90,7 @@ TEST_F(Guarded, ADeleteWhoseRecordIsGoneDeletesNothing) {
     // Another window deletes it first: the re-read fails, and no other record goes.
     runtime::Thread other(2, 0);
     ASSERT_TRUE(readById(2, &other));
-    ReminderFile(other).remove();
+    runTask(ReminderFile(other).remove());
     EXPECT_EQ(runTaskFor(GuardedDeleteReminder(thread)), 1);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxLine(boxes.last()),
@@ -113,7 +113,7 @@ TEST_F(Guarded, ATransactionOfAnotherWindowMakesBothFailAfterTwoSeconds) {
                              "cancelled."));
     // The failed framing rolled back nothing of the other window's transaction.
     EXPECT_TRUE(ReminderFile(other).inTransaction());
-    ReminderFile(other).commit();
+    runTask(ReminderFile(other).commit());
     ASSERT_TRUE(readById(1));
     EXPECT_EQ(ReminderFile(thread).record().time, 600);
 }

@@ -76,7 +76,7 @@ TEST_F(FileOps, DuplicateTextIsRefusedAndItsKeyNamed) {
     ASSERT_EQ(addReminder(2, QString()), 0); // the form reserves a blank record first
     ReminderFile file(thread);
     store::setWordText(file.record(), QStringLiteral("dentist"));
-    file.put();
+    runTask(file.put());
     ASSERT_EQ(runtime::errorCode(), 40);
     EXPECT_EQ(runtime::currentError().text, QStringLiteral("Creates Duplicate Key"));
     EXPECT_TRUE(file.duplicates(ReminderKey::Key2));
@@ -126,7 +126,7 @@ TEST_F(FileOps, StringsAreKeptByteExact) {
     file.record().repeat[0] = '\x7F';
     file.record().deleteReminder[0] = '1';
     const store::ReminderRecord written = file.record();
-    file.add();
+    runTask(file.add());
     ASSERT_EQ(runtime::errorCode(), 0);
     file.clear();
     ASSERT_TRUE(readById(7));
@@ -204,7 +204,7 @@ TEST_F(FileOps, PositionsFindTheirRecordOrTheNextWhenItWasDeleted) {
         // Delete record 2: its position now leads to record 3 forwards, 1 backwards.
         ASSERT_TRUE(readById(2));
         const store::ReminderRecord saved = file.record();
-        file.remove();
+        runTask(file.remove());
         ASSERT_EQ(runtime::errorCode(), 0);
         file.setAtPosition(key, position);
         file.next();
@@ -216,7 +216,7 @@ TEST_F(FileOps, PositionsFindTheirRecordOrTheNextWhenItWasDeleted) {
         EXPECT_EQ(runtime::errorCode(), 33);
         // Put it back for the next key.
         file.record() = saved;
-        file.add();
+        runTask(file.add());
         ASSERT_EQ(runtime::errorCode(), 0);
     }
 }
@@ -238,11 +238,11 @@ TEST_F(FileOps, APutOfUnchangedValuesWritesNothing) {
     const std::int64_t before = other.dataVersion();
     ReminderFile file(thread);
     ASSERT_TRUE(readById(1));
-    file.put();
+    runTask(file.put());
     EXPECT_EQ(runtime::errorCode(), 0);
     EXPECT_EQ(other.dataVersion(), before);
     file.record().time = 6001;
-    file.put();
+    runTask(file.put());
     EXPECT_EQ(runtime::errorCode(), 0);
     EXPECT_NE(other.dataVersion(), before);
     EXPECT_EQ(other.value("SELECT time FROM reminder WHERE wordid = 1"), 6001);
@@ -252,15 +252,15 @@ TEST_F(FileOps, PutAndDeleteNeedACurrentRecord) {
     ASSERT_EQ(addReminder(1, QStringLiteral("one")), 0);
     ReminderFile file(thread);
     file.forgetCurrentRecord();
-    file.put();
+    runTask(file.put());
     EXPECT_EQ(runtime::errorCode(), 33);
-    file.remove();
+    runTask(file.remove());
     EXPECT_EQ(runtime::errorCode(), 33);
     ASSERT_TRUE(readById(1));
-    file.remove();
+    runTask(file.remove());
     EXPECT_EQ(runtime::errorCode(), 0);
     EXPECT_EQ(store::wordText(file.record()), QStringLiteral("one")); // the buffer keeps it
-    file.remove();
+    runTask(file.remove());
     EXPECT_EQ(runtime::errorCode(), 33);
     EXPECT_TRUE(idsInRecordOrder().empty());
 }
@@ -274,10 +274,10 @@ TEST_F(FileOps, EachThreadHasItsOwnBuffer) {
     mine.record().time = 4242; // an edit in progress
     ASSERT_TRUE(readById(2, &other));
     ReminderFile theirs(other);
-    theirs.put();
+    runTask(theirs.put());
     EXPECT_EQ(store::wordText(mine.record()), QStringLiteral("mine"));
     EXPECT_EQ(mine.record().time, 4242);
-    mine.put(); // still writes the record this thread read
+    runTask(mine.put()); // still writes the record this thread read
     EXPECT_EQ(runtime::errorCode(), 0);
     ASSERT_TRUE(readById(1, &other));
     EXPECT_EQ(theirs.record().time, 4242);
@@ -292,17 +292,17 @@ TEST_F(FileOps, AWatchedRecordChangedByAnotherWindowGives89) {
     ASSERT_TRUE(readById(1));
     // The other window writes the same values: no change.
     ASSERT_TRUE(readById(1, &other));
-    theirs.put();
+    runTask(theirs.put());
     mine.record().time = 1200;
-    mine.put();
+    runTask(mine.put());
     ASSERT_EQ(runtime::errorCode(), 0);
     // The watch goes on from what this thread wrote; now the other window changes it.
     ASSERT_TRUE(readById(1, &other));
     theirs.record().date = 11;
-    theirs.put();
+    runTask(theirs.put());
     ASSERT_EQ(runtime::errorCode(), 0);
     mine.record().time = 1800;
-    mine.put();
+    runTask(mine.put());
     EXPECT_EQ(runtime::errorCode(), 89);
     ASSERT_TRUE(readById(1, &other));
     EXPECT_EQ(theirs.record().date, 11);
@@ -311,9 +311,9 @@ TEST_F(FileOps, AWatchedRecordChangedByAnotherWindowGives89) {
     ASSERT_TRUE(readById(1));
     ASSERT_TRUE(readById(1, &other));
     theirs.record().date = 12;
-    theirs.put();
+    runTask(theirs.put());
     mine.record().time = 2400;
-    mine.put();
+    runTask(mine.put());
     EXPECT_EQ(runtime::errorCode(), 0);
 }
 
@@ -325,7 +325,7 @@ TEST_F(FileOps, RollbackUndoesAndOnlyItsOwnerEndsATransaction) {
     ASSERT_EQ(runtime::errorCode(), 0);
     ASSERT_EQ(addReminder(1, QStringLiteral("undone")), 0);
     theirs.rollback(); // not theirs to end
-    theirs.commit();
+    runTask(theirs.commit());
     EXPECT_TRUE(file.inTransaction());
     file.rollback();
     EXPECT_FALSE(file.inTransaction());
@@ -345,7 +345,7 @@ TEST_F(FileOps, BeginWaitsForAnotherWindowsTransactionWithoutBlocking) {
     ticker.start(10);
     QTimer::singleShot(300, [&] {
         addReminder(1, QStringLiteral("theirs"), 0, 0, &other);
-        theirs.commit();
+        runTask(theirs.commit());
     });
     QElapsedTimer clock;
     clock.start();
@@ -354,7 +354,7 @@ TEST_F(FileOps, BeginWaitsForAnotherWindowsTransactionWithoutBlocking) {
     EXPECT_TRUE(file.inTransaction());
     EXPECT_GE(clock.elapsed(), 250);
     EXPECT_GE(ticks, 10); // the event loop kept running while the begin waited
-    file.commit();
+    runTask(file.commit());
     EXPECT_EQ(idsInRecordOrder(), (Ids{1}));
 }
 
@@ -373,13 +373,13 @@ TEST_F(FileOps, AScanInOneTransactionCommitsOnce) {
             file.record().time += 6000;
         }
         if (file.record().wordId == 25) {
-            file.remove();
+            runTask(file.remove());
             continue;
         }
-        file.put();
+        runTask(file.put());
         ASSERT_EQ(runtime::errorCode(), 0);
     }
-    file.commit();
+    runTask(file.commit());
     EXPECT_EQ(seen, 50);
     OtherConnection other;
     EXPECT_EQ(other.value("SELECT count(*) FROM reminder"), 49);

@@ -105,7 +105,7 @@ TEST_F(Opening, TheFileStaysOpenUntilItsLastUserReleasesIt) {
     EXPECT_EQ(addReminder(2, QStringLiteral("closed")), 37);
     // Opening an open file is no failure.
     acquire();
-    runTask(store::OpenOrCreateFile());
+    runTaskFor(store::OpenOrCreateFile());
     EXPECT_EQ(runtime::errorCode(), 0);
     EXPECT_TRUE(boxes.shown().empty());
 }
@@ -130,7 +130,7 @@ TEST_F(Opening, DamagedKeysAreRebuiltOnYes) {
     damageTextKey();
 
     boxes.answer(runtime::ButtonYes);
-    runTask(store::AcquireReminderFile());
+    runTaskFor(store::AcquireReminderFile());
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxLine(boxes.last()),
               QStringLiteral("Invalid Key|REMINDER.sqlite key file is invalid.  Do you want to "
@@ -150,7 +150,7 @@ TEST_F(Opening, DamagedKeysEndTheApplicationOnNo) {
     EXPECT_EXIT(
         {
             PrintingBoxes boxes(runtime::ButtonNo);
-            runTask(store::AcquireReminderFile());
+            runTaskFor(store::AcquireReminderFile());
         },
         ::testing::ExitedWithCode(1),
         "\\[Invalid Key\\] REMINDER.sqlite key file is invalid.*Invalid Key!");
@@ -162,7 +162,7 @@ TEST_F(Opening, AMissingKeyIsOfferedForRebuildToo) {
     releaseAll();
     sqlExec("DROP INDEX rem_datekey");
     boxes.answer(runtime::ButtonYes);
-    runTask(store::AcquireReminderFile());
+    runTaskFor(store::AcquireReminderFile());
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.last().caption, QStringLiteral("Invalid Key"));
     EXPECT_EQ(idsInOrder(ReminderKey::DateKey), (std::vector<std::uint32_t>{1}));
@@ -177,7 +177,7 @@ TEST_F(Opening, ATextFileOfThatNameIsNoReminderFile) {
     EXPECT_EXIT(
         {
             PrintingBoxes boxes(runtime::ButtonOk);
-            runTask(store::AcquireReminderFile());
+            runTaskFor(store::AcquireReminderFile());
         },
         ::testing::ExitedWithCode(1),
         "\\[Invalid File\\] Error: \\(Invalid Record Declaration \\(47\\)\\) accessing "
@@ -190,7 +190,7 @@ TEST_F(Opening, AnSqliteFileWithoutTheReminderTableIsNoReminderFile) {
     EXPECT_EXIT(
         {
             PrintingBoxes boxes(runtime::ButtonOk);
-            runTask(store::AcquireReminderFile());
+            runTaskFor(store::AcquireReminderFile());
         },
         ::testing::ExitedWithCode(1), "\\[Invalid File\\].*Invalid File!");
 }
@@ -205,7 +205,7 @@ TEST_F(Opening, AFileWithATriggerIsNoReminderFile) {
     EXPECT_EXIT(
         {
             PrintingBoxes boxes(runtime::ButtonOk);
-            runTask(store::AcquireReminderFile());
+            runTaskFor(store::AcquireReminderFile());
         },
         ::testing::ExitedWithCode(1), "\\[Invalid File\\].*Invalid File!");
 }
@@ -229,7 +229,7 @@ TEST_F(Opening, ADamagedTableIsADiskError) {
     EXPECT_EXIT(
         {
             PrintingBoxes boxes(runtime::ButtonOk);
-            runTask(store::AcquireReminderFile());
+            runTaskFor(store::AcquireReminderFile());
         },
         ::testing::ExitedWithCode(1),
         "\\[File Access Error\\] File \\(REMINDER.sqlite\\) could not be opened.  Error: "

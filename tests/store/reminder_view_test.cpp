@@ -103,7 +103,7 @@ TEST_F(View, PositionsReopenTheViewAndSurviveDeletion) {
     // Another window deletes "bravo".
     runtime::Thread other(2, 0);
     ASSERT_TRUE(readById(5, &other));
-    store::ReminderFile(other).remove();
+    runTask(store::ReminderFile(other).remove());
     view.openAtPosition(ReminderKey::Key2, bravo);
     EXPECT_EQ(readAll(view, true, 1), (Ids{3}));
     view.openAtPosition(ReminderKey::Key2, bravo);
@@ -116,14 +116,14 @@ TEST_F(View, DeliversTheWholeRecordAndMakesItCurrent) {
     ASSERT_TRUE(readById(3));
     file.record().mirroredTime = 77;
     file.record().deleteReminder[0] = '1';
-    file.put();
+    runTask(file.put());
     file.clear();
     view.openAtStart(ReminderKey::Key1);
     readAll(view, true, 3);
     EXPECT_EQ(file.record().mirroredTime, 77);
     EXPECT_EQ(file.record().deleteReminder[0], '1');
     file.record().repeatNum = 4;
-    file.put();
+    runTask(file.put());
     ASSERT_TRUE(readById(3));
     EXPECT_EQ(file.record().repeatNum, 4);
 }
@@ -145,9 +145,9 @@ TEST_F(View, RegetReadsExactlyThatRecordWithChangeDetection) {
     runtime::Thread other(2, 0);
     ASSERT_TRUE(readById(2, &other));
     store::ReminderFile(other).record().time = 1;
-    store::ReminderFile(other).put();
+    runTask(store::ReminderFile(other).put());
     file.record().repeatNum = 3;
-    file.put();
+    runTask(file.put());
     EXPECT_EQ(runtime::errorCode(), 89);
 }
 

@@ -13,11 +13,13 @@
 #include "store/reminder_file.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 
 #include <sqlite3.h>
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <thread>
 
 using namespace vocalert;
@@ -32,14 +34,27 @@ int failed(const char* what) {
     return 2;
 }
 
+// Runs a task of the store to its end, spinning the event loop while it waits.
+template <class T> T finish(QCoro::Task<T> task) {
+    std::optional<T> out;
+    [](QCoro::Task<T> t, std::optional<T>& result) -> QCoro::Task<> {
+        result = co_await t;
+    }(std::move(task), out);
+    while (!out) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return std::move(*out);
+}
+
+void finish(QCoro::Task<> task) {
+    while (!task.isReady()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+}
+
 // Opening without the warning catalogue: the file exists and is valid here.
 bool open() {
-    bool done = false;
-    [](bool& flag) -> QCoro::Task<> {
-        co_await store::AcquireReminderFile();
-        flag = true;
-    }(done);
-    return done && store::reminderFileIsOpen();
+    return finish(store::AcquireReminderFile()) && store::reminderFileIsOpen();
 }
 
 bool findById(store::ReminderFile& file, std::uint32_t id) {
@@ -57,7 +72,7 @@ int change(std::uint32_t id, const QString& text) {
         return failed("read");
     }
     store::setWordText(file.record(), text);
-    file.put();
+    finish(file.put());
     return runtime::errorCode() == 0 ? 0 : failed("put");
 }
 
@@ -88,7 +103,7 @@ int lock(int ms) {
     std::printf("locked\n");
     std::fflush(stdout);
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-    file.commit();
+    finish(file.commit());
     return 0;
 }
 
@@ -110,12 +125,12 @@ int writer(int rows) {
             file.record().wordId = batch * 100000 + std::uint32_t(i);
             store::setWordText(file.record(), QStringLiteral("batch %1 row %2").arg(batch).arg(i));
             file.record().date = std::int32_t(batch);
-            file.add();
+            finish(file.add());
             if (runtime::errorCode() != 0) {
                 return failed("add");
             }
         }
-        file.commit();
+        finish(file.commit());
         if (runtime::errorCode() != 0) {
             return failed("commit");
         }

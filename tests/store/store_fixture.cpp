@@ -11,7 +11,7 @@ void StoreTest::TearDown() {
 
 void StoreTest::acquire() {
     const std::size_t before = boxes.shown().size();
-    runTask(store::AcquireReminderFile());
+    ASSERT_EQ(runTaskFor(store::AcquireReminderFile()), std::optional<bool>(true));
     ASSERT_TRUE(store::reminderFileIsOpen());
     ASSERT_EQ(boxes.shown().size(), before)
         << "opening showed " << qPrintable(boxLine(boxes.last()));
@@ -31,7 +31,7 @@ int StoreTest::addReminder(std::uint32_t id, const QString& text, std::int32_t d
     store::setWordText(file.record(), text);
     file.record().date = date;
     file.record().time = time;
-    file.add();
+    runTask(file.add());
     return runtime::errorCode();
 }
 

@@ -147,10 +147,10 @@ TEST_F(TwoStations, AStationKilledInTheMiddleOfAWriteLeavesWholeTransactions) {
         while (!file.atEnd()) {
             file.next();
             if (file.record().wordId >= 100000) {
-                file.remove();
+                runTask(file.remove());
             }
         }
-        file.commit();
+        runTask(file.commit());
         releaseAll();
     }
     EXPECT_GT(cutOff, 0) << "no kill landed inside a transaction";

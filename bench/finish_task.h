@@ -1,0 +1,33 @@
+#pragma once
+// Runs a task to its end from the benchmark's plain code, spinning the event loop while
+// it waits (a write that meets a lock waits on a timer).
+
+#include <QCoreApplication>
+#include <QCoro/QCoroTask>
+#include <QEventLoop>
+
+#include <optional>
+#include <utility>
+
+namespace vocalert::bench {
+
+inline void finish(QCoro::Task<> task) {
+    while (!task.isReady()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+}
+
+template <class T> T finishWith(QCoro::Task<T> task) {
+    std::optional<T> out;
+    bool done = false;
+    auto waiter = [](QCoro::Task<T> t, std::optional<T>& result, bool& flag) -> QCoro::Task<> {
+        result = co_await t;
+        flag = true;
+    }(std::move(task), out, done);
+    while (!done) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return std::move(*out);
+}
+
+} // namespace vocalert::bench
