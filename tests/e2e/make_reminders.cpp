@@ -26,15 +26,13 @@ struct Sample {
 };
 
 const Sample Samples[] = {
-    {"Call the dentist", 1, QTime(9, 30), 2},
-    {"Team meeting in room 4", 0, QTime(14, 0), 1},
-    {"Take the pills", -1, QTime(8, 0), 3},
-    {"Water the plants", 3, QTime(18, 45), 1},
+    {"Call the dentist", 1, QTime(9, 30), 2},      {"Team meeting in room 4", 0, QTime(14, 0), 1},
+    {"Take the pills", -1, QTime(8, 0), 3},        {"Water the plants", 3, QTime(18, 45), 1},
     {"Pick up the children", 0, QTime(15, 30), 5},
 };
 
-bool addOne(store::ReminderFile& file, std::uint32_t id, const QString& word, qint32 date,
-            qint32 time, int repeats) {
+QCoro::Task<bool> addOne(store::ReminderFile& file, std::uint32_t id, const QString& word,
+                         qint32 date, qint32 time, int repeats) {
     file.clear();
     store::ReminderRecord& r = file.record();
     r.wordId = id;
@@ -47,12 +45,12 @@ bool addOne(store::ReminderFile& file, std::uint32_t id, const QString& word, qi
     r.time = time;
     r.mirroredTime = time;
     r.deleteReminder[0] = '0';
-    file.add();
+    co_await file.add();
     if (runtime::errorCode() != 0) {
         std::fprintf(stderr, "add %u failed: %s\n", id, qPrintable(runtime::currentError().text));
-        return false;
+        co_return false;
     }
-    return true;
+    co_return true;
 }
 
 QCoro::Task<int> write(int count) {
@@ -69,8 +67,8 @@ QCoro::Task<int> write(int count) {
     std::uint32_t id = 0;
     for (const Sample& s : Samples) {
         const qint32 date = s.daysAhead < 0 ? 0 : runtime::dayNumber(today.addDays(s.daysAhead));
-        if (!addOne(file, ++id, QString::fromUtf8(s.word), date, runtime::timeValue(s.time),
-                    s.repeats)) {
+        if (!co_await addOne(file, ++id, QString::fromUtf8(s.word), date,
+                             runtime::timeValue(s.time), s.repeats)) {
             file.rollback();
             co_return 1;
         }
@@ -79,13 +77,14 @@ QCoro::Task<int> write(int count) {
         ++id;
         const qint32 date = runtime::dayNumber(today.addDays(static_cast<int>(id % 60)));
         const qint32 time = runtime::timeValue(QTime(8 + id % 12, static_cast<int>(id % 60)));
-        if (!addOne(file, id, QStringLiteral("Generated reminder %1").arg(id, 6, 10, QChar('0')),
-                    date, time, 1 + static_cast<int>(id % 3))) {
+        if (!co_await addOne(file, id,
+                             QStringLiteral("Generated reminder %1").arg(id, 6, 10, QChar('0')),
+                             date, time, 1 + static_cast<int>(id % 3))) {
             file.rollback();
             co_return 1;
         }
     }
-    file.commit();
+    co_await file.commit();
     co_return runtime::errorCode() == 0 ? 0 : 1;
 }
 
