@@ -1,56 +1,45 @@
+#include "runtime/control.h"
+
+#include "runtime/control_watch.h"
 #include "runtime/fonts.h"
 #include "runtime/images.h"
 #include "runtime/window.h"
 
 #include <QAbstractButton>
-#include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QProgressBar>
-#include <QPushButton>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QWidget>
 
 namespace vocalert::runtime {
 
-Control::Control(const ControlDescription& description, QWidget* widget)
-    : description_(description), widget_(widget) {}
+Control::Control(const ControlDescription& description, Window& window)
+    : description_(description), window_(window), watch_(std::make_unique<ControlWatch>(*this)) {}
 
-Control::~Control() = default;
+Control::~Control() {
+    // Connections and filters first, then the widget: taking a focused widget down moves
+    // the focus, and nothing of that may reach this half-destroyed control.
+    watch_.reset();
+    delete widget_.data();
+}
+
+QObject* Control::context() const {
+    return watch_.get();
+}
 
 QWidget* Control::widget() const {
-    return static_cast<QWidget*>(widget_.data());
+    return widget_.data();
+}
+
+void Control::setWidget(QWidget* widget) {
+    widget_ = widget;
 }
 
 QString Control::text() const {
-    if (auto* label = qobject_cast<QLabel*>(widget())) {
-        return label->text();
-    }
-    if (auto* button = qobject_cast<QAbstractButton*>(widget())) {
-        return button->text();
-    }
-    if (auto* edit = qobject_cast<QLineEdit*>(widget())) {
-        return edit->text();
-    }
-    if (auto* bar = qobject_cast<QProgressBar*>(widget())) {
-        return QString::number(bar->value());
-    }
     return description_.text;
 }
 
 void Control::setText(const QString& text) {
     description_.text = text;
-    if (auto* label = qobject_cast<QLabel*>(widget())) {
-        label->setText(text);
-    } else if (auto* check = qobject_cast<QCheckBox*>(widget())) {
-        check->setText(text);
-    } else if (auto* button = qobject_cast<QAbstractButton*>(widget())) {
-        button->setText(text);
-    } else if (auto* edit = qobject_cast<QLineEdit*>(widget())) {
-        edit->setText(text);
-    } else if (auto* bar = qobject_cast<QProgressBar*>(widget())) {
-        bar->setValue(text.toInt());
-    } else if (QWidget* w = widget()) {
-        w->setWindowTitle(text);
-    }
 }
 
 void Control::setIcon(const QString& iconName) {
@@ -82,117 +71,94 @@ bool Control::isVisible() const {
 }
 
 void Control::bind(std::function<QString()> get, std::function<void(const QString&)> set) {
-    get_ = std::move(get);
-    set_ = std::move(set);
+    getText_ = std::move(get);
+    setText_ = std::move(set);
+    getNumber_ = {};
+    setNumber_ = {};
+}
+
+void Control::bindNumber(std::function<qint64()> get, std::function<void(qint64)> set) {
+    getNumber_ = std::move(get);
+    setNumber_ = std::move(set);
+    getText_ = {};
+    setText_ = {};
 }
 
 void Control::display() {
-    if (!get_) {
-        return;
-    }
-    const QString value = get_();
-    if (auto* check = qobject_cast<QCheckBox*>(widget())) {
-        check->setChecked(value == QLatin1String("1"));
-    } else {
-        setText(value);
+    if (getText_) {
+        setText(getText_());
+    } else if (getNumber_) {
+        setText(QString::number(getNumber_()));
     }
 }
 
-void Control::update() {
-    if (!set_) {
-        return;
-    }
-    if (auto* check = qobject_cast<QCheckBox*>(widget())) {
-        set_(check->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    } else {
-        set_(text());
+bool Control::update() {
+    return true;
+}
+
+void Control::raise(EventKind kind) const {
+    raise(Event{kind, field()});
+}
+
+void Control::raise(Event event) const {
+    event.field = field();
+    window_.userEvent(event);
+}
+
+void Control::watch(QWidget* widget) {
+    widget->installEventFilter(watch_.get());
+    for (QWidget* child : widget->findChildren<QWidget*>()) {
+        child->installEventFilter(watch_.get());
     }
 }
 
-// Builds the widget of one control on `parent`; geometry in pixels is set by the window.
-QWidget* createControlWidget(const ControlDescription& d, QWidget* parent, Window& window) {
-    QWidget* widget = nullptr;
-    switch (d.kind) {
-    case ControlKind::Button: {
-        auto* button = new QPushButton(d.text, parent);
-        if (!d.icon.isEmpty()) {
-            button->setIcon(iconFor(d.icon));
+bool Control::filterEvent(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::FocusIn: {
+        // Coming back to the window, or from a popup, is no move between controls.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            raise(EventKind::Selected);
         }
-        button->setDefault(d.defaultButton);
-        button->setAutoDefault(false);
-        const int field = d.field;
-        QObject::connect(button, &QPushButton::clicked, &window, [&window, field] {
-            window.userEvent({EventKind::Accepted, field});
-        });
-        widget = button;
         break;
     }
-    case ControlKind::Text:
-    case ControlKind::Prompt: {
-        auto* label = new QLabel(d.text, parent);
-        label->setTextFormat(Qt::PlainText);
-        if (d.centred) {
-            label->setAlignment(Qt::AlignCenter);
+    case QEvent::FocusOut: {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            focusLeft();
         }
-        if (d.transparent) {
-            label->setAttribute(Qt::WA_TranslucentBackground);
-            label->setAutoFillBackground(false);
+        break;
+    }
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            return enterPressed();
         }
-        widget = label;
         break;
     }
-    case ControlKind::Image: {
-        auto* label = new QLabel(parent);
-        label->setScaledContents(true);
-        label->setPixmap(pictureFor(d.text.isEmpty() ? d.icon : d.text));
-        widget = label;
+    default:
         break;
     }
-    case ControlKind::Region: {
-        widget = new QWidget(parent);
-        widget->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-        break;
+    (void)watched;
+    return false;
+}
+
+bool Control::enterPressed() {
+    return window_.pressDefaultButton();
+}
+
+bool ControlWatch::eventFilter(QObject* watched, QEvent* event) {
+    if (control_.filterEvent(watched, event)) {
+        return true;
     }
-    case ControlKind::Progress: {
-        auto* bar = new QProgressBar(parent);
-        bar->setRange(d.rangeLow, d.rangeHigh > d.rangeLow ? d.rangeHigh : 100);
-        bar->setTextVisible(false);
-        widget = bar;
-        break;
-    }
-    case ControlKind::CheckBox: {
-        auto* check = new QCheckBox(d.text, parent);
-        const int field = d.field;
-        QObject::connect(check, &QCheckBox::clicked, &window, [&window, field] {
-            if (Control* c = window.control(field)) {
-                c->update();
-            }
-            window.userEvent({EventKind::Accepted, field});
-        });
-        widget = check;
-        break;
-    }
-    case ControlKind::Entry: {
-        auto* edit = new QLineEdit(d.text, parent);
-        const int field = d.field;
-        QObject::connect(edit, &QLineEdit::editingFinished, &window, [&window, field] {
-            if (Control* c = window.control(field)) {
-                c->update();
-            }
-            window.userEvent({EventKind::Accepted, field});
-        });
-        widget = edit;
-        break;
-    }
-    case ControlKind::Spin:
-    case ControlKind::List:
-    case ControlKind::TabSheet:
-    case ControlKind::OptionGroup:
-    case ControlKind::Radio:
-        // Built by the windows that use them, as their behaviour lands.
-        widget = new QLabel(d.text, parent);
-        break;
-    }
+    return QObject::eventFilter(watched, event);
+}
+
+namespace {
+
+// The look every kind shares: name, font and colour, tooltip, status message, enabled.
+void applyCommonLook(QWidget* widget, const ControlDescription& d, QWidget* parent) {
     widget->setObjectName(d.label);
     if (!d.font.family.isEmpty() || d.font.pointSize > 0 || d.font.bold || d.font.italic) {
         widget->setFont(fontFor(d.font, parent->font()));
@@ -211,7 +177,55 @@ QWidget* createControlWidget(const ControlDescription& d, QWidget* parent, Windo
         widget->setStatusTip(d.statusMessage);
     }
     widget->setEnabled(!d.disabled);
-    return widget;
+}
+
+} // namespace
+
+std::unique_ptr<Control> createControl(const ControlDescription& description, QWidget* parent,
+                                       Window& window) {
+    std::unique_ptr<Control> control;
+    const ControlDescription& d = description;
+    switch (d.kind) {
+    case ControlKind::Button:
+        control.reset(new ButtonControl(d, window));
+        break;
+    case ControlKind::Text:
+    case ControlKind::Prompt:
+    case ControlKind::Region:
+    case ControlKind::Image:
+        control.reset(new StaticControl(d, window));
+        break;
+    case ControlKind::Entry:
+        control.reset(new EntryControl(d, window));
+        break;
+    case ControlKind::Spin:
+        control.reset(new SpinControl(d, window));
+        break;
+    case ControlKind::CheckBox:
+        control.reset(new CheckBoxControl(d, window));
+        break;
+    case ControlKind::List:
+        control.reset(new ListControl(d, window));
+        break;
+    case ControlKind::TabSheet:
+        control.reset(new TabSheetControl(d, window));
+        break;
+    case ControlKind::Progress:
+        control.reset(new ProgressControl(d, window));
+        break;
+    case ControlKind::OptionGroup:
+        control.reset(new OptionGroupControl(d, window));
+        break;
+    }
+    if (!control) {
+        control.reset(new StaticControl(d, window));
+    }
+    control->build(parent);
+    if (QWidget* widget = control->widget()) {
+        control->watch(widget); // first, so that the control sees its own font arrive
+        applyCommonLook(widget, description, parent);
+    }
+    return control;
 }
 
 } // namespace vocalert::runtime

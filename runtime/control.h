@@ -21,13 +21,21 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
+class QEvent;
+class QKeyEvent;
+class QObject;
+class QScrollBar;
+class QTreeView;
 class QWidget;
 
 namespace vocalert::runtime {
 
 class Window;
+class ControlWatch;
+class ListRowsModel;
 
 class Control {
 public:
@@ -70,10 +78,28 @@ public:
 
 protected:
     Control(const ControlDescription& description, Window& window);
+    // Makes the Qt widget of the control on `parent`; called once, by createControl.
+    virtual void build(QWidget* parent) = 0;
     void setWidget(QWidget* widget);
     // Queues an event of this control, caused by the user.
     void raise(EventKind kind) const;
     void raise(Event event) const;
+
+    // The object every Qt connection and event filter of the control hangs on. It goes
+    // before the widget does, so nothing the widget emits while it is taken down reaches a
+    // control that is no longer there.
+    QObject* context() const;
+    // Routes the events of `widget` (and of its children) through filterEvent().
+    void watch(QWidget* widget);
+    // Events of the watched widgets, before they reach them; true when handled. By
+    // default a control raises Selected when it gets the focus and hands Enter to
+    // enterPressed().
+    virtual bool filterEvent(QObject* watched, QEvent* event);
+    // Enter (without Ctrl) pressed in the control: by default the window's default button
+    // is pressed. Returns true when the key was used.
+    virtual bool enterPressed();
+    // The focus left the control for another one of the window.
+    virtual void focusLeft() {}
 
     ControlDescription description_;
     Window& window_;
@@ -83,6 +109,9 @@ protected:
     std::function<qint64()> getNumber_;
     std::function<void(qint64)> setNumber_;
 
+private:
+    std::unique_ptr<ControlWatch> watch_;
+    friend class ControlWatch;
     friend std::unique_ptr<Control> createControl(const ControlDescription&, QWidget*, Window&);
 };
 
@@ -97,15 +126,26 @@ class ButtonControl : public Control {
 public:
     // Presses the button as the user would.
     void click();
+    QString text() const override;
+    void setText(const QString& text) override;
 
 protected:
     using Control::Control;
+    void build(QWidget* parent) override;
+    bool enterPressed() override;
+    friend std::unique_ptr<Control> createControl(const ControlDescription&, QWidget*, Window&);
 };
 
 // Text, Prompt, Image and Region controls: shown, never edited.
 class StaticControl : public Control {
+public:
+    QString text() const override;
+    void setText(const QString& text) override;
+
 protected:
     using Control::Control;
+    void build(QWidget* parent) override;
+    friend std::unique_ptr<Control> createControl(const ControlDescription&, QWidget*, Window&);
 };
 
 // A one-line entry with a picture. Accepted when the user leaves it or presses Enter
@@ -117,9 +157,29 @@ public:
     // As if the user replaced the text with `text` and left the control: Accepted or
     // Rejected follows as for typed input.
     void enter(const QString& text);
+    QString text() const override;
+    // Shows `text` as the program's own (not as typed input).
+    void setText(const QString& text) override;
+    void display() override;
+    bool update() override;
 
 protected:
     using Control::Control;
+    void build(QWidget* parent) override;
+    bool enterPressed() override;
+    void focusLeft() override;
+    // Takes typed input if there is any: Accepted when it was taken, Rejected when it does
+    // not fit. Returns false when it was rejected.
+    bool commitInput();
+    // The bound value as the control shows it.
+    QString shownValue() const;
+    // Reads typed text through the picture into a number; nothing when it does not fit.
+    std::optional<qint64> readNumber(const QString& typed) const;
+    // Whether a number typed by the user may be taken (a spin checks its range).
+    virtual bool acceptsNumber(qint64) const { return true; }
+    bool hasTypedInput() const;
+    void markTaken();
+    friend std::unique_ptr<Control> createControl(const ControlDescription&, QWidget*, Window&);
 };
 
 // An entry with up and down arrows. The arrows (and the Up/Down keys) step the value by
@@ -133,9 +193,18 @@ public:
     void stepDown();
     qint64 low() const { return description_.rangeLow; }
     qint64 high() const { return description_.rangeHigh; }
+    // Where `steps` steps (negative: down) from `value` land, without changing anything.
+    qint64 stepped(qint64 value, int steps) const;
+    // The value the spin holds now: what is typed if it reads, else the bound value.
+    qint64 value() const;
 
 protected:
     using EntryControl::EntryControl;
+    void build(QWidget* parent) override;
+    bool acceptsNumber(qint64 value) const override;
+    void step(int steps);
+    friend std::unique_ptr<Control> createControl(const ControlDescription&, QWidget*, Window&);
+    friend class SpinBox;
 };
 
 // A check box bound to text: trueValue when ticked, falseValue when cleared; any other
@@ -148,9 +217,14 @@ public:
     void setChecked(bool checked);
     // Toggles it as the user would.
     void click();
+    QString text() const override;
+    void setText(const QString& text) override;
+    void display() override;
 
 protected:
     using Control::Control;
+    void build(QWidget* parent) override;
+    friend std::unique_ptr<Control> createControl(const ControlDescription&, QWidget*, Window&);
 };
 
 // A group of radio buttons bound to text: the value of the radio that is on. Accepted when
@@ -162,9 +236,14 @@ public:
     void setValue(const QString& value);
     // Picks the radio with this value as the user would.
     void choose(const QString& value);
+    QString text() const override;
+    void setText(const QString& text) override;
+    void display() override;
 
 protected:
     using Control::Control;
+    void build(QWidget* parent) override;
+    friend std::unique_ptr<Control> createControl(const ControlDescription&, QWidget*, Window&);
 };
 
 // A tab sheet: the tabs of ControlDescription::items, numbered from 1. When the user picks
@@ -176,9 +255,12 @@ public:
     void setCurrentTab(int tab);
     // Picks a tab as the user would.
     void choose(int tab);
+    int tabCount() const;
 
 protected:
     using Control::Control;
+    void build(QWidget* parent) override;
+    friend std::unique_ptr<Control> createControl(const ControlDescription&, QWidget*, Window&);
 };
 
 // A progress bar over the description's range.
@@ -186,9 +268,14 @@ class ProgressControl : public Control {
 public:
     int value() const;
     void setValue(int value);
+    QString text() const override;
+    void setText(const QString& text) override;
+    void display() override;
 
 protected:
     using Control::Control;
+    void build(QWidget* parent) override;
+    friend std::unique_ptr<Control> createControl(const ControlDescription&, QWidget*, Window&);
 };
 
 // One column of a list format "125L|M~Reminder~@s30@": its width in dialogue units, its
@@ -261,8 +348,36 @@ public:
     void reportKeys(const std::vector<KeyCode>& keys);
     void setTypeAhead(bool on);
 
+    ~ListControl() override;
+
 protected:
     using Control::Control;
+    void build(QWidget* parent) override;
+    bool filterEvent(QObject* watched, QEvent* event) override;
+    friend std::unique_ptr<Control> createControl(const ControlDescription&, QWidget*, Window&);
+
+private:
+    bool paged() const { return description_.paged; }
+    bool reports(KeyCode key) const;
+    bool handleKey(QKeyEvent& key);
+    bool handleMouse(QEvent* event);
+    bool handleWheel(QEvent* event);
+    void barAction(int action);
+    void userMovedHighlight();
+    int rowHeight() const;
+    void measureLines(int first);
+    void fitLinesColumn();
+    void selectQuietly(int row);
+
+    std::vector<ListColumn> columns_;
+    std::vector<KeyCode> reported_;
+    bool typeAhead_ = false;
+    bool quiet_ = false;        // the program, not the user, moves the highlight
+    int wheelRest_ = 0;         // wheel turns not yet a whole step
+    int linesWidth_ = 0;        // a list of lines: the width its longest line needs
+    QTreeView* view_ = nullptr; // owned by the widget
+    QScrollBar* bar_ = nullptr; // a paged list's own scroll bar
+    ListRowsModel* model_ = nullptr;
 };
 
 } // namespace vocalert::runtime

@@ -3,6 +3,7 @@
 #include "runtime/thread.h"
 #include "runtime/window_host.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
@@ -14,24 +15,25 @@
 
 namespace vocalert::runtime {
 
-QWidget* createControlWidget(const ControlDescription& d, QWidget* parent, Window& window);
-
 namespace {
 std::vector<Window*>& registry() {
     static std::vector<Window*> windows;
     return windows;
 }
 
-bool isDataControl(ControlKind kind) {
-    switch (kind) {
-    case ControlKind::Entry:
-    case ControlKind::Spin:
-    case ControlKind::CheckBox:
-    case ControlKind::OptionGroup:
-        return true;
-    default:
+// Whether the control's widget (or one inside it) can take the focus.
+bool takesFocus(const Control& control) {
+    QWidget* w = control.widget();
+    if (!w || !w->isEnabled() || w->isHidden()) {
         return false;
     }
+    if (w->focusPolicy() & Qt::TabFocus) {
+        return true;
+    }
+    const auto inner = w->findChildren<QWidget*>();
+    return std::any_of(inner.begin(), inner.end(), [](const QWidget* child) {
+        return (child->focusPolicy() & Qt::TabFocus) && child->isEnabled() && !child->isHidden();
+    });
 }
 } // namespace
 
@@ -81,8 +83,8 @@ Window::~Window() {
 void Window::buildControls() {
     QWidget* parent = host_->content();
     for (const ControlDescription& d : description_.controls) {
-        QWidget* widget = createControlWidget(d, parent, *this);
-        controls_.push_back(std::make_unique<Control>(d, widget));
+        controls_.push_back(createControl(d, parent, *this));
+        QWidget* widget = controls_.back()->widget();
         if (d.at.x >= 0 && d.at.y >= 0) {
             const QSize natural = widget->sizeHint();
             const int w = d.at.width > 0 ? duToPixelsX(d.at.width) : natural.width();
@@ -91,7 +93,13 @@ void Window::buildControls() {
         }
         host_->controlAdded(widget);
     }
-    // Regions only watch the mouse: keep them beneath what they cover.
+    // Tab sheets and regions lie beneath the controls placed over them, whatever their
+    // place in the window's order: a sheet frames them, a region only watches the mouse.
+    for (const auto& c : controls_) {
+        if (c->kind() == ControlKind::TabSheet && c->widget()) {
+            c->widget()->lower();
+        }
+    }
     for (const auto& c : controls_) {
         if (c->kind() == ControlKind::Region && c->widget()) {
             c->widget()->lower();
@@ -327,14 +335,55 @@ void Window::select(int field) {
             acceptingAll_ = false;
         }
     }
-    if (Control* c = control(field); c && c->widget()) {
-        c->widget()->setFocus(Qt::OtherFocusReason);
+    // A prompt or a text takes no focus: it passes it on to the next control that does.
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        if (controls_[i]->field() != field) {
+            continue;
+        }
+        for (std::size_t j = i; j < controls_.size(); ++j) {
+            if (takesFocus(*controls_[j])) {
+                controls_[j]->widget()->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+        return;
     }
 }
 
-int Window::focusedField() const {
+void Window::focusNextControl(const Control& from) {
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        if (controls_[i].get() != &from) {
+            continue;
+        }
+        for (std::size_t step = 1; step < controls_.size(); ++step) {
+            Control& next = *controls_[(i + step) % controls_.size()];
+            if (takesFocus(next)) {
+                next.widget()->setFocus(Qt::TabFocusReason);
+                return;
+            }
+        }
+        return;
+    }
+}
+
+bool Window::pressDefaultButton() {
     for (const auto& c : controls_) {
-        if (c->widget() && c->widget()->hasFocus()) {
+        if (c->description().defaultButton && c->kind() == ControlKind::Button && c->isEnabled()) {
+            static_cast<ButtonControl*>(c.get())->click();
+            return true;
+        }
+    }
+    return false;
+}
+
+void Window::setEnterActsAsTab(bool on) {
+    enterActsAsTab_ = on;
+}
+
+int Window::focusedField() const {
+    const QWidget* focus = QApplication::focusWidget();
+    for (const auto& c : controls_) {
+        if (c->widget() && focus && (c->widget() == focus || c->widget()->isAncestorOf(focus))) {
             return c->field();
         }
     }
@@ -344,7 +393,7 @@ int Window::focusedField() const {
 std::vector<int> Window::dataFields() const {
     std::vector<int> fields;
     for (const auto& c : controls_) {
-        if (isDataControl(c->kind()) && c->isEnabled()) {
+        if (c->isDataControl()) {
             fields.push_back(c->field());
         }
     }

@@ -108,6 +108,11 @@ public:
 
     // Used by the runtime's widgets: queue an event caused by the user.
     void userEvent(const Event& event);
+    // Used by the controls: Enter pressed outside a button presses the window's default
+    // button; returns false when the window has none that is enabled.
+    bool pressDefaultButton();
+    // Used by the controls: moves the focus on from `from` as Tab does.
+    void focusNextControl(const Control& from);
 
     QWidget* widget() const;
 

@@ -1,0 +1,185 @@
+#include "runtime/control.h"
+
+#include "runtime/clock.h"
+#include "runtime/date_time.h"
+#include "runtime/pictures.h"
+
+#include <QAbstractSpinBox>
+#include <QLineEdit>
+#include <QPointer>
+
+#include <algorithm>
+#include <limits>
+
+namespace vocalert::runtime {
+
+// The spin's widget: a line with arrows whose steps the control computes, since values
+// run past what QSpinBox holds (n13) and stand for dates and times.
+class SpinBox : public QAbstractSpinBox {
+public:
+    SpinBox(SpinControl& owner, QWidget* parent)
+        : QAbstractSpinBox(parent), owner_(owner), alive_(owner.context()) {
+        setKeyboardTracking(false);
+        setAccelerated(true);
+    }
+
+    using QAbstractSpinBox::lineEdit;
+
+    void stepBy(int steps) override {
+        if (alive_) {
+            owner_.step(steps);
+        }
+    }
+
+protected:
+    StepEnabled stepEnabled() const override {
+        if (isReadOnly() || !isEnabled()) {
+            return StepNone;
+        }
+        return StepUpEnabled | StepDownEnabled;
+    }
+
+private:
+    SpinControl& owner_;
+    QPointer<QObject> alive_; // gone once the control is being taken down
+};
+
+namespace {
+
+qint64 addSaturating(qint64 a, qint64 b) {
+    qint64 sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) {
+        return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    }
+    return sum;
+}
+
+qint64 largestNumber(int places) {
+    qint64 largest = 1;
+    for (int i = 0; i < places && largest <= std::numeric_limits<qint64>::max() / 10; ++i) {
+        largest *= 10;
+    }
+    return largest - 1;
+}
+
+struct Limits {
+    qint64 low = 0;
+    qint64 high = 0;
+    bool bounded = false;
+};
+
+} // namespace
+
+void SpinControl::build(QWidget* parent) {
+    auto* spin = new SpinBox(*this, parent);
+    const auto picture = readPicture(description_.picture);
+    if (picture && picture->kind == PictureKind::Text) {
+        spin->lineEdit()->setMaxLength(picture->places);
+    }
+    if (picture &&
+        (picture->kind == PictureKind::Number || picture->kind == PictureKind::Pattern)) {
+        spin->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    spin->lineEdit()->setText(description_.text);
+    setWidget(spin);
+}
+
+qint64 SpinControl::stepped(qint64 value, int steps) const {
+    const auto picture = readPicture(description_.picture);
+    const PictureKind kind = picture ? picture->kind : PictureKind::Number;
+    const qint64 unit = std::max<qint64>(1, description_.step);
+    Limits limits{description_.rangeLow, description_.rangeHigh,
+                  description_.rangeLow < description_.rangeHigh};
+
+    if (kind == PictureKind::ShortTime || kind == PictureKind::LongTime) {
+        // A time steps within the day; a repeat pushed past midnight counts as the time of
+        // day it has reached.
+        if (!limits.bounded) {
+            limits = {FirstTime, LastTime, true};
+        }
+        if (value > LastTime) {
+            value = (value - 1) % TimeUnitsPerDay + 1;
+        }
+    } else if (kind == PictureKind::ShortDate || kind == PictureKind::LongDate) {
+        if (!limits.bounded) {
+            limits = {1, lastDayNumber(), true};
+        }
+        if (value == NoDate) {
+            return std::clamp<qint64>(today(), limits.low, limits.high); // no date yet: today
+        }
+    } else if (picture && kind == PictureKind::Number && !limits.bounded) {
+        limits = {0, largestNumber(picture->places), true}; // unsigned, in its places
+    }
+    if (!limits.bounded) {
+        return addSaturating(value, steps * unit);
+    }
+    // The last value reachable from the low end by whole steps.
+    const qint64 top = limits.low + (limits.high - limits.low) / unit * unit;
+    if (value < limits.low || value > limits.high) {
+        // Shown as it is until the user steps; the first step lands inside the range.
+        return std::clamp(value, limits.low, top);
+    }
+    const qint64 next = addSaturating(value, steps * unit);
+    if (next > limits.high || next > top) {
+        return std::max(top, steps > 0 ? std::min(value, limits.high) : top);
+    }
+    return std::max(next, limits.low);
+}
+
+qint64 SpinControl::value() const {
+    qint64 bound = 0;
+    if (getNumber_) {
+        bound = getNumber_();
+    } else if (getText_) {
+        bound = readNumber(getText_()).value_or(0);
+    } else {
+        bound = readNumber(text()).value_or(0);
+    }
+    if (hasTypedInput()) {
+        return readNumber(text()).value_or(bound);
+    }
+    return bound;
+}
+
+bool SpinControl::acceptsNumber(qint64 value) const {
+    const auto picture = readPicture(description_.picture);
+    const bool dateOrTime = picture && picture->kind != PictureKind::Text &&
+                            picture->kind != PictureKind::Number &&
+                            picture->kind != PictureKind::Pattern;
+    if (dateOrTime && value == 0) {
+        return true; // emptied: no date, no time
+    }
+    if (description_.rangeLow < description_.rangeHigh) {
+        return value >= description_.rangeLow && value <= description_.rangeHigh;
+    }
+    return true;
+}
+
+void SpinControl::step(int steps) {
+    if (!isEnabled() || steps == 0) {
+        return;
+    }
+    if (hasTypedInput() && !commitInput()) {
+        return; // typed text that does not fit is not stepped from
+    }
+    const qint64 next = stepped(value(), steps);
+    const auto picture = readPicture(description_.picture);
+    const QString shown = picture ? formatPicture(*picture, next).trimmed() : QString::number(next);
+    if (setNumber_) {
+        setNumber_(next);
+    } else if (setText_) {
+        setText_(shown);
+    }
+    setText(shown);
+    raise(EventKind::Accepted);
+}
+
+void SpinControl::stepUp() {
+    step(1);
+}
+
+void SpinControl::stepDown() {
+    step(-1);
+}
+
+} // namespace vocalert::runtime

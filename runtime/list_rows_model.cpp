@@ -1,0 +1,112 @@
+#include "runtime/list_rows_model.h"
+
+#include <QSize>
+
+namespace vocalert::runtime {
+
+ListRowsModel::ListRowsModel(bool paged, std::vector<ListColumn> columns, QObject* parent)
+    : QAbstractTableModel(parent), paged_(paged), columns_(std::move(columns)) {}
+
+int ListRowsModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid()) {
+        return 0;
+    }
+    return static_cast<int>(paged_ ? page_.size() : static_cast<std::size_t>(lines_.size()));
+}
+
+int ListRowsModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : std::max(1, static_cast<int>(columns_.size()));
+}
+
+QString ListRowsModel::cell(int row, int column) const {
+    if (paged_) {
+        const QStringList& cells = page_[static_cast<std::size_t>(row)];
+        return column < cells.size() ? cells.at(column) : QString();
+    }
+    const QString& line = lines_.at(row);
+    if (columns_.size() <= 1) {
+        return line;
+    }
+    return line.section(QLatin1Char('\t'), column, column);
+}
+
+QString ListRowsModel::rowText(int row) const {
+    if (row < 0 || row >= rowCount()) {
+        return {};
+    }
+    return paged_ ? page_[static_cast<std::size_t>(row)].join(QLatin1Char('\t')) : lines_.at(row);
+}
+
+QVariant ListRowsModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) {
+        return {};
+    }
+    switch (role) {
+    case Qt::DisplayRole:
+        return cell(index.row(), index.column());
+    case Qt::TextAlignmentRole: {
+        const auto column = static_cast<std::size_t>(index.column());
+        const Qt::Alignment horizontal =
+            column < columns_.size() ? columns_[column].alignment : Qt::AlignLeft;
+        return QVariant::fromValue(horizontal | Qt::AlignVCenter);
+    }
+    case Qt::SizeHintRole:
+        // Every row is as high as visibleRows() counts with.
+        return rowHeight_ > 0 ? QVariant(QSize(0, rowHeight_)) : QVariant();
+    default:
+        return {};
+    }
+}
+
+QVariant ListRowsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 ||
+        static_cast<std::size_t>(section) >= columns_.size()) {
+        return {};
+    }
+    const ListColumn& column = columns_[static_cast<std::size_t>(section)];
+    if (role == Qt::DisplayRole) {
+        return column.heading;
+    }
+    if (role == Qt::TextAlignmentRole) {
+        return QVariant::fromValue(column.alignment | Qt::AlignVCenter);
+    }
+    return {};
+}
+
+Qt::ItemFlags ListRowsModel::flags(const QModelIndex& index) const {
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+void ListRowsModel::setPage(std::vector<QStringList> rows) {
+    beginResetModel();
+    page_ = std::move(rows);
+    endResetModel();
+}
+
+void ListRowsModel::setLines(QStringList lines) {
+    beginResetModel();
+    lines_ = std::move(lines);
+    endResetModel();
+}
+
+void ListRowsModel::appendLines(const QStringList& lines) {
+    if (lines.isEmpty()) {
+        return;
+    }
+    const int first = static_cast<int>(lines_.size());
+    beginInsertRows(QModelIndex(), first, first + static_cast<int>(lines.size()) - 1);
+    lines_.append(lines);
+    endInsertRows();
+}
+
+void ListRowsModel::setRowHeight(int height) {
+    if (height == rowHeight_) {
+        return;
+    }
+    rowHeight_ = height;
+    if (rowCount() > 0) {
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::SizeHintRole});
+    }
+}
+
+} // namespace vocalert::runtime
