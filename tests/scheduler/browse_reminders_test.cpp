@@ -347,28 +347,34 @@ TEST_F(BrowseTest, PageKeysTopBottomAndRowsMoveThroughAFileLargerThanAPage) {
 }
 
 TEST_F(BrowseTest, DraggingTheThumbLocatesItsStopOrGoesToEitherEnd) {
-    addNumbered(40);
+    // Texts whose first letters run from A to Z: the text stops spread over the letters.
+    const auto text = [](int i) {
+        return QChar(u'A' + i * 26 / 40) + QStringLiteral(" item %1").arg(i, 2, 10, QChar('0'));
+    };
+    for (int i = 0; i < 40; ++i) {
+        add(static_cast<std::uint32_t>(i + 1), text(i));
+    }
     runtime::Window& w = openBrowse();
-    const int rows = listOf(w).visibleRows();
     ASSERT_TRUE(spinUntil([&] { return listOf(w).hasScrollBar(); }));
 
     dragThumb(w, 100);
-    ASSERT_TRUE(spinUntil([&] { return rowTexts(w).back() == numbered(40); }));
-    EXPECT_EQ(highlightedText(w), numbered(40));
+    ASSERT_TRUE(spinUntil([&] { return rowTexts(w).back() == text(39); }));
+    EXPECT_EQ(highlightedText(w), text(39));
 
     dragThumb(w, 0);
-    ASSERT_TRUE(spinUntil([&] { return rowTexts(w).front() == numbered(1); }));
+    ASSERT_TRUE(spinUntil([&] { return rowTexts(w).front() == text(0); }));
+    EXPECT_EQ(highlightedText(w), text(0));
 
-    // Half way: the text stops spread over R001..R040 put the page about the middle.
+    // Half way: about the middle of the alphabet, the first text at or after its stop.
     dragThumb(w, 50);
-    ASSERT_TRUE(spinUntil([&] {
-        const QString first = rowTexts(w).front();
-        return first != numbered(1) && first != numbered(41 - rows);
-    }));
-    const int first = rowTexts(w).front().mid(1).toInt();
-    EXPECT_GE(first, 10);
-    EXPECT_LE(first, 30);
+    ASSERT_TRUE(spinUntil([&] { return rowTexts(w).front() != text(0); }));
+    const int first = rowTexts(w).front().mid(7).toInt();
+    EXPECT_GE(first, 15);
+    EXPECT_LE(first, 24);
     EXPECT_EQ(highlightedText(w), rowTexts(w).front());
+    // The thumb follows the reminder found: at the first stop at or after its text.
+    EXPECT_GE(listOf(w).thumbPosition(), 50);
+    EXPECT_LT(listOf(w).thumbPosition(), 70);
 }
 
 // ---- type-ahead in each order
@@ -427,6 +433,7 @@ TEST_F(BrowseTest, SwitchingTabsKeepsTheHighlightedReminder) {
     runtime::Window& w = openBrowse();
     const int rows = listOf(w).visibleRows();
     key(w, Qt::Key_PageDown);
+    ASSERT_TRUE(spinUntil([&] { return rowTexts(w).front() == numbered(rows + 1); }));
     clickRow(w, 3);
     const QString chosen = numbered(rows + 3);
     ASSERT_TRUE(spinUntil([&] { return highlightedText(w) == chosen; }));
