@@ -19,10 +19,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTreeView>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -92,20 +94,55 @@ template <class Done> bool spinUntil(Done done, int timeoutMs = 120000) {
     return true;
 }
 
+// Counts the paints of a widget (the list's rows) made once `shown` holds, to stop the clock
+// when what is to be measured has been painted.
+class PaintCount : public QObject {
+public:
+    PaintCount(QWidget* widget, std::function<bool()> shown)
+        : widget_(widget), shown_(std::move(shown)) {
+        widget_->installEventFilter(this);
+    }
+    ~PaintCount() override {
+        if (widget_) {
+            widget_->removeEventFilter(this);
+        }
+    }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == widget_ && event->type() == QEvent::Paint && shown_()) {
+            ++paints;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> widget_;
+    std::function<bool()> shown_;
+};
+
+QWidget* rowsWidget(runtime::Window* window) {
+    QWidget* list = window->list(scheduler::FieldBrowseList)->widget();
+    auto* view = list->findChild<QTreeView*>();
+    return view ? view->viewport() : list;
+}
+
 // Starts a list window as the frame's menu does; returns it once its first page is
 // painted, or nullptr.
 runtime::Window* openList() {
     runtime::startThread([](runtime::Thread& t) { return scheduler::BrowseReminders(t, {}); });
     runtime::Window* window = nullptr;
+    std::unique_ptr<PaintCount> painted;
     const bool shown = spinUntil([&] {
-        window = listWindow();
-        return window && window->list(scheduler::FieldBrowseList)->rowCount() > 0;
+        if (!window && (window = listWindow())) {
+            runtime::ListControl* list = window->list(scheduler::FieldBrowseList);
+            painted = std::make_unique<PaintCount>(rowsWidget(window),
+                                                   [list] { return list->rowCount() > 0; });
+        }
+        return painted && painted->paints > 0;
     });
-    if (!shown) {
-        return nullptr;
-    }
-    window->list(scheduler::FieldBrowseList)->widget()->repaint();
-    return window;
+    return shown ? window : nullptr;
 }
 
 bool closeList(runtime::Window* window) {
@@ -178,15 +215,15 @@ void pageDownFigure() {
     std::vector<double> ms;
     for (int i = 0; i < Repeats; ++i) {
         const QString top = firstRow(window);
+        PaintCount painted(rowsWidget(window), [&] { return firstRow(window) != top; });
         QElapsedTimer clock;
         clock.start();
         sendKey(view, Qt::Key_PageDown);
         // The window takes the key from its queue, reads the next page and shows it.
-        if (!spinUntil([&] { return firstRow(window) != top; }, 10000)) {
-            std::fprintf(stderr, "browse: page down did not move the page\n");
+        if (!spinUntil([&] { return painted.paints > 0; }, 10000)) {
+            std::fprintf(stderr, "browse: page down did not move and paint the page\n");
             break;
         }
-        list->widget()->repaint();
         ms.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
         QCoreApplication::processEvents(); // between two keys, as between two presses
     }

@@ -34,7 +34,6 @@ TEST_F(BrowseTest, WindowShowsItsTitleColumnsTabsAndButtons) {
     add(1, QStringLiteral("Call the dentist"), 90000, 1 + 6000 * 570, 3);
     runtime::Window& w = openBrowse();
     EXPECT_EQ(w.title(), QStringLiteral("Browse Reminders"));
-    EXPECT_EQ(w.statusText(1), QString()); // a document window has no status bar of its own
 
     const auto& columns = listOf(w).columns();
     ASSERT_EQ(columns.size(), 5u);
@@ -72,6 +71,14 @@ TEST_F(BrowseTest, WindowShowsItsTitleColumnsTabsAndButtons) {
         EXPECT_TRUE(client.contains(control->widget()->geometry()))
             << control->label().toStdString();
     }
+}
+
+TEST_F(BrowseTest, ActiveListWindowShowsItsMessageInTheFramesStatusBar) {
+    runtime::Window& w = openBrowse();
+    activate(w);
+    EXPECT_TRUE(spinUntil([&] {
+        return frame->statusText(1) == QStringLiteral("Browse reminders in selected sort order");
+    })) << "zone 1 shows: " << frame->statusText(1).toStdString();
 }
 
 // ---- an empty file
