@@ -62,7 +62,7 @@ void betweenEvents() {
 QString wordFor(int i) {
     const QChar letter(
         static_cast<char16_t>('A' + (static_cast<long long>(i) * 26) / (ReminderCount + 1)));
-    return letter + QStringLiteral("%1").arg(i, 7, 10, QChar('0'));
+    return letter + QStringLiteral("%1").arg(i, 7, 10, QLatin1Char('0'));
 }
 
 double fill(runtime::Thread& thread) {
@@ -79,7 +79,7 @@ double fill(runtime::Thread& thread) {
         store::ReminderRecord& r = file.record();
         r.wordId = static_cast<std::uint32_t>(i);
         store::setWordText(r, wordFor(i));
-        store::setWaveFileText(r, QStringLiteral("REM%1.WAV").arg(i % 100000, 5, 10, QChar('0')));
+        store::setWaveFileText(r, QStringLiteral("REM%1.WAV").arg(i % 100000, 5, 10, QLatin1Char('0')));
         r.repeatNum = 1;
         r.mirroredRepeatNum = 1;
         r.date = 80000 + i / 50;

@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QtGlobal>
 
+#include <functional>
+
 namespace vocalert::runtime {
 
 // The current moment in local time: the system clock, or the test clock when one is set.
@@ -29,5 +31,23 @@ void advanceTestClock(qint64 ms);
 void resetClock();
 // Whether a test clock is set.
 bool isTestClock();
+
+// The start of the minute `moment` lies in (seconds and milliseconds 0, local time).
+QDateTime minuteOf(const QDateTime& moment);
+
+// For as long as it lives, calls `onSet` each time the clock is set or moved by hand
+// (setTestClock, advanceTestClock, resetClock), so that what follows the clock, such as a
+// minute timer, looks at it again at once instead of sleeping through the jump.
+class ClockWatch {
+public:
+    explicit ClockWatch(std::function<void()> onSet);
+    ~ClockWatch();
+    ClockWatch(const ClockWatch&) = delete;
+    ClockWatch& operator=(const ClockWatch&) = delete;
+
+private:
+    std::function<void()> onSet_;
+    friend void notifyClockWatches();
+};
 
 } // namespace vocalert::runtime

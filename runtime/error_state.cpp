@@ -1,11 +1,17 @@
 #include "runtime/error_state.h"
 
+#include "runtime/thread.h"
+
 namespace vocalert::runtime {
 
 namespace {
+// The running thread's error, or the one of code that runs on no thread.
 CurrentError& state() {
-    static CurrentError error;
-    return error;
+    if (Thread* thread = runningThread()) {
+        return thread->currentError();
+    }
+    static CurrentError outsideThreads;
+    return outsideThreads;
 }
 } // namespace
 

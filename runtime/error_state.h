@@ -2,22 +2,30 @@
 // The runtime's current error: every file, list and report operation leaves a code here
 // (0 = success) and its text, which the caller tests at once. Code 90 also carries the
 // driver's own code and text (for the reminder file: SQLite's result code and message).
+//
+// Each cooperative thread has its own current error (see thread.h): while a procedure
+// waits between a failure and its report (in a box, for the next event), the operations of
+// other windows leave theirs in their own threads. Code that runs outside any thread (at
+// start-up, in a plain test) shares one more.
 
 #include <QString>
 
 namespace vocalert::runtime {
 
-// The codes the program tells apart. Other numbers may occur (5, access denied, say);
-// they are carried as plain ints.
+// Every code the program sets or tells apart, with its runtime text (errorTextFor).
 enum class ErrorCode : int {
     None = 0,
     FileNotFound = 2,
+    PathNotFound = 3,
+    TooManyOpenFiles = 4,
     AccessDenied = 5,
     NoRecord = 33,
+    FileNotOpen = 37,
     DuplicateKey = 40,
     InvalidKeyFile = 46,
     InvalidFile = 47,
     AlreadyOpen = 52,
+    TransactionNotActive = 56,
     RecordChanged = 89,
     DriverError = 90,
 };

@@ -45,6 +45,7 @@ enum class KeyCode : int {
     CtrlEnter = 6,
     Enter = 7,
     Character = 8, // a printable character; Event::text holds it
+    OtherKey = 9,  // any other key (Tab, an arrow, a function key...)
 };
 
 struct Event {
@@ -64,7 +65,8 @@ struct Event {
 
 const char* eventKindName(EventKind kind);
 
-// The runtime's last key or mouse button, read and cleared by procedures.
+// The runtime's last key or mouse button, as the user pressed it in any window of the
+// program (a right click is RightMouse, 2); read and cleared by procedures.
 KeyCode lastKeyCode();
 void setLastKeyCode(KeyCode code);
 

@@ -72,7 +72,7 @@ QString formatPattern(const Picture& picture, qint64 value) {
         value < 0 ? 0 - static_cast<quint64>(value) : static_cast<quint64>(value);
     const QString digits =
         QString::number(magnitude).rightJustified(picture.digitPlaces, QLatin1Char('0'));
-    return (sign + digits).rightJustified(picture.places, QLatin1Char(' '));
+    return QString(sign + digits).rightJustified(picture.places, QLatin1Char(' '));
 }
 
 QString twoDigits(int n) {

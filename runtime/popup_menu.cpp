@@ -1,5 +1,6 @@
 #include "runtime/popup_menu.h"
 
+#include "runtime/thread.h"
 #include "runtime/window.h"
 
 #include <QAction>
@@ -54,16 +55,17 @@ struct MenuClosed {
     void await_resume() const noexcept {}
 };
 
-void finish(const std::shared_ptr<MenuOutcome>& outcome, QObject* context) {
+void finish(const std::shared_ptr<MenuOutcome>& outcome, Thread* thread) {
     if (outcome->resumeQueued) {
         return;
     }
     outcome->resumeQueued = true;
     QMetaObject::invokeMethod(
-        context,
-        [outcome] {
+        qApp,
+        [outcome, thread] {
             outcome->closed = true;
             if (auto handle = std::exchange(outcome->waiter, {})) {
+                markRunning(thread);
                 handle.resume();
             }
         },
@@ -80,7 +82,9 @@ QCoro::Task<int> popupMenu(Window& window, QString menuText, QPoint at) {
     const std::vector<MenuItem> items = itemsOf(menuText);
     if (responder()) {
         PopupMenuResponder answer = responder(); // a test may replace it meanwhile
+        Thread* thread = &window.thread();
         const int chosen = co_await answer(menuText);
+        markRunning(thread);
         const bool choosable = chosen >= 1 && chosen <= static_cast<int>(items.size()) &&
                                !items[static_cast<std::size_t>(chosen - 1)].greyed;
         co_return choosable ? chosen : 0;
@@ -104,8 +108,11 @@ QCoro::Task<int> popupMenu(Window& window, QString menuText, QPoint at) {
     }
     // A choice is signalled after the menu hides, in the same pass: resuming from the
     // event loop sees it.
-    QObject::connect(menu, &QMenu::aboutToHide, qApp, [outcome] { finish(outcome, qApp); });
-    QObject::connect(menu, &QObject::destroyed, qApp, [outcome] { finish(outcome, qApp); });
+    Thread* thread = &window.thread(); // alive: its procedure waits here
+    QObject::connect(menu, &QMenu::aboutToHide, qApp,
+                     [outcome, thread] { finish(outcome, thread); });
+    QObject::connect(menu, &QObject::destroyed, qApp,
+                     [outcome, thread] { finish(outcome, thread); });
     menu->popup(client->mapToGlobal(at));
     co_await MenuClosed{outcome};
     if (menu) {

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QCoro/QCoroTimer>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -15,7 +16,11 @@ namespace vocalert::runtime {
 
 Thread::Thread(int id, int stackSize) : id_(id), stackSize_(stackSize) {}
 
-Thread::~Thread() = default;
+Thread::~Thread() {
+    if (runningThread() == this) {
+        markRunning(nullptr);
+    }
+}
 
 Window* Thread::lastWindow() const {
     return windows_.empty() ? nullptr : windows_.back();
@@ -33,10 +38,12 @@ namespace {
 
 int nextThreadId = 1;
 int running = 0;
+Thread* current = nullptr;
+bool closingDown = false;     // a close-down is under way
+bool closedDownInRun = false; // a close-down has run since runToEnd began
 
 // Owns the thread for as long as its procedure runs.
 QCoro::Task<> runOnThread(Procedure procedure, std::shared_ptr<Thread> thread) {
-    ++running;
     co_await procedure(*thread);
     --running;
 }
@@ -56,10 +63,29 @@ QCoro::Task<> runMainAndQuit(Procedure main) {
 
 } // namespace
 
+Thread* runningThread() {
+    return current;
+}
+
+void markRunning(Thread* thread) {
+    current = thread;
+}
+
 void startThread(Procedure procedure, int stackSize) {
     auto thread = std::make_shared<Thread>(nextThreadId++, stackSize);
-    // The task is eager: it runs to its first wait right here and then lives on by itself.
-    runOnThread(std::move(procedure), std::move(thread));
+    // Counted from now, so that a close-down waits for it too.
+    ++running;
+    // The new procedure's prologue runs after the event being handled, never inside it:
+    // the starting procedure goes on with its own handling first, as from any call that
+    // returns at once. The task is eager: it runs to its first wait there and then lives
+    // on by itself.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [procedure = std::move(procedure), thread = std::move(thread)]() mutable {
+            markRunning(thread.get());
+            runOnThread(std::move(procedure), std::move(thread));
+        },
+        Qt::QueuedConnection);
 }
 
 int runningThreads() {
@@ -67,23 +93,48 @@ int runningThreads() {
 }
 
 QCoro::Task<> closeDownAll(int timeoutMs) {
-    dismissMessageBoxes();
-    for (Window* window : openWindows()) {
-        if (window->description().kind != WindowKind::Frame) {
-            window->post(EventKind::CloseDown);
+    closedDownInRun = true;
+    if (closingDown) {
+        while (closingDown) {
+            co_await pause(20);
         }
+        co_return;
     }
+    closingDown = true;
+    dismissMessageBoxes();
+    // Windows are told once each, also those that open while the others end (a thread
+    // started just before the close-down opens its window only now).
+    std::vector<QPointer<Window>> told;
+    const auto tellNewWindows = [&told] {
+        for (Window* window : openWindows()) {
+            const bool known = std::any_of(told.begin(), told.end(),
+                                           [window](const auto& w) { return w == window; });
+            if (!known && window->description().kind != WindowKind::Frame) {
+                window->post(EventKind::CloseDown);
+                told.emplace_back(window);
+            }
+        }
+    };
     QElapsedTimer clock;
     clock.start();
+    tellNewWindows();
     while (running > 0 && clock.elapsed() < timeoutMs) {
         co_await pause(20);
+        tellNewWindows();
     }
+    closingDown = false;
 }
 
 QCoro::Task<> runToEnd(Procedure main) {
     auto first = std::make_shared<Thread>(0, 0);
+    closedDownInRun = false;
+    markRunning(first.get());
     co_await main(*first);
-    co_await closeDownAll();
+    // The frame's procedure closes the others down itself before its window goes; doing
+    // it again would dismiss the boxes of windows still ending and wait a second time.
+    if (!closedDownInRun || closingDown) {
+        co_await closeDownAll();
+    }
 }
 
 int run(Procedure main) {

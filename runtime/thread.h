@@ -9,6 +9,8 @@
 // request to a called procedure and its response back, and any per-thread state a layer
 // above needs (the reminder record buffer, for one), created on first use.
 
+#include "runtime/error_state.h"
+
 #include <QCoro/QCoroTask>
 
 #include <functional>
@@ -58,17 +60,32 @@ public:
     void windowOpened(Window* window);
     void windowClosed(Window* window);
 
+    // The runtime's current error while this thread runs (error_state.h).
+    CurrentError& currentError() { return error_; }
+
 private:
     int id_;
     int stackSize_;
+    CurrentError error_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> locals_;
     std::vector<Window*> windows_;
 };
 
 using Procedure = std::function<QCoro::Task<>(Thread&)>;
 
-// Starts `procedure` on a new thread and returns at once. Its call words start at zero, so
-// it runs in its plain mode whatever another thread is calling meanwhile.
+// The thread whose procedure runs at this moment: the one the runtime resumed last (for
+// its window's next event, a popup menu's choice, its start); nullptr before any.
+Thread* runningThread();
+
+// Marks `thread` as the running one from here on. The runtime does it wherever it resumes
+// a procedure; code that resumes one by other means (a box, a timer it awaits itself)
+// marks its thread again when it goes on: `co_await box; markRunning(thread);` keeps the
+// thread's current error its own.
+void markRunning(Thread* thread);
+
+// Starts `procedure` on a new thread and returns at once: the procedure begins after the
+// event being handled, not inside it. Its call words start at zero, so it runs in its
+// plain mode whatever another thread is calling meanwhile.
 void startThread(Procedure procedure, int stackSize = DefaultThreadStack);
 
 // How many started threads (not counting the first) are still running.
@@ -84,7 +101,9 @@ int run(Procedure main);
 QCoro::Task<> runToEnd(Procedure main);
 
 // Asks every open window of every thread to end (close-down event), as the frame does when
-// it closes. Completes when all other threads have ended or `timeoutMs` has passed.
+// it closes, also windows that open while it waits. Completes when all other threads have
+// ended or `timeoutMs` has passed. A close-down already under way is waited for, not run
+// again, and runToEnd does not repeat the one its procedure has done.
 QCoro::Task<> closeDownAll(int timeoutMs = 10000);
 
 } // namespace vocalert::runtime

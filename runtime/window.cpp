@@ -1,6 +1,7 @@
 #include "runtime/window.h"
 
 #include "runtime/thread.h"
+#include "runtime/user_input.h"
 #include "runtime/window_host.h"
 
 #include <QApplication>
@@ -62,6 +63,7 @@ void Window::wakeWaiter() {
         [this] {
             wakeScheduled_ = false;
             if (auto handle = std::exchange(waiter_, {})) {
+                markRunning(&thread_);
                 handle.resume();
             }
         },
@@ -71,6 +73,7 @@ void Window::wakeWaiter() {
 Window::Window(const WindowDescription& description, Thread& thread)
     : description_(description), thread_(thread),
       host_(std::make_unique<WindowHost>(*this, description_)) {
+    watchUserInput();
     buildControls();
     registry().push_back(this);
     thread_.windowOpened(this);
@@ -162,8 +165,14 @@ void Window::userEvent(const Event& event) {
     }
     if (event.kind == EventKind::Timer) {
         // A procedure busy elsewhere (in a box, in a called procedure) gets one timer
-        // event when it comes back, not a pile of them.
+        // event when it comes back, not a pile of them: the one waiting stands for the
+        // latest tick (a minute timer's, for its minute).
         if (timerPending_) {
+            for (Event& waiting : queue_) {
+                if (waiting.kind == EventKind::Timer) {
+                    waiting.minute = event.minute;
+                }
+            }
             return;
         }
         timerPending_ = true;
@@ -411,24 +420,37 @@ void Window::continueAcceptAll() {
     if (!acceptingAll_) {
         return;
     }
-    // Only go on once the previous pass event has been handled.
+    // One control at a time: the next only once the handler of the previous one is done.
     const bool previousWaiting =
         std::any_of(queue_.begin(), queue_.end(), [](const Event& e) { return e.fromAcceptAll; });
     if (previousWaiting) {
         return;
     }
-    if (passIndex_ < passFields_.size()) {
+    while (passIndex_ < passFields_.size()) {
         const int field = passFields_[passIndex_++];
-        if (Control* c = control(field)) {
-            c->update();
+        Control* c = control(field);
+        if (!c || !c->isDataControl()) {
+            continue; // disabled by an earlier handler of the pass
         }
-        Event e{EventKind::Accepted, field};
-        e.fromAcceptAll = true;
-        post(e);
-    } else {
-        acceptingAll_ = false;
-        post(EventKind::Completed);
+        if (!c->update()) {
+            // What is typed there cannot be taken: the pass stops at it for the user to
+            // mend, as typed input that does not fit always does.
+            acceptingAll_ = false;
+            Event rejected{EventKind::Rejected, field};
+            rejected.fromAcceptAll = true;
+            post(rejected);
+            if (c->widget()) {
+                c->widget()->setFocus(Qt::OtherFocusReason);
+            }
+            return;
+        }
+        Event accepted{EventKind::Accepted, field};
+        accepted.fromAcceptAll = true;
+        post(accepted);
+        return;
     }
+    acceptingAll_ = false;
+    post(EventKind::Completed);
 }
 
 QWidget* Window::widget() const {

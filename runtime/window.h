@@ -138,7 +138,6 @@ private:
     bool timerPending_ = false;
     bool acceptingAll_ = false;
     bool enterActsAsTab_ = false;
-    bool passFocusMoved_ = false;
     std::size_t passIndex_ = 0;
     std::vector<int> passFields_;
     std::coroutine_handle<> waiter_; // the procedure waiting in accept()

@@ -2,6 +2,7 @@
 
 #include "runtime/fonts.h"
 #include "runtime/images.h"
+#include "runtime/minute_timer.h"
 #include "runtime/printer.h"
 #include "runtime/window.h"
 
@@ -31,6 +32,9 @@ namespace vocalert::runtime {
 
 namespace {
 QPointer<QMdiArea> theDesktop;
+
+// A window timer of this many hundredths of a second ticks with the clock's minutes.
+constexpr int MinuteHundredths = 6000;
 
 int px(int du, int unit, int divisor) {
     return (du * unit + divisor / 2) / divisor;
@@ -126,7 +130,17 @@ WindowHost::WindowHost(Window& window, const WindowDescription& d) : window_(win
         top_->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     }
     buildStatusBar(d);
-    if (d.timerHundredths > 0) {
+    if (d.timerHundredths == MinuteHundredths) {
+        minuteTimer_ = new MinuteTimer(
+            [this](const QDateTime& minute) {
+                Event tick{EventKind::Timer};
+                tick.minute = minute;
+                window_.userEvent(tick);
+            },
+            this);
+    } else if (d.timerHundredths > 0) {
+        // Shorter timers (the frame's second, a progress window's hundredth) only pace
+        // work: an interval timer does.
         timer_ = new QTimer(this);
         timer_->setInterval(d.timerHundredths * 10);
         connect(timer_, &QTimer::timeout, this, [this] { window_.userEvent({EventKind::Timer}); });
@@ -141,6 +155,9 @@ WindowHost::~WindowHost() {
 void WindowHost::destroy() {
     if (timer_) {
         timer_->stop();
+    }
+    if (minuteTimer_) {
+        minuteTimer_->stop();
     }
     if (sub_ && theDesktop) {
         theDesktop->removeSubWindow(sub_);

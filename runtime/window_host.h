@@ -21,6 +21,7 @@
 namespace vocalert::runtime {
 
 class Window;
+class MinuteTimer;
 
 class WindowHost : public QObject {
     Q_OBJECT
@@ -71,6 +72,7 @@ private:
     QPointer<QMdiArea> desktop_;
     QPointer<QMdiSubWindow> sub_;
     QPointer<QTimer> timer_;
+    QPointer<MinuteTimer> minuteTimer_; // a timer of a minute follows the clock
     std::vector<QPointer<QLabel>> zones_;
     QString restingStatus_;
     QRect normal_;

@@ -16,68 +16,60 @@ const QColor Navy(0, 0, 128);
 
 // Any display face of size 10 will do for the first lines; this calligraphic one comes with
 // the standard PostScript fonts, and a system without it shows the window's own face.
-FontDescription decorative() {
-    return FontDescription{.family = QStringLiteral("Z003"), .pointSize = 10};
-}
+const FontDescription Decorative{.family = QStringLiteral("Z003"), .pointSize = 10};
+const FontDescription Arial10{.family = QStringLiteral("Arial"), .pointSize = 10};
+const FontDescription NavyItalic{
+    .family = QStringLiteral("Arial"), .pointSize = 9, .italic = true, .color = Navy};
 
-ControlDescription text(int field, const char* label, const QString& content, Rect at,
-                        FontDescription font) {
-    ControlDescription c;
-    c.field = field;
-    c.label = QString::fromLatin1(label);
-    c.kind = ControlKind::Text;
-    c.text = content;
-    c.at = at;
-    c.font = std::move(font);
-    return c;
+ControlDescription text(int field, QString label, QString content, Rect at, FontDescription font) {
+    return {.field = field,
+            .label = std::move(label),
+            .kind = ControlKind::Text,
+            .text = std::move(content),
+            .at = at,
+            .font = std::move(font)};
 }
 
 } // namespace
 
 runtime::WindowDescription aboutVocalertDescription() {
-    runtime::WindowDescription d;
-    d.label = QStringLiteral("ABOUTVOCALERT$WINDOW");
-    d.title = QStringLiteral("About Vocalert");
-    d.kind = runtime::WindowKind::Dialog;
-    d.at = Rect{-1, -1, 192, 152};
-    // Main waits in this call; the frame takes no input meanwhile, so nothing chosen on it
-    // piles up to run after About closes.
-    d.modal = true;
-    d.statusMessage = maker::Name;
-
-    const FontDescription arial10{.family = QStringLiteral("Arial"), .pointSize = 10};
-    const FontDescription navyItalic{
-        .family = QStringLiteral("Arial"), .pointSize = 9, .italic = true, .color = Navy};
-
-    ControlDescription picture;
-    picture.field = FieldAboutPicture;
-    picture.label = QStringLiteral("?IMAGE2");
-    picture.kind = ControlKind::Image;
-    picture.icon = QStringLiteral("ABOUT.PNG");
-    picture.at = Rect{72, 25, 48, 45};
-
-    ControlDescription close;
-    close.field = FieldAboutClose;
-    close.label = QStringLiteral("?CLOSE");
-    close.kind = ControlKind::Button;
-    close.text = QStringLiteral("Close");
-    close.at = Rect{160, 126, 32, 26};
-
-    d.controls = {
-        text(FieldAboutDesigned, "?STRING1", QStringLiteral("Designed and Created"),
-             Rect{63, 5, -1, -1}, decorative()),
-        text(FieldAboutBy, "?STRING2", QStringLiteral("by"), Rect{92, 15, -1, -1}, decorative()),
-        picture,
-        text(FieldAboutAddress1, "?STRING4", maker::AddressLine1, Rect{76, 75, 41, 10},
-             decorative()),
-        text(FieldAboutAddress2, "?STRING5", maker::AddressLine2, Rect{62, 87, -1, -1},
-             decorative()),
-        text(FieldAboutTelephone, "?STRING8", maker::Telephone, Rect{76, 101, -1, -1}, arial10),
-        text(FieldAboutVersion, "?STRING6", maker::VersionLine, Rect{23, 117, -1, -1}, navyItalic),
-        text(FieldAboutRights, "?STRING7", maker::RightsLine, Rect{46, 133, -1, -1}, navyItalic),
-        close,
+    return {
+        .label = QStringLiteral("ABOUTVOCALERT$WINDOW"),
+        .title = QStringLiteral("About Vocalert"),
+        .kind = runtime::WindowKind::Dialog,
+        .at = {-1, -1, 192, 152},
+        .statusMessage = maker::Name,
+        // Main waits in this call; the frame takes no input meanwhile, so nothing chosen on
+        // it piles up to run after About closes.
+        .modal = true,
+        .controls =
+            {
+                text(FieldAboutDesigned, QStringLiteral("?STRING1"),
+                     QStringLiteral("Designed and Created"), {63, 5, -1, -1}, Decorative),
+                text(FieldAboutBy, QStringLiteral("?STRING2"), QStringLiteral("by"),
+                     {92, 15, -1, -1}, Decorative),
+                {.field = FieldAboutPicture,
+                 .label = QStringLiteral("?IMAGE2"),
+                 .kind = ControlKind::Image,
+                 .at = {72, 25, 48, 45},
+                 .icon = QStringLiteral("ABOUT.PNG")},
+                text(FieldAboutAddress1, QStringLiteral("?STRING4"), maker::AddressLine1,
+                     {76, 75, 41, 10}, Decorative),
+                text(FieldAboutAddress2, QStringLiteral("?STRING5"), maker::AddressLine2,
+                     {62, 87, -1, -1}, Decorative),
+                text(FieldAboutTelephone, QStringLiteral("?STRING8"), maker::Telephone,
+                     {76, 101, -1, -1}, Arial10),
+                text(FieldAboutVersion, QStringLiteral("?STRING6"), maker::VersionLine,
+                     {23, 117, -1, -1}, NavyItalic),
+                text(FieldAboutRights, QStringLiteral("?STRING7"), maker::RightsLine,
+                     {46, 133, -1, -1}, NavyItalic),
+                {.field = FieldAboutClose,
+                 .label = QStringLiteral("?CLOSE"),
+                 .kind = ControlKind::Button,
+                 .text = QStringLiteral("Close"),
+                 .at = {160, 126, 32, 26}},
+            },
     };
-    return d;
 }
 
 QCoro::Task<> AboutVocalert(runtime::Thread& thread) {

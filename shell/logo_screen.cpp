@@ -5,53 +5,45 @@
 
 namespace vocalert::shell {
 
-using runtime::ControlDescription;
 using runtime::ControlKind;
 using runtime::EventKind;
-using runtime::FontDescription;
-using runtime::Rect;
 
 runtime::WindowDescription logoScreenDescription() {
-    runtime::WindowDescription d;
-    d.label = QStringLiteral("LOGOSCREEN$WINDOW");
-    d.title = QStringLiteral("Welcome and Thank You for Using Vocalert");
-    d.kind = runtime::WindowKind::Dialog;
-    d.at = Rect{-1, -1, 271, 216};
-
-    ControlDescription region;
-    region.field = FieldSplashRegion;
-    region.label = QStringLiteral("?SPLASHREGION");
-    region.kind = ControlKind::Region;
-    region.at = Rect{6, 5, 259, 200};
-
-    ControlDescription image;
-    image.field = FieldSplashImage;
-    image.label = QStringLiteral("?IMAGE1");
-    image.kind = ControlKind::Image;
-    image.icon = QStringLiteral("SPLASH.GIF");
-    image.at = Rect{14, 12, 243, 163};
-
-    ControlDescription version;
-    version.field = FieldSplashVersion;
-    version.label = QStringLiteral("?STRING2");
-    version.kind = ControlKind::Text;
-    version.text = QStringLiteral("Versoin 1.0");
-    version.transparent = true;
-    version.font = FontDescription{
-        .family = QStringLiteral("Arial"), .pointSize = 8, .color = QColor(Qt::white)};
-    version.at = Rect{208, 158, -1, -1};
-
-    ControlDescription copyright;
-    copyright.field = FieldSplashCopyright;
-    copyright.label = QStringLiteral("?STRING1");
-    copyright.kind = ControlKind::Text;
-    copyright.text = maker::SplashLine;
-    copyright.font = FontDescription{
-        .family = QStringLiteral("MS Sans Serif"), .pointSize = 9, .color = QColor(0, 0, 128)};
-    copyright.at = Rect{34, 185, -1, -1};
-
-    d.controls = {region, image, version, copyright};
-    return d;
+    return {
+        .label = QStringLiteral("LOGOSCREEN$WINDOW"),
+        .title = QStringLiteral("Welcome and Thank You for Using Vocalert"),
+        .kind = runtime::WindowKind::Dialog,
+        .at = {-1, -1, 271, 216},
+        .controls =
+            {
+                {.field = FieldSplashRegion,
+                 .label = QStringLiteral("?SPLASHREGION"),
+                 .kind = ControlKind::Region,
+                 .at = {6, 5, 259, 200}},
+                {.field = FieldSplashImage,
+                 .label = QStringLiteral("?IMAGE1"),
+                 .kind = ControlKind::Image,
+                 .at = {14, 12, 243, 163},
+                 .icon = QStringLiteral("SPLASH.GIF")},
+                {.field = FieldSplashVersion,
+                 .label = QStringLiteral("?STRING2"),
+                 .kind = ControlKind::Text,
+                 .text = QStringLiteral("Versoin 1.0"),
+                 .at = {208, 158, -1, -1},
+                 .font = {.family = QStringLiteral("Arial"),
+                          .pointSize = 8,
+                          .color = QColor(Qt::white)},
+                 .transparent = true},
+                {.field = FieldSplashCopyright,
+                 .label = QStringLiteral("?STRING1"),
+                 .kind = ControlKind::Text,
+                 .text = maker::SplashLine,
+                 .at = {34, 185, -1, -1},
+                 .font = {.family = QStringLiteral("MS Sans Serif"),
+                          .pointSize = 9,
+                          .color = QColor(0, 0, 128)}},
+            },
+    };
 }
 
 QCoro::Task<> LogoScreen(runtime::Thread& thread) {

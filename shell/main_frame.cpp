@@ -13,82 +13,92 @@ using runtime::StdAction;
 
 namespace {
 
-MenuItemDescription item(const char* text, const char* label, int field, const char* help,
+MenuItemDescription item(QString text, QString label, int field, QString help,
                          StdAction action = StdAction::None) {
-    MenuItemDescription m;
-    m.text = QString::fromUtf8(text);
-    m.label = QString::fromUtf8(label);
-    m.field = field;
-    m.statusMessage = QString::fromUtf8(help);
-    m.action = action;
-    return m;
-}
-
-MenuItemDescription separator() {
-    MenuItemDescription m;
-    m.separator = true;
-    return m;
-}
-
-MenuItemDescription menu(const char* text, const char* help, std::vector<MenuItemDescription> items,
-                         StdAction action = StdAction::None) {
-    MenuItemDescription m;
-    m.text = QString::fromUtf8(text);
-    m.statusMessage = QString::fromUtf8(help);
-    m.items = std::move(items);
-    m.action = action;
-    return m;
+    return {.text = std::move(text),
+            .label = std::move(label),
+            .field = field,
+            .statusMessage = std::move(help),
+            .action = action};
 }
 
 } // namespace
 
 runtime::WindowDescription mainFrameDescription() {
-    runtime::WindowDescription d;
-    d.label = QStringLiteral("MAIN$APPFRAME");
-    d.title = QStringLiteral("Vocalert");
-    d.kind = runtime::WindowKind::Frame;
-    d.icon = QStringLiteral("CALNDR2.ICO");
-    d.font = runtime::FontDescription{.family = QStringLiteral("MS Sans Serif"), .pointSize = 8};
-    d.at = runtime::Rect{-1, -1, 429, 232};
-    d.resizable = true;
-    d.maximizable = true;
-    d.timerHundredths = 100;
-    d.statusZones = {-1, 80, 120, 45};
-    d.menu = {
-        menu("&File", "",
-             {item("&Print Setup ...", "?PRINTSETUP", FieldPrintSetup, "Setup printer",
-                   StdAction::PrintSetup),
-              separator(),
-              item("E&xit", "?EXIT", FieldExit, "Exit this application", StdAction::Close)}),
-        menu("&Edit", "",
-             {item("Cu&t", "?CUT", FieldCut, "Remove item to Windows Clipboard", StdAction::Cut),
-              item("&Copy", "?COPY", FieldCopy, "Copy item to Windows Clipboard", StdAction::Copy),
-              item("&Paste", "?PASTE", FieldPaste, "Paste contents of Windows Clipboard",
-                   StdAction::Paste)}),
-        menu("&Window", "Create and Arrange windows",
-             {item("Browse Reminder List", "?WINDOWBROWSEREMINDERLIST", FieldBrowseReminderList,
-                   "Browse Reminder List"),
-              item("T&ile", "?TILE", FieldTile, "Make all open windows visible", StdAction::Tile),
-              item("&Cascade", "?CASCADE", FieldCascade, "Stack all open windows",
-                   StdAction::Cascade),
-              item("&Arrange Icons", "?ARRANGE", FieldArrange, "Align all window icons",
-                   StdAction::ArrangeIcons)},
-             StdAction::WindowList),
-        menu("&Help", "Windows Help",
-             {item("Vocalert", "?HELPITEM12", FieldHelpVocalert, ""),
-              item("About Vocalert", "?HELPABOUTVOCALERT", FieldHelpAbout, "")}),
+    return {
+        .label = QStringLiteral("MAIN$APPFRAME"),
+        .title = QStringLiteral("Vocalert"),
+        .kind = runtime::WindowKind::Frame,
+        .at = {-1, -1, 429, 232},
+        .font = {.family = QStringLiteral("MS Sans Serif"), .pointSize = 8},
+        .icon = QStringLiteral("CALNDR2.ICO"),
+        .timerHundredths = 100,
+        .statusZones = {-1, 80, 120, 45},
+        .resizable = true,
+        .maximizable = true,
+        .menu =
+            {
+                {.text = QStringLiteral("&File"),
+                 .items =
+                     {
+                         item(QStringLiteral("&Print Setup ..."), QStringLiteral("?PRINTSETUP"),
+                              FieldPrintSetup, QStringLiteral("Setup printer"),
+                              StdAction::PrintSetup),
+                         {.separator = true},
+                         item(QStringLiteral("E&xit"), QStringLiteral("?EXIT"), FieldExit,
+                              QStringLiteral("Exit this application"), StdAction::Close),
+                     }},
+                {.text = QStringLiteral("&Edit"),
+                 .items =
+                     {
+                         item(QStringLiteral("Cu&t"), QStringLiteral("?CUT"), FieldCut,
+                              QStringLiteral("Remove item to Windows Clipboard"), StdAction::Cut),
+                         item(QStringLiteral("&Copy"), QStringLiteral("?COPY"), FieldCopy,
+                              QStringLiteral("Copy item to Windows Clipboard"), StdAction::Copy),
+                         item(QStringLiteral("&Paste"), QStringLiteral("?PASTE"), FieldPaste,
+                              QStringLiteral("Paste contents of Windows Clipboard"),
+                              StdAction::Paste),
+                     }},
+                {.text = QStringLiteral("&Window"),
+                 .statusMessage = QStringLiteral("Create and Arrange windows"),
+                 .action = StdAction::WindowList,
+                 .items =
+                     {
+                         item(QStringLiteral("Browse Reminder List"),
+                              QStringLiteral("?WINDOWBROWSEREMINDERLIST"), FieldBrowseReminderList,
+                              QStringLiteral("Browse Reminder List")),
+                         item(QStringLiteral("T&ile"), QStringLiteral("?TILE"), FieldTile,
+                              QStringLiteral("Make all open windows visible"), StdAction::Tile),
+                         item(QStringLiteral("&Cascade"), QStringLiteral("?CASCADE"), FieldCascade,
+                              QStringLiteral("Stack all open windows"), StdAction::Cascade),
+                         item(QStringLiteral("&Arrange Icons"), QStringLiteral("?ARRANGE"),
+                              FieldArrange, QStringLiteral("Align all window icons"),
+                              StdAction::ArrangeIcons),
+                     }},
+                {.text = QStringLiteral("&Help"),
+                 .statusMessage = QStringLiteral("Windows Help"),
+                 .items =
+                     {
+                         item(QStringLiteral("Vocalert"), QStringLiteral("?HELPITEM12"),
+                              FieldHelpVocalert, QString()),
+                         item(QStringLiteral("About Vocalert"),
+                              QStringLiteral("?HELPABOUTVOCALERT"), FieldHelpAbout, QString()),
+                     }},
+            },
+        .toolbar =
+            {
+                .height = 28,
+                .width = 445,
+                .controls = {{
+                    .field = FieldScheduleButton,
+                    .label = QStringLiteral("?BUTTON1"),
+                    .kind = runtime::ControlKind::Button,
+                    .at = {9, 2, 29, 24},
+                    .icon = QStringLiteral("CALNDR2.ICO"),
+                    .tooltip = QStringLiteral("Schedule a Reminder"),
+                }},
+            },
     };
-    runtime::ControlDescription button;
-    button.field = FieldScheduleButton;
-    button.label = QStringLiteral("?BUTTON1");
-    button.kind = runtime::ControlKind::Button;
-    button.at = runtime::Rect{9, 2, 29, 24};
-    button.icon = QStringLiteral("CALNDR2.ICO");
-    button.tooltip = QStringLiteral("Schedule a Reminder");
-    d.toolbar.height = 28;
-    d.toolbar.width = 445;
-    d.toolbar.controls = {button};
-    return d;
 }
 
 QCoro::Task<> Main(runtime::Thread& thread, MainProcedures procedures) {

@@ -1,6 +1,6 @@
 #include "shell/procedure.h"
 
-#include "runtime/message_box.h"
+#include "runtime/error_beep.h"
 #include "shell/window_position.h"
 
 namespace vocalert::shell {
@@ -52,7 +52,7 @@ bool WindowProcedure::handleCommon(const runtime::Event& event, bool selectFirst
         opened = true;
         return true;
     case EventKind::Rejected:
-        runtime::beep();
+        runtime::errorBeep();
         window_->display(event.field);
         return true;
     default:

@@ -27,7 +27,7 @@ std::int64_t getInt64(const char* in) {
     return static_cast<std::int64_t>(bits);
 }
 
-QByteArray select(const char* rest) {
+QByteArray select(const QByteArray& rest) {
     return QByteArray("SELECT ") + schema::Columns + " FROM reminder " + rest;
 }
 

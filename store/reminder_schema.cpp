@@ -338,7 +338,7 @@ int rebuildKeys(SqliteDatabase& db, QString& message) {
     }
     for (const Index& index : Indexes) {
         if (rc == SQLITE_OK) {
-            rc = db.exec((QByteArray("DROP INDEX IF EXISTS ") + index.name).constData());
+            rc = db.exec(QByteArray(QByteArray("DROP INDEX IF EXISTS ") + index.name).constData());
         }
     }
     // REM:KEY2 is built from word_key: compute it again from the text itself.

@@ -192,8 +192,8 @@ TEST(CooperativeThreads, TwoEventLoopsRunOnWhileAThirdThreadWaitsInAMessageBox) 
                                                runtime::BoxIcon::Question, runtime::ButtonsYesNo,
                                                runtime::ButtonNo});
     });
-    EXPECT_EQ(runtime::runningThreads(), 3);
-    EXPECT_EQ(runtime::openMessageBoxes(), 1);
+    EXPECT_EQ(runtime::runningThreads(), 3) << "counted from the start, before they run";
+    ASSERT_TRUE(spinUntil([] { return runtime::openMessageBoxes() == 1; }));
     ASSERT_TRUE(spinUntil([&] { return answer != 0; }, 5000));
     EXPECT_EQ(answer, runtime::ButtonNo);
     // Both loops went on while the box waited: about 20 ticks each in that second.

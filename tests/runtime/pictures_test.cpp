@@ -19,7 +19,7 @@ qint32 at(int hour, int minute, int second = 0, int ms = 0) {
 }
 
 std::string traceOf(const QString& picture, const QString& input) {
-    return (picture + QStringLiteral(" <- \"") + input + QLatin1Char('"')).toStdString();
+    return QString(picture + QStringLiteral(" <- \"") + input + QLatin1Char('"')).toStdString();
 }
 
 TEST(ReadPicture, KnownPictures) {

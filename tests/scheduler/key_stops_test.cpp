@@ -2,6 +2,8 @@
 // alphabet, and the order of the stops over random limits.
 #include "scheduler/key_stops.h"
 
+#include <QStringBuilder>
+
 #include <gtest/gtest.h>
 
 #include <map>
