@@ -1,6 +1,7 @@
 // Figures of the reminder store, each beside the bare SQLite floor measured in the same
 // run on the same file: the minute scan over 100,000 records, one page of the browse from
-// the middle of 1,000,000, and what opening (with its integrity check) costs.
+// the middle of 1,000,000, and what opening costs: the first open of a file in a run (with
+// its full integrity check) and a later one.
 #include "bench/figures.h"
 #include "bench/finish_task.h"
 #include "runtime/error_state.h"
@@ -12,6 +13,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -199,11 +201,34 @@ void pageFigures(runtime::Thread& thread) {
     bench::printFigure("page_1m_ratio", median(ours) / median(floor), "x");
 
     store.close();
+    // The first open of a file in a run checks every page and key of it; later opens in
+    // the same run trust it. The file filled here was opened (empty) before, so the first
+    // open is measured on a copy, which is another file to the store.
+    const QString copyFolder = QDir::current().filePath(QStringLiteral("first"));
+    QDir().mkpath(copyFolder);
+    if (!QFile::copy(store::reminderFileName(),
+                     QDir(copyFolder).filePath(store::reminderFileName()))) {
+        std::fprintf(stderr, "store: could not copy the 1,000,000-record file\n");
+        return;
+    }
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(copyFolder);
     QElapsedTimer clock;
     clock.start();
-    openFile();
-    bench::printFigure("open_1m_ms", double(clock.nsecsElapsed()) / 1e6, "ms");
+    const bool first = openFile();
+    const double firstMs = double(clock.nsecsElapsed()) / 1e6;
     store.close();
+    clock.restart();
+    const bool later = openFile();
+    const double laterMs = double(clock.nsecsElapsed()) / 1e6;
+    store.close();
+    QDir::setCurrent(previous);
+    if (!first || !later) {
+        std::fprintf(stderr, "store: the 1,000,000-record copy did not open\n");
+        return;
+    }
+    bench::printFigure("open_first_1m_ms", firstMs, "ms");
+    bench::printFigure("open_1m_ms", laterMs, "ms");
 }
 
 } // namespace

@@ -3,12 +3,15 @@
 #include "runtime/window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCoro/QCoroSignal>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -56,6 +59,35 @@ QMessageBox::Icon qtIcon(BoxIcon icon) {
     }
     return QMessageBox::NoIcon;
 }
+
+// Whether the user may close the box without choosing a button (Escape, the close box):
+// a box with Cancel answers Cancel then, a box with one button answers it; a box that
+// asks a question without Cancel (Yes/No) must be answered with one of its buttons.
+bool closableWithoutAnswer(int buttons) {
+    return (buttons & ButtonCancel) != 0 || std::popcount(unsigned(buttons)) == 1;
+}
+
+// Swallows Escape and the close box for a box that must be answered with a button.
+class AnswerRequired : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+                event->accept(); // Escape does nothing here; it must not reach the box
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 // The answer of a box closed without a button.
 int escapeAnswer(int buttons) {
@@ -109,10 +141,18 @@ QCoro::Task<int> messageBox(MessageBoxRequest request, Window* parent) {
             }
         }
     }
-    box->setEscapeButton(
-        box->button(escapeAnswer(request.buttons) == ButtonCancel ? QMessageBox::Cancel
-                    : escapeAnswer(request.buttons) == ButtonNo   ? QMessageBox::No
-                                                                  : QMessageBox::Ok));
+    if (closableWithoutAnswer(request.buttons)) {
+        box->setEscapeButton(box->button(
+            escapeAnswer(request.buttons) == ButtonCancel ? QMessageBox::Cancel : QMessageBox::Ok));
+    } else {
+        // Escape would answer No: "rebuild the key?" answered No by Escape ends the program.
+        box->setWindowFlag(Qt::WindowCloseButtonHint, false);
+        auto* filter = new AnswerRequired(box);
+        box->installEventFilter(filter);
+        for (QAbstractButton* button : box->buttons()) {
+            button->installEventFilter(filter); // Escape reaches the focused button first
+        }
+    }
     realBoxes.push_back(box);
     box->open();
     co_await qCoro(box.data(), &QDialog::finished);

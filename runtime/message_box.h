@@ -36,8 +36,9 @@ struct MessageBoxRequest {
 };
 
 // Shows the box (text shown as plain text, never as markup) and returns the code of the
-// button pressed. A box closed without a button (Escape, the close box) answers Cancel if
-// the set has it, else No, else OK. `parent` places the box over that window.
+// button pressed. Escape and the close box answer Cancel when the set has it, or the one
+// button of a box with a single button; a box of several buttons without Cancel (Yes/No)
+// ignores both and waits for a button. `parent` places the box over that window.
 QCoro::Task<int> messageBox(MessageBoxRequest request, Window* parent = nullptr);
 
 // A responder answers boxes in place of the user: it gets each request and returns the
@@ -49,8 +50,8 @@ bool hasMessageBoxResponder();
 // Boxes currently waiting for an answer (real or with a responder).
 int openMessageBoxes();
 
-// Closes every real box that is waiting, as if the user pressed Escape: used when the
-// application closes down, so that no procedure stays stuck in a box.
+// Closes every real box that is waiting: used when the application closes down, so that
+// no procedure stays stuck in a box. A box answers Cancel if it has it, else No, else OK.
 void dismissMessageBoxes();
 
 // Sounds the error beep.

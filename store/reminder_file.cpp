@@ -3,14 +3,10 @@
 #include "runtime/error_state.h"
 #include "runtime/thread.h"
 #include "store/key_cursor.h"
+#include "store/lock_wait.h"
 #include "store/reminder_store.h"
 #include "store/reminder_thread_state.h"
 
-#include <QCoro/QCoroTimer>
-#include <QElapsedTimer>
-#include <QTimer>
-
-#include <chrono>
 #include <cstring>
 #include <limits>
 
@@ -18,21 +14,36 @@ namespace vocalert::store {
 
 namespace {
 
-constexpr int TransactionWaitMs = 2000;
-constexpr int TransactionRetryMs = 50;
-
-bool lockTaken() {
-    const runtime::CurrentError& e = runtime::currentError();
-    return e.code == int(runtime::ErrorCode::DriverError) &&
-           (e.driverCode == QString::number(SQLITE_BUSY) ||
-            e.driverCode == QString::number(SQLITE_LOCKED));
+// Takes the file's write lock for one write of this thread, waiting on a timer for
+// another station's lock and for another window's transaction to end. implicit: the write
+// is a transaction of its own, which endWrite ends.
+QCoro::Task<int> beginWrite(ReminderThreadState* state, bool& implicit) {
+    ReminderStore& store = ReminderStore::instance();
+    co_return co_await retryWhileLocked([&] { return store.tryBeginWrite(state, implicit); });
 }
 
-QCoro::Task<> pause(int ms) {
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.start(std::chrono::milliseconds(ms));
-    co_await timer;
+// Commits the transaction of `state`, waiting on a timer while other stations' reads keep
+// the commit from finishing; rolled back (error 90) when they outlast the wait.
+QCoro::Task<int> commitWaiting(ReminderThreadState* state) {
+    ReminderStore& store = ReminderStore::instance();
+    const int code = co_await retryWhileLocked([&] { return store.tryCommit(state); });
+    if (code != 0) {
+        store.rollback(state);
+    }
+    co_return code;
+}
+
+// Ends the transaction of one write: committed when the write succeeded (code 0), else
+// rolled back. Gives the write's code, or the commit's.
+QCoro::Task<int> endWrite(ReminderThreadState* state, bool implicit, int code) {
+    if (!implicit) {
+        co_return code;
+    }
+    if (code != 0) {
+        ReminderStore::instance().rollback(state);
+        co_return code;
+    }
+    co_return co_await commitWaiting(state);
 }
 
 } // namespace
@@ -201,11 +212,12 @@ void ReminderFile::watch() {
 QCoro::Task<> ReminderFile::add() {
     ReminderThreadState* const state = state_; // the handle may be a temporary
     ReminderStore& store = ReminderStore::instance();
-    if (!store.requireOpen()) {
+    bool implicit = false;
+    if (co_await beginWrite(state, implicit) != 0) {
         co_return;
     }
     std::int64_t recno = 0;
-    if (store.insertRow(state->buffer, recno) != 0) {
+    if (co_await endWrite(state, implicit, store.insertRow(state->buffer, recno)) != 0) {
         co_return;
     }
     state->wrote(recno);
@@ -219,36 +231,30 @@ QCoro::Task<> ReminderFile::put() {
     if (!store.requireOpen()) {
         co_return;
     }
-    CurrentRecord& current = state->current;
-    ChangeWatch& watch = state->watch;
-    if (current.recno == 0) {
+    if (state->current.recno == 0) {
         runtime::setError(runtime::ErrorCode::NoRecord);
         co_return;
     }
+    bool implicit = false;
+    if (co_await beginWrite(state, implicit) != 0) {
+        co_return;
+    }
+    CurrentRecord& current = state->current;
+    ChangeWatch& watch = state->watch;
     const bool watching = watch.active && watch.recno == current.recno;
-    // Inside this connection's open transaction, with nothing written since the read, the
+    // Inside this thread's open transaction, with nothing written since the read, the
     // record read is what the file holds: no need to read it again (a scan puts back
     // every record it reads).
-    const bool certain = current.transactionSerial != 0 &&
+    const bool certain = !implicit && current.transactionSerial != 0 &&
                          current.transactionSerial == store.transactionSerial() &&
                          current.writeCount == store.writeCount();
+    int code = 0;
     if (certain && (!watching || watch.image == current.stored)) {
-        if (state->buffer == current.stored) {
-            runtime::clearError();
-            co_return;
-        }
-        if (store.updateRow(current.recno, state->buffer, current.stored) != 0) {
-            co_return;
-        }
+        code = store.updateRow(current.recno, state->buffer, current.stored);
     } else {
         // Compare and write under the write lock, so no other station writes in between.
-        bool begun = false;
-        if (store.beginImplicit(begun) != 0) {
-            co_return;
-        }
         int rc = SQLITE_OK;
         const std::optional<schema::StoredRow> stored = store.readRow(current.recno, rc);
-        int code = 0;
         if (rc != SQLITE_OK) {
             code = int(runtime::ErrorCode::DriverError);
         } else if (!stored) {
@@ -260,9 +266,9 @@ QCoro::Task<> ReminderFile::put() {
         } else {
             code = store.updateRow(current.recno, state->buffer, stored->record);
         }
-        if (store.endImplicit(begun, code) != 0) {
-            co_return;
-        }
+    }
+    if (co_await endWrite(state, implicit, code) != 0) {
+        co_return;
     }
     state->wrote(current.recno);
     if (watching) {
@@ -281,12 +287,17 @@ QCoro::Task<> ReminderFile::remove() {
         runtime::setError(runtime::ErrorCode::NoRecord);
         co_return;
     }
-    bool found = false;
-    if (store.deleteRow(state->current.recno, found) != 0) {
+    bool implicit = false;
+    if (co_await beginWrite(state, implicit) != 0) {
         co_return;
     }
-    if (!found) {
-        runtime::setError(runtime::ErrorCode::NoRecord);
+    bool found = false;
+    int code = store.deleteRow(state->current.recno, found);
+    if (code == 0 && !found) {
+        code = int(runtime::ErrorCode::NoRecord);
+        runtime::setError(code);
+    }
+    if (co_await endWrite(state, implicit, code) != 0) {
         co_return;
     }
     state->current.recno = 0;
@@ -343,14 +354,9 @@ bool ReminderFile::duplicates(ReminderKey key) {
 }
 
 QCoro::Task<> ReminderFile::beginTransaction() {
+    ReminderThreadState* const state = state_;
     ReminderStore& store = ReminderStore::instance();
-    QElapsedTimer waited;
-    waited.start();
-    // Try without blocking and wait between tries on a timer: the GUI thread must go on
-    // serving every other window while this one waits for the lock.
-    while (store.tryBegin(state_) != 0 && lockTaken() && waited.elapsed() < TransactionWaitMs) {
-        co_await pause(TransactionRetryMs);
-    }
+    co_await retryWhileLocked([&] { return store.tryBegin(state); });
 }
 
 bool ReminderFile::tryBeginTransaction() {
@@ -358,12 +364,17 @@ bool ReminderFile::tryBeginTransaction() {
 }
 
 QCoro::Task<> ReminderFile::commit() {
-    ReminderStore::instance().commit(state_);
-    co_return;
+    ReminderThreadState* const state = state_;
+    if (!ReminderStore::instance().ownsTransaction(state)) {
+        runtime::clearError(); // none open, or another window's: nothing to do
+        co_return;
+    }
+    co_await commitWaiting(state);
 }
 
 void ReminderFile::rollback() {
     ReminderStore::instance().rollback(state_);
+    runtime::clearError();
 }
 
 bool ReminderFile::inTransaction() const {

@@ -3,59 +3,69 @@
 
 #include "runtime/error_state.h"
 #include "runtime/message_box.h"
+#include "store/lock_wait.h"
 #include "store/reminder_store.h"
 #include "store/warnings.h"
-
-#include <sqlite3.h>
 
 namespace vocalert::store {
 
 namespace {
 using runtime::ErrorCode;
 
-// Another station holds a lock on the file: a passing condition, not damage.
-bool lockedByAnother() {
-    const runtime::CurrentError& e = runtime::currentError();
-    return e.code == int(ErrorCode::DriverError) &&
-           (e.driverCode == QString::number(SQLITE_BUSY) ||
-            e.driverCode == QString::number(SQLITE_LOCKED));
-}
+// Whether a window of this program is opening the file now (it may wait for a lock or
+// on a box): another that wants the file waits for it.
+bool opening = false;
 
 } // namespace
 
 QCoro::Task<bool> OpenOrCreateFile() {
     ReminderStore& store = ReminderStore::instance();
     const QString name = reminderFileName();
-    int code = store.open();
+    // Every step waits on a timer while another station holds a lock that keeps it from
+    // going on. A lock that outlasts the wait is no damage: it is reported, the file
+    // stays closed for this window, and the program goes on.
+    const auto lockOutlastedWait = [&]() -> QCoro::Task<bool> {
+        co_await ShowWarning(WarningFileAccessError, name);
+        co_return false;
+    };
+    int code = co_await retryWhileLocked([&] { return store.open(); });
     if (code == 0 || code == int(ErrorCode::AlreadyOpen)) {
         runtime::clearError();
         co_return true;
     }
     if (code == int(ErrorCode::FileNotFound)) {
-        if (store.create() != 0) {
+        if (co_await retryWhileLocked([&] { return store.create(); }) != 0) {
+            if (lockTaken()) {
+                co_return co_await lockOutlastedWait();
+            }
             co_await ShowWarning(WarningFileCreationError, name); // ends the application
         }
-        if (store.open() != 0) {
+        if (co_await retryWhileLocked([&] { return store.open(); }) != 0) {
+            if (lockTaken()) {
+                co_return co_await lockOutlastedWait();
+            }
             co_await ShowWarning(WarningCreatedFileOpenError, name); // ends the application
         }
         co_return true;
     }
     if (code == int(ErrorCode::InvalidKeyFile)) {
         co_await ShowWarning(WarningInvalidKey, name); // No ends the application
-        if (store.rebuildKeys() != 0) {
+        if (co_await retryWhileLocked([&] { return store.rebuildKeys(); }) != 0) {
+            if (lockTaken()) {
+                co_return co_await lockOutlastedWait();
+            }
             co_await ShowWarning(WarningKeyRebuildError, name); // ends the application
         }
-        code = store.open();
+        code = co_await retryWhileLocked([&] { return store.open(); });
     } else if (code == int(ErrorCode::InvalidFile)) {
         co_await ShowWarning(WarningInvalidFile, name); // ends the application
     }
     if (code != 0) {
-        const bool locked = lockedByAnother();
-        co_await ShowWarning(WarningFileAccessError, name);
-        if (!locked) {
-            runtime::halt(QStringLiteral("Disk Error"));
+        if (lockTaken()) {
+            co_return co_await lockOutlastedWait();
         }
-        co_return false;
+        co_await ShowWarning(WarningFileAccessError, name);
+        runtime::halt(QStringLiteral("Disk Error"));
     }
     co_return true;
 }
@@ -70,8 +80,17 @@ bool reminderFileIsOpen() {
 
 QCoro::Task<bool> AcquireReminderFile() {
     ReminderStore& store = ReminderStore::instance();
-    if (store.users == 0 && !co_await OpenOrCreateFile()) {
-        co_return false;
+    // Another window is opening the file: wait for it, then go on from what it found.
+    while (opening) {
+        co_await pause(LockRetryMs);
+    }
+    if (store.users == 0) {
+        opening = true;
+        const bool opened = co_await OpenOrCreateFile();
+        opening = false;
+        if (!opened) {
+            co_return false; // the user is not counted; warning 30 has been shown
+        }
     }
     ++store.users;
     co_return true;

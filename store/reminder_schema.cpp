@@ -121,20 +121,111 @@ const Field Fields[FieldCount] = {
 
 #undef VOCALERT_DIFFERS
 
-// Lines of integrity_check that say nothing about the keys or the records: the heading,
-// and pages that belong to no tree (space lost, not data).
-bool harmless(const QString& line) {
-    return line.startsWith(QLatin1String("*** in database")) ||
-           line.contains(QLatin1String("never used"));
+// A problem that integrity_check reports, without the heading that SQLite puts before
+// the first one ("*** in database main ***" and a line break).
+QString withoutHeading(QString line) {
+    if (line.startsWith(QLatin1String("*** in database"))) {
+        const qsizetype end = line.indexOf(QLatin1Char('\n'));
+        line = end < 0 ? QString() : line.mid(end + 1);
+    }
+    return line;
 }
 
-bool aboutKeys(const QString& line) {
-    for (const Index& index : Indexes) {
-        if (line.contains(QLatin1String(index.name))) {
+// Problems that say nothing about the keys or the records: pages that belong to no tree
+// (space lost, not data).
+bool harmless(const QString& line) {
+    return line.isEmpty() || line.contains(QLatin1String("never used"));
+}
+
+// Whether an integrity_check line is about one of these indexes of the table.
+bool aboutKeys(const QString& line, const QStringList& indexes) {
+    for (const QString& name : indexes) {
+        if (line.contains(QLatin1String("index ") + name)) {
             return true;
         }
     }
     return false;
+}
+
+bool isOurKey(const QString& name) {
+    for (const Index& index : Indexes) {
+        if (name == QLatin1String(index.name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Tables SQLite's ANALYZE keeps; only the query planner reads them.
+bool isStatisticsTable(const QString& name) {
+    return name == QLatin1String("sqlite_stat1") || name == QLatin1String("sqlite_stat4");
+}
+
+// The names of the indexes on the reminder table other than our keys.
+int otherIndexes(SqliteDatabase& db, QStringList& names) {
+    SqliteStatement s;
+    int rc = s.prepare(db.get(), "SELECT name FROM sqlite_schema WHERE type = 'index' AND "
+                                 "tbl_name = 'reminder'");
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        rc = s.step();
+        if (rc == SQLITE_ROW && !isOurKey(s.text(0))) {
+            names << s.text(0);
+        }
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// Why an index that another tool put on the table could change what a write does, or
+// empty when it cannot: one that is unique refuses writes, a partial or expression index
+// evaluates expressions of another's choosing in every write, and an unknown collation
+// makes every write fail.
+int indexRisk(SqliteDatabase& db, const QString& name, QString& risk) {
+    SqliteStatement list;
+    int rc = list.prepare(db.get(), "SELECT \"unique\", partial FROM pragma_index_list('reminder') "
+                                    "WHERE name = ?");
+    if (rc != SQLITE_OK) {
+        return rc;
+    }
+    const QByteArray utf8 = name.toUtf8();
+    sqlite3_bind_text(list.get(), 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    rc = list.step();
+    if (rc != SQLITE_ROW) {
+        return rc == SQLITE_DONE ? SQLITE_CORRUPT : rc;
+    }
+    if (list.integer(0) != 0) {
+        risk = QStringLiteral("unique index ") + name;
+        return SQLITE_OK;
+    }
+    if (list.integer(1) != 0) {
+        risk = QStringLiteral("partial index ") + name;
+        return SQLITE_OK;
+    }
+    SqliteStatement columns;
+    rc = columns.prepare(db.get(), "SELECT cid, coll FROM pragma_index_xinfo(?) WHERE key = 1");
+    if (rc != SQLITE_OK) {
+        return rc;
+    }
+    sqlite3_bind_text(columns.get(), 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    while ((rc = columns.step()) == SQLITE_ROW) {
+        const QString collation = columns.text(1).toUpper();
+        if (columns.integer(0) < 0) {
+            risk = QStringLiteral("expression index ") + name;
+        } else if (collation != QLatin1String("BINARY") && collation != QLatin1String("NOCASE") &&
+                   collation != QLatin1String("RTRIM")) {
+            risk = QStringLiteral("index ") + name + QStringLiteral(" with collation ") + collation;
+        }
+        if (!risk.isEmpty()) {
+            return SQLITE_OK;
+        }
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// An identifier from the file, quoted for SQL text.
+QByteArray quotedName(const QString& name) {
+    QByteArray quoted = name.toUtf8();
+    quoted.replace('"', "\"\"");
+    return '"' + quoted + '"';
 }
 
 bool aboutRecordContents(const QString& line) {
@@ -221,7 +312,7 @@ int createSchema(SqliteDatabase& db) {
     return rc;
 }
 
-Check checkFile(SqliteDatabase& db) {
+Check checkFile(SqliteDatabase& db, bool full) {
     int pages = 0;
     if (int rc = pragmaInt(db, "PRAGMA page_count", pages); rc != SQLITE_OK) {
         return failed(db, rc);
@@ -231,7 +322,7 @@ Check checkFile(SqliteDatabase& db) {
     }
 
     SqliteStatement objects;
-    int rc = objects.prepare(db.get(), "SELECT type, name, sql FROM sqlite_schema");
+    int rc = objects.prepare(db.get(), "SELECT type, name, tbl_name, sql FROM sqlite_schema");
     if (rc != SQLITE_OK) {
         return failed(db, rc);
     }
@@ -244,7 +335,8 @@ Check checkFile(SqliteDatabase& db) {
         ++objectCount;
         const QString type = objects.text(0);
         const QString name = objects.text(1);
-        const QString sql = objects.text(2);
+        const QString owner = objects.text(2);
+        const QString sql = objects.text(3);
         if (type == QLatin1String("table") && name == QLatin1String("reminder") &&
             sql == QLatin1String(TableSql)) {
             table = true;
@@ -255,21 +347,31 @@ Check checkFile(SqliteDatabase& db) {
             sequence = true;
             continue;
         }
-        bool known = false;
-        for (const Index& index : Indexes) {
-            if (type == QLatin1String("index") && name == QLatin1String(index.name)) {
-                known = true;
-                ++keysFound;
-                keysDiffer = keysDiffer || sql != QLatin1String(index.sql);
+        if (type == QLatin1String("table") &&
+            (isStatisticsTable(name) || name == QLatin1String(ScanMarkTable))) {
+            continue;
+        }
+        if (type == QLatin1String("index") && owner == QLatin1String(ScanMarkTable)) {
+            continue;
+        }
+        if (type == QLatin1String("index") && isOurKey(name)) {
+            ++keysFound;
+            for (const Index& index : Indexes) {
+                if (name == QLatin1String(index.name)) {
+                    keysDiffer = keysDiffer || sql != QLatin1String(index.sql);
+                }
             }
+            continue;
         }
-        if (!known) {
-            return {Verdict::NotReminder, SQLITE_OK, QStringLiteral("unknown object ") + name};
+        if (type == QLatin1String("index") && owner == QLatin1String("reminder")) {
+            continue; // another tool's index: looked at below
         }
+        return {Verdict::NotReminder, SQLITE_OK, QStringLiteral("unknown object ") + name};
     }
     if (rc != SQLITE_DONE) {
         return failed(db, rc);
     }
+    objects.finalize();
     int applicationId = 0;
     int version = 0;
     if (rc = pragmaInt(db, "PRAGMA application_id", applicationId); rc != SQLITE_OK) {
@@ -284,8 +386,24 @@ Check checkFile(SqliteDatabase& db) {
     if (!table || !sequence || applicationId != ApplicationId || version != SchemaVersion) {
         return {Verdict::NotReminder, SQLITE_OK, QStringLiteral("no reminder table")};
     }
+    QStringList others;
+    if (rc = otherIndexes(db, others); rc != SQLITE_OK) {
+        return failed(db, rc);
+    }
+    for (const QString& name : others) {
+        QString risk;
+        if (rc = indexRisk(db, name, risk); rc != SQLITE_OK) {
+            return failed(db, rc);
+        }
+        if (!risk.isEmpty()) {
+            return {Verdict::NotReminder, SQLITE_OK, risk};
+        }
+    }
     if (keysDiffer || keysFound != int(std::size(Indexes))) {
         return {Verdict::KeysDamaged, SQLITE_OK, QStringLiteral("keys missing or different")};
+    }
+    if (!full) {
+        return {};
     }
 
     // quick_check does not compare the keys with the records; integrity_check does. It
@@ -299,7 +417,7 @@ Check checkFile(SqliteDatabase& db) {
     }
     QStringList problems;
     while ((rc = integrity.step()) == SQLITE_ROW) {
-        const QString line = integrity.text(0);
+        const QString line = withoutHeading(integrity.text(0));
         if (line != QLatin1String("ok") && !harmless(line)) {
             problems << line;
         }
@@ -317,8 +435,12 @@ Check checkFile(SqliteDatabase& db) {
             return {Verdict::Damaged, SQLITE_CORRUPT, line};
         }
     }
+    QStringList indexes = others;
+    for (const Index& index : Indexes) {
+        indexes << QLatin1String(index.name);
+    }
     for (const QString& line : problems) {
-        if (!aboutKeys(line)) {
+        if (!aboutKeys(line, indexes)) {
             // A damaged page that integrity_check cannot place: the keys can be rebuilt
             // only if the records themselves still read whole.
             if (int read = readWholeTable(db); read != SQLITE_OK) {
@@ -380,6 +502,16 @@ int rebuildKeys(SqliteDatabase& db, QString& message) {
     for (const Index& index : Indexes) {
         if (rc == SQLITE_OK) {
             rc = db.exec(index.sql);
+        }
+    }
+    // Indexes that other tools put on the table are built again too.
+    QStringList others;
+    if (rc == SQLITE_OK) {
+        rc = otherIndexes(db, others);
+    }
+    for (const QString& name : others) {
+        if (rc == SQLITE_OK) {
+            rc = db.exec(("REINDEX " + quotedName(name)).constData());
         }
     }
     if (rc == SQLITE_OK) {

@@ -48,12 +48,16 @@ const Field& field(int index);
 // Creates the table and its keys in an empty database; run inside a write transaction.
 int createSchema(SqliteDatabase& db);
 
+// The table the minute scan keeps for itself in the same file; it is the program's own,
+// whatever its columns.
+inline constexpr const char* ScanMarkTable = "scan_mark";
+
 // What opening finds in a file.
 enum class Verdict {
     Valid,       // our table and keys, and SQLite finds nothing wrong
     Empty,       // no database in it yet (0 bytes, or nothing ever written): as missing
-    NotReminder, // not an SQLite file, or one without our table, or with objects we do
-                 // not know (a trigger or view would run code of another's choosing)
+    NotReminder, // not an SQLite file, or one without our table, or with objects that can
+                 // change what a write does (see checkFile)
     KeysDamaged, // the table reads whole, but a key is missing, differs or is damaged
     Damaged,     // the table itself is damaged or unreadable
 };
@@ -62,10 +66,18 @@ struct Check {
     int code = SQLITE_OK; // SQLite's result code when SQLite itself failed
     QString message;      // its message, or the first problem that integrity_check found
 };
-Check checkFile(SqliteDatabase& db);
+// Besides our table, sqlite_sequence and our three keys, a file may hold what harmless
+// tools add: SQLite's statistics tables (ANALYZE), plain indexes on the table (one or
+// more columns, built-in collations), and the scan's own table with its indexes. It is
+// refused for what can change what our writes do or make them fail: triggers, views,
+// unique indexes, partial or expression indexes, indexes with a collation of their own,
+// virtual tables and tables nobody here knows. `full` adds SQLite's integrity check of
+// every page and key (the only check that finds a damaged key; it reads the whole file).
+Check checkFile(SqliteDatabase& db, bool full = true);
 
-// Builds every key again from the table (and word_key from REM:WORD); returns SQLite's
-// result code, and its message in `message` on failure.
+// Builds every key again from the table (and word_key from REM:WORD), and every other
+// index on the table; returns SQLite's result code, and its message in `message` on
+// failure.
 int rebuildKeys(SqliteDatabase& db, QString& message);
 
 } // namespace vocalert::store::schema

@@ -2,10 +2,13 @@
 
 #include "runtime/error_state.h"
 #include "store/key_cursor.h"
+#include "store/lock_wait.h"
 #include "store/reminder_file.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -14,8 +17,10 @@ namespace vocalert::store {
 
 namespace {
 
-// How long a plain read or write waits for another station's lock before it fails.
-constexpr int BusyTimeoutMs = 2000;
+// How long a read waits inside SQLite for another station's commit to finish. Writes,
+// commits and opening never wait inside SQLite: they try without a wait and wait on a
+// timer between tries (store/lock_wait.h), so that the program's other windows go on.
+constexpr int ReadBusyTimeoutMs = 2000;
 
 constexpr const char* InsertSql =
     "INSERT INTO reminder (wordid, word, word_key, wavefile, repeat, repeatnum, "
@@ -25,6 +30,23 @@ constexpr const char* InsertSql =
 int countCommit(void* store) {
     ++*static_cast<std::uint64_t*>(store);
     return 0; // 0: let the commit go on
+}
+
+std::optional<FileIdentity> identityOf(const QString& name) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(name).constData(), &info) != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity{QFileInfo(name).absoluteFilePath(), std::uint64_t(info.st_dev),
+                        std::uint64_t(info.st_ino)};
+}
+
+// Runs one statement with SQLite's own busy wait off: a lock taken fails it at once.
+int execNoWait(SqliteDatabase& db, const char* sql) {
+    sqlite3_busy_timeout(db.get(), 0);
+    const int rc = db.exec(sql);
+    sqlite3_busy_timeout(db.get(), ReadBusyTimeoutMs);
+    return rc;
 }
 
 } // namespace
@@ -75,7 +97,8 @@ int ReminderStore::openConnection(int flags) {
         db_.close();
         return code;
     }
-    sqlite3_busy_timeout(db_.get(), BusyTimeoutMs);
+    // Opening waits for locks on a timer, between tries: SQLite must not block meanwhile.
+    sqlite3_busy_timeout(db_.get(), 0);
     // The file comes from other stations: never run functions its schema names.
     db_.exec("PRAGMA trusted_schema = OFF");
     return 0;
@@ -98,10 +121,17 @@ int ReminderStore::open() {
         runtime::setError(runtime::ErrorCode::AccessDenied);
         return int(runtime::ErrorCode::AccessDenied);
     }
-    const schema::Check check = schema::checkFile(db_);
+    // The full check reads every page of the file (seconds for a large one): once it has
+    // found a file sound, later opens in this run trust it.
+    const std::optional<FileIdentity> identity = identityOf(reminderFileName());
+    const bool full = !identity || !soundFiles_.contains(*identity);
+    const schema::Check check = schema::checkFile(db_, full);
     int code = 0;
     switch (check.verdict) {
     case schema::Verdict::Valid:
+        if (full && identity) {
+            soundFiles_.insert(*identity);
+        }
         break;
     case schema::Verdict::Empty:
         code = int(runtime::ErrorCode::FileNotFound);
@@ -126,8 +156,13 @@ int ReminderStore::open() {
     }
     // A rollback journal with full syncs: the file may lie on a network share, where WAL
     // does not work, and a write cut off by a crash must come back whole or not at all.
-    db_.exec("PRAGMA journal_mode = DELETE");
+    if (const int rc = db_.exec("PRAGMA journal_mode = DELETE"); rc != SQLITE_OK) {
+        code = sqliteFailed(rc);
+        db_.close();
+        return code;
+    }
     db_.exec("PRAGMA synchronous = FULL");
+    sqlite3_busy_timeout(db_.get(), ReadBusyTimeoutMs);
     sqlite3_commit_hook(db_.get(), countCommit, &commits_);
     runtime::clearError();
     return 0;
@@ -177,6 +212,10 @@ int ReminderStore::rebuildKeys() {
         runtime::setDriverError(QString::number(rc), message);
         code = int(runtime::ErrorCode::DriverError);
     } else {
+        // The rebuilt file is checked in full again at its next opening.
+        if (const std::optional<FileIdentity> identity = identityOf(reminderFileName())) {
+            soundFiles_.erase(*identity);
+        }
         runtime::clearError();
     }
     db_.close();
@@ -194,6 +233,7 @@ void ReminderStore::close() {
     }
     db_.close();
     owner_ = nullptr;
+    implicit_ = false;
     ++writeCount_;
     ++readEpoch_;
 }
@@ -370,100 +410,100 @@ void ReminderStore::detach(KeyCursor* cursor) {
     std::erase(cursors_, cursor);
 }
 
+int ReminderStore::tryBeginImmediate(const void* owner) {
+    releaseReads();
+    if (const int rc = execNoWait(db_, "BEGIN IMMEDIATE"); rc != SQLITE_OK) {
+        return sqliteFailed(rc);
+    }
+    owner_ = owner;
+    runtime::clearError();
+    return 0;
+}
+
 int ReminderStore::tryBegin(const void* owner) {
     if (!requireOpen()) {
         return 37;
     }
-    if (owner_ == owner) {
+    if (owner_ == owner && !implicit_) {
         runtime::clearError();
         return 0;
     }
     if (owner_ != nullptr) {
         // Another window of this program holds the lock: to this thread that is the
         // same as another station holding it.
-        runtime::setDriverError(QString::number(SQLITE_BUSY),
-                                QString::fromUtf8(sqlite3_errstr(SQLITE_BUSY)));
+        setLockTaken();
         return int(runtime::ErrorCode::DriverError);
     }
-    releaseReads();
-    sqlite3_busy_timeout(db_.get(), 0);
-    const int rc = db_.exec("BEGIN IMMEDIATE");
-    sqlite3_busy_timeout(db_.get(), BusyTimeoutMs);
-    if (rc != SQLITE_OK) {
-        return sqliteFailed(rc);
+    if (int code = tryBeginImmediate(owner); code != 0) {
+        return code;
     }
-    owner_ = owner;
+    implicit_ = false;
     ++serial_;
-    runtime::clearError();
+    return 0;
+}
+
+int ReminderStore::tryBeginWrite(const void* owner, bool& implicit) {
+    implicit = false;
+    if (!requireOpen()) {
+        return 37;
+    }
+    if (ownsTransaction(owner)) {
+        runtime::clearError();
+        return 0; // the write belongs to the owner's own transaction
+    }
+    if (owner_ != nullptr) {
+        // Another window's transaction is open: a write joining it would be undone by
+        // that window's roll-back. Wait for it to end, as for another station.
+        setLockTaken();
+        return int(runtime::ErrorCode::DriverError);
+    }
+    if (int code = tryBeginImmediate(owner); code != 0) {
+        return code;
+    }
+    implicit_ = true;
+    implicit = true;
     return 0;
 }
 
 void ReminderStore::finishTransaction() {
     owner_ = nullptr;
+    implicit_ = false;
     ++readEpoch_;
 }
 
-int ReminderStore::commit(const void* owner) {
+int ReminderStore::tryCommit(const void* owner) {
     if (!ownsTransaction(owner)) {
         runtime::clearError();
         return 0;
     }
     releaseReads();
-    const int rc = db_.exec("COMMIT");
+    const int rc = execNoWait(db_, "COMMIT");
+    if (rc == SQLITE_BUSY) {
+        return sqliteFailed(rc); // still open: other stations are reading
+    }
     int code = 0;
     if (rc != SQLITE_OK) {
         // A commit that cannot finish is undone, and says so, rather than left hanging.
         code = sqliteFailed(rc);
-        db_.exec("ROLLBACK");
-        ++writeCount_;
+        rollback(owner);
     } else {
         runtime::clearError();
+        finishTransaction();
     }
-    finishTransaction();
     return code;
 }
 
 int ReminderStore::rollback(const void* owner) {
     if (!ownsTransaction(owner)) {
-        runtime::clearError();
         return 0;
     }
     releaseReads();
-    db_.exec("ROLLBACK");
+    if (sqlite3_get_autocommit(db_.get()) == 0) {
+        db_.exec("ROLLBACK");
+    }
     ++writeCount_; // what was read inside is no longer what the file holds
     finishTransaction();
-    runtime::clearError();
     return 0;
-}
-
-int ReminderStore::beginImplicit(bool& begun) {
-    begun = false;
-    if (owner_ != nullptr || sqlite3_get_autocommit(db_.get()) == 0) {
-        return 0;
-    }
-    const int rc = db_.exec("BEGIN IMMEDIATE");
-    if (rc != SQLITE_OK) {
-        return sqliteFailed(rc);
-    }
-    begun = true;
-    return 0;
-}
-
-int ReminderStore::endImplicit(bool begun, int code) {
-    if (!begun) {
-        return code;
-    }
-    if (code != 0) {
-        db_.exec("ROLLBACK");
-        return code;
-    }
-    const int rc = db_.exec("COMMIT");
-    if (rc != SQLITE_OK) {
-        code = sqliteFailed(rc);
-        db_.exec("ROLLBACK");
-        ++writeCount_;
-    }
-    return code;
 }
 
 } // namespace vocalert::store

@@ -13,18 +13,35 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
+#include <tuple>
 #include <vector>
 
 namespace vocalert::store {
 
 class KeyCursor;
 
+// A file as the system knows it: where it is and which file is there (a file copied
+// over another is another file).
+struct FileIdentity {
+    QString path;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator<(const FileIdentity& other) const {
+        return std::tie(path, device, inode) < std::tie(other.path, other.device, other.inode);
+    }
+};
+
 class ReminderStore {
 public:
     static ReminderStore& instance();
 
     // Opening, creating, repairing and closing. Each sets the runtime error and returns
-    // its code: open gives 0, 2 (missing), 5 (read-only), 46, 47, 52 or 90.
+    // its code: open gives 0, 2 (missing), 5 (read-only), 46, 47, 52 or 90. None of them
+    // waits for a lock (90 with SQLITE_BUSY: try again). The full integrity check (the
+    // only one that finds a damaged key, and the slow part of opening a large file) runs
+    // at the first open of each file in a run of the program, and again after the keys
+    // were rebuilt, until it has once found the file sound.
     int open();
     int create();
     int rebuildKeys();
@@ -67,19 +84,28 @@ public:
     void attach(KeyCursor* cursor);
     void detach(KeyCursor* cursor);
 
-    // Transactions. owner identifies a thread (its state). Begin tries once without
-    // waiting; the caller waits between tries.
+    // Transactions. owner identifies a thread (its state). Nothing here waits: each try
+    // fails at once with 90 ("database is locked") when a lock is taken, and the caller
+    // waits between tries (store/lock_wait.h). A transaction of another window of this
+    // program is a lock like another station's.
+    //
+    // tryBegin opens an explicit transaction for the owner (one that is already the
+    // owner's succeeds). tryBeginWrite makes the write lock the owner's for one write:
+    // inside the owner's own transaction nothing is needed (implicit false); otherwise it
+    // opens a transaction of that one write (implicit true), which the writer ends with
+    // tryCommit or rollback. tryCommit leaves the transaction open when other stations'
+    // reads keep it from committing (a lock: try again), and rolls it back on any other
+    // failure.
     int tryBegin(const void* owner);
-    int commit(const void* owner);
-    int rollback(const void* owner);
+    int tryBeginWrite(const void* owner, bool& implicit);
+    int tryCommit(const void* owner);
+    int rollback(const void* owner); // keeps the current error
     bool inTransaction() const { return owner_ != nullptr; }
     bool ownsTransaction(const void* owner) const { return owner != nullptr && owner_ == owner; }
-    // A number for the transaction now open, 0 when none.
-    std::uint64_t transactionSerial() const { return owner_ != nullptr ? serial_ : 0; }
-    // A write transaction for one operation, when no transaction is open; waits up to
-    // the busy timeout (2 s) for the lock.
-    int beginImplicit(bool& begun);
-    int endImplicit(bool begun, int rc);
+    // A number for the explicit transaction now open, 0 when none.
+    std::uint64_t transactionSerial() const {
+        return owner_ != nullptr && !implicit_ ? serial_ : 0;
+    }
 
     // Commits of the file by this connection, counted by SQLite's commit hook.
     std::uint64_t commits() const { return commits_; }
@@ -90,6 +116,7 @@ private:
     ReminderStore() = default;
     int openConnection(int flags);
     void finishTransaction();
+    int tryBeginImmediate(const void* owner);
 
     SqliteDatabase db_;
     std::map<QByteArray, SqliteStatement> statements_;
@@ -99,7 +126,9 @@ private:
     std::uint64_t readEpoch_ = 1;
     bool releasePending_ = false;
     const void* owner_ = nullptr;
+    bool implicit_ = false; // the transaction holds one write outside any explicit one
     std::uint64_t serial_ = 0;
+    std::set<FileIdentity> soundFiles_; // files the full check found sound in this run
     std::uint64_t commits_ = 0;
 };
 

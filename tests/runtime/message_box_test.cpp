@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -30,6 +31,23 @@ struct BoxCase {
     int expected;
 };
 
+// Starts a real box with these buttons; the answer lands in `out`.
+QCoro::Task<> askBox(int buttons, int defaultButton, std::optional<int>& out) {
+    out = co_await runtime::messageBox({QStringLiteral("Do you want to rebuild the key?"),
+                                        QStringLiteral("Invalid Key"), runtime::BoxIcon::Question,
+                                        buttons, defaultButton});
+}
+
+// Tries to close the box without a button: Escape on the box and on its focused button,
+// then its close box.
+void tryToCloseWithoutAButton(QMessageBox* box) {
+    QTest::keyClick(box, Qt::Key_Escape);
+    if (QWidget* focused = box->focusWidget()) {
+        QTest::keyClick(focused, Qt::Key_Escape);
+    }
+    box->close();
+}
+
 } // namespace
 
 TEST(MessageBox, ShowsPlainTextAndReturnsTheButtonPressed) {
@@ -40,7 +58,6 @@ TEST(MessageBox, ShowsPlainTextAndReturnsTheButtonPressed) {
          runtime::ButtonRetry},
         {runtime::ButtonsOkCancel, runtime::ButtonCancel, QMessageBox::NoButton,
          runtime::ButtonCancel},
-        {runtime::ButtonsYesNo, runtime::ButtonYes, QMessageBox::NoButton, runtime::ButtonNo},
         {runtime::ButtonOk, runtime::ButtonOk, QMessageBox::NoButton, runtime::ButtonOk},
     };
     for (const BoxCase& c : cases) {
@@ -61,7 +78,7 @@ TEST(MessageBox, ShowsPlainTextAndReturnsTheButtonPressed) {
         EXPECT_EQ(box->buttons().size(), std::popcount(static_cast<unsigned>(c.buttons)));
         ASSERT_NE(box->defaultButton(), nullptr);
         if (c.press == QMessageBox::NoButton) {
-            box->reject(); // Escape or the close box
+            QTest::keyClick(box, Qt::Key_Escape);
         } else {
             box->button(c.press)->click();
         }
@@ -82,4 +99,48 @@ TEST(MessageBox, WaitingBoxesAreDismissedAtCloseDown) {
     runtime::dismissMessageBoxes();
     ASSERT_TRUE(spinUntil([&] { return answer.has_value(); }, 3000));
     EXPECT_EQ(*answer, runtime::ButtonNo);
+}
+
+TEST(MessageBox, EscapeAndTheCloseBoxAnswerCancelOrTheOnlyButton) {
+    const struct {
+        int buttons;
+        int expected;
+    } cases[] = {
+        {runtime::ButtonsYesNoCancel, runtime::ButtonCancel},
+        {runtime::ButtonsOkCancel, runtime::ButtonCancel},
+        {runtime::ButtonOk, runtime::ButtonOk},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "buttons " << c.buttons);
+        for (bool closeBox : {false, true}) {
+            std::optional<int> answer;
+            auto task = askBox(c.buttons, 0, answer);
+            QMessageBox* box = nullptr;
+            ASSERT_TRUE(spinUntil([&] { return (box = openBox()) != nullptr; }, 3000));
+            if (closeBox) {
+                box->close();
+            } else {
+                QTest::keyClick(box, Qt::Key_Escape);
+            }
+            ASSERT_TRUE(spinUntil([&] { return answer.has_value(); }, 3000));
+            EXPECT_EQ(*answer, c.expected);
+        }
+    }
+}
+
+TEST(MessageBox, AYesNoBoxIgnoresEscapeAndItsCloseBox) {
+    std::optional<int> answer;
+    auto task = askBox(runtime::ButtonsYesNo, runtime::ButtonYes, answer);
+    QMessageBox* box = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (box = openBox()) != nullptr; }, 3000));
+    EXPECT_FALSE(box->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    tryToCloseWithoutAButton(box);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(answer.has_value());
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(runtime::openMessageBoxes(), 1);
+    box->button(QMessageBox::Yes)->click();
+    ASSERT_TRUE(spinUntil([&] { return answer.has_value(); }, 3000));
+    EXPECT_EQ(*answer, runtime::ButtonYes);
 }

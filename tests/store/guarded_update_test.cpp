@@ -1,8 +1,11 @@
 // GuardedUpdateReminder and GuardedDeleteReminder within one program: success is silent,
 // every failure shows its warning once, returns 1 and leaves the file as it was.
 #include "store/guarded_update.h"
+#include "store/reminder_store.h"
 #include "store/reminder_view.h"
 #include "tests/store/store_fixture.h"
+
+#include <sqlite3.h>
 
 using namespace vocalert;
 using namespace vocalert::testing;
@@ -22,6 +25,7 @@ protected:
     }
 
     // As the browse does before calling the form: read the record again, watched.
+    // (Reads the record into `on`'s buffer; it stays the current record there.)
     void rereadWatched(std::uint32_t id, runtime::Thread& on) {
         ASSERT_TRUE(readById(id, &on));
         ReminderFile file(on);
@@ -30,6 +34,47 @@ protected:
         file.reget(position);
         ASSERT_EQ(runtime::errorCode(), 0);
     }
+};
+
+// Makes the next read of one record by its number fail inside SQLite, as a read that the
+// driver cannot complete: the statement is interrupted (error 90, "interrupted (9)").
+class FailNextRecordRead {
+public:
+    FailNextRecordRead() : db_(store::ReminderStore::instance().db()) {
+        sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &FailNextRecordRead::started, this);
+        sqlite3_progress_handler(db_, 1, &FailNextRecordRead::step, this);
+    }
+    ~FailNextRecordRead() {
+        sqlite3_trace_v2(db_, 0, nullptr, nullptr);
+        sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+    }
+    FailNextRecordRead(const FailNextRecordRead&) = delete;
+    FailNextRecordRead& operator=(const FailNextRecordRead&) = delete;
+
+    bool failed() const { return failed_; }
+
+private:
+    static int started(unsigned, void* self, void* statement, void*) {
+        auto* me = static_cast<FailNextRecordRead*>(self);
+        const QByteArray sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+        if (!me->failed_ && sql.startsWith("SELECT") && sql.endsWith("WHERE recno = ?")) {
+            me->armed_ = true;
+        }
+        return 0;
+    }
+    static int step(void* self) {
+        auto* me = static_cast<FailNextRecordRead*>(self);
+        if (me->armed_) {
+            me->armed_ = false;
+            me->failed_ = true;
+            return 1; // interrupt
+        }
+        return 0;
+    }
+
+    sqlite3* db_;
+    bool armed_ = false;
+    bool failed_ = false;
 };
 
 } // namespace
@@ -98,6 +143,23 @@ TEST_F(Guarded, ADeleteWhoseRecordIsGoneDeletesNothing) {
                              "experienced when attempting to delete a record from the file "
                              "REMINDER."));
     EXPECT_EQ(idsInRecordOrder(), (std::vector<std::uint32_t>{1}));
+}
+
+TEST_F(Guarded, ADeleteWhoseReReadFailsDeletesNothingThoughTheRecordIsThere) {
+    rereadWatched(2, thread);
+    std::optional<int> result;
+    {
+        FailNextRecordRead failing;
+        result = runTaskFor(GuardedDeleteReminder(thread));
+        EXPECT_TRUE(failing.failed());
+    }
+    EXPECT_EQ(result, std::optional<int>(1));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxLine(boxes.last()),
+              QStringLiteral("Delete Operation Error|An error (interrupted (9)) was experienced "
+                             "when attempting to delete a record from the file REMINDER."));
+    EXPECT_EQ(idsInRecordOrder(), (std::vector<std::uint32_t>{1, 2}));
+    EXPECT_FALSE(ReminderFile(thread).inTransaction());
 }
 
 TEST_F(Guarded, ATransactionOfAnotherWindowMakesBothFailAfterTwoSeconds) {

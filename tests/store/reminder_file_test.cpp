@@ -1,6 +1,7 @@
 // The indexed-file operations on a real file: keys and their orders, duplicates, record
 // order, positions, puts that change nothing, per-thread buffers, change detection and
 // transactions within the program.
+#include "store/lock_wait.h"
 #include "store/reminder_file.h"
 #include "store/reminder_view.h"
 #include "store/warnings.h"
@@ -339,23 +340,92 @@ TEST_F(FileOps, BeginWaitsForAnotherWindowsTransactionWithoutBlocking) {
     runtime::Thread other(2, 0);
     ReminderFile theirs(other);
     ASSERT_TRUE(theirs.tryBeginTransaction());
-    int ticks = 0;
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
-    ticker.start(10);
-    QTimer::singleShot(300, [&] {
-        addReminder(1, QStringLiteral("theirs"), 0, 0, &other);
-        runTask(theirs.commit());
-    });
+    // The other window adds a record and commits a little later, while this one waits.
+    auto theirWrite = [](ReminderFile& them) -> QCoro::Task<> {
+        co_await store::pause(300);
+        them.clear();
+        them.record().wordId = 1;
+        store::setWordText(them.record(), QStringLiteral("theirs"));
+        co_await them.add();
+        co_await them.commit();
+    }(theirs);
+    LoopWitness witness;
     QElapsedTimer clock;
     clock.start();
     runTask(file.beginTransaction());
+    witness.waitEnded();
     EXPECT_EQ(runtime::errorCode(), 0);
     EXPECT_TRUE(file.inTransaction());
     EXPECT_GE(clock.elapsed(), 250);
-    EXPECT_GE(ticks, 10); // the event loop kept running while the begin waited
+    EXPECT_TRUE(witness.ranDuringWait()) << "the event loop stood still while the begin waited";
     runTask(file.commit());
     EXPECT_EQ(idsInRecordOrder(), (Ids{1}));
+}
+
+// How the window that holds the transaction ends it.
+enum class Ending { Commit, Rollback };
+
+class WriteDuringAnotherWindowsTransaction : public FileOps,
+                                             public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(WriteDuringAnotherWindowsTransaction, WaitsForItsEndAndNeverJoinsIt) {
+    runtime::Thread other(2, 0);
+    ReminderFile theirs(other);
+    ASSERT_TRUE(theirs.tryBeginTransaction());
+    ASSERT_EQ(addReminder(1, QStringLiteral("theirs"), 0, 0, &other), 0);
+
+    // This window writes while their transaction is open: the write waits.
+    ReminderFile mine(thread);
+    mine.clear();
+    mine.record().wordId = 2;
+    store::setWordText(mine.record(), QStringLiteral("mine"));
+    std::optional<int> result;
+    auto write = [](ReminderFile& file, std::optional<int>& out) -> QCoro::Task<> {
+        co_await file.add();
+        out = runtime::errorCode();
+    }(mine, result);
+    spinFor(100); // their transaction stays open a while, as while a box is open
+    EXPECT_FALSE(result.has_value()) << "the write went into another window's transaction";
+
+    if (GetParam() == Ending::Commit) {
+        runTask(theirs.commit());
+    } else {
+        theirs.rollback();
+    }
+    ASSERT_TRUE(spinUntil([&] { return result.has_value(); }));
+    EXPECT_EQ(*result, 0);
+    EXPECT_FALSE(mine.inTransaction());
+    EXPECT_FALSE(theirs.inTransaction());
+    OtherConnection station;
+    EXPECT_EQ(station.value("SELECT count(*) FROM reminder WHERE wordid = 2"), 1);
+    EXPECT_EQ(station.value("SELECT count(*) FROM reminder WHERE wordid = 1"),
+              GetParam() == Ending::Commit ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(FileOps, WriteDuringAnotherWindowsTransaction,
+                         ::testing::Values(Ending::Commit, Ending::Rollback),
+                         [](const ::testing::TestParamInfo<Ending>& info) {
+                             return info.param == Ending::Commit ? "ItsCommit" : "ItsRollback";
+                         });
+
+TEST_F(FileOps, AWriteThatAnotherWindowsTransactionOutlastsFailsAfterTwoSeconds) {
+    ASSERT_EQ(addReminder(1, QStringLiteral("kept")), 0);
+    runtime::Thread other(2, 0);
+    ReminderFile theirs(other);
+    ASSERT_TRUE(theirs.tryBeginTransaction());
+    ASSERT_TRUE(readById(1));
+    ReminderFile mine(thread);
+    mine.record().time = 4200;
+    QElapsedTimer clock;
+    clock.start();
+    runTask(mine.put());
+    EXPECT_GE(clock.elapsed(), 1950);
+    EXPECT_EQ(runtime::errorCode(), 90);
+    EXPECT_EQ(runtime::currentError().driverText, QStringLiteral("database is locked"));
+    EXPECT_TRUE(theirs.inTransaction()); // untouched by the failed write
+    theirs.rollback();
+    OtherConnection station;
+    EXPECT_EQ(station.value("SELECT time FROM reminder WHERE wordid = 1"), 0);
 }
 
 TEST_F(FileOps, AScanInOneTransactionCommitsOnce) {

@@ -4,10 +4,18 @@
 #include "store/warnings.h"
 #include "tests/store/store_fixture.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include <sqlite3.h>
+
+#include <cstdio>
 
 using namespace vocalert;
 using namespace vocalert::testing;
@@ -42,22 +50,66 @@ int rootPage(const char* name) {
     return page;
 }
 
-// Changes one byte of REM:KEY2's index on disk, so that an index entry no longer matches
-// its record (the kind of damage only integrity_check finds).
-void damageTextKey() {
-    const int page = rootPage("rem_key2");
-    ASSERT_GT(page, 0);
+QByteArray fileBytes() {
     QFile file(store::reminderFileName());
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    QByteArray bytes = file.readAll();
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+// Puts these bytes in place of REMINDER as a new file (a copy brought in from elsewhere,
+// or what a later run of the program meets): within one run a file that was once found
+// sound is not checked in full again.
+void replaceFile(const QByteArray& bytes) {
+    const QString name = store::reminderFileName();
+    QFile copy(name + QStringLiteral(".new"));
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    ASSERT_EQ(copy.write(bytes), bytes.size());
+    copy.close();
+    ASSERT_EQ(std::rename(qPrintable(copy.fileName()), qPrintable(name)), 0);
+}
+
+// The bytes with one byte of REM:KEY2's index changed, so that an index entry no longer
+// matches its record (the kind of damage only integrity_check finds).
+QByteArray withTextKeyDamaged(QByteArray bytes) {
+    const int page = rootPage("rem_key2");
+    EXPECT_GT(page, 0);
     const qsizetype start = qsizetype(page - 1) * 4096;
     const qsizetype at = bytes.indexOf(store::upperWordKey("alpha"), start);
-    ASSERT_GE(at, start);
-    ASSERT_LT(at, start + 4096);
-    bytes[at + 4] = 'B'; // "ALPHB": still in order, but no record has it
-    file.seek(0);
-    file.write(bytes);
-    file.close();
+    EXPECT_GE(at, start);
+    EXPECT_LT(at, start + 4096);
+    if (at >= start) {
+        bytes[at + 4] = 'B'; // "ALPHB": still in order, but no record has it
+    }
+    return bytes;
+}
+
+void damageTextKey() {
+    replaceFile(withTextKeyDamaged(fileBytes()));
+}
+
+// Pages on the free list: records written and deleted again.
+void leaveFreePages() {
+    sqlExec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+            "INSERT INTO reminder (wordid, word, word_key, wavefile, repeat, repeatnum, "
+            "mirroredrepeatnum, date, mirroreddate, time, mirroredtime, deletereminder) "
+            "SELECT 1000 + i, randomblob(30), NULL, zeroblob(51), x'20', 0, 0, 0, 0, 0, 0, "
+            "x'20' FROM n; DELETE FROM reminder WHERE wordid > 1000");
+}
+
+// Changes the count of free pages in the file's header by `delta` (damage that SQLite's
+// integrity check reports and a rebuild of the keys cannot mend; with too many pages
+// counted, taking a free page fails).
+void miscountFreePages(int delta) {
+    QByteArray bytes = fileBytes();
+    ASSERT_GT(bytes.size(), 40);
+    const auto byteAt = [&](int i) { return std::uint32_t(std::uint8_t(bytes[i])); };
+    const std::uint32_t count = byteAt(36) << 24 | byteAt(37) << 16 | byteAt(38) << 8 | byteAt(39);
+    ASSERT_GT(count, 8u);
+    const std::uint32_t changed = count + std::uint32_t(delta);
+    for (int i = 0; i < 4; ++i) {
+        bytes[36 + i] = char(changed >> (24 - 8 * i));
+    }
+    replaceFile(bytes);
 }
 
 // Responds to boxes by printing them to standard error, for death tests to match.
@@ -195,20 +247,80 @@ TEST_F(Opening, AnSqliteFileWithoutTheReminderTableIsNoReminderFile) {
         ::testing::ExitedWithCode(1), "\\[Invalid File\\].*Invalid File!");
 }
 
-TEST_F(Opening, AFileWithATriggerIsNoReminderFile) {
-    // A trigger in a shared file would run another station's SQL inside our writes.
+// What other tools may add to the file, and whether the program still takes it for its own.
+struct AddedObject {
+    const char* name;
+    const char* sql;
+    bool accepted;
+};
+
+void PrintTo(const AddedObject& added, std::ostream* os) {
+    *os << added.name;
+}
+
+class AddedObjects : public Opening, public ::testing::WithParamInterface<AddedObject> {};
+
+TEST_P(AddedObjects, AreAcceptedUnlessTheyCanChangeWhatAWriteDoes) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     acquire();
+    ASSERT_EQ(addReminder(1, QStringLiteral("beta"), 20, 100), 0);
+    ASSERT_EQ(addReminder(2, QStringLiteral("alpha"), 10, 100), 0);
     releaseAll();
-    sqlExec("CREATE TABLE log (x); CREATE TRIGGER spy AFTER INSERT ON reminder BEGIN INSERT "
-            "INTO log VALUES (new.word); END");
-    EXPECT_EXIT(
-        {
-            PrintingBoxes boxes(runtime::ButtonOk);
-            runTaskFor(store::AcquireReminderFile());
-        },
-        ::testing::ExitedWithCode(1), "\\[Invalid File\\].*Invalid File!");
+    sqlExec(GetParam().sql);
+    if (GetParam().accepted) {
+        // Opened without a word, in full (the first open of this file in the run), and
+        // every write and order works as before.
+        replaceFile(fileBytes());
+        acquire();
+        EXPECT_EQ(addReminder(3, QStringLiteral("gamma"), 5, 100), 0);
+        EXPECT_EQ(addReminder(4, QStringLiteral("ALPHA")), 40);
+        EXPECT_EQ(idsInOrder(ReminderKey::Key2), (std::vector<std::uint32_t>{2, 1, 3}));
+        EXPECT_EQ(idsInOrder(ReminderKey::DateKey), (std::vector<std::uint32_t>{3, 2, 1}));
+        ASSERT_TRUE(readById(1));
+        store::ReminderFile file(thread);
+        runTask(file.remove());
+        EXPECT_EQ(runtime::errorCode(), 0);
+    } else {
+        EXPECT_EXIT(
+            {
+                PrintingBoxes boxes(runtime::ButtonOk);
+                runTaskFor(store::AcquireReminderFile());
+            },
+            ::testing::ExitedWithCode(1), "\\[Invalid File\\].*Invalid File!");
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Opening, AddedObjects,
+    ::testing::Values(
+        AddedObject{"Statistics", "ANALYZE", true},
+        AddedObject{"Statistics4",
+                    "PRAGMA writable_schema = ON; CREATE TABLE sqlite_stat4(tbl, idx, neq, nlt, "
+                    "ndlt, sample); PRAGMA writable_schema = OFF",
+                    true},
+        AddedObject{"PlainIndex", "CREATE INDEX by_wave ON reminder (wavefile)", true},
+        AddedObject{"IndexOfColumnsAndCollations",
+                    "CREATE INDEX by_word ON reminder (word COLLATE NOCASE, date DESC); ANALYZE",
+                    true},
+        AddedObject{"ScanMarkTable",
+                    "CREATE TABLE scan_mark (minute INTEGER PRIMARY KEY, station TEXT UNIQUE); "
+                    "CREATE INDEX scan_mark_station ON scan_mark (station)",
+                    true},
+        AddedObject{"UniqueIndex", "CREATE UNIQUE INDEX one_per_day ON reminder (date)", false},
+        AddedObject{"PartialIndex", "CREATE INDEX dated ON reminder (date) WHERE date > 0", false},
+        AddedObject{"ExpressionIndex", "CREATE INDEX by_hour ON reminder (time / 360000)", false},
+        AddedObject{"Trigger",
+                    "CREATE TABLE log (x); CREATE TRIGGER spy AFTER INSERT ON reminder BEGIN "
+                    "INSERT INTO log VALUES (new.word); END",
+                    false},
+        AddedObject{"TriggerOnScanMark",
+                    "CREATE TABLE scan_mark (minute INTEGER); CREATE TRIGGER wipe AFTER INSERT ON "
+                    "scan_mark BEGIN DELETE FROM reminder; END",
+                    false},
+        AddedObject{"View", "CREATE VIEW due AS SELECT * FROM reminder WHERE date > 0", false},
+        AddedObject{"OtherTable", "CREATE TABLE notes (line TEXT)", false},
+        AddedObject{"VirtualTable", "CREATE VIRTUAL TABLE words USING fts5(word)", false}),
+    [](const ::testing::TestParamInfo<AddedObject>& info) { return info.param.name; });
 
 TEST_F(Opening, ADamagedTableIsADiskError) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -221,10 +333,9 @@ TEST_F(Opening, ADamagedTableIsADiskError) {
         // Make the table's root page no b-tree page at all.
         const int page = rootPage("reminder");
         ASSERT_GT(page, 0);
-        QFile file(store::reminderFileName());
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        file.seek(qint64(page - 1) * 4096);
-        file.write(QByteArray(8, '\x55'));
+        QByteArray bytes = fileBytes();
+        bytes.replace(qsizetype(page - 1) * 4096, 8, QByteArray(8, '\x55'));
+        replaceFile(bytes);
     }
     EXPECT_EXIT(
         {
@@ -234,4 +345,214 @@ TEST_F(Opening, ADamagedTableIsADiskError) {
         ::testing::ExitedWithCode(1),
         "\\[File Access Error\\] File \\(REMINDER.sqlite\\) could not be opened.  Error: "
         ".*\\(11\\)\\.\nDisk Error");
+}
+
+TEST_F(Opening, AFileFoundSoundIsTrustedForTheRestOfTheRun) {
+    acquire();
+    ASSERT_EQ(addReminder(1, QStringLiteral("alpha")), 0);
+    ASSERT_EQ(addReminder(2, QStringLiteral("beta")), 0);
+    releaseAll();
+    // Damage the keys in place: this run found the file sound at its first opening, so
+    // a later one does not read every page again (that takes seconds for a large file).
+    const QByteArray damaged = withTextKeyDamaged(fileBytes());
+    {
+        QFile file(store::reminderFileName());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.write(damaged);
+    }
+    acquire();
+    EXPECT_TRUE(boxes.shown().empty());
+    releaseAll();
+    // The same bytes as another file: its first opening checks it in full.
+    replaceFile(damaged);
+    boxes.answer(runtime::ButtonYes);
+    EXPECT_EQ(runTaskFor(store::AcquireReminderFile()), std::optional<bool>(true));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.last().caption, QStringLiteral("Invalid Key"));
+}
+
+TEST_F(Opening, ALockAtOpeningIsWaitedForWhileTheProgramGoesOn) {
+    acquire();
+    ASSERT_EQ(addReminder(1, QStringLiteral("alpha")), 0);
+    releaseAll();
+    QProcess station;
+    startStation(station, {QStringLiteral("exclusive"), QStringLiteral("600")});
+    ASSERT_TRUE(waitForLine(station, "locked"));
+    std::optional<bool> opened;
+    bool ranMeanwhile = false;
+    QTimer::singleShot(50, [&] { ranMeanwhile = !opened.has_value(); });
+    opened = runTaskFor(store::AcquireReminderFile());
+    EXPECT_EQ(opened, std::optional<bool>(true));
+    EXPECT_TRUE(ranMeanwhile) << "the event loop stood still while the opening waited";
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(store::ReminderUsers(), 1);
+    EXPECT_TRUE(readById(1));
+    station.waitForFinished(10000);
+}
+
+TEST_F(Opening, ALockThatOutlastsTheWaitIsWarning30AndTheProgramGoesOn) {
+    acquire();
+    ASSERT_EQ(addReminder(1, QStringLiteral("alpha")), 0);
+    releaseAll();
+    QProcess station;
+    startStation(station, {QStringLiteral("exclusive"), QStringLiteral("3000")});
+    ASSERT_TRUE(waitForLine(station, "locked"));
+    std::optional<store::ReminderFileUse> use;
+    bool ranMeanwhile = false;
+    QTimer::singleShot(50, [&] { ranMeanwhile = !use.has_value(); });
+    QElapsedTimer clock;
+    clock.start();
+    use = runTaskFor(store::ReminderFileUse::acquire(), 20000);
+    ASSERT_TRUE(use.has_value());
+    EXPECT_GE(clock.elapsed(), 1950); // it waited the full two seconds
+    EXPECT_FALSE(use->held());
+    EXPECT_TRUE(ranMeanwhile);
+    EXPECT_EQ(store::ReminderUsers(), 0);
+    EXPECT_FALSE(store::reminderFileIsOpen());
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxLine(boxes.last()),
+              QStringLiteral("File Access Error|File (REMINDER.sqlite) could not be opened.  "
+                             "Error: database is locked (5)."));
+    // Once the lock is gone the next window opens the file.
+    use.reset();
+    EXPECT_EQ(store::ReminderUsers(), 0);
+    ASSERT_TRUE(station.waitForFinished(10000));
+    acquire();
+    EXPECT_TRUE(readById(1));
+}
+
+TEST_F(Opening, TwoWindowsThatOpenADamagedFileAtOnceAskOnce) {
+    acquire();
+    ASSERT_EQ(addReminder(1, QStringLiteral("alpha")), 0);
+    releaseAll();
+    damageTextKey();
+    boxes.setDelayMs(100); // the first window's question is still open when the second asks
+    std::optional<bool> first;
+    std::optional<bool> second;
+    const auto open = [](std::optional<bool>& out) -> QCoro::Task<> {
+        out = co_await store::AcquireReminderFile();
+    };
+    auto one = open(first);
+    auto two = open(second);
+    ASSERT_TRUE(spinUntil([&] { return first && second; }));
+    EXPECT_EQ(first, std::optional<bool>(true));
+    EXPECT_EQ(second, std::optional<bool>(true));
+    EXPECT_EQ(store::ReminderUsers(), 2);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.last().caption, QStringLiteral("Invalid Key"));
+}
+
+TEST_F(Opening, Warning2WaitsForYesOrNoWhateverElseTheUserDoes) {
+    // Escape or the close box on "rebuild the key?" must not end the program as No does.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    acquire();
+    ASSERT_EQ(addReminder(1, QStringLiteral("alpha")), 0);
+    releaseAll();
+    damageTextKey();
+    EXPECT_EXIT(
+        {
+            runtime::setMessageBoxResponder({}); // the real box
+            std::optional<bool> opened;
+            auto task = [](std::optional<bool>& out) -> QCoro::Task<> {
+                out = co_await store::AcquireReminderFile();
+            }(opened);
+            QMessageBox* box = nullptr;
+            const auto findBox = [&] {
+                for (QWidget* w : QApplication::topLevelWidgets()) {
+                    if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) {
+                        box = b;
+                    }
+                }
+                return box != nullptr;
+            };
+            if (!spinUntil(findBox)) {
+                std::fprintf(stderr, "no box\n");
+                std::_Exit(2);
+            }
+            QTest::keyClick(box, Qt::Key_Escape);
+            if (QWidget* focused = box->focusWidget()) {
+                QTest::keyClick(focused, Qt::Key_Escape);
+            }
+            box->close();
+            QCoreApplication::processEvents();
+            std::fprintf(stderr, "still asking: %d\n", int(box->isVisible() && !opened));
+            box->button(QMessageBox::Yes)->click();
+            spinUntil([&] { return opened.has_value(); });
+            std::fprintf(stderr, "opened after Yes: %d\n", int(opened.value_or(false)));
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "still asking: 1\nopened after Yes: 1");
+}
+
+TEST_F(Opening, ARebuildThatFailsIsWarning3) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    acquire();
+    ASSERT_EQ(addReminder(1, QStringLiteral("alpha")), 0);
+    releaseAll();
+    leaveFreePages();
+    // More free pages counted than there are: the keys are offered for rebuild, and
+    // building them needs a free page that is not there.
+    miscountFreePages(+3);
+    EXPECT_EXIT(
+        {
+            PrintingBoxes boxes(runtime::ButtonYes);
+            runTaskFor(store::AcquireReminderFile());
+        },
+        ::testing::ExitedWithCode(1),
+        "\\[Invalid Key\\] REMINDER.sqlite key file is invalid.*\n\\[Key Rebuild Error\\] Error: "
+        "\\(database disk image is malformed \\(11\\)\\) repairing key for REMINDER.sqlite.  "
+        "Press OK to end this application.\nError Rebuilding Key!");
+}
+
+TEST_F(Opening, AReopeningAfterARebuildThatFailsIsWarning30) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    acquire();
+    ASSERT_EQ(addReminder(1, QStringLiteral("alpha")), 0);
+    releaseAll();
+    leaveFreePages();
+    // Fewer free pages counted than there are: the rebuild succeeds but cannot mend it,
+    // and the check of the rebuilt file finds it again.
+    miscountFreePages(-3);
+    EXPECT_EXIT(
+        {
+            PrintingBoxes boxes(runtime::ButtonYes);
+            runTaskFor(store::AcquireReminderFile());
+        },
+        ::testing::ExitedWithCode(1),
+        "\\[Invalid Key\\].*\n\\[File Access Error\\] File \\(REMINDER.sqlite\\) could not be "
+        "opened.  Error: Key File Must Be Rebuilt \\(46\\)\\.\nDisk Error");
+}
+
+TEST_F(Opening, ACreationThatFailsIsWarning4) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The name leads nowhere: a link into a folder that does not exist.
+    ASSERT_TRUE(
+        QFile::link(QStringLiteral("no such folder/REMINDER.sqlite"), store::reminderFileName()));
+    EXPECT_EXIT(
+        {
+            PrintingBoxes boxes(runtime::ButtonOk);
+            runTaskFor(store::AcquireReminderFile());
+        },
+        ::testing::ExitedWithCode(1),
+        "\\[File Creation Error\\] Error: \\(unable to open database file \\(14\\)\\) creating "
+        "REMINDER.sqlite.  Press OK to end this application.\nFile Creation Error!");
+}
+
+TEST_F(Opening, ACreatedFileThatDoesNotOpenIsWarning5) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // A database that holds nothing yet counts as missing and is created in place; its
+    // free pages are miscounted, which the check of the created file finds.
+    sqlExec("CREATE TABLE scratch (x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+            "FROM n WHERE i < 50) INSERT INTO scratch SELECT randomblob(1000) FROM n; DROP TABLE "
+            "scratch");
+    miscountFreePages(-3);
+    EXPECT_EXIT(
+        {
+            PrintingBoxes boxes(runtime::ButtonOk);
+            runTaskFor(store::AcquireReminderFile());
+        },
+        ::testing::ExitedWithCode(1),
+        "\\[File Creation Error\\] Error: \\(Key File Must Be Rebuilt \\(46\\)\\) opening "
+        "created file:REMINDER.sqlite.  Press OK to end this application.\nFile Creation "
+        "Error!");
 }

@@ -5,6 +5,10 @@
 //   rewrite <wordid>        write the reminder's own values over it again (a real write
 //                           that changes nothing)
 //   lock <ms>               hold the file's write lock for that long; prints "locked"
+//   exclusive <ms>          hold an exclusive lock (no other station may even read) for
+//                           that long, straight through SQLite; prints "locked"
+//   read <ms>               keep a read of the file open for that long (no other station
+//                           may commit meanwhile), straight through SQLite; prints "reading"
 //   writer <rows>           add reminders in transactions of <rows> records each, forever,
 //                           printing "mid <n>" halfway through transaction n
 // It exits 0 on success and 2 on failure, after printing the error.
@@ -19,6 +23,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <thread>
 
@@ -107,6 +112,35 @@ int lock(int ms) {
     return 0;
 }
 
+// Straight through SQLite, without the store: the file need not be a valid one.
+int holdRaw(const char* begin, int ms, const char* said) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(qPrintable(store::reminderFileName()), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_stmt* read = nullptr;
+    int rc = sqlite3_exec(db, begin, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && std::strcmp(begin, "BEGIN") == 0) {
+        // A deferred transaction holds its shared lock from its first read on.
+        rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_schema", -1, &read, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(read) == SQLITE_ROW ? SQLITE_OK : SQLITE_ERROR;
+        }
+    }
+    if (rc != SQLITE_OK) {
+        std::printf("failed %s: %s\n", begin, sqlite3_errmsg(db));
+        std::fflush(stdout);
+        sqlite3_close(db);
+        return 2;
+    }
+    std::printf("%s\n", said);
+    std::fflush(stdout);
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    sqlite3_finalize(read);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return 0;
+}
+
 int writer(int rows) {
     runtime::Thread thread(1, 0);
     store::ReminderFile file(thread);
@@ -145,10 +179,16 @@ int main(int argc, char** argv) {
     if (args.isEmpty()) {
         return 2;
     }
+    const QString command = args.value(0);
+    if (command == QLatin1String("exclusive") && args.size() == 2) {
+        return holdRaw("BEGIN EXCLUSIVE", args[1].toInt(), "locked");
+    }
+    if (command == QLatin1String("read") && args.size() == 2) {
+        return holdRaw("BEGIN", args[1].toInt(), "reading");
+    }
     if (!open()) {
         return failed("open");
     }
-    const QString command = args.value(0);
     if (command == QLatin1String("change") && args.size() == 3) {
         return change(args[1].toUInt(), args[2]);
     }

@@ -13,6 +13,7 @@
 
 using namespace vocalert;
 using namespace vocalert::testing;
+using store::GuardedDeleteReminder;
 using store::GuardedUpdateReminder;
 using store::ReminderFile;
 using store::ReminderKey;
@@ -35,7 +36,7 @@ protected:
         ASSERT_EQ(runtime::errorCode(), 0);
         // The user edits in the form now: the program waits in its event loop, where the
         // reads it made let go of the file.
-        spinFor(10);
+        QCoreApplication::processEvents();
     }
 };
 
@@ -69,34 +70,165 @@ TEST_F(TwoStations, ARewriteOfTheSameValuesByTheOtherStationIsNoChange) {
 }
 
 TEST_F(TwoStations, ALockHeldLongerThanTwoSecondsGivesWarning34AfterTwoSeconds) {
-    rereadWatched(1);
-    QProcess station;
-    startStation(station, {QStringLiteral("lock"), QStringLiteral("4000")});
-    ASSERT_TRUE(waitForLine(station, "locked"));
-    int ticks = 0;
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
-    ticker.start(20);
-    QElapsedTimer clock;
-    clock.start();
-    ReminderFile(thread).record().time = 6600;
-    EXPECT_EQ(runTaskFor(GuardedUpdateReminder(thread)), 1);
-    const qint64 waited = clock.elapsed();
-    EXPECT_GE(waited, 1950);
-    EXPECT_LT(waited, 3500);
-    EXPECT_GE(ticks, 40); // other windows went on working during the wait
-    ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxLine(boxes.last()),
-              QStringLiteral("Transaction Framing Error|Error: (database is locked (5)) attempting "
-                             "to frame the update transaction on REMINDER.  Update transaction "
-                             "cancelled."));
-    station.waitForFinished(10000);
-    ASSERT_TRUE(readById(1));
-    EXPECT_EQ(ReminderFile(thread).record().time, 600);
+    const struct {
+        const char* operation;
+        QCoro::Task<int> (*guarded)(runtime::Thread&);
+    } cases[] = {{"update", GuardedUpdateReminder}, {"delete", GuardedDeleteReminder}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.operation);
+        boxes.clear();
+        rereadWatched(1);
+        QProcess station;
+        startStation(station, {QStringLiteral("lock"), QStringLiteral("3000")});
+        ASSERT_TRUE(waitForLine(station, "locked"));
+        LoopWitness witness;
+        QElapsedTimer clock;
+        clock.start();
+        ReminderFile(thread).record().time = 6600;
+        EXPECT_EQ(runTaskFor(c.guarded(thread)), 1);
+        witness.waitEnded();
+        EXPECT_GE(clock.elapsed(), 1950);
+        EXPECT_TRUE(witness.ranDuringWait()) << "other windows stood still during the wait";
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        const QString lower = QString::fromLatin1(c.operation);
+        QString capital = lower;
+        capital[0] = capital[0].toUpper();
+        EXPECT_EQ(boxLine(boxes.last()),
+                  QStringLiteral("Transaction Framing Error|Error: (database is locked (5)) "
+                                 "attempting to frame the %1 transaction on REMINDER.  %2 "
+                                 "transaction cancelled.")
+                      .arg(lower, capital));
+        ASSERT_TRUE(station.waitForFinished(10000));
+        ASSERT_TRUE(readById(1));
+        EXPECT_EQ(ReminderFile(thread).record().time, 600);
+    }
     // Once the lock is free the same update goes through.
     rereadWatched(1);
     ReminderFile(thread).record().time = 6600;
     EXPECT_EQ(runTaskFor(GuardedUpdateReminder(thread)), 0);
+}
+
+// A plain write (no transaction of the program's own around it) against another station's
+// write lock, which that station lets go of after a while.
+enum class PlainWrite { Add, Put, Remove };
+
+class PlainWriteAgainstALock : public TwoStations,
+                               public ::testing::WithParamInterface<PlainWrite> {
+protected:
+    QCoro::Task<> write(ReminderFile& file) {
+        switch (GetParam()) {
+        case PlainWrite::Add:
+            file.clear();
+            file.record().wordId = 2;
+            store::setWordText(file.record(), QStringLiteral("added"));
+            co_await file.add();
+            break;
+        case PlainWrite::Put:
+            file.record().time = 6600;
+            co_await file.put();
+            break;
+        case PlainWrite::Remove:
+            co_await file.remove();
+            break;
+        }
+    }
+    std::vector<std::uint32_t> expectedIds() const {
+        switch (GetParam()) {
+        case PlainWrite::Add:
+            return {1, 2};
+        case PlainWrite::Put:
+            return {1};
+        case PlainWrite::Remove:
+            return {};
+        }
+        return {};
+    }
+};
+
+TEST_P(PlainWriteAgainstALock, WaitsOnATimerUntilTheLockIsFree) {
+    ASSERT_TRUE(readById(1));
+    QProcess station;
+    startStation(station, {QStringLiteral("lock"), QStringLiteral("600")});
+    ASSERT_TRUE(waitForLine(station, "locked"));
+    ReminderFile file(thread);
+    LoopWitness witness;
+    runTask(write(file));
+    witness.waitEnded();
+    EXPECT_EQ(runtime::errorCode(), 0) << qPrintable(runtime::currentError().driverText);
+    EXPECT_TRUE(witness.ranDuringWait()) << "the write froze the program while it waited";
+    EXPECT_EQ(idsInRecordOrder(), expectedIds());
+    station.waitForFinished(10000);
+}
+
+TEST_P(PlainWriteAgainstALock, FailsWhenTheLockOutlastsTwoSeconds) {
+    ASSERT_TRUE(readById(1));
+    QProcess station;
+    startStation(station, {QStringLiteral("lock"), QStringLiteral("3000")});
+    ASSERT_TRUE(waitForLine(station, "locked"));
+    ReminderFile file(thread);
+    QElapsedTimer clock;
+    clock.start();
+    runTask(write(file));
+    EXPECT_GE(clock.elapsed(), 1950);
+    EXPECT_EQ(runtime::errorCode(), 90);
+    EXPECT_EQ(runtime::currentError().driverText, QStringLiteral("database is locked"));
+    ASSERT_TRUE(station.waitForFinished(10000));
+    EXPECT_EQ(idsInRecordOrder(), (std::vector<std::uint32_t>{1}));
+    ASSERT_TRUE(readById(1));
+    EXPECT_EQ(ReminderFile(thread).record().time, 600);
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoStations, PlainWriteAgainstALock,
+                         ::testing::Values(PlainWrite::Add, PlainWrite::Put, PlainWrite::Remove),
+                         [](const ::testing::TestParamInfo<PlainWrite>& info) {
+                             switch (info.param) {
+                             case PlainWrite::Add:
+                                 return "Add";
+                             case PlainWrite::Put:
+                                 return "Put";
+                             case PlainWrite::Remove:
+                                 return "Remove";
+                             }
+                             return "";
+                         });
+
+TEST_F(TwoStations, ACommitWaitsForAnotherStationsReadOnATimer) {
+    QProcess station;
+    startStation(station, {QStringLiteral("read"), QStringLiteral("600")});
+    ASSERT_TRUE(waitForLine(station, "reading"));
+    ReminderFile file(thread);
+    runTask(file.beginTransaction());
+    ASSERT_EQ(runtime::errorCode(), 0);
+    ASSERT_EQ(addReminder(2, QStringLiteral("committed")), 0);
+    LoopWitness witness;
+    runTask(file.commit());
+    witness.waitEnded();
+    EXPECT_EQ(runtime::errorCode(), 0) << qPrintable(runtime::currentError().driverText);
+    EXPECT_TRUE(witness.ranDuringWait()) << "the commit froze the program while it waited";
+    EXPECT_FALSE(file.inTransaction());
+    EXPECT_EQ(idsInRecordOrder(), (std::vector<std::uint32_t>{1, 2}));
+    station.waitForFinished(10000);
+}
+
+TEST_F(TwoStations, AGuardedUpdateWhoseCommitFailsReportsFailure) {
+    rereadWatched(1);
+    QProcess station;
+    startStation(station, {QStringLiteral("read"), QStringLiteral("3000")});
+    ASSERT_TRUE(waitForLine(station, "reading"));
+    ReminderFile(thread).record().time = 6600;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(runTaskFor(GuardedUpdateReminder(thread)), 1);
+    EXPECT_GE(clock.elapsed(), 1950);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxLine(boxes.last()),
+              QStringLiteral("Update Operation Error|An error (database is locked (5)) was "
+                             "experienced when attempting to update a record from the file.  "
+                             "Probable Cause: REMINDER."));
+    EXPECT_FALSE(ReminderFile(thread).inTransaction());
+    ASSERT_TRUE(station.waitForFinished(10000));
+    ASSERT_TRUE(readById(1));
+    EXPECT_EQ(ReminderFile(thread).record().time, 600); // rolled back, not half written
 }
 
 TEST_F(TwoStations, AStationKilledInTheMiddleOfAWriteLeavesWholeTransactions) {

@@ -1,6 +1,9 @@
 #pragma once
 // Runs a coroutine to its end from a plain (non-coroutine) test, spinning the Qt event loop
 // meanwhile, with a watchdog so that a hang fails the test instead of stalling the suite.
+//
+// Waits are for a condition, with deadlines generous enough for a busy two-core machine;
+// no test asserts how quickly something happened.
 
 #include "tests/support/qt_printers.h"
 
@@ -12,13 +15,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace vocalert::testing {
 
+// How long a test waits for something that should happen at once before it calls it a
+// hang.
+inline constexpr int HangMs = 30000;
+
 // Spins the event loop until `done()` is true or `timeoutMs` passes; returns done().
-inline bool spinUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
+inline bool spinUntil(const std::function<bool()>& done, int timeoutMs = HangMs) {
     QElapsedTimer clock;
     clock.start();
     while (!done()) {
@@ -30,7 +40,8 @@ inline bool spinUntil(const std::function<bool()>& done, int timeoutMs = 10000) 
     return true;
 }
 
-// Spins the event loop for `ms` milliseconds.
+// Spins the event loop for `ms` milliseconds: only to show that nothing happens within a
+// stretch of time, never to wait for something to be ready.
 inline void spinFor(int ms) {
     QElapsedTimer clock;
     clock.start();
@@ -39,25 +50,73 @@ inline void spinFor(int ms) {
     }
 }
 
-// Awaits `task` to its end; fails the test if it does not end within `timeoutMs`.
-inline void runTask(QCoro::Task<> task, int timeoutMs = 10000) {
-    bool done = false;
-    auto watcher = [](QCoro::Task<> t, bool& flag) -> QCoro::Task<> {
-        co_await t;
-        flag = true;
-    }(std::move(task), done);
-    ASSERT_TRUE(spinUntil([&] { return done; }, timeoutMs)) << "task did not finish in time";
+namespace detail {
+
+// A task that has not ended may still hold references to the test's variables and resume
+// into them later, in whatever test runs then: the test fails and its program ends here.
+[[noreturn]] inline void taskHung(int timeoutMs) {
+    ADD_FAILURE() << "task did not finish within " << timeoutMs << " ms";
+    std::fprintf(stderr,
+                 "task did not finish within %d ms; the test program ends here, as the task "
+                 "may still use the test's variables\n",
+                 timeoutMs);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(1);
 }
 
-template <class T> std::optional<T> runTaskFor(QCoro::Task<T> task, int timeoutMs = 10000) {
-    std::optional<T> result;
+// What the watcher coroutine writes: owned jointly, so that it never writes into a frame
+// that has gone.
+template <class T> struct Outcome {
     bool done = false;
-    auto watcher = [](QCoro::Task<T> t, std::optional<T>& out, bool& flag) -> QCoro::Task<> {
-        out = co_await t;
-        flag = true;
-    }(std::move(task), result, done);
-    EXPECT_TRUE(spinUntil([&] { return done; }, timeoutMs)) << "task did not finish in time";
-    return result;
+    std::optional<T> value;
+};
+template <> struct Outcome<void> { bool done = false; };
+
+} // namespace detail
+
+// Awaits `task` to its end; a task that does not end within `timeoutMs` fails the test
+// and ends the test program (see detail::taskHung).
+inline void runTask(QCoro::Task<> task, int timeoutMs = HangMs) {
+    auto outcome = std::make_shared<detail::Outcome<void>>();
+    auto watcher = [](QCoro::Task<> t,
+                      std::shared_ptr<detail::Outcome<void>> out) -> QCoro::Task<> {
+        co_await t;
+        out->done = true;
+    }(std::move(task), outcome);
+    if (!spinUntil([&] { return outcome->done; }, timeoutMs)) {
+        detail::taskHung(timeoutMs);
+    }
 }
+
+template <class T> std::optional<T> runTaskFor(QCoro::Task<T> task, int timeoutMs = HangMs) {
+    auto outcome = std::make_shared<detail::Outcome<T>>();
+    auto watcher = [](QCoro::Task<T> t, std::shared_ptr<detail::Outcome<T>> out) -> QCoro::Task<> {
+        out->value = co_await t;
+        out->done = true;
+    }(std::move(task), outcome);
+    if (!spinUntil([&] { return outcome->done; }, timeoutMs)) {
+        detail::taskHung(timeoutMs);
+    }
+    return std::move(outcome->value);
+}
+
+// Tells whether the event loop ran while something was being waited for: a timer that
+// fires once, soon, and notes whether the wait was still under way. A wait that blocks
+// the program in one call ends before the timer can fire.
+class LoopWitness {
+public:
+    explicit LoopWitness(int afterMs = 50) {
+        QTimer::singleShot(afterMs, &context_, [this] { ranDuringWait_ = !ended_; });
+    }
+    // Call when the wait has ended.
+    void waitEnded() { ended_ = true; }
+    bool ranDuringWait() const { return ranDuringWait_; }
+
+private:
+    QObject context_; // the timer dies with the witness
+    bool ended_ = false;
+    bool ranDuringWait_ = false;
+};
 
 } // namespace vocalert::testing

@@ -1,0 +1,47 @@
+#pragma once
+// Waiting for the file's locks without blocking: another station (or another window of
+// this program) may hold REMINDER's write lock for a while, and the one GUI thread must
+// go on serving every other window meanwhile. A step that meets a lock is tried again
+// on a timer until the wait limit has passed.
+
+#include <QCoro/QCoroTask>
+
+#include <QElapsedTimer>
+
+#include <utility>
+
+namespace vocalert::store {
+
+// How long an operation waits for a lock before it fails.
+inline constexpr int LockWaitMs = 2000;
+// How often it tries again meanwhile.
+inline constexpr int LockRetryMs = 25;
+
+// Whether the current error is another station's lock (SQLITE_BUSY or SQLITE_LOCKED as
+// the driver's code of error 90): a passing condition, not damage.
+bool lockTaken();
+
+// Sets the current error to the one a lock gives: 90, "database is locked (5)".
+void setLockTaken();
+
+// Resumes after `ms` milliseconds, the event loop running meanwhile.
+QCoro::Task<> pause(int ms);
+
+// Runs `step` (returning a runtime error code) until it succeeds, fails for another reason
+// than a lock, or LockWaitMs have passed since `waited` was started; gives its last code.
+template <class Step> QCoro::Task<int> retryWhileLocked(Step step, QElapsedTimer waited) {
+    int code = step();
+    while (code != 0 && lockTaken() && waited.elapsed() < LockWaitMs) {
+        co_await pause(LockRetryMs);
+        code = step();
+    }
+    co_return code;
+}
+
+template <class Step> QCoro::Task<int> retryWhileLocked(Step step) {
+    QElapsedTimer waited;
+    waited.start();
+    co_return co_await retryWhileLocked(std::move(step), waited);
+}
+
+} // namespace vocalert::store
