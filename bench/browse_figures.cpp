@@ -40,7 +40,7 @@ double median(std::vector<double> values) {
 // typed "M" lands in its middle.
 QString wordFor(int i, int count) {
     const QChar letter(static_cast<char16_t>('A' + (static_cast<long long>(i) * 26) / (count + 1)));
-    return letter + QStringLiteral("%1").arg(i, 7, 10, QChar('0'));
+    return letter + QStringLiteral("%1").arg(i, 7, 10, QLatin1Char('0'));
 }
 
 bool fill(int count) {
@@ -55,7 +55,7 @@ bool fill(int count) {
         store::ReminderRecord& r = file.record();
         r.wordId = static_cast<std::uint32_t>(i);
         store::setWordText(r, wordFor(i, count));
-        store::setWaveFileText(r, QStringLiteral("REM%1.WAV").arg(i % 100000, 5, 10, QChar('0')));
+        store::setWaveFileText(r, QStringLiteral("REM%1.WAV").arg(i % 100000, 5, 10, QLatin1Char('0')));
         r.repeatNum = 1;
         r.mirroredRepeatNum = 1;
         r.date = 80000 + i / 50;

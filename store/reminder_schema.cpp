@@ -511,7 +511,7 @@ int rebuildKeys(SqliteDatabase& db, QString& message) {
     }
     for (const QString& name : others) {
         if (rc == SQLITE_OK) {
-            rc = db.exec(("REINDEX " + quotedName(name)).constData());
+            rc = db.exec(QByteArray("REINDEX " + quotedName(name)).constData());
         }
     }
     if (rc == SQLITE_OK) {

@@ -37,7 +37,7 @@ QCoro::Task<bool> addOne(store::ReminderFile& file, std::uint32_t id, const QStr
     store::ReminderRecord& r = file.record();
     r.wordId = id;
     store::setWordText(r, word);
-    store::setWaveFileText(r, QStringLiteral("REM%1.WAV").arg(id, 5, 10, QChar('0')));
+    store::setWaveFileText(r, QStringLiteral("REM%1.WAV").arg(id, 5, 10, QLatin1Char('0')));
     r.repeatNum = static_cast<std::uint8_t>(repeats);
     r.mirroredRepeatNum = r.repeatNum;
     r.date = date;
@@ -78,7 +78,7 @@ QCoro::Task<int> write(int count) {
         const qint32 date = runtime::dayNumber(today.addDays(static_cast<int>(id % 60)));
         const qint32 time = runtime::timeValue(QTime(8 + id % 12, static_cast<int>(id % 60)));
         if (!co_await addOne(file, id,
-                             QStringLiteral("Generated reminder %1").arg(id, 6, 10, QChar('0')),
+                             QStringLiteral("Generated reminder %1").arg(id, 6, 10, QLatin1Char('0')),
                              date, time, 1 + static_cast<int>(id % 3))) {
             file.rollback();
             co_return 1;

@@ -89,15 +89,6 @@ void ScriptedForm::thenDelete() {
 BrowseTest::BrowseTest()
     : frame(std::make_unique<runtime::Window>(shell::mainFrameDescription(), frameThread)) {
     frame->display();
-    runtime::setPopupMenuResponder([this](QString text) -> QCoro::Task<int> {
-        menus.push_back(text);
-        int choice = 0;
-        if (!menuChoices.empty()) {
-            choice = menuChoices.front();
-            menuChoices.pop_front();
-        }
-        co_return choice;
-    });
 }
 
 BrowseTest::~BrowseTest() {
@@ -106,7 +97,6 @@ BrowseTest::~BrowseTest() {
     }
     EXPECT_TRUE(spinUntil([] { return runtime::runningThreads() == 0; }))
         << "a list window did not end";
-    runtime::setPopupMenuResponder({});
     frame.reset();
 }
 

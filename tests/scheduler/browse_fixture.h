@@ -6,7 +6,6 @@
 
 #include "runtime/control.h"
 #include "runtime/error_state.h"
-#include "runtime/popup_menu.h"
 #include "runtime/thread.h"
 #include "runtime/window.h"
 #include "scheduler/browse_reminders.h"
@@ -15,6 +14,7 @@
 #include "tests/support/run_task.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/scripted_boxes.h"
+#include "tests/support/scripted_popup_menus.h"
 
 #include <QScrollBar>
 #include <QString>
@@ -110,8 +110,7 @@ protected:
     std::unique_ptr<runtime::Window> frame;
     ScriptedForm form;
     int helpCalls = 0;
-    std::vector<QString> menus; // the popup menus shown, by their text
-    std::deque<int> menuChoices;
+    vocalert::testing::ScriptedPopupMenus popups;
 };
 
 } // namespace vocalert::scheduler

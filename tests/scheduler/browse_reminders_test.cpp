@@ -78,7 +78,8 @@ TEST_F(BrowseTest, ActiveListWindowShowsItsMessageInTheFramesStatusBar) {
     activate(w);
     EXPECT_TRUE(spinUntil([&] {
         return frame->statusText(1) == QStringLiteral("Browse reminders in selected sort order");
-    })) << "zone 1 shows: " << frame->statusText(1).toStdString();
+    })) << "zone 1 shows: "
+        << frame->statusText(1).toStdString();
 }
 
 // ---- an empty file
@@ -95,17 +96,17 @@ TEST_F(BrowseTest, EmptyFileDisablesChangeAndDeleteGreysThePopupAndStillInserts)
     doubleClickRow(w, 1);
     key(w, Qt::Key_Delete);
     key(w, Qt::Key_Return, Qt::ControlModifier);
-    menuChoices = {2};
+    popups.choose(2);
     clickRow(w, 1, Qt::RightButton);
-    ASSERT_TRUE(spinUntil([&] { return !menus.empty(); }));
-    EXPECT_EQ(menus.front(), BrowseMenuEmpty);
+    ASSERT_TRUE(spinUntil([&] { return !popups.shown().empty(); }));
+    EXPECT_EQ(popups.shown().front(), BrowseMenuEmpty);
     barrier(w);
     EXPECT_TRUE(form.calls().empty());
 
     // The Insert key, the popup's Insert and the Insert button each open the form.
     key(w, Qt::Key_Insert);
     ASSERT_TRUE(spinUntil([&] { return form.calls().size() == 1; }));
-    menuChoices = {1};
+    popups.choose(1);
     clickRow(w, 1, Qt::RightButton);
     ASSERT_TRUE(spinUntil([&] { return form.calls().size() == 2; }));
     w.button(FieldInsert)->click();
@@ -230,20 +231,21 @@ TEST_F(BrowseTest, DoubleClickOnARowOpensTheFormToChangeThatReminder) {
 TEST_F(BrowseTest, PopupMenuOffersAllThreeOnARowAndActsOnThatRow) {
     addNumbered(6);
     runtime::Window& w = openBrowse();
-    menuChoices = {3, 0};
+    popups.choose(3);
+    popups.choose(0);
     clickRow(w, 5, Qt::RightButton);
     ASSERT_TRUE(spinUntil([&] { return form.calls().size() == 1; }));
-    EXPECT_EQ(menus.front(), BrowseMenu);
+    EXPECT_EQ(popups.shown().front(), BrowseMenu);
     EXPECT_EQ(form.calls().front().request, Request::Delete);
     EXPECT_EQ(form.calls().front().buffer.wordId, 5u);
 
     // Closed without a choice: nothing happens, and the selections posted later are
     // not taken for the right button again.
     clickRow(w, 2, Qt::RightButton);
-    ASSERT_TRUE(spinUntil([&] { return menus.size() == 2; }));
+    ASSERT_TRUE(spinUntil([&] { return popups.shown().size() == 2; }));
     key(w, Qt::Key_Down);
     barrier(w);
-    EXPECT_EQ(menus.size(), 2u);
+    EXPECT_EQ(popups.shown().size(), 2u);
     EXPECT_EQ(form.calls().size(), 1u);
     EXPECT_EQ(highlightedText(w), numbered(3));
 }
@@ -355,7 +357,7 @@ TEST_F(BrowseTest, PageKeysTopBottomAndRowsMoveThroughAFileLargerThanAPage) {
 
 TEST_F(BrowseTest, DraggingTheThumbLocatesItsStopOrGoesToEitherEnd) {
     // Texts whose first letters run from A to Z: the text stops spread over the letters.
-    const auto text = [](int i) {
+    const auto text = [](int i) -> QString {
         return QChar(u'A' + i * 26 / 40) + QStringLiteral(" item %1").arg(i, 2, 10, QChar('0'));
     };
     for (int i = 0; i < 40; ++i) {
