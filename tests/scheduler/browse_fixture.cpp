@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace vocalert::scheduler {
 
@@ -261,24 +262,33 @@ void BrowseTest::activate(runtime::Window& window) {
     area->setActiveSubWindow(sub);
 }
 
+namespace {
+QStyleOptionSlider optionOf(const QScrollBar& bar) {
+    QStyleOptionSlider option;
+    option.initFrom(&bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar.orientation();
+    option.minimum = bar.minimum();
+    option.maximum = bar.maximum();
+    option.sliderPosition = bar.sliderPosition();
+    option.sliderValue = bar.value();
+    option.singleStep = bar.singleStep();
+    option.pageStep = bar.pageStep();
+    return option;
+}
+
+QRect partOf(const QScrollBar& bar, QStyle::SubControl part) {
+    const QStyleOptionSlider option = optionOf(bar);
+    return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, part, &bar);
+}
+} // namespace
+
 void BrowseTest::dragThumb(runtime::Window& window, int value) {
     QScrollBar* bar = ownScrollBar(window);
     ASSERT_NE(bar, nullptr);
     ASSERT_TRUE(bar->isVisible());
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.subControls = QStyle::SC_All;
-    option.orientation = bar->orientation();
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = bar->sliderPosition();
-    option.sliderValue = bar->value();
-    option.singleStep = bar->singleStep();
-    option.pageStep = bar->pageStep();
-    const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
-                                                     QStyle::SC_ScrollBarSlider, bar);
-    const QRect groove = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
-                                                      QStyle::SC_ScrollBarGroove, bar);
+    const QRect thumb = partOf(*bar, QStyle::SC_ScrollBarSlider);
+    const QRect groove = partOf(*bar, QStyle::SC_ScrollBarGroove);
     const QPoint from = thumb.center();
     // Where the thumb's centre must go for `value`, along the groove.
     const int span = groove.height() - thumb.height();
@@ -290,6 +300,23 @@ void BrowseTest::dragThumb(runtime::Window& window, int value) {
                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(bar, &move);
     QTest::mouseRelease(bar, Qt::LeftButton, {}, to);
+}
+
+void BrowseTest::clickScrollBar(runtime::Window& window, QStyle::SubControl part) {
+    QScrollBar* bar = ownScrollBar(window);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->isVisible());
+    const QRect rect = partOf(*bar, part);
+    ASSERT_FALSE(rect.isEmpty());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, rect.center());
+}
+
+void BrowseTest::wheel(runtime::Window& window, bool down) {
+    QWidget* rows = viewOf(window).viewport();
+    const QPointF at = QPointF(rows->rect().center());
+    QWheelEvent event(at, rows->mapToGlobal(at), QPoint(), QPoint(0, down ? -120 : 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(rows, &event);
 }
 
 } // namespace vocalert::scheduler

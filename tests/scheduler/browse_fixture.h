@@ -18,6 +18,7 @@
 
 #include <QScrollBar>
 #include <QString>
+#include <QStyle>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -101,6 +102,11 @@ protected:
     void activate(runtime::Window& window);
     // Drags the list's own scroll thumb with the mouse to `value` (0 to 100) and lets go.
     void dragThumb(runtime::Window& window, int value);
+    // Clicks a part of the list's own scroll bar (its arrows, the groove either side of the
+    // thumb).
+    void clickScrollBar(runtime::Window& window, QStyle::SubControl part);
+    // Turns the mouse wheel over the rows by one notch (down when `down`).
+    void wheel(runtime::Window& window, bool down);
 
     vocalert::testing::ScratchFolder folder; // destroyed last: the file lives in it
     vocalert::testing::ScriptedBoxes boxes;

@@ -386,6 +386,36 @@ TEST_F(BrowseTest, DraggingTheThumbLocatesItsStopOrGoesToEitherEnd) {
     EXPECT_LT(listOf(w).thumbPosition(), 70);
 }
 
+TEST_F(BrowseTest, ScrollBarClicksAndTheWheelMoveThroughThePages) {
+    addNumbered(40);
+    runtime::Window& w = openBrowse();
+    const int rows = listOf(w).visibleRows();
+    ASSERT_TRUE(spinUntil([&] { return listOf(w).hasScrollBar(); }));
+
+    clickScrollBar(w, QStyle::SC_ScrollBarAddPage); // below the thumb
+    ASSERT_TRUE(spinUntil([&] { return rowTexts(w).front() == numbered(rows + 1); }));
+    clickScrollBar(w, QStyle::SC_ScrollBarSubPage); // above it
+    ASSERT_TRUE(spinUntil([&] { return rowTexts(w).front() == numbered(1); }));
+
+    wheel(w, true);
+    ASSERT_TRUE(spinUntil([&] { return highlightedText(w) != numbered(1); }));
+    key(w, Qt::Key_End, Qt::ControlModifier);
+    ASSERT_TRUE(spinUntil([&] { return highlightedText(w) == numbered(40); }));
+    wheel(w, false);
+    ASSERT_TRUE(spinUntil([&] { return highlightedText(w) != numbered(40); }));
+    EXPECT_EQ(rowTexts(w).back(), numbered(40));
+
+    // The arrows: on the first row the up arrow slides the page by one reminder.
+    key(w, Qt::Key_PageUp);
+    ASSERT_TRUE(spinUntil([&] { return rowTexts(w).back() != numbered(40); }));
+    const QString top = rowTexts(w).front();
+    clickRow(w, 1);
+    ASSERT_TRUE(spinUntil([&] { return highlightedText(w) == top; }));
+    clickScrollBar(w, QStyle::SC_ScrollBarSubLine);
+    ASSERT_TRUE(spinUntil([&] { return rowTexts(w).front() != top; }));
+    EXPECT_EQ(rowTexts(w).at(1), top);
+}
+
 // ---- type-ahead in each order
 
 struct TypeAheadRow {
