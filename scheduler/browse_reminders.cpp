@@ -7,6 +7,8 @@
 #include "scheduler/browse_reminders_window.h"
 #include "store/reminder_file.h"
 
+#include <algorithm>
+
 namespace vocalert::scheduler {
 
 using runtime::EventKind;

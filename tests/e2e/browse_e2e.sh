@@ -54,17 +54,14 @@ open_by_menu() {
   xdotool key --clearmodifiers Return # its first item, "Browse Reminder List"
 }
 
+# The toolbar's one button sits at the frame's left, below the menu bar (one line of the
+# frame's font, about 24 pixels), and is about 48 pixels square.
 open_by_button() {
   client_geometry "$frame"
-  # The toolbar button sits below the menu bar at the frame's left.
-  xdotool mousemove $((X + 22)) $((Y + menubar + 20))
+  xdotool mousemove $((X + 24)) $((Y + 24 + 26))
   sleep 0.2
   xdotool click 1
 }
-
-# The menu bar's height: the first row of pixels below it that is the toolbar's colour
-# would be fragile; Qt's menu bar is one line of the frame's font, about 24 pixels here.
-menubar=24
 
 h0=$(window_menu_height)
 [[ $h0 -gt 0 ]] || fail "the Window menu did not open"
