@@ -1,10 +1,12 @@
 // vocalert: starts the platform and the runtime, then hands over to Main. Several copies
 // may run at once; each shows its own frame.
+#include "app/command_line.h"
 #include "runtime/thread.h"
 #include "scheduler/browse_reminders.h"
 #include "shell/about_vocalert.h"
 #include "shell/logo_screen.h"
 #include "shell/main_frame.h"
+#include "viewer/vocalert_help.h"
 
 #include <QApplication>
 
@@ -28,19 +30,25 @@ vocalert::shell::MainProcedures procedures() {
     table.logoScreen = vocalert::shell::LogoScreen;
     table.aboutVocalert = vocalert::shell::AboutVocalert;
     table.browseReminders = [](vocalert::runtime::Thread& t) {
-        return vocalert::scheduler::BrowseReminders(t, {});
+        return vocalert::scheduler::BrowseReminders(t, {.help = vocalert::viewer::VocalertHelp});
     };
+    table.vocalertHelp = vocalert::viewer::VocalertHelp;
     return table;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const auto answered = vocalert::app::answerCommandLine(argc, argv)) {
+        return *answered;
+    }
     if (!platformCanStart()) {
         return EXIT_FAILURE;
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vocalert"));
+    // Ties the windows to the installed menu entry (Wayland's app id), and so to its icon.
+    QApplication::setDesktopFileName(QStringLiteral("org.vocalert.Vocalert"));
     QApplication::setQuitOnLastWindowClosed(false); // the frame's procedure decides when to end
     return vocalert::runtime::run([table = procedures()](vocalert::runtime::Thread& thread) {
         return vocalert::shell::Main(thread, table);

@@ -7,8 +7,11 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh
 mkdir -p run
-for f in readme.txt wrong.wav; do
-  if [[ -f resources/data/$f && ! -f run/$f ]]; then cp "resources/data/$f" run/; fi
-done
+# The help text is the program's own and follows every change of it; wrong.wav is copied
+# only when missing. Everything else in run/ belongs to the user and is left alone.
+if [[ -f resources/data/readme.txt ]] && ! cmp -s resources/data/readme.txt run/readme.txt; then
+  cp resources/data/readme.txt run/readme.txt
+fi
+if [[ -f resources/data/wrong.wav && ! -f run/wrong.wav ]]; then cp resources/data/wrong.wav run/; fi
 cd run
 exec ../build/app/vocalert "$@"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing Vocalert needs.
+# Installs every Debian package that building, running, testing and packaging Vocalert
+# needs (the last line: the tools that make the Debian package and check the installed files).
 # Only what is missing is installed, so a second run takes a second or two.
 set -euo pipefail
 
@@ -12,6 +13,7 @@ packages=(
   xvfb xdotool x11-utils imagemagick openbox
   fonts-liberation fonts-dejavu-core poppler-utils
   qt6-qpa-plugins libqt6multimedia6
+  lintian appstream desktop-file-utils dpkg-dev file binutils
 )
 
 missing=()

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# The help viewer as a new user meets it, in a real X session: Help > Vocalert shows the
+# help text, Find "record" highlights a line, File > Print Setup ... keeps its offer of
+# printing to a PDF file, and Print writes every line of the help text into that file, in
+# order. Set E2E_SHOTS to a folder to keep the screenshots and a picture of the first page.
+set -euo pipefail
+app=$(realpath "$1")
+readme=$(realpath "$2")
+source "$(dirname "$0")/x_session.sh"
+start_x_session
+shots=${E2E_SHOTS:-$e2e_dir}
+mkdir -p "$shots"
+
+work=$e2e_dir/work
+home=$e2e_dir/home
+mkdir -p "$work" "$home"
+cp "$readme" "$work/readme.txt"
+# Print Setup offers "print.pdf" in the home folder: keep it inside this session.
+(cd "$work" && HOME=$home exec "$app") &
+pid=$!
+e2e_pids+=("$pid")
+if [[ ${VOCALERT_SPLASH:-1} == 1 ]]; then leave_splash; fi
+wait_windows Vocalert 1
+frame=$(xdotool search --onlyvisible --name '^Vocalert$' | head -n1)
+# Room inside the frame for the whole help window with its buttons.
+xdotool windowsize "$frame" 1100 800
+sleep 0.5
+
+# Pixels of the list's highlight colour on the screen.
+highlighted() {
+  shot "$1"
+  convert "$1" -fill black +opaque 'rgb(48,140,198)' -fill white -opaque 'rgb(48,140,198)' \
+    -format '%[fx:round(mean*w*h)]' info:
+}
+
+# Help > Vocalert; the help window takes the focus in its list, whose next stops are Print
+# and Find... Tried again while the program is slow to answer its menu.
+opened=no
+for _ in 1 2 3 4 5; do
+  xdotool windowactivate --sync "$frame" 2>/dev/null || true
+  xdotool key --clearmodifiers alt+h
+  sleep 0.5
+  xdotool key --clearmodifiers Return
+  sleep 1.5
+  before=$(highlighted "$shots/help-shown.png")
+  xdotool key --clearmodifiers Tab Tab space
+  if wait_windows 'Searching Text...' 1 50; then opened=yes; break; fi
+  xdotool key --clearmodifiers Escape
+done
+[[ $opened == yes ]]
+xdotool type --delay 40 record
+xdotool key --clearmodifiers Return
+for _ in $(seq 50); do
+  [[ -z $(xdotool search --onlyvisible --name '^Searching Text...$' 2>/dev/null || true) ]] && break
+  sleep 0.1
+done
+sleep 0.5
+after=$(highlighted "$shots/help-found.png")
+echo "highlight pixels before Find: $before, after: $after"
+# A highlighted row of the list is several thousand pixels.
+((after - before > 2000))
+
+# File > Print Setup ... by the mouse (Alt+F is also the help window's Find button), then
+# its Print button: Qt's "Print to File (PDF)" with the file it offers.
+xdotool windowactivate --sync "$frame" 2>/dev/null || true
+xdotool mousemove --window "$frame" 20 8 click 1
+sleep 0.7
+xdotool key --clearmodifiers p
+wait_windows Print 1
+shot "$shots/print-setup.png"
+xdotool key --clearmodifiers Return
+sleep 1
+
+xdotool windowactivate --sync "$frame" 2>/dev/null || true
+xdotool key --clearmodifiers alt+p
+pdf=$home/print.pdf
+for _ in $(seq 150); do
+  [[ -s $pdf ]] && pdfinfo "$pdf" >/dev/null 2>&1 && break
+  sleep 0.1
+done
+pdfinfo "$pdf" | grep '^Pages:'
+pdftoppm -png -r 60 -f 1 -l 1 "$pdf" "$shots/printed"
+# Every line of the help text, in order (blanks between words and empty lines aside).
+normalize() { sed -e 's/^[[:space:]]*//' -e 's/[[:space:]]*$//' -e 's/[[:space:]]\+/ /g' | grep -v '^$'; }
+diff <(normalize <"$work/readme.txt") <(pdftotext -layout "$pdf" - | tr '\f' '\n' | normalize)
+
+# Close the help window (its window position is remembered), then the program.
+xdotool windowactivate --sync "$frame" 2>/dev/null || true
+xdotool key --clearmodifiers alt+c
+sleep 1
+menu_exit "$frame" "$pid"
+echo "exit status: $exit_status"
+[[ $exit_status == 0 ]]
+grep -q '^\[VocalertHelp\]' "$work/VOXNOTE.INI"
+echo "1 passed, 0 failed"

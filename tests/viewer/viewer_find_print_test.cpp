@@ -1,0 +1,217 @@
+// Find, Find Next and Print through the viewer's real windows: the Find window's settings,
+// Find Next enabled and disabled, and printing to a PDF file as Print Setup would choose it.
+#include "help_viewer_fixture.h"
+
+#include "runtime/message_box.h"
+#include "runtime/printer.h"
+
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace vocalert::viewer {
+namespace {
+
+using runtime::Window;
+using testing::spinFor;
+using testing::spinUntil;
+
+QString pdfText(const QString& file) {
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+    EXPECT_TRUE(process.waitForFinished(30000)) << "pdftotext did not finish";
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+class ViewerFindPrintTest : public HelpViewerTest {
+protected:
+    Window* loadedViewer(const QStringList& lines) {
+        writeHelp(lines);
+        Window* view = startViewer();
+        EXPECT_NE(view, nullptr);
+        EXPECT_TRUE(spinUntil([&] { return view && box(view).rowCount() == lines.size(); }));
+        EXPECT_TRUE(loadEnded());
+        return view;
+    }
+
+    // Opens Find, lets `fill` set the Find window's controls, and closes it with `closeWith`.
+    template <class Fill> void find(Window* view, Fill fill, int closeWith = FieldSearch) {
+        view->button(FieldAsciiSearch)->click();
+        ASSERT_TRUE(spinUntil([] { return windowLabelled(FindLabel) != nullptr; }));
+        Window* findWindow = windowLabelled(FindLabel);
+        spinFor(30); // the window-opened event empties the text first
+        fill(*findWindow);
+        findWindow->button(closeWith)->click();
+        ASSERT_TRUE(spinUntil([] { return windowLabelled(FindLabel) == nullptr; }));
+        spinFor(30);
+    }
+
+    static auto searchFor(const QString& text) {
+        return [text](Window& w) { w.entry(FieldSearchString)->enter(text); };
+    }
+};
+
+const QStringList Help{"Vocalert keeps spoken reminders.", "To record a message, press Record.",
+                       "Play it back with Play.", "Recorded messages are wave files.",
+                       "You may record again at any time."};
+
+TEST_F(ViewerFindPrintTest, TheFindWindowShowsItsControlsWithTheSettingsOfThisViewer) {
+    Window* view = loadedViewer(Help);
+    view->button(FieldAsciiSearch)->click();
+    ASSERT_TRUE(spinUntil([] { return windowLabelled(FindLabel) != nullptr; }));
+    Window* w = windowLabelled(FindLabel);
+    EXPECT_EQ(w->title(), QStringLiteral("Searching Text..."));
+    EXPECT_EQ(w->control(FieldTextPrompt)->text(), QStringLiteral("Find What:"));
+    EXPECT_EQ(w->checkBox(FieldWholeWord)->text(), QStringLiteral("Match &Whole Word Only"));
+    EXPECT_EQ(w->checkBox(FieldMatchCase)->text(), QStringLiteral("Match &Case"));
+    EXPECT_FALSE(w->checkBox(FieldWholeWord)->isChecked());
+    EXPECT_FALSE(w->checkBox(FieldMatchCase)->isChecked());
+    EXPECT_EQ(w->optionGroup(FieldDirection)->value(), QStringLiteral("Down"));
+    EXPECT_EQ(w->button(FieldSearch)->text(), QStringLiteral("Find"));
+    EXPECT_EQ(w->button(FieldCancelSearch)->text(), QStringLiteral("Cancel"));
+    w->button(FieldCancelSearch)->click();
+    ASSERT_TRUE(spinUntil([] { return windowLabelled(FindLabel) == nullptr; }));
+}
+
+TEST_F(ViewerFindPrintTest, FindSelectsTheLineAndFindNextGoesOnFromIt) {
+    Window* view = loadedViewer(Help);
+    find(view, searchFor(QStringLiteral("record")));
+    EXPECT_EQ(box(view).selectedRow(), 2);
+    EXPECT_TRUE(view->button(FieldAsciiRepeat)->isEnabled());
+
+    view->button(FieldAsciiRepeat)->click();
+    ASSERT_TRUE(spinUntil([&] { return box(view).selectedRow() == 4; }));
+    view->button(FieldAsciiRepeat)->click();
+    ASSERT_TRUE(spinUntil([&] { return box(view).selectedRow() == 5; }));
+    // Past the end: the question, and Yes goes on from the first line.
+    boxes_.answer(runtime::ButtonYes);
+    view->button(FieldAsciiRepeat)->click();
+    ASSERT_TRUE(spinUntil([&] { return box(view).selectedRow() == 2; }));
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(boxes_.last().caption, QStringLiteral("End of File Error"));
+}
+
+TEST_F(ViewerFindPrintTest, SettingsStayFromOneFindToTheNextButTheTextIsEmptied) {
+    Window* view = loadedViewer(Help);
+    boxes_.answer(runtime::ButtonNo);
+    find(view, [](Window& w) {
+        w.entry(FieldSearchString)->enter(QStringLiteral("Record"));
+        w.checkBox(FieldMatchCase)->click();
+        w.checkBox(FieldWholeWord)->click();
+    });
+    // Line 2's "Record." is followed by a full stop and line 4's "Recorded" goes on: with
+    // both options no line matches, and the search asked at the end.
+    EXPECT_EQ(box(view).selectedRow(), 0);
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+
+    boxes_.answer(runtime::ButtonYes);
+    find(view, [](Window& w) {
+        EXPECT_TRUE(w.entry(FieldSearchString)->text().isEmpty());
+        EXPECT_TRUE(w.checkBox(FieldMatchCase)->isChecked());
+        EXPECT_TRUE(w.checkBox(FieldWholeWord)->isChecked());
+        w.checkBox(FieldWholeWord)->click();
+        w.optionGroup(FieldDirection)->choose(QStringLiteral("Up"));
+        w.entry(FieldSearchString)->enter(QStringLiteral("Record"));
+    });
+    // Upwards from no selection: the question at once, then from the last line up, where
+    // line 5's "record" differs in case and line 4's "Recorded" matches.
+    EXPECT_EQ(box(view).selectedRow(), 4);
+    ASSERT_EQ(boxes_.shown().size(), 2u);
+    EXPECT_EQ(boxes_.last().caption, QStringLiteral("Beginning of File Error"));
+}
+
+TEST_F(ViewerFindPrintTest, FindClosedWithCancelDisablesFindNext) {
+    Window* view = loadedViewer(Help);
+    find(view, searchFor(QStringLiteral("record")));
+    ASSERT_TRUE(view->button(FieldAsciiRepeat)->isEnabled());
+    find(view, searchFor(QStringLiteral("play")), FieldCancelSearch);
+    EXPECT_FALSE(view->button(FieldAsciiRepeat)->isEnabled());
+    EXPECT_EQ(box(view).selectedRow(), 2) << "Cancel searches nothing";
+}
+
+TEST_F(ViewerFindPrintTest, FindWithoutAMatchStillEnablesFindNext) {
+    Window* view = loadedViewer(Help);
+    boxes_.answer(runtime::ButtonNo);
+    find(view, searchFor(QStringLiteral("kiwi")));
+    EXPECT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_TRUE(view->button(FieldAsciiRepeat)->isEnabled());
+}
+
+TEST_F(ViewerFindPrintTest, AFindWindowClosedByItsCloseBoxKeepsThePreviousOutcome) {
+    Window* view = loadedViewer(Help);
+    find(view, searchFor(QStringLiteral("record")));
+    ASSERT_TRUE(view->button(FieldAsciiRepeat)->isEnabled());
+
+    // The earlier Find stands, so the search runs again, for the text the window emptied:
+    // that matches nothing, and No at the end stops it.
+    boxes_.answer(runtime::ButtonNo);
+    view->button(FieldAsciiSearch)->click();
+    ASSERT_TRUE(spinUntil([] { return windowLabelled(FindLabel) != nullptr; }));
+    spinFor(30);
+    windowLabelled(FindLabel)->widget()->close();
+    ASSERT_TRUE(spinUntil([] { return windowLabelled(FindLabel) == nullptr; }));
+    ASSERT_TRUE(spinUntil([&] { return !boxes_.shown().empty(); }));
+    spinFor(30);
+    EXPECT_TRUE(view->button(FieldAsciiRepeat)->isEnabled());
+    EXPECT_EQ(box(view).selectedRow(), 2);
+}
+
+class ViewerPrintTest : public ViewerFindPrintTest {
+protected:
+    // Chooses printing to a PDF file, as Print Setup's "Print to File" does.
+    void choosePdfFile() {
+        runtime::currentPrinter().setOutputFormat(QPrinter::PdfFormat);
+        runtime::currentPrinter().setOutputFileName(pdf_);
+    }
+    // Presses Print and waits until the viewer has handled it (it handles events in order,
+    // so the Find window it opens next means the print is done).
+    void printAndWait(Window* view) {
+        view->button(FieldAsciiPrint)->click();
+        view->button(FieldAsciiSearch)->click();
+        ASSERT_TRUE(spinUntil([] { return windowLabelled(FindLabel) != nullptr; }, 60000));
+        windowLabelled(FindLabel)->button(FieldCancelSearch)->click();
+        ASSERT_TRUE(spinUntil([] { return windowLabelled(FindLabel) == nullptr; }));
+    }
+
+    QString pdf_ = folder_.file(QStringLiteral("help.pdf"));
+};
+
+TEST_F(ViewerPrintTest, PrintsEveryLineInOrderToThePdfFileChosenInPrintSetup) {
+    const QStringList lines = numberedLines(50, 40); // two pages: 35 lines fill one
+    Window* view = loadedViewer(lines);
+    choosePdfFile();
+    printAndWait(view);
+    EXPECT_TRUE(boxes_.shown().empty());
+    const QStringList printed =
+        pdfText(pdf_).split(QRegularExpression(QStringLiteral("[\\n\\f]+")), Qt::SkipEmptyParts);
+    EXPECT_EQ(printed, lines);
+}
+
+TEST_F(ViewerPrintTest, AnEmptyListPrintsNoLines) {
+    Window* view = startViewer(); // no readme.txt: warning 26, an empty list
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return !boxes_.shown().empty(); }));
+    choosePdfFile();
+    printAndWait(view);
+    ASSERT_TRUE(QFile::exists(pdf_)) << "the report was opened and closed";
+    EXPECT_TRUE(pdfText(pdf_).trimmed().isEmpty());
+    EXPECT_EQ(boxes_.shown().size(), 1u) << "only warning 26";
+}
+
+TEST_F(ViewerPrintTest, WithoutAPrinterPrintSaysSoAndPointsToPrintSetup) {
+    Window* view = loadedViewer(Help);
+    printAndWait(view);
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    const runtime::MessageBoxRequest& box = boxes_.last();
+    EXPECT_EQ(box.caption, QStringLiteral("Print"));
+    EXPECT_EQ(box.icon, runtime::BoxIcon::Exclamation);
+    EXPECT_TRUE(box.text.contains(QStringLiteral("no printer can be used")))
+        << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(QStringLiteral("File > Print Setup ...")))
+        << box.text.toStdString();
+}
+
+} // namespace
+} // namespace vocalert::viewer

@@ -1,0 +1,25 @@
+#pragma once
+// Find: the Find window asks for the search text and the options. It returns how it was
+// closed; a window closed otherwise than by its Find or Cancel button (its close box, the
+// program closing down) leaves the previous outcome.
+
+#include "runtime/thread.h"
+#include "viewer/viewer_search.h"
+
+#include <QCoro/QCoroTask>
+
+namespace vocalert::viewer {
+
+enum class FindOutcome { Find, Cancel };
+
+struct FindWindowResult {
+    FindOutcome outcome = FindOutcome::Cancel;
+    bool closedDown = false; // the program is ending: nothing more is to be asked
+};
+
+// Opens the Find window for `thread` with `settings` (the search text emptied on opening),
+// lets the user change them and returns the outcome, `previous` unless a button closed it.
+QCoro::Task<FindWindowResult> askSearchSettings(runtime::Thread& thread, SearchSettings& settings,
+                                                FindOutcome previous);
+
+} // namespace vocalert::viewer
