@@ -4,6 +4,9 @@
 
 #include "runtime/ini_file.h"
 #include "store/warnings.h"
+#include "viewer/vocalert_help.h"
+
+#include <QFile>
 
 #include <QHeaderView>
 
@@ -263,6 +266,43 @@ TEST_F(BrowseTest, EmptyCalleesLeaveInsertChangeDeleteAndHelpDoingNothing) {
     ASSERT_TRUE(spinUntil([&] { return rowTexts(w).front() == numbered(3); }));
     EXPECT_EQ(browseWindows().size(), 1u);
     EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(BrowseTest, HelpOpensTheViewerOnTheListsThreadAndTheListWaitsForIt) {
+    {
+        QFile help(viewer::HelpFileName);
+        ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+        help.write("Vocalert\r\nKeep spoken reminders.\r\n");
+    }
+    addNumbered(40);
+    BrowseCallees withViewer = callees();
+    withViewer.help = viewer::VocalertHelp;
+    runtime::Window& w = openBrowse(withViewer);
+    w.button(FieldHelp)->click();
+    runtime::Window* viewerWindow = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        for (runtime::Window* window : runtime::openWindows()) {
+            if (window->description().label == QStringLiteral("VOCALERTHELP$VIEWWINDOW")) {
+                viewerWindow = window;
+            }
+        }
+        return viewerWindow != nullptr && viewerWindow->list(1) &&
+               viewerWindow->list(1)->rowCount() > 0;
+    }));
+    EXPECT_EQ(&viewerWindow->thread(), &w.thread());
+
+    // While the viewer is open the list takes no event: the key waits.
+    key(w, Qt::Key_PageDown);
+    vocalert::testing::spinFor(200);
+    EXPECT_EQ(rowTexts(w).front(), numbered(1));
+
+    auto* close =
+        dynamic_cast<runtime::ButtonControl*>(viewerWindow->control(QStringLiteral("?CLOSE")));
+    ASSERT_NE(close, nullptr);
+    close->click();
+    ASSERT_TRUE(
+        spinUntil([&] { return rowTexts(w).front() == numbered(listOf(w).visibleRows() + 1); }));
+    EXPECT_EQ(browseWindows().size(), 1u);
 }
 
 // ---- position, closing, and a file that cannot be opened
