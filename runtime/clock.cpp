@@ -77,6 +77,12 @@ void advanceTestClock(qint64 ms) {
     notifyClockWatches();
 }
 
+void jumpTestClockUnannounced(qint64 ms) {
+    if (testClock()) {
+        testClock()->advancedMs += ms;
+    }
+}
+
 void resetClock() {
     testClock().reset();
     notifyClockWatches();

@@ -27,6 +27,10 @@ void setTestClock(const QDateTime& start, bool running = true);
 // it first sets a running one at the system's current moment, so the clock the program
 // sees still jumps by `ms`.
 void advanceTestClock(qint64 ms);
+// Moves the test clock on as the system clock jumps when the machine wakes from sleep or
+// the clock is set by hand: nothing is told (no ClockWatch), so what follows the clock
+// has to notice by itself. For tests of exactly that.
+void jumpTestClockUnannounced(qint64 ms);
 // Back to the system clock.
 void resetClock();
 // Whether a test clock is set.

@@ -122,13 +122,13 @@ bool Control::filterEvent(QObject* watched, QEvent* event) {
         }
         break;
     }
-    case QEvent::FocusOut: {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+    case QEvent::FocusOut:
+        // Leaving for another window takes what was typed too: the refresh that follows
+        // the window's return would otherwise show the old value over it.
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
             focusLeft();
         }
         break;
-    }
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;

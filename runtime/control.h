@@ -98,7 +98,7 @@ protected:
     // Enter (without Ctrl) pressed in the control: by default the window's default button
     // is pressed. Returns true when the key was used.
     virtual bool enterPressed();
-    // The focus left the control for another one of the window.
+    // The focus left the control, for another one or for another window.
     virtual void focusLeft() {}
 
     ControlDescription description_;

@@ -193,7 +193,9 @@ void ListControl::setRows(const std::vector<QVariantList>& rows) {
         page.push_back(std::move(cells));
     }
     model_->setRowHeight(rowHeight());
+    quiet_ = true; // the page changes under the highlight: no move of the user's
     model_->setPage(std::move(page));
+    quiet_ = false;
     if (kept > 0 && kept <= rowCount()) {
         selectQuietly(kept);
     }
@@ -205,7 +207,9 @@ void ListControl::setLines(const QStringList& lines) {
     }
     linesWidth_ = 0;
     model_->setRowHeight(rowHeight());
+    quiet_ = true;
     model_->setLines(lines);
+    quiet_ = false;
     measureLines(0);
     fitLinesColumn();
 }

@@ -41,6 +41,21 @@ int running = 0;
 Thread* current = nullptr;
 bool closingDown = false;     // a close-down is under way
 bool closedDownInRun = false; // a close-down has run since runToEnd began
+bool boxesDismissed = false;  // this close-down has dismissed the boxes waiting
+// Every window is told of the close-down once, whichever call of closeDownAll reaches it.
+std::vector<QPointer<Window>> toldWindows;
+
+void tellNewWindows() {
+    std::erase_if(toldWindows, [](const QPointer<Window>& w) { return w.isNull(); });
+    for (Window* window : openWindows()) {
+        const bool told = std::any_of(toldWindows.begin(), toldWindows.end(),
+                                      [window](const QPointer<Window>& w) { return w == window; });
+        if (!told && window->description().kind != WindowKind::Frame) {
+            window->post(EventKind::CloseDown);
+            toldWindows.emplace_back(window);
+        }
+    }
+}
 
 // Owns the thread for as long as its procedure runs.
 QCoro::Task<> runOnThread(Procedure procedure, std::shared_ptr<Thread> thread) {
@@ -101,28 +116,23 @@ QCoro::Task<> closeDownAll(int timeoutMs) {
         co_return;
     }
     closingDown = true;
-    dismissMessageBoxes();
-    // Windows are told once each, also those that open while the others end (a thread
-    // started just before the close-down opens its window only now).
-    std::vector<QPointer<Window>> told;
-    const auto tellNewWindows = [&told] {
-        for (Window* window : openWindows()) {
-            const bool known = std::any_of(told.begin(), told.end(),
-                                           [window](const auto& w) { return w == window; });
-            if (!known && window->description().kind != WindowKind::Frame) {
-                window->post(EventKind::CloseDown);
-                told.emplace_back(window);
-            }
-        }
-    };
+    if (!boxesDismissed) {
+        // Once per close-down of the program: a box that a window shows while it ends
+        // (after its close-down event) is for its user to answer.
+        dismissMessageBoxes();
+        boxesDismissed = true;
+    }
     QElapsedTimer clock;
     clock.start();
     tellNewWindows();
     while (running > 0 && clock.elapsed() < timeoutMs) {
         co_await pause(20);
-        tellNewWindows();
+        tellNewWindows(); // a thread started just before opens its window only now
     }
     closingDown = false;
+    if (running == 0) {
+        boxesDismissed = false; // everything has ended: a later close-down is a new one
+    }
 }
 
 QCoro::Task<> runToEnd(Procedure main) {
@@ -130,9 +140,9 @@ QCoro::Task<> runToEnd(Procedure main) {
     closedDownInRun = false;
     markRunning(first.get());
     co_await main(*first);
-    // The frame's procedure closes the others down itself before its window goes; doing
-    // it again would dismiss the boxes of windows still ending and wait a second time.
-    if (!closedDownInRun || closingDown) {
+    // The frame's procedure closes the others down itself before its window goes; the
+    // close-down is not run a second time, only finished for threads still running.
+    if (!closedDownInRun || running > 0 || closingDown) {
         co_await closeDownAll();
     }
 }

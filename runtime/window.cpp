@@ -351,7 +351,17 @@ void Window::select(int field) {
         }
         for (std::size_t j = i; j < controls_.size(); ++j) {
             if (takesFocus(*controls_[j])) {
-                controls_[j]->widget()->setFocus(Qt::OtherFocusReason);
+                Control& target = *controls_[j];
+                // The procedure learns that the control was selected also when no focus
+                // event will tell: the control has the focus already (a window gives its
+                // first control the focus as it opens), or the window is not active yet
+                // (it gets the focus back as it becomes active, which is no selection).
+                const bool told =
+                    focusedField() != target.field() && target.widget()->isActiveWindow();
+                target.widget()->setFocus(Qt::OtherFocusReason);
+                if (!told) {
+                    userEvent({EventKind::Selected, target.field()});
+                }
                 return;
             }
         }
@@ -390,7 +400,12 @@ void Window::setEnterActsAsTab(bool on) {
 }
 
 int Window::focusedField() const {
-    const QWidget* focus = QApplication::focusWidget();
+    // The window's own focus control, also while another window is the active one.
+    const QWidget* top = widget();
+    const QWidget* focus = top ? top->focusWidget() : nullptr;
+    if (!focus) {
+        focus = QApplication::focusWidget();
+    }
     for (const auto& c : controls_) {
         if (c->widget() && focus && (c->widget() == focus || c->widget()->isAncestorOf(focus))) {
             return c->field();

@@ -134,8 +134,8 @@ TEST(EventQueue, TheAcceptAllPassEndsWithCompletedUnlessTheFocusMovesBack) {
             window.display();
             window.acceptAll();
             while (auto event = co_await window.accept()) {
-                if (event->kind == EventKind::OpenWindow) {
-                    continue;
+                if (event->kind == EventKind::OpenWindow || event->kind == EventKind::Selected) {
+                    continue; // the window's opening and the focus moves of select()
                 }
                 s.emplace_back(event->kind, event->field);
                 if (event->kind == EventKind::Accepted && event->field == 3 && refuseThree) {
