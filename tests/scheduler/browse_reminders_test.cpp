@@ -8,7 +8,9 @@
 
 #include <QFile>
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QTest>
 
 #include <sqlite3.h>
 
@@ -83,6 +85,18 @@ TEST_F(BrowseTest, ActiveListWindowShowsItsMessageInTheFramesStatusBar) {
         return frame->statusText(1) == QStringLiteral("Browse reminders in selected sort order");
     })) << "zone 1 shows: "
         << frame->statusText(1).toStdString();
+}
+
+TEST_F(BrowseTest, KeysTypedAfterOpeningGoToTheList) {
+    addNumbered(40);
+    runtime::Window& w = openBrowse();
+    // The window gives its list the focus as it opens: a key the user presses goes there.
+    ASSERT_TRUE(spinUntil([&] { return QApplication::focusWidget() != nullptr; }));
+    QWidget* focused = QApplication::focusWidget();
+    EXPECT_EQ(focused, &viewOf(w)) << "the focus is on " << focused->metaObject()->className()
+                                   << " " << focused->objectName().toStdString();
+    QTest::keyClick(focused, Qt::Key_PageDown);
+    EXPECT_TRUE(spinUntil([&] { return rowTexts(w).front() != numbered(1); }));
 }
 
 // ---- an empty file
