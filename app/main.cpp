@@ -1,6 +1,7 @@
 // vocalert: starts the platform and the runtime, then hands over to Main. Several copies
 // may run at once; each shows its own frame.
 #include "app/command_line.h"
+#include "app/window_system.h"
 #include "runtime/thread.h"
 #include "scheduler/browse_reminders.h"
 #include "shell/about_vocalert.h"
@@ -10,20 +11,10 @@
 
 #include <QApplication>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
-
-// Without a display to talk to, Qt would abort with a message; the program ends silently
-// instead, as it does when any part of its start-up fails.
-bool platformCanStart() {
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (!platform.isEmpty() && !platform.startsWith("xcb") && !platform.startsWith("wayland")) {
-        return true;
-    }
-    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-}
 
 vocalert::shell::MainProcedures procedures() {
     vocalert::shell::MainProcedures table;
@@ -42,7 +33,10 @@ int main(int argc, char** argv) {
     if (const auto answered = vocalert::app::answerCommandLine(argc, argv)) {
         return *answered;
     }
-    if (!platformCanStart()) {
+    // Without a window system Qt would abort; the program ends with one line instead, and
+    // shows nothing (there is nothing to show it on).
+    if (const QString problem = vocalert::app::windowSystemProblem(); !problem.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(problem));
         return EXIT_FAILURE;
     }
     QApplication app(argc, argv);

@@ -28,14 +28,19 @@ function(vocalert_test_folder name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE vocalert_test_support ${arg_LIBS} GTest::gtest GTest::gmock)
-  # ENVIRONMENT is itself a list: its semicolons must survive being passed on.
-  string(REPLACE ";" "\\;" env "QT_QPA_PLATFORM=offscreen;${arg_ENV}")
-  set(props ENVIRONMENT "${env}" LABELS "${arg_LABELS}")
+  # ENVIRONMENT is itself a list: its semicolons must survive being passed on. The list
+  # goes through gtest_discover_tests, the script it writes and that script's own
+  # expansions, each of which takes one level of escaping off; with fewer backslashes
+  # only the first variable arrived. It is handed over quoted, in no list of its own,
+  # which would take off one more.
+  string(REPLACE ";" "\\\\\\\\\\\\\\\;" env "QT_QPA_PLATFORM=offscreen;${arg_ENV}")
+  set(more)
   if(arg_FIXTURES)
-    list(APPEND props FIXTURES_REQUIRED "${arg_FIXTURES}")
+    list(APPEND more FIXTURES_REQUIRED "${arg_FIXTURES}")
   endif()
   if(arg_RESOURCE_LOCK)
-    list(APPEND props RESOURCE_LOCK "${arg_RESOURCE_LOCK}")
+    list(APPEND more RESOURCE_LOCK "${arg_RESOURCE_LOCK}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "${env}" LABELS "${arg_LABELS}" ${more})
 endfunction()

@@ -126,6 +126,9 @@ void ListControl::build(QWidget* parent) {
         bar_->setFocusPolicy(Qt::NoFocus);
         layout->addWidget(bar_);
         bar_->setVisible(description_.verticalScrollBar);
+        // The list is selected as a whole, but keys belong to its rows.
+        box->setFocusPolicy(view->focusPolicy());
+        box->setFocusProxy(view);
         QObject::connect(bar_, &QScrollBar::actionTriggered, context(),
                          [this](int action) { barAction(action); });
         QObject::connect(bar_, &QScrollBar::sliderReleased, context(),

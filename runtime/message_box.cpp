@@ -1,5 +1,6 @@
 #include "runtime/message_box.h"
 
+#include "runtime/thread.h"
 #include "runtime/window.h"
 
 #include <QApplication>
@@ -116,13 +117,18 @@ int openMessageBoxes() {
 
 QCoro::Task<int> messageBox(MessageBoxRequest request, Window* parent) {
     WaitingBox counted;
+    // The answer resumes the asking thread from the event loop: it runs again from there,
+    // with its own current error.
+    Thread* const asking = runningThread();
     if (request.buttons == 0) {
         request.buttons = ButtonOk;
     }
     if (responder()) {
         // Copy the responder: a test may replace it while this box waits.
         MessageBoxResponder answer = responder();
-        co_return co_await answer(std::move(request));
+        const int pressed = co_await answer(std::move(request));
+        markRunning(asking);
+        co_return pressed;
     }
 
     QWidget* owner = parent != nullptr ? parent->widget() : QApplication::activeWindow();
@@ -156,6 +162,7 @@ QCoro::Task<int> messageBox(MessageBoxRequest request, Window* parent) {
     realBoxes.push_back(box);
     box->open();
     co_await qCoro(box.data(), &QDialog::finished);
+    markRunning(asking);
 
     int answer = escapeAnswer(request.buttons);
     if (box) {

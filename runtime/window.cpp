@@ -277,19 +277,13 @@ int Window::height() const {
 }
 
 void Window::setGeometry(int x, int y, int width, int height) {
-    // Values come from a file anyone can edit: keep the window within reach of the screen
-    // instead of building one of any size at any place.
-    QRect reach(0, 0, 4096, 4096);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        reach = screen->virtualGeometry();
-    }
-    const int w = std::clamp(duToPixelsX(std::clamp(width, 1, 100000)), 1, reach.width());
-    const int h = std::clamp(duToPixelsY(std::clamp(height, 1, 100000)), 1, reach.height());
-    const int px = std::clamp(duToPixelsX(std::clamp(x, -100000, 100000)), reach.left() - w + 40,
-                              reach.right() - 40);
-    const int py = std::clamp(duToPixelsY(std::clamp(y, -100000, 100000)), reach.top() - h + 40,
-                              reach.bottom() - 40);
-    host_->setNormalGeometry(QRect(px, py, w, h));
+    // Values come from a file anyone can edit: no window of any size at any place. The host
+    // keeps it within reach of the user.
+    const int w = std::max(1, duToPixelsX(std::clamp(width, 1, 100000)));
+    const int h = std::max(1, duToPixelsY(std::clamp(height, 1, 100000)));
+    const int px = duToPixelsX(std::clamp(x, -100000, 100000));
+    const int py = duToPixelsY(std::clamp(y, -100000, 100000));
+    host_->placeWithinReach(QRect(px, py, w, h));
 }
 
 void Window::setPosition(int x, int y) {

@@ -12,6 +12,7 @@
 #include <QEnterEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -26,7 +27,10 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace vocalert::runtime {
 
@@ -119,12 +123,10 @@ WindowHost::WindowHost(Window& window, const WindowDescription& d) : window_(win
             // Geometry means the client area throughout, as x() and y() report it.
             top_->setGeometry(QRect(at, top_->size()));
         }
-    } else if (d.centred && !sub_) {
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect r = top_->frameGeometry();
-            r.moveCenter(screen->availableGeometry().center());
-            top_->move(r.topLeft());
-        }
+    } else if (!sub_ && !frame_) {
+        // No place of its own: it opens centred on the frame when it is shown (the frame
+        // may not stand where it will be yet).
+        unplaced_ = true;
     }
     if (!d.maximizable && !sub_ && !frame_) {
         top_->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
@@ -325,12 +327,7 @@ void WindowHost::runStandardAction(StdAction action) {
     case StdAction::Cut:
     case StdAction::Copy:
     case StdAction::Paste:
-        if (QWidget* focus = QApplication::focusWidget()) {
-            const char* method = action == StdAction::Cut    ? "cut"
-                                 : action == StdAction::Copy ? "copy"
-                                                             : "paste";
-            QMetaObject::invokeMethod(focus, method);
-        }
+        clipboardAction(action);
         break;
     case StdAction::PrintSetup: {
         auto* dialog = new QPrintDialog(&currentPrinter(), top_);
@@ -343,6 +340,39 @@ void WindowHost::runStandardAction(StdAction action) {
     case StdAction::None:
         break;
     }
+}
+
+void WindowHost::clipboardAction(StdAction action) {
+    // The focused control takes the action when it holds editable text of its own, or
+    // through the text field inside it (a spin box, say); anything else is left alone.
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus) {
+        return;
+    }
+    const char* method = action == StdAction::Cut    ? "cut()"
+                         : action == StdAction::Copy ? "copy()"
+                                                     : "paste()";
+    const auto takes = [method](const QObject* o) {
+        return o->metaObject()->indexOfMethod(method) >= 0;
+    };
+    QObject* target = takes(focus) ? focus : nullptr;
+    if (!target) {
+        if (auto* field = focus->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly)) {
+            target = field;
+        }
+    }
+    if (!target) {
+        return;
+    }
+    // A control that may not be changed gives its text, never takes or loses any.
+    if (target->property("readOnly").toBool() && action != StdAction::Copy) {
+        if (action == StdAction::Cut) {
+            QMetaObject::invokeMethod(target, "copy");
+        }
+        return;
+    }
+    const QByteArray name(method, qsizetype(std::strlen(method)) - 2);
+    QMetaObject::invokeMethod(target, name.constData());
 }
 
 void WindowHost::fillWindowList(QMenu* menu) {
@@ -381,6 +411,9 @@ void WindowHost::show() {
     if (!top_) {
         return;
     }
+    if (unplaced_) {
+        placeUnplaced();
+    }
     if (top_->windowState() & Qt::WindowMaximized) {
         top_->showMaximized();
     } else if (top_->windowState() & Qt::WindowMinimized) {
@@ -396,6 +429,138 @@ void WindowHost::show() {
     }
     reportedSize_ = top_->size();
     rememberNormalGeometry();
+    if (!sub_ && top_->windowHandle()) {
+        // The window manager frames the window when it maps it; the first exposure comes
+        // after that, when the real frame is known.
+        exposeWatch_ = top_->windowHandle();
+        exposeWatch_->installEventFilter(this);
+    }
+}
+
+void WindowHost::placeUnplaced() {
+    unplaced_ = false;
+    QRect area;
+    const QWidget* frame = theDesktop ? theDesktop->window() : nullptr;
+    if (frame && frame != top_ && frame->isVisible() && !frame->isMinimized()) {
+        area = frame->frameGeometry();
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        area = screen->availableGeometry();
+    } else {
+        return;
+    }
+    const QMargins margins = frameMargins();
+    QRect framed = top_->geometry().marginsAdded(margins);
+    framed.moveCenter(area.center());
+    framed = frameWithinReach(framed);
+    const QRect client = framed.marginsRemoved(margins);
+    top_->setGeometry(client);
+    normal_ = client;
+    normalKnown_ = true;
+}
+
+QMargins WindowHost::frameMargins() const {
+    const auto around = [](const QWidget* w) {
+        const QRect frame = w->frameGeometry();
+        const QRect client = w->geometry();
+        return QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                        frame.right() - client.right(), frame.bottom() - client.bottom());
+    };
+    if (top_ && top_->isVisible()) {
+        return around(top_);
+    }
+    // Not framed yet: another shown window of the program tells what the frame adds.
+    QMargins widest;
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != top_ && w->isVisible() && w->isWindow() && !(w->windowType() == Qt::Popup) &&
+            !(w->windowType() == Qt::ToolTip)) {
+            const QMargins m = around(w);
+            widest = QMargins(std::max(widest.left(), m.left()), std::max(widest.top(), m.top()),
+                              std::max(widest.right(), m.right()),
+                              std::max(widest.bottom(), m.bottom()));
+        }
+    }
+    return widest;
+}
+
+QRect WindowHost::frameWithinReach(const QRect& frame) const {
+    // The screen the title bar is on; else the one the window overlaps most; else the
+    // nearest: a screen that was there when the place was saved may be gone.
+    const QPoint titleBar(frame.center().x(), frame.top() + 8);
+    const QScreen* chosen = nullptr;
+    qint64 overlap = 0;
+    qint64 nearest = std::numeric_limits<qint64>::max();
+    const QScreen* closest = nullptr;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = screen->availableGeometry();
+        if (area.contains(titleBar)) {
+            chosen = screen;
+            break;
+        }
+        const QRect common = area.intersected(frame);
+        const qint64 size = qint64(common.width()) * common.height();
+        if (!common.isEmpty() && size > overlap) {
+            overlap = size;
+            chosen = screen;
+        }
+        const QPoint d = area.center() - frame.center();
+        const qint64 distance = qint64(d.x()) * d.x() + qint64(d.y()) * d.y();
+        if (distance < nearest) {
+            nearest = distance;
+            closest = screen;
+        }
+    }
+    if (!chosen) {
+        chosen = closest;
+    }
+    if (!chosen) {
+        return frame;
+    }
+    const QRect area = chosen->availableGeometry();
+    QRect within(frame.topLeft(), QSize(std::min(frame.width(), area.width()),
+                                        std::min(frame.height(), area.height())));
+    within.moveLeft(std::clamp(within.left(), area.left(), area.right() + 1 - within.width()));
+    within.moveTop(std::clamp(within.top(), area.top(), area.bottom() + 1 - within.height()));
+    return within;
+}
+
+void WindowHost::placeWithinReach(const QRect& pixels) {
+    unplaced_ = false;
+    if (!top_) {
+        return;
+    }
+    if (sub_) {
+        // Inside the frame's document area, where the user can reach its title bar.
+        QRect within = pixels;
+        const QSize area =
+            theDesktop && theDesktop->viewport() ? theDesktop->viewport()->size() : QSize();
+        if (!area.isEmpty()) {
+            within.setSize(within.size().boundedTo(area).expandedTo(sub_->minimumSize()));
+            within.moveLeft(
+                std::clamp(within.left(), 0, std::max(0, area.width() - within.width())));
+            within.moveTop(
+                std::clamp(within.top(), 0, std::max(0, area.height() - within.height())));
+        }
+        setNormalGeometry(within);
+        return;
+    }
+    const QMargins margins = frameMargins();
+    const QRect framed = frameWithinReach(pixels.marginsAdded(margins));
+    setNormalGeometry(framed.marginsRemoved(margins));
+}
+
+void WindowHost::keepFrameInReach() {
+    if (!top_ || sub_ || (top_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) {
+        return;
+    }
+    const QRect frame = top_->frameGeometry();
+    const QRect within = frameWithinReach(frame);
+    if (within == frame) {
+        return;
+    }
+    if (within.size() != frame.size()) {
+        top_->resize(top_->size() - (frame.size() - within.size()));
+    }
+    top_->move(within.topLeft()); // a top-level window moves by its frame
 }
 
 void WindowHost::rememberNormalGeometry() {
@@ -509,6 +674,14 @@ void WindowHost::trackRegions(QObject* watched, QEvent* event) {
 }
 
 bool WindowHost::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == exposeWatch_.data()) {
+        if (event->type() == QEvent::Expose && exposeWatch_->isExposed()) {
+            exposeWatch_->removeEventFilter(this);
+            exposeWatch_ = nullptr;
+            keepFrameInReach();
+        }
+        return false;
+    }
     trackRegions(watched, event);
     if (watched == top_.data()) {
         switch (event->type()) {

@@ -4,9 +4,11 @@
 
 #include "runtime/window_description.h"
 
+#include <QMargins>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QWindow>
 
 #include <vector>
 
@@ -39,6 +41,11 @@ public:
 
     QRect normalGeometry() const;
     void setNormalGeometry(const QRect& pixels);
+    // Gives the window a place and size that came from outside (a saved position), kept
+    // within reach: a document window wholly inside the frame's document area, any other
+    // window with its frame (title bar included) wholly inside the available area of a
+    // screen that exists. Sizes stay as asked where they fit. Pixels as normalGeometry().
+    void placeWithinReach(const QRect& pixels);
     bool isMaximized() const;
     void setMaximized(bool maximized);
     bool isMinimized() const;
@@ -61,9 +68,18 @@ private:
     void buildToolbar(const ToolbarDescription& d);
     void buildStatusBar(const WindowDescription& d);
     void runStandardAction(StdAction action);
+    void clipboardAction(StdAction action);
     void fillWindowList(QMenu* menu);
     void trackRegions(QObject* watched, QEvent* event);
     void rememberNormalGeometry();
+    // What the window manager's frame adds around the client area: known once the window
+    // is framed; before that, what it adds around another window of the program.
+    QMargins frameMargins() const;
+    // The frame rectangle moved (and shrunk, when larger) into reach.
+    QRect frameWithinReach(const QRect& frame) const;
+    // Once the window manager has framed the shown window: its real frame kept in reach.
+    void keepFrameInReach();
+    void placeUnplaced();
 
     Window& window_;
     QPointer<QWidget> top_;
@@ -76,7 +92,9 @@ private:
     std::vector<QPointer<QLabel>> zones_;
     QString restingStatus_;
     QRect normal_;
-    QSize reportedSize_; // the size the window last told its procedure about
+    QSize reportedSize_;            // the size the window last told its procedure about
+    QPointer<QWindow> exposeWatch_; // the shown top-level window until it is first exposed
+    bool unplaced_ = false;         // no place described: centred when it is shown
     bool normalKnown_ = false;
     std::vector<bool> insideRegion_;
 };

@@ -8,10 +8,10 @@
 #include "runtime/thread.h"
 #include "scheduler/browse_page_list.h"
 #include "scheduler/browse_reminders.h"
+#include "scheduler/due_reminder_scan.h"
 #include "scheduler/page_engine.h"
 #include "shell/procedure.h"
 
-#include <QDateTime>
 #include <QPoint>
 
 #include <memory>
@@ -35,9 +35,6 @@ private:
     // Refresh the window: the sort order of the tab (rebuilding when it changed or
     // RebuildAll is set), the thumb, a redisplay.
     QCoro::Task<> RefreshWindow();
-
-    // The minute timer's one call point: plays the reminders due in `minute`.
-    QCoro::Task<> PlayDueReminders(const QDateTime& minute);
 
     // browse_keys.cpp
     QCoro::Task<> HandleAlertKey(const runtime::Event& event);
@@ -63,12 +60,13 @@ private:
     std::unique_ptr<BrowsePageList> list_;
     std::unique_ptr<PageEngine> engine_;
 
+    // The minute timer's scan, with its TimerRefreshPending: the page is read again after
+    // the event that ran it.
+    DueReminderScan scan_;
+
     bool WindowIsOpen = false; // the position is saved at the end only when set
     bool WindowReady = false;  // set by the first refresh after opening
     bool InsertAgain = false;  // a completed insert opens the form again
-    // Set by the minute scan when it changed the file: the page is read again after the
-    // event that ran it.
-    bool TimerRefreshPending = false;
 };
 
 } // namespace vocalert::scheduler

@@ -20,7 +20,8 @@ QCoro::Task<> BrowseReminders(runtime::Thread& thread, BrowseCallees callees) {
 }
 
 BrowseProcedure::BrowseProcedure(runtime::Thread& thread, BrowseCallees callees)
-    : thread_(thread), callees_(std::move(callees)), proc_(thread, BrowseRemindersName) {}
+    : thread_(thread), callees_(std::move(callees)), proc_(thread, BrowseRemindersName),
+      scan_(thread) {}
 
 QCoro::Task<> BrowseProcedure::run() {
     proc_.takeRequest();
@@ -42,10 +43,10 @@ QCoro::Task<> BrowseProcedure::run() {
 
     while (auto event = co_await window_->accept()) {
         co_await handle(*event);
-        // Whatever the event was: a scan that changed the file shows its changes now.
-        if (TimerRefreshPending) {
+        // Whatever the event was: what the scan changed in the file shows now.
+        if (scan_.TimerRefreshPending) {
             co_await engine_->RebuildPage();
-            TimerRefreshPending = false;
+            scan_.TimerRefreshPending = false;
         }
     }
 
@@ -72,7 +73,8 @@ QCoro::Task<> BrowseProcedure::handle(const runtime::Event& event) {
         WindowReady = true;
         co_return;
     case EventKind::Timer:
-        co_await PlayDueReminders(event.minute);
+        // The reminders due in this minute play; their new times show after the event.
+        co_await scan_.PlayDueReminders(event.minute);
         co_return;
     case EventKind::Sized:
         engine_->state().rebuildAll = true;
@@ -183,13 +185,6 @@ QCoro::Task<> BrowseProcedure::RefreshWindow() {
     list_->setThumbPosition(engine_->state().thumbPosition);
     window_->display();
     engine_->state().rebuildAll = false;
-}
-
-// The due-reminder scan is not part of this window yet: when it is, this is where it
-// runs, once a minute, and where it sets TimerRefreshPending when it changed the file.
-QCoro::Task<> BrowseProcedure::PlayDueReminders(const QDateTime& minute) {
-    Q_UNUSED(minute);
-    co_return;
 }
 
 const PageEntry* BrowseProcedure::highlightedEntry() const {

@@ -10,10 +10,11 @@ packages=(
   libsndfile1-dev libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev
   pulseaudio pulseaudio-utils sox espeak-ng
-  xvfb xdotool x11-utils imagemagick openbox
+  xvfb xdotool x11-utils imagemagick openbox libxcb1-dev
   fonts-liberation fonts-dejavu-core poppler-utils
   qt6-qpa-plugins libqt6multimedia6
   lintian appstream desktop-file-utils dpkg-dev file binutils
+  dbus dbus-daemon dbus-bin tzdata
 )
 
 missing=()

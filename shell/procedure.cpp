@@ -30,7 +30,10 @@ void WindowProcedure::takeRequest() {
 }
 
 void WindowProcedure::restorePosition() {
-    RestoreWindowPosition(thread_, name_, IniFileName);
+    if (!window_) {
+        return;
+    }
+    RestoreWindowPosition(*window_, name_, IniFileName);
     positionRestored = true;
     window_->display();
 }
@@ -78,7 +81,7 @@ void WindowProcedure::resumeAfterCall() {
 
 void WindowProcedure::end() {
     if (positionRestored && window_ && !window_->isClosed()) {
-        SaveWindowPosition(thread_, name_, IniFileName);
+        SaveWindowPosition(*window_, name_, IniFileName);
     }
     thread_.callResponse =
         pendingResponse == runtime::Response::None ? runtime::Response::Cancelled : pendingResponse;

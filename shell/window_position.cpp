@@ -1,7 +1,6 @@
 #include "shell/window_position.h"
 
 #include "runtime/ini_file.h"
-#include "runtime/thread.h"
 #include "runtime/window.h"
 
 #include <limits>
@@ -46,12 +45,8 @@ QString withoutTrailingBlanks(QString text) {
 
 } // namespace
 
-void RestoreWindowPosition(runtime::Thread& thread, const QString& procedureName,
+void RestoreWindowPosition(runtime::Window& window, const QString& procedureName,
                            const QString& iniFileName) {
-    runtime::Window* window = thread.lastWindow();
-    if (!window) {
-        return;
-    }
     const runtime::IniFile ini(iniFileName);
     const QString section = sectionFor(procedureName);
     const auto read = [&](const QString& key) { return toNumber(ini.value(section, key)); };
@@ -61,33 +56,29 @@ void RestoreWindowPosition(runtime::Thread& thread, const QString& procedureName
         return;
     }
     // A window that is already maximized keeps its normal position as it is.
-    if (!window->isMaximized()) {
+    if (!window.isMaximized()) {
         const int x = read(XKey);
         const int y = read(YKey);
         if (x != 0 && y != 0) {
             // A window of fixed size takes only its place from the file.
-            const int width = window->isResizable() ? read(WidthKey) : window->width();
-            const int height = window->isResizable() ? read(HeightKey) : window->height();
+            const int width = window.isResizable() ? read(WidthKey) : window.width();
+            const int height = window.isResizable() ? read(HeightKey) : window.height();
             if (width != 0 && height != 0) {
-                window->setGeometry(x, y, width, height);
+                window.setGeometry(x, y, width, height);
             }
         }
     }
     const QString maximize = ini.value(section, MaximizeKey).left(ValueLength);
-    window->setMaximized(withoutTrailingBlanks(maximize) == QLatin1String("Yes"));
+    window.setMaximized(withoutTrailingBlanks(maximize) == QLatin1String("Yes"));
 }
 
-void SaveWindowPosition(runtime::Thread& thread, const QString& procedureName,
+void SaveWindowPosition(runtime::Window& window, const QString& procedureName,
                         const QString& iniFileName) {
-    runtime::Window* window = thread.lastWindow();
-    if (!window) {
-        return;
-    }
-    const bool maximized = window->isMaximized();
+    const bool maximized = window.isMaximized();
     // The place and size to keep are those of the normal window.
-    window->setMaximized(false);
+    window.setMaximized(false);
     // A minimized window keeps what its previous closing wrote.
-    if (window->isMinimized()) {
+    if (window.isMinimized()) {
         return;
     }
     runtime::IniFile ini(iniFileName);
@@ -96,10 +87,10 @@ void SaveWindowPosition(runtime::Thread& thread, const QString& procedureName,
         ini.setValue(section, key, value.left(ValueLength));
     };
     write(MaximizeKey, maximized ? QStringLiteral("Yes") : QStringLiteral("No"));
-    write(XKey, QString::number(window->x()));
-    write(YKey, QString::number(window->y()));
-    write(WidthKey, QString::number(window->width()));
-    write(HeightKey, QString::number(window->height()));
+    write(XKey, QString::number(window.x()));
+    write(YKey, QString::number(window.y()));
+    write(WidthKey, QString::number(window.width()));
+    write(HeightKey, QString::number(window.height()));
     // All five keys in one save, so that a section is never left half written. A failed
     // write is not reported: the window simply opens where it did before.
     ini.save();

@@ -1,6 +1,7 @@
 #include "store/lock_wait.h"
 
 #include "runtime/error_state.h"
+#include "runtime/thread.h"
 
 #include <QCoro/QCoroTimer>
 #include <QTimer>
@@ -24,10 +25,14 @@ void setLockTaken() {
 }
 
 QCoro::Task<> pause(int ms) {
+    // The timer resumes this thread from the event loop: it is the running one again, so
+    // that the errors it sets from here on are its own.
+    runtime::Thread* const thread = runtime::runningThread();
     QTimer timer;
     timer.setSingleShot(true);
     timer.start(std::chrono::milliseconds(ms));
     co_await timer;
+    runtime::markRunning(thread);
 }
 
 } // namespace vocalert::store

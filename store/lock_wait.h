@@ -24,7 +24,8 @@ bool lockTaken();
 // Sets the current error to the one a lock gives: 90, "database is locked (5)".
 void setLockTaken();
 
-// Resumes after `ms` milliseconds, the event loop running meanwhile.
+// Resumes after `ms` milliseconds, the event loop running meanwhile, as the thread that
+// was running when it was called.
 QCoro::Task<> pause(int ms);
 
 // Runs `step` (returning a runtime error code) until it succeeds, fails for another reason

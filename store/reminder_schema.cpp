@@ -511,7 +511,8 @@ int rebuildKeys(SqliteDatabase& db, QString& message) {
     }
     for (const QString& name : others) {
         if (rc == SQLITE_OK) {
-            rc = db.exec(QByteArray("REINDEX " + quotedName(name)).constData());
+            const QByteArray reindex = "REINDEX " + quotedName(name);
+            rc = db.exec(reindex.constData());
         }
     }
     if (rc == SQLITE_OK) {

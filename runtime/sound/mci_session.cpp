@@ -5,6 +5,7 @@
 #include "runtime/sound/wave_file.h"
 
 #include <QAudioDevice>
+#include <QCoreApplication>
 #include <QDir>
 #include <QMediaDevices>
 #include <QPointer>
@@ -174,6 +175,17 @@ void MciSession::removeDoneSounds() {
     if (sounds_.size() != before && sounds_.empty()) {
         emit soundsFinished();
     }
+}
+
+void keepUntilSoundsEnd(std::unique_ptr<MciSession> session) {
+    if (!session || session->playingCount() == 0) {
+        return;
+    }
+    MciSession* kept = session.release();
+    QObject::connect(kept, &MciSession::soundsFinished, kept, &QObject::deleteLater);
+    // Owned by the application meanwhile, so that a program ending with a sound still
+    // playing deletes the session too.
+    kept->setParent(QCoreApplication::instance());
 }
 
 MciError MciSession::status(const MciStatus& command, QString& reply) {

@@ -72,4 +72,10 @@ private:
     std::vector<std::unique_ptr<PlayElement>> sounds_;
 };
 
+// Takes over a session whose owner goes (a browse window closing) and keeps it until its
+// sounds have ended, so that a reminder still playing is heard to its end; "close all"
+// from a form stops those sounds as it stops every reminder scan's, and the session goes
+// with them. A session that plays nothing is deleted at once.
+void keepUntilSoundsEnd(std::unique_ptr<MciSession> session);
+
 } // namespace vocalert::runtime

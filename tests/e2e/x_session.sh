@@ -63,6 +63,19 @@ client_geometry() {
   HEIGHT=$(awk '/^ *Height:/ {print $2}' <<<"$info")
 }
 
+# frame_geometry WINDOW: sets FX, FY, FWIDTH, FHEIGHT to the window with the window manager's
+# frame around it (its title bar included).
+frame_geometry() {
+  client_geometry "$1"
+  local extents left right top bottom
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ' ')
+  IFS=, read -r left right top bottom <<<"${extents:-0,0,0,0}"
+  FX=$((X - left))
+  FY=$((Y - top))
+  FWIDTH=$((WIDTH + left + right))
+  FHEIGHT=$((HEIGHT + top + bottom))
+}
+
 # leave_splash: moves the pointer onto the splash picture and off it again, if a splash shows.
 leave_splash() {
   local w

@@ -2,6 +2,8 @@
 // scroll bar, the update form's calls with their highlight rules, and its position.
 #include "tests/scheduler/browse_fixture.h"
 
+#include "runtime/clock.h"
+#include "runtime/date_time.h"
 #include "runtime/ini_file.h"
 #include "store/warnings.h"
 #include "viewer/vocalert_help.h"
@@ -576,6 +578,59 @@ TEST_F(BrowseTest, TwoWindowsOnOneFileShowItAndEachSeesTheOthersChanges) {
     closeWithButton(second);
     EXPECT_EQ(store::ReminderUsers(), 0);
     EXPECT_FALSE(store::reminderFileIsOpen());
+}
+
+// ---- the minute timer
+
+class BrowseTimerTest : public BrowseTest {
+protected:
+    BrowseTimerTest() {
+        runtime::setTestClock(QDateTime(QDate(2026, 6, 10), QTime(10, 14, 58)), false);
+    }
+    ~BrowseTimerTest() override { runtime::resetClock(); }
+
+    static std::int32_t today() { return runtime::dayNumber(QDate(2026, 6, 10)); }
+    static std::int32_t at(int hour, int minute) { return runtime::timeValue(QTime(hour, minute)); }
+    // The cells of the row that shows `word`; empty when no row does.
+    static QStringList cellsOf(runtime::ListControl& list, const QString& word) {
+        for (int row = 1; row <= list.rowCount(); ++row) {
+            const QStringList cells = list.rowText(row).split(QLatin1Char('\t'));
+            if (cells.front() == word) {
+                return cells;
+            }
+        }
+        return {};
+    }
+};
+
+TEST_F(BrowseTimerTest, MinuteTickPlaysTheDueReminderAndEveryWindowShowsItsNewTimeAndRepeats) {
+    add(1, QStringLiteral("Early bird"), today(), at(8, 0));
+    add(2, QStringLiteral("Coffee break"), today(), at(10, 15), 2);
+    add(3, QStringLiteral("Lunch"), today(), at(12, 30));
+    runtime::Window& first = openBrowse();
+    runtime::Window& second = openBrowse();
+    // The first window in date order, its highlight on the reminder that falls due.
+    first.tabSheet(FieldCurrentTab)->choose(2);
+    ASSERT_TRUE(spinUntil([&] { return rowTexts(first).front() == QStringLiteral("Early bird"); }));
+    clickRow(first, 2);
+    ASSERT_TRUE(
+        spinUntil([&] { return highlightedText(first) == QStringLiteral("Coffee break"); }));
+    ASSERT_EQ(cellsOf(listOf(first), QStringLiteral("Coffee break")).at(2),
+              QStringLiteral("10:15AM"));
+
+    runtime::advanceTestClock(2500); // 10:15:00.5: both windows' timers tick
+    const auto shownAfterPlay = [&](runtime::Window& w) {
+        const QStringList cells = cellsOf(listOf(w), QStringLiteral("Coffee break"));
+        return cells.size() == 5 && cells.at(2) == QStringLiteral("10:16AM") &&
+               cells.at(3).trimmed() == QStringLiteral("1");
+    };
+    EXPECT_TRUE(spinUntil([&] { return shownAfterPlay(first); }));
+    EXPECT_TRUE(spinUntil([&] { return shownAfterPlay(second); }));
+    // The same reminder stays highlighted although its time, and so its place, moved.
+    EXPECT_EQ(highlightedText(first), QStringLiteral("Coffee break"));
+    // Played once, in one of the two windows: one MCI error box here, without a sound server.
+    EXPECT_TRUE(spinUntil([&] { return !boxes.shown().empty(); }));
+    EXPECT_EQ(boxes.shown().size(), 1u);
 }
 
 } // namespace

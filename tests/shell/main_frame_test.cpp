@@ -6,8 +6,12 @@
 #include "tests/support/scratch_folder.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -202,6 +206,96 @@ TEST_F(MainFrame, WindowMenuTilesCascadesAndListsTheDocumentWindows) {
               (QStringList{QStringLiteral("&1 First list"), QStringLiteral("&2 Second list")}));
     first.close();
     second.close();
+}
+
+namespace {
+
+// Collects what Qt warns about while it lives.
+class Warnings {
+public:
+    Warnings() { previous_ = qInstallMessageHandler(&Warnings::note); }
+    ~Warnings() { qInstallMessageHandler(previous_); }
+    Warnings(const Warnings&) = delete;
+    Warnings& operator=(const Warnings&) = delete;
+    static QStringList& seen() {
+        static QStringList list;
+        return list;
+    }
+
+private:
+    static void note(QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type != QtDebugMsg && type != QtInfoMsg) {
+            seen() << message;
+        }
+    }
+    QtMessageHandler previous_ = nullptr;
+};
+
+} // namespace
+
+TEST_F(MainFrame, EditMenuActsOnTheFocusedTextControlAndLeavesOthersAlone) {
+    ASSERT_TRUE(spinUntil([&] { return runtime::openWindows().front()->isShown(); }));
+    QApplication::setActiveWindow(frame);
+    runtime::WindowDescription d;
+    d.kind = runtime::WindowKind::Document;
+    d.title = QStringLiteral("A form");
+    d.at = runtime::Rect{-1, -1, 160, 60};
+    runtime::ControlDescription entry;
+    entry.field = 1;
+    entry.label = QStringLiteral("?REM:WORD");
+    entry.kind = runtime::ControlKind::Entry;
+    entry.at = runtime::Rect{4, 4, 100, 12};
+    runtime::ControlDescription button;
+    button.field = 2;
+    button.label = QStringLiteral("?OK");
+    button.kind = runtime::ControlKind::Button;
+    button.text = QStringLiteral("OK");
+    button.at = runtime::Rect{110, 4, 40, 14};
+    d.controls = {entry, button};
+    runtime::Thread owner(6, runtime::DefaultThreadStack);
+    runtime::Window form(d, owner);
+    form.display();
+    QCoreApplication::processEvents();
+    QWidget* entryWidget = form.control(1)->widget();
+    auto* text = qobject_cast<QLineEdit*>(entryWidget);
+    if (!text) {
+        text = entryWidget->findChild<QLineEdit*>();
+    }
+    ASSERT_NE(text, nullptr);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+
+    Warnings warnings;
+    Warnings::seen().clear();
+    // The focus on what holds no text: the menu bar, then a button. Nothing happens.
+    clipboard->setText(QStringLiteral("kept"));
+    text->setText(QStringLiteral("remind me"));
+    for (QWidget* focus : {static_cast<QWidget*>(frame->menuBar()), form.control(2)->widget()}) {
+        focus->setFocus();
+        QCoreApplication::processEvents();
+        for (const char* item : {"?CUT", "?COPY", "?PASTE"}) {
+            action(item)->trigger();
+        }
+        EXPECT_EQ(clipboard->text(), QStringLiteral("kept"));
+        EXPECT_EQ(text->text(), QStringLiteral("remind me"));
+    }
+    EXPECT_TRUE(Warnings::seen().isEmpty()) << Warnings::seen().join(u'\n').toStdString();
+
+    // The focus on the text: each item acts on it.
+    form.select(1);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), text);
+    text->selectAll();
+    action("?COPY")->trigger();
+    EXPECT_EQ(clipboard->text(), QStringLiteral("remind me"));
+    clipboard->setText(QStringLiteral("call home"));
+    text->selectAll();
+    action("?CUT")->trigger();
+    EXPECT_EQ(text->text(), QString());
+    EXPECT_EQ(clipboard->text(), QStringLiteral("remind me"));
+    action("?PASTE")->trigger();
+    EXPECT_EQ(text->text(), QStringLiteral("remind me"));
+    EXPECT_TRUE(Warnings::seen().isEmpty()) << Warnings::seen().join(u'\n').toStdString();
+    form.close();
 }
 
 TEST_F(MainFrame, ClosingTheFrameEndsEveryOtherWindowFirstWithACloseDownEvent) {

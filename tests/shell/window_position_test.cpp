@@ -4,9 +4,16 @@
 
 #include "runtime/thread.h"
 #include "runtime/window.h"
+#include "tests/support/run_task.h"
 #include "tests/support/scratch_folder.h"
 
+#include <QAbstractScrollArea>
 #include <QFile>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +27,7 @@ namespace {
 using runtime::Thread;
 using runtime::Window;
 using testing::ScratchFolder;
+using testing::spinUntil;
 
 const QString Ini = QStringLiteral("VOXNOTE.INI");
 const QString Section = QStringLiteral("Sample");
@@ -71,7 +79,7 @@ protected:
         if (maximizedBefore) {
             window_->setMaximized(true);
         }
-        RestoreWindowPosition(thread_, Section, Ini);
+        RestoreWindowPosition(*window_, Section, Ini);
         window_->display();
         return *window_;
     }
@@ -175,8 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
         RestoreCase{"beyond_32_bits", "[Sample]\nMaximize=Yes\nXPosit=4294967346\nYPosit=40\n",
                     true, false, std::nullopt, false},
         RestoreCase{"signs_and_blanks",
-                    "[Sample]\nXPosit= -12 \nYPosit=+40\nWidth=120 \nHeight=70\n", true, false,
-                    Geometry{-12, 40, 120, 70}, false}),
+                    "[Sample]\nXPosit= +12 \nYPosit=+40\nWidth=120 \nHeight=70\n", true, false,
+                    Geometry{12, 40, 120, 70}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Saving -------------------------------------------------------------------------------
@@ -184,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WindowPositionTest, SaveWritesTheFiveKeysInOrder) {
     Window& window = openShown(true);
     window.setGeometry(55, 44, 130, 77);
-    SaveWindowPosition(thread_, Section, Ini);
+    SaveWindowPosition(window, Section, Ini);
     EXPECT_EQ(readBytes(Ini),
               "[Sample]\nMaximize=No\nXPosit=55\nYPosit=44\nWidth=130\nHeight=77\n");
 }
@@ -194,7 +202,7 @@ TEST_F(WindowPositionTest, SaveOfAMaximizedWindowKeepsItsNormalPlace) {
     window.setGeometry(55, 44, 130, 77);
     window.setMaximized(true);
     ASSERT_TRUE(window.isMaximized());
-    SaveWindowPosition(thread_, Section, Ini);
+    SaveWindowPosition(window, Section, Ini);
     EXPECT_EQ(readBytes(Ini),
               "[Sample]\nMaximize=Yes\nXPosit=55\nYPosit=44\nWidth=130\nHeight=77\n");
     EXPECT_FALSE(window.isMaximized());
@@ -206,14 +214,14 @@ TEST_F(WindowPositionTest, SaveOfAMinimizedWindowKeepsThePreviousValues) {
     window.setGeometry(55, 44, 130, 77);
     window.setMinimized(true);
     ASSERT_TRUE(window.isMinimized());
-    SaveWindowPosition(thread_, Section, Ini);
+    SaveWindowPosition(window, Section, Ini);
     EXPECT_EQ(readBytes(Ini), Full);
 }
 
 TEST_F(WindowPositionTest, SaveOfAMinimizedWindowMakesNoFile) {
     Window& window = openShown(true);
     window.setMinimized(true);
-    SaveWindowPosition(thread_, Section, Ini);
+    SaveWindowPosition(window, Section, Ini);
     EXPECT_FALSE(QFile::exists(Ini));
 }
 
@@ -223,7 +231,7 @@ TEST_F(WindowPositionTest, SaveKeepsOtherSectionsAndKeys) {
     window.setPosition(55, 44);
     const QByteArray width = QByteArray::number(window.width());
     const QByteArray height = QByteArray::number(window.height());
-    SaveWindowPosition(thread_, Section, Ini);
+    SaveWindowPosition(window, Section, Ini);
     // Known keys change in place; the missing ones follow the section's last key. A window of
     // fixed size still writes its width and height.
     EXPECT_EQ(readBytes(Ini),
@@ -231,10 +239,21 @@ TEST_F(WindowPositionTest, SaveKeepsOtherSectionsAndKeys) {
                   "\nColour=blue\nxposit=55\nMaximize=No\nYPosit=44\nWidth=" + width + "\n");
 }
 
-TEST_F(WindowPositionTest, NoWindowNoChange) {
-    RestoreWindowPosition(thread_, Section, Ini);
-    SaveWindowPosition(thread_, Section, Ini);
-    EXPECT_FALSE(QFile::exists(Ini));
+TEST_F(WindowPositionTest, RestoreAndSaveWorkOnTheWindowTheyAreGiven) {
+    writeBytes(Ini, Full);
+    Window own(sampleWindow(true), thread_);
+    // The thread has opened another window since (a progress window, say).
+    Window later(sampleWindow(true), thread_);
+    RestoreWindowPosition(own, Section, Ini);
+    EXPECT_EQ(geometryOf(own), (Geometry{50, 40, 120, 70}));
+    EXPECT_EQ(geometryOf(later), Described);
+    own.display();
+    later.display();
+    own.setGeometry(66, 55, 111, 77);
+    later.setGeometry(44, 33, 99, 66);
+    SaveWindowPosition(own, Section, Ini);
+    EXPECT_EQ(readBytes(Ini),
+              "[Sample]\nMaximize=No\nXPosit=66\nYPosit=55\nWidth=111\nHeight=77\n");
 }
 
 // ---- The round trip -----------------------------------------------------------------------
@@ -244,7 +263,7 @@ TEST_F(WindowPositionTest, AWindowClosedMaximizedReopensMaximizedOverItsNormalPl
         Window& window = openShown(true);
         window.setGeometry(61, 33, 140, 90);
         window.setMaximized(true);
-        SaveWindowPosition(thread_, Section, Ini);
+        SaveWindowPosition(window, Section, Ini);
         window_.reset();
     }
     Window& again = openAndRestore(true);
@@ -255,15 +274,159 @@ TEST_F(WindowPositionTest, AWindowClosedMaximizedReopensMaximizedOverItsNormalPl
 }
 
 TEST_F(WindowPositionTest, AWindowReopensWhereItWasLeft) {
-    for (const Geometry& g : {Geometry{70, 50, 110, 65}, Geometry{-5, 7, 300, 20}}) {
+    for (const Geometry& g : {Geometry{70, 50, 110, 65}, Geometry{5, 7, 300, 20}}) {
         Window& window = openShown(true);
         window.setGeometry(g.x, g.y, g.width, g.height);
-        SaveWindowPosition(thread_, Section, Ini);
+        SaveWindowPosition(window, Section, Ini);
         window_.reset();
         EXPECT_EQ(geometryOf(openAndRestore(true)), g);
         EXPECT_FALSE(window_->isMaximized());
         window_.reset();
     }
+}
+
+// ---- Places out of reach ------------------------------------------------------------------
+
+// Where the window stands and what it must fit in, in pixels of the screen.
+QRect frameOnScreen(const Window& w) {
+    return w.widget()->frameGeometry();
+}
+
+QRect availableArea() {
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+struct OutOfReachCase {
+    const char* name;
+    QByteArray ini;
+    bool resizable;
+    bool sizeKept; // the saved (or, fixed, the described) size fits and is kept
+};
+
+void PrintTo(const OutOfReachCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OutOfReachTest : public WindowPositionTest,
+                       public ::testing::WithParamInterface<OutOfReachCase> {};
+
+TEST_P(OutOfReachTest, ATopLevelWindowComesBackWhollyOnTheScreen) {
+    const OutOfReachCase& c = GetParam();
+    writeBytes(Ini, c.ini);
+    Window& window = openAndRestore(c.resizable);
+    ASSERT_TRUE(spinUntil([&] { return window.widget()->windowHandle()->isExposed(); }));
+    QCoreApplication::processEvents();
+    const QRect frame = frameOnScreen(window);
+    EXPECT_TRUE(availableArea().contains(frame)) << "frame at " << frame.x() << "," << frame.y()
+                                                 << " " << frame.width() << "x" << frame.height();
+    if (c.sizeKept) {
+        EXPECT_EQ(window.width(), c.resizable ? 120 : Described.width);
+        EXPECT_EQ(window.height(), c.resizable ? 70 : Described.height);
+    } else {
+        EXPECT_GE(frame.width(), availableArea().width() - 4);
+        EXPECT_GE(frame.height(), availableArea().height() - 4);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OutOfReachTest,
+    ::testing::Values(
+        OutOfReachCase{"left_of_the_screen",
+                       "[Sample]\nXPosit=-500\nYPosit=40\nWidth=120\nHeight=70\n", true, true},
+        OutOfReachCase{"above_the_screen",
+                       "[Sample]\nXPosit=50\nYPosit=-300\nWidth=120\nHeight=70\n", true, true},
+        OutOfReachCase{"far_past_the_corner",
+                       "[Sample]\nXPosit=5000\nYPosit=5000\nWidth=120\nHeight=70\n", true, true},
+        OutOfReachCase{"just_over_the_edge",
+                       "[Sample]\nXPosit=-1\nYPosit=-1\nWidth=120\nHeight=70\n", true, true},
+        OutOfReachCase{"at_the_limits",
+                       "[Sample]\nXPosit=-99999\nYPosit=99999\nWidth=120\nHeight=70\n", true, true},
+        OutOfReachCase{"larger_than_the_screen",
+                       "[Sample]\nXPosit=50\nYPosit=40\nWidth=30000\nHeight=30000\n", true, false},
+        OutOfReachCase{"fixed_size_far_left", "[Sample]\nXPosit=-99999\nYPosit=40\n", false, true},
+        OutOfReachCase{"fixed_size_past_the_corner", "[Sample]\nXPosit=900\nYPosit=700\n", false,
+                       true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A frame with its document area, and a document window restored inside it.
+class DocumentPlaces : public WindowPositionTest {
+protected:
+    void SetUp() override {
+        runtime::WindowDescription d;
+        d.kind = runtime::WindowKind::Frame;
+        d.title = QStringLiteral("Frame");
+        d.at = runtime::Rect{20, 20, 300, 180};
+        d.resizable = true;
+        d.maximizable = true;
+        frame_ = std::make_unique<Window>(d, frameThread_);
+        frame_->display();
+        ASSERT_TRUE(spinUntil([&] { return frame_->widget()->windowHandle()->isExposed(); }));
+    }
+    void TearDown() override {
+        window_.reset();
+        frame_.reset();
+    }
+    Window& openDocument() {
+        runtime::WindowDescription d = sampleWindow(true);
+        d.kind = runtime::WindowKind::Document;
+        window_ = std::make_unique<Window>(d, thread_);
+        RestoreWindowPosition(*window_, Section, Ini);
+        window_->display();
+        return *window_;
+    }
+    QRect documentArea() const {
+        return frame_->widget()->findChild<QMdiArea*>()->viewport()->rect();
+    }
+
+    Thread frameThread_{2, runtime::DefaultThreadStack};
+    std::unique_ptr<Window> frame_;
+};
+
+TEST_F(DocumentPlaces, ADocumentWindowComesBackInsideTheDocumentArea) {
+    const struct {
+        const char* name;
+        QByteArray ini;
+        bool sizeKept;
+    } cases[] = {
+        {"past_the_corner", "[Sample]\nXPosit=5000\nYPosit=5000\nWidth=60\nHeight=30\n", true},
+        {"left_and_above", "[Sample]\nXPosit=-400\nYPosit=-400\nWidth=60\nHeight=30\n", true},
+        {"larger_than_the_area", "[Sample]\nXPosit=10\nYPosit=10\nWidth=9000\nHeight=9000\n",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(Ini, c.ini);
+        Window& window = openDocument();
+        QCoreApplication::processEvents();
+        const QRect placed = window.widget()->geometry();
+        EXPECT_TRUE(documentArea().contains(placed))
+            << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
+        if (c.sizeKept) {
+            EXPECT_EQ(window.width(), 60);
+            EXPECT_EQ(window.height(), 30);
+        } else {
+            EXPECT_EQ(placed.size(), documentArea().size());
+        }
+        window_.reset();
+    }
+}
+
+TEST_F(DocumentPlaces, AWindowWithoutASavedPlaceOpensCentredOnTheFrame) {
+    // Move the frame away from the middle of the screen first.
+    frame_->setGeometry(10, 10, 200, 120);
+    QCoreApplication::processEvents();
+    runtime::WindowDescription d = sampleWindow(false);
+    d.at = runtime::Rect{-1, -1, 100, 60};
+    d.maximizable = false;
+    window_ = std::make_unique<Window>(d, thread_);
+    RestoreWindowPosition(*window_, Section, Ini); // no file: nothing saved
+    window_->display();
+    ASSERT_TRUE(spinUntil([&] { return window_->widget()->windowHandle()->isExposed(); }));
+    QCoreApplication::processEvents();
+    const QPoint offset =
+        window_->widget()->frameGeometry().center() - frame_->widget()->frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 4) << "centre off by " << offset.x() << "," << offset.y();
+    EXPECT_FALSE(window_->widget()->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
 }
 
 } // namespace

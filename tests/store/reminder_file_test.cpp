@@ -428,6 +428,30 @@ TEST_F(FileOps, AWriteThatAnotherWindowsTransactionOutlastsFailsAfterTwoSeconds)
     EXPECT_EQ(station.value("SELECT time FROM reminder WHERE wordid = 1"), 0);
 }
 
+TEST_F(FileOps, AWriteThatWaitsKeepsItsErrorInItsOwnThread) {
+    ASSERT_EQ(addReminder(1, QStringLiteral("kept")), 0);
+    runtime::Thread other(2, 0);
+    ReminderFile theirs(other);
+    ASSERT_TRUE(theirs.tryBeginTransaction()); // keeps this window's write waiting
+    ASSERT_TRUE(readById(1));
+    ReminderFile mine(thread);
+    mine.record().time = 4200;
+    runtime::markRunning(&thread);
+    bool done = false;
+    auto write = [](ReminderFile& file, bool& flag) -> QCoro::Task<> {
+        co_await file.put();
+        flag = true;
+    }(mine, done);
+    // While it waits, the other window runs and meets an error of its own.
+    runtime::markRunning(&other);
+    runtime::setError(runtime::ErrorCode::NoRecord);
+    ASSERT_TRUE(spinUntil([&] { return done; }));
+    EXPECT_EQ(thread.currentError().code, 90);
+    EXPECT_EQ(other.currentError().code, 33);
+    runtime::markRunning(nullptr);
+    theirs.rollback();
+}
+
 TEST_F(FileOps, AScanInOneTransactionCommitsOnce) {
     for (std::uint32_t id = 1; id <= 50; ++id) {
         ASSERT_EQ(addReminder(id, QStringLiteral("r%1").arg(id), 0, int(id)), 0);

@@ -1,0 +1,392 @@
+// Figures of the minute scan (scheduler/due_reminder_scan.h), each from the real scan on a
+// real file: a minute with nothing due in 100,000 and in 1,000,000 reminders (to set beside
+// sqlite_read_100k_ms, the bare reading of every record that the described scan would
+// do), a minute with 100 reminders due in 1,000,000, the fsyncs of each, and the delay from
+// a minute's start to the first sound of a reminder due in it, heard at the test sound
+// server's speaker: the runtime's minute timer, the scan, the sound stream's start and the
+// server, up to the moment the sound passes the speaker's monitor.
+#include "bench/figures.h"
+#include "bench/finish_task.h"
+#include "bench/sync_counter.h"
+#include "runtime/clock.h"
+#include "runtime/date_time.h"
+#include "runtime/error_state.h"
+#include "runtime/message_box.h"
+#include "runtime/minute_timer.h"
+#include "runtime/thread.h"
+#include "scheduler/due_reminder_scan.h"
+#include "store/reminder_file.h"
+#include "store/reminder_store.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <optional>
+#include <vector>
+
+using namespace vocalert;
+
+namespace {
+
+using store::ReminderStore;
+
+const QDate Today(2026, 6, 10);
+// The minutes scanned: 10:00 and the forty after it hold no reminder of the filled file.
+constexpr int FirstFreeMinute = 600;
+constexpr int FreeMinutes = 40;
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+QDateTime minuteOfToday(int minuteOfDay) {
+    return QDateTime(Today, QTime(minuteOfDay / 60, minuteOfDay % 60), Qt::LocalTime);
+}
+
+// Reminders on the 400 days round today (so the dated ranges of every day a time can have
+// run into hold records), one in a hundred daily, at every minute but the free ones.
+bool fill(runtime::Thread& thread, int count) {
+    const std::int32_t today = runtime::dayNumber(Today);
+    store::ReminderFile file(thread);
+    if (!file.tryBeginTransaction()) {
+        return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        int minute = int((qint64(i) * 7) % 1440);
+        if (minute >= FirstFreeMinute && minute < FirstFreeMinute + FreeMinutes) {
+            minute += FreeMinutes;
+        }
+        file.clear();
+        file.record().wordId = std::uint32_t(i + 1);
+        store::setWaveFileText(file.record(),
+                               QStringLiteral("REM%1.WAV").arg(i + 1, 5, 10, QLatin1Char('0')));
+        file.record().repeatNum = 1;
+        file.record().date = i % 100 == 0 ? 0 : today - 200 + i % 400;
+        file.record().time = minute * runtime::TimeUnitsPerMinute + 1 + i % 6000;
+        bench::finish(file.add());
+        if (runtime::errorCode() != 0) {
+            return false;
+        }
+    }
+    bench::finish(file.commit());
+    return runtime::errorCode() == 0;
+}
+
+// `count` reminders due at the first free minute, each with 255 plays a minute apart.
+bool addDue(runtime::Thread& thread, std::uint32_t firstId, int count) {
+    store::ReminderFile file(thread);
+    if (!file.tryBeginTransaction()) {
+        return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        file.clear();
+        file.record().wordId = firstId + std::uint32_t(i);
+        // No such file: each play answers at once with an MCI error, so the figure is the
+        // scan's own work.
+        store::setWaveFileText(file.record(), QStringLiteral("NONE%1.WAV").arg(i));
+        file.record().repeatNum = 255;
+        file.record().date = runtime::dayNumber(Today);
+        file.record().time = minuteOfToday(FirstFreeMinute).time().msecsSinceStartOfDay() / 10 + 1;
+        bench::finish(file.add());
+        if (runtime::errorCode() != 0) {
+            return false;
+        }
+    }
+    bench::finish(file.commit());
+    return runtime::errorCode() == 0;
+}
+
+struct ScanTiming {
+    double ms = 0;
+    std::uint64_t syncs = 0;
+    std::size_t plays = 0;
+};
+
+ScanTiming timeScan(scheduler::DueReminderScan& scan, const QDateTime& minute,
+                    const bench::SyncCounter& counter) {
+    runtime::setTestClock(minute.addMSecs(50), false);
+    const std::uint64_t syncsBefore = counter.syncs();
+    QElapsedTimer clock;
+    clock.start();
+    bench::finish(scan.PlayDueReminders(minute));
+    return {double(clock.nsecsElapsed()) / 1e6, counter.syncs() - syncsBefore,
+            scan.lastReport().plays.size()};
+}
+
+void idleFigures(runtime::Thread& thread, const bench::SyncCounter& counter, int count,
+                 const char* msName, const char* syncName) {
+    scheduler::DueReminderScan scan(thread);
+    std::vector<double> ms;
+    std::uint64_t syncs = 0;
+    for (int round = 0; round < 21; ++round) {
+        const ScanTiming t = timeScan(scan, minuteOfToday(FirstFreeMinute + round), counter);
+        ms.push_back(t.ms);
+        syncs += t.syncs;
+        if (t.plays != 0) {
+            std::fprintf(stderr, "scan: %zu reminders played in a free minute of %d\n", t.plays,
+                         count);
+        }
+    }
+    bench::printFigure(msName, median(ms), "ms");
+    if (syncName != nullptr) {
+        bench::printFigure(syncName, double(syncs), "fsyncs");
+    }
+}
+
+void dueFigures(runtime::Thread& thread, const bench::SyncCounter& counter) {
+    if (!addDue(thread, 2000001, 100)) {
+        std::fprintf(stderr, "scan: could not add the due reminders\n");
+        return;
+    }
+    scheduler::DueReminderScan scan(thread);
+    std::vector<double> ms;
+    std::vector<double> syncs;
+    for (int round = 0; round < 11; ++round) {
+        const ScanTiming t = timeScan(scan, minuteOfToday(FirstFreeMinute + round), counter);
+        if (t.plays != 100) {
+            std::fprintf(stderr, "scan: %zu of 100 due reminders played\n", t.plays);
+        }
+        ms.push_back(t.ms);
+        syncs.push_back(double(t.syncs));
+    }
+    bench::printFigure("minute_scan_due_1m_ms", median(ms), "ms");
+    bench::printFigure("minute_scan_due_fsyncs", median(syncs), "fsyncs");
+}
+
+// -- The first sound of a minute -----------------------------------------------------------
+
+constexpr int CaptureRate = 11025;
+
+void writeTone(const QString& path, double seconds) {
+    const auto samples = quint32(seconds * CaptureRate);
+    QByteArray wave;
+    auto put32 = [&](quint32 v) {
+        for (int i = 0; i < 4; ++i) {
+            wave.append(char((v >> (8 * i)) & 0xFF));
+        }
+    };
+    auto put16 = [&](quint16 v) {
+        wave.append(char(v & 0xFF));
+        wave.append(char(v >> 8));
+    };
+    wave.append("RIFF");
+    put32(36 + samples);
+    wave.append("WAVEfmt ");
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(CaptureRate);
+    put32(CaptureRate);
+    put16(1);
+    put16(8);
+    wave.append("data");
+    put32(samples);
+    for (quint32 i = 0; i < samples; ++i) {
+        const double s = 0.5 * std::sin(2 * std::numbers::pi * 1000 * i / CaptureRate);
+        wave.append(char(std::lround(128 + 127 * s)));
+    }
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(wave);
+    }
+}
+
+// The speaker's monitor, recorded as it arrives, with the moment each piece arrived.
+class SpeakerMonitor {
+public:
+    explicit SpeakerMonitor(const QElapsedTimer& clock) : clock_(clock) {
+        QObject::connect(&parec_, &QProcess::readyReadStandardOutput, [this] {
+            bytes_ += parec_.readAllStandardOutput();
+            arrivals_.push_back({clock_.nsecsElapsed(), bytes_.size() / 2});
+        });
+    }
+    ~SpeakerMonitor() {
+        parec_.kill();
+        parec_.waitForFinished(2000);
+    }
+    bool start() {
+        parec_.start(QStringLiteral("parec"),
+                     {QStringLiteral("-d"), QStringLiteral("spk.monitor"),
+                      QStringLiteral("--format=s16le"),
+                      QStringLiteral("--rate=%1").arg(CaptureRate), QStringLiteral("--channels=1"),
+                      QStringLiteral("--latency-msec=20")});
+        if (!parec_.waitForStarted(3000)) {
+            return false;
+        }
+        QElapsedTimer waited;
+        waited.start();
+        while (bytes_.isEmpty() && waited.elapsed() < 3000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return !bytes_.isEmpty();
+    }
+    // When the first sample louder than silence after `fromNs` passed the monitor, in the
+    // clock's nanoseconds: the arrival of its piece less the samples behind it.
+    std::optional<qint64> firstSoundAfter(qint64 fromNs) const {
+        const auto* samples = reinterpret_cast<const qint16*>(bytes_.constData());
+        const qsizetype count = bytes_.size() / 2;
+        qsizetype begin = 0;
+        for (const auto& [at, end] : arrivals_) {
+            if (at >= fromNs) {
+                break;
+            }
+            begin = end;
+        }
+        for (qsizetype i = begin; i < count; ++i) {
+            if (std::abs(samples[i]) > 8000) {
+                for (const auto& [at, end] : arrivals_) {
+                    if (end > i) {
+                        return at - qint64(double(end - i) * 1e9 / CaptureRate);
+                    }
+                }
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    const QElapsedTimer& clock_;
+    QProcess parec_;
+    QByteArray bytes_;
+    std::vector<std::pair<qint64, qsizetype>> arrivals_;
+};
+
+void onsetFigures(runtime::Thread& thread) {
+    writeTone(QStringLiteral("REM00001.WAV"), 0.5);
+    QElapsedTimer clock;
+    clock.start();
+    SpeakerMonitor monitor(clock);
+    if (!monitor.start()) {
+        std::fprintf(stderr, "scan: parec does not record the speaker's monitor\n");
+        return;
+    }
+    scheduler::DueReminderScan scan(thread);
+    std::vector<double> onsets;
+    for (int round = 0; round < 7; ++round) {
+        const QDateTime minute = minuteOfToday(FirstFreeMinute + round);
+        {
+            store::ReminderFile file(thread);
+            file.clear();
+            file.record().wordId = std::uint32_t(round + 1);
+            store::setWaveFileText(file.record(), QStringLiteral("REM00001.WAV"));
+            file.record().repeatNum = 1;
+            file.record().date = runtime::dayNumber(Today);
+            file.record().time = minute.time().msecsSinceStartOfDay() / 10 + 1;
+            bench::finish(file.add());
+        }
+        // The clock runs towards the minute, and a list window's minute timer (the
+        // runtime's own) ticks just after the minute begins.
+        runtime::setTestClock(minute.addMSecs(-1500), true);
+        const qint64 minuteStartNs = clock.nsecsElapsed() + 1500 * 1000000LL;
+        std::optional<QCoro::Task<>> running;
+        runtime::MinuteTimer timer(
+            [&](const QDateTime& tick) {
+                if (!running) {
+                    running.emplace(scan.PlayDueReminders(tick));
+                }
+            },
+            nullptr);
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 3000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        if (!running || scan.lastReport().plays.size() != 1 ||
+            scan.lastReport().plays[0].mciResult != 0) {
+            std::fprintf(stderr, "scan: the reminder of round %d did not play\n", round);
+            continue;
+        }
+        if (const std::optional<qint64> heard = monitor.firstSoundAfter(minuteStartNs)) {
+            onsets.push_back(double(*heard - minuteStartNs) / 1e6);
+        }
+    }
+    if (onsets.empty()) {
+        std::fprintf(stderr, "scan: no reminder was heard\n");
+        return;
+    }
+    bench::printFigure("play_onset_ms", median(onsets), "ms");
+}
+
+// A private sound server (scripts/sound-server.sh) in `dir`; false when it does not start.
+bool startSoundServer(const QString& dir) {
+    QProcess script;
+    script.start(QStringLiteral("bash"),
+                 {QStringLiteral(VOCALERT_SOURCE_DIR "/scripts/sound-server.sh"),
+                  QStringLiteral("start"), dir});
+    if (!script.waitForFinished(30000) || script.exitCode() != 0) {
+        return false;
+    }
+    // It prints the two variables a client needs; Qt reads them when it first looks for a
+    // sound device, which nothing has done before this point.
+    for (const QByteArray& line : script.readAllStandardOutput().split('\n')) {
+        const qsizetype equals = line.indexOf('=');
+        if (equals > 0) {
+            qputenv(line.left(equals).constData(), line.mid(equals + 1));
+        }
+    }
+    return true;
+}
+
+void stopSoundServer(const QString& dir) {
+    QProcess::execute(QStringLiteral("bash"),
+                      {QStringLiteral(VOCALERT_SOURCE_DIR "/scripts/sound-server.sh"),
+                       QStringLiteral("stop"), dir});
+}
+
+bool freshFile(const QString& dir) {
+    QDir().mkpath(dir);
+    QDir::setCurrent(dir);
+    return ReminderStore::instance().create() == 0 && ReminderStore::instance().open() == 0;
+}
+
+} // namespace
+
+VOCALERT_FIGURES(scan) {
+    const QString previous = QDir::currentPath();
+    // No desktop notifications from the figures: the scan finds no session bus.
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    const QString soundDir = folder + QStringLiteral("/sound");
+    const bool sound = startSoundServer(soundDir);
+    if (!sound) {
+        std::fprintf(stderr, "scan: the test sound server did not start: no play_onset_ms\n");
+    }
+    int boxes = 0;
+    runtime::setMessageBoxResponder([&boxes](runtime::MessageBoxRequest) -> QCoro::Task<int> {
+        ++boxes;
+        co_return runtime::ButtonOk;
+    });
+    const bench::SyncCounter counter;
+    runtime::Thread thread(1, 0);
+    ReminderStore& store = ReminderStore::instance();
+
+    if (sound && freshFile(folder + QStringLiteral("/onset"))) {
+        onsetFigures(thread);
+    }
+    store.close();
+
+    if (freshFile(folder + QStringLiteral("/100k")) && fill(thread, 100000)) {
+        idleFigures(thread, counter, 100000, "minute_scan_100k_ms", nullptr);
+    }
+    store.close();
+
+    if (freshFile(folder + QStringLiteral("/1m")) && fill(thread, 1000000)) {
+        idleFigures(thread, counter, 1000000, "minute_scan_1m_ms", "minute_scan_idle_fsyncs");
+        dueFigures(thread, counter);
+    }
+    store.close();
+
+    runtime::setMessageBoxResponder({});
+    runtime::resetClock();
+    QDir::setCurrent(previous);
+    if (sound) {
+        stopSoundServer(soundDir);
+    }
+}

@@ -1,0 +1,189 @@
+#include "scheduler/due_reminder_scan.h"
+
+#include "runtime/ansi_text.h"
+#include "runtime/clock.h"
+#include "runtime/desktop_notification.h"
+#include "runtime/error_state.h"
+#include "runtime/pictures.h"
+#include "runtime/sound/mci_send_string.h"
+#include "scheduler/due_rules.h"
+#include "store/date_key_ranges.h"
+#include "store/reminder_file.h"
+#include "store/scan_mark.h"
+
+namespace vocalert::scheduler {
+
+namespace {
+
+// The reply buffer handed to MCI with each play command; what MCI writes there is not used.
+constexpr int PlayReplyLength = 81;
+const QString PlayCommandPrefix = QStringLiteral("play ");
+
+// How far back of the scan mark a minute still counts as already scanned: the hour that
+// the wall clock repeats in autumn. A clock set back by more than that scans normally.
+constexpr qint64 RepeatedHourMinutes = 60;
+
+// Whether a scan of any window or station has played something in `minute` or after it,
+// within the hour before the mark. Error 0 or 90.
+bool alreadyScanned(WallMinute minute) {
+    const std::optional<qint64> mark = store::readScanMark();
+    return mark && minute.index() <= *mark && minute.index() >= *mark - RepeatedHourMinutes;
+}
+
+// REM:WORD as stored, all 30 characters, for the failure messages.
+QString storedWord(const store::ReminderRecord& record) {
+    return runtime::fromAnsi(store::wordBytes(record));
+}
+
+runtime::MessageBoxRequest warningBox(const QString& text) {
+    return {text, QStringLiteral("Warning!"), runtime::BoxIcon::None, runtime::ButtonOk,
+            runtime::ButtonOk};
+}
+
+// A delete or write has failed when the runtime's error text is not empty after it.
+bool failed() {
+    return !runtime::currentError().text.isEmpty();
+}
+
+QString minuteText(WallMinute minute) {
+    return runtime::formatPicture(QStringLiteral("t3"), minute.firstTimeValue());
+}
+
+} // namespace
+
+DueReminderScan::DueReminderScan(runtime::Thread& thread)
+    : thread_(thread),
+      session_(std::make_unique<runtime::MciSession>(runtime::MciSession::Kind::ReminderScan)) {}
+
+DueReminderScan::~DueReminderScan() {
+    // A reminder still playing when the window closes is heard to its end.
+    runtime::keepUntilSoundsEnd(std::move(session_));
+}
+
+QCoro::Task<> DueReminderScan::PlayDueReminders(const QDateTime& minute) {
+    runtime::markRunning(&thread_);
+    TimerRefreshPending = true;
+    report_ = {};
+    // The one reading of the clock: every minute this scan covers follows from it.
+    const QDateTime now = runtime::clockNow();
+    const QDateTime scanned = minuteToScan(minute, now);
+    std::vector<WallMinute> minutes;
+    if (lastScanned_.isValid()) {
+        minutes = minutesJumpedOver(lastScanned_, scanned);
+    }
+    minutes.push_back(wallMinuteOf(scanned));
+    lastScanned_ = scanned;
+
+    Boxes boxes;
+    for (const WallMinute wallMinute : minutes) {
+        co_await scanMinute(wallMinute, boxes);
+    }
+    // Only now, with every transaction ended, can a box wait for the user.
+    for (const runtime::MessageBoxRequest& box : boxes) {
+        co_await runtime::messageBox(box, thread_.lastWindow());
+        runtime::markRunning(&thread_);
+    }
+}
+
+QCoro::Task<> DueReminderScan::scanMinute(WallMinute minute, Boxes& boxes) {
+    report_.minutes.push_back(minute);
+    const std::vector<store::DateTimeRanges> ranges = dueRanges(minute);
+    // A read first: in most minutes nothing is due, and such a minute writes nothing.
+    if (alreadyScanned(minute) || store::findPlayableInDateKey(ranges).empty()) {
+        co_return;
+    }
+    store::ReminderFile file(thread_);
+    co_await file.beginTransaction();
+    // Other windows may have run while this one waited for the lock: the error is read
+    // first, then this thread is the running one again.
+    const bool locked = runtime::errorCode() != 0;
+    runtime::markRunning(&thread_);
+    if (locked) {
+        // Another station is writing: it records the minute if it scanned it.
+        co_return;
+    }
+    // Read again under the lock: another window or station may have scanned the minute
+    // while this one waited for it.
+    const bool scannedMeanwhile = alreadyScanned(minute);
+    const std::vector<store::Position> due =
+        scannedMeanwhile ? std::vector<store::Position>{} : store::findPlayableInDateKey(ranges);
+    if (scannedMeanwhile || runtime::errorCode() != 0 || due.empty()) {
+        file.rollback();
+        co_return;
+    }
+
+    // Every write below belongs to this transaction; boxes wait until it has ended.
+    QString firstChanged; // REM:WORD of the first record the scan changed
+    for (const store::Position& position : due) {
+        file.reget(position);
+        if (runtime::errorCode() != 0) {
+            continue;
+        }
+        const store::ReminderRecord before = file.record();
+        // A reminder armed again with the very values it had needs no write.
+        if (co_await playIfDue(file, minute, boxes) && !(file.record() == before) &&
+            firstChanged.isNull()) {
+            firstChanged = storedWord(before);
+        }
+    }
+    store::writeScanMark(minute.index());
+    co_await file.commit();
+    const runtime::CurrentError commitError = runtime::currentError();
+    runtime::markRunning(&thread_);
+    if (commitError.code != 0 && !firstChanged.isNull()) {
+        // Rolled back: the plays have happened, their counting is lost.
+        boxes.push_back(warningBox(QStringLiteral("Error saving ") + firstChanged +
+                                   QStringLiteral(". ") + commitError.text));
+    }
+}
+
+QCoro::Task<bool> DueReminderScan::playIfDue(store::ReminderFile& file, WallMinute minute,
+                                             Boxes& boxes) {
+    store::ReminderRecord& record = file.record();
+    const DueRule rule = dueRule(record, minute);
+    if (rule == DueRule::NotDue) {
+        co_return false;
+    }
+    play(file, minute, boxes);
+    if (countPlay(record) == AfterPlay::Delete) {
+        // The record only: the wave file stays on disk.
+        co_await file.remove();
+        if (failed()) {
+            boxes.push_back(warningBox(QStringLiteral("Error deleting ") + storedWord(record) +
+                                       QStringLiteral(". ") + runtime::currentError().text));
+            if (rule == DueRule::Daily) {
+                // A daily reminder is written with its play counted before it is deleted,
+                // so one whose delete failed stays with no plays to come. The result of
+                // that write is not examined.
+                co_await file.put();
+            }
+        }
+        co_return true;
+    }
+    co_await file.put();
+    if (failed()) {
+        boxes.push_back(warningBox(QStringLiteral("Error saving ") + storedWord(record) +
+                                   QStringLiteral(". ") + runtime::currentError().text));
+    }
+    co_return true;
+}
+
+void DueReminderScan::play(const store::ReminderFile& file, WallMinute minute, Boxes& boxes) {
+    const store::ReminderRecord& record = file.record();
+    const QString waveFile = store::waveFileText(record);
+    // The name goes as it stands: MCI finds it in the current directory, and refuses a
+    // name with a directory in it.
+    QString reply;
+    const quint32 result =
+        runtime::mciSendString(*session_, PlayCommandPrefix + waveFile, &reply, PlayReplyLength);
+    if (result != 0) {
+        // The play counts as done all the same.
+        boxes.push_back({QStringLiteral("MCI Error"), QStringLiteral("Error #%1").arg(result),
+                         runtime::BoxIcon::Exclamation, runtime::ButtonOk, runtime::ButtonOk});
+    }
+    const QString word = store::wordText(record);
+    report_.plays.push_back({record.wordId, word, waveFile, minute, result});
+    runtime::showDesktopNotification(QStringLiteral("Reminder at ") + minuteText(minute), word);
+}
+
+} // namespace vocalert::scheduler

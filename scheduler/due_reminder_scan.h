@@ -1,0 +1,87 @@
+#pragma once
+// PlayDueReminders: the scan that a reminder list window runs on each tick of its minute
+// timer. It plays the wave file of every reminder due in the minute, counts its repeats
+// down a minute apart, and after the last play deletes the reminder or gives it back its
+// mirrored date, time and repeat count; then the window rebuilds its page.
+//
+// Every due reminder plays in its minute, once, whichever window or station scans it:
+// - the scan compares with the minute it scans (scan_minute.h), from one reading of the
+//   clock, and finds the due reminders through REM:DATEKEY (due_rules.h);
+// - the scan that plays something records its minute in the file (store/scan_mark.h), in
+//   its own transaction, and a later scan of a minute not after it plays nothing. A
+//   clock set back by more than an hour scans normally again;
+// - it is one unit of work: one write transaction that writes only the records it
+//   changed, and no message box while that transaction is open (its boxes come after
+//   the commit, in the order they arose). A minute with nothing due writes nothing. When
+//   another station holds the lock past the wait, this minute plays nothing here: that
+//   station records the minute if it scanned it.
+//
+// Each list window has its own scan, which works in its thread's record buffer and plays
+// through an MCI session of its own. A sound still playing when the window closes plays
+// on; a form's "close all" stops it. Each play is also shown as a desktop notification.
+
+#include "runtime/message_box.h"
+#include "runtime/sound/mci_session.h"
+#include "runtime/thread.h"
+#include "scheduler/scan_minute.h"
+
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace vocalert::store {
+class ReminderFile;
+}
+
+namespace vocalert::scheduler {
+
+// One play of a reminder, as the scan sent it.
+struct PlayedReminder {
+    std::uint32_t wordId = 0;
+    QString word;     // REM:WORD without its trailing blanks
+    QString waveFile; // REM:WAVEFILE
+    WallMinute minute;
+    quint32 mciResult = 0; // what "play" answered; 0 = playing
+};
+
+// What one PlayDueReminders did: the minutes it scanned, in order, and what played.
+struct ScanReport {
+    std::vector<WallMinute> minutes;
+    std::vector<PlayedReminder> plays;
+};
+
+class DueReminderScan {
+public:
+    explicit DueReminderScan(runtime::Thread& thread);
+    ~DueReminderScan();
+    DueReminderScan(const DueReminderScan&) = delete;
+    DueReminderScan& operator=(const DueReminderScan&) = delete;
+
+    // Scans for the tick of `minute` (the minute timer's minute: local time, seconds 0;
+    // an invalid one means "the minute the clock is in"). Sets TimerRefreshPending.
+    QCoro::Task<> PlayDueReminders(const QDateTime& minute);
+
+    // Set by every scan, whether or not anything played; the list window rebuilds its page
+    // after the event and clears it.
+    bool TimerRefreshPending = false;
+
+    const ScanReport& lastReport() const { return report_; }
+
+private:
+    using Boxes = std::vector<runtime::MessageBoxRequest>;
+
+    QCoro::Task<> scanMinute(WallMinute minute, Boxes& boxes);
+    QCoro::Task<bool> playIfDue(store::ReminderFile& file, WallMinute minute, Boxes& boxes);
+    void play(const store::ReminderFile& file, WallMinute minute, Boxes& boxes);
+
+    runtime::Thread& thread_;
+    std::unique_ptr<runtime::MciSession> session_;
+    QDateTime lastScanned_; // the start of the minute the last scan took
+    ScanReport report_;
+};
+
+} // namespace vocalert::scheduler

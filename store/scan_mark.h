@@ -1,0 +1,30 @@
+#pragma once
+// The scan mark: the last minute in which a minute scan of any window or station played
+// a reminder, kept in REMINDER itself (table scan_mark, one row) so that every window of
+// every copy of the program sharing the file sees it. A scan of a minute not after the
+// mark plays nothing: a reminder that got its mirrored date and time back is still due
+// in the minute it just played in, and a second window, a second station, an early tick
+// or the hour that the wall clock repeats in autumn would play it again.
+//
+// Minutes are wall-clock minutes counted from day 0 (day number * 1440 + minute of day),
+// the clock the reminders' dates and times are kept in.
+//
+// Files written before the mark existed have no such table: reading finds no mark, and
+// writing creates the table inside the writer's transaction.
+
+#include <QtGlobal>
+
+#include <optional>
+
+namespace vocalert::store {
+
+// The mark, or nothing when no scan has recorded one (or the file has no scan_mark table).
+// Sets the runtime error: 0, 37 (file not open) or 90 (SQLite failed).
+std::optional<qint64> readScanMark();
+
+// Records `minute` as the mark, creating the table when it is missing. Meant for the inside
+// of the scan's write transaction, which makes it part of the scan's unit of work. Sets the
+// runtime error: 0, 37 or 90.
+void writeScanMark(qint64 minute);
+
+} // namespace vocalert::store

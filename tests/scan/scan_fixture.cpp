@@ -1,0 +1,216 @@
+#include "tests/scan/scan_fixture.h"
+
+#include "runtime/clock.h"
+#include "runtime/date_time.h"
+#include "store/reminder_store.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <sqlite3.h>
+
+namespace vocalert::testing {
+
+QDateTime local(int year, int month, int day, int hour, int minute, int second, int ms) {
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second, ms), Qt::LocalTime);
+}
+
+std::int32_t dayOf(int year, int month, int day) {
+    return runtime::dayNumber(QDate(year, month, day));
+}
+
+std::int32_t timeAt(int hour, int minute) {
+    return runtime::timeValue(QTime(hour, minute));
+}
+
+QString waveFileFor(std::uint32_t id) {
+    return QStringLiteral("REM%1.WAV").arg(id, 5, 10, QLatin1Char('0'));
+}
+
+void writeSilentWave(const QString& path, int milliseconds) {
+    const quint32 rate = 11025;
+    const quint32 samples = rate * quint32(milliseconds) / 1000;
+    QByteArray wave;
+    auto put32 = [&](quint32 v) {
+        for (int i = 0; i < 4; ++i) {
+            wave.append(char((v >> (8 * i)) & 0xFF));
+        }
+    };
+    auto put16 = [&](quint16 v) {
+        wave.append(char(v & 0xFF));
+        wave.append(char(v >> 8));
+    };
+    wave.append("RIFF");
+    put32(36 + samples);
+    wave.append("WAVEfmt ");
+    put32(16);
+    put16(1); // PCM
+    put16(1); // mono
+    put32(rate);
+    put32(rate); // bytes per second
+    put16(1);    // block align
+    put16(8);    // bits per sample
+    wave.append("data");
+    put32(samples);
+    wave.append(QByteArray(int(samples), char(0x80))); // 8-bit silence
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(wave);
+}
+
+std::vector<std::uint32_t> playedIds(const scheduler::ScanReport& report) {
+    std::vector<std::uint32_t> ids;
+    for (const scheduler::PlayedReminder& play : report.plays) {
+        ids.push_back(play.wordId);
+    }
+    return ids;
+}
+
+void ScanTest::SetUp() {
+    auto acquired = runTaskFor(store::ReminderFileUse::acquire());
+    ASSERT_TRUE(acquired && acquired->held());
+    use = std::move(*acquired);
+    ASSERT_TRUE(boxes.shown().empty());
+}
+
+void ScanTest::TearDown() {
+    use.release();
+    runtime::resetClock();
+}
+
+void ScanTest::add(const ReminderSpec& spec) {
+    store::ReminderFile file(reader);
+    file.clear();
+    store::ReminderRecord& r = file.record();
+    r.wordId = spec.id;
+    store::setWordText(r, spec.word);
+    store::setWaveFileText(r, waveFileFor(spec.id));
+    r.date = spec.date;
+    r.time = spec.time;
+    r.repeatNum = std::uint8_t(spec.repeats);
+    r.deleteReminder[0] = spec.deleteAfter ? '1' : ' ';
+    r.mirroredDate = spec.mirroredDate.value_or(spec.date);
+    r.mirroredTime = spec.mirroredTime.value_or(spec.time);
+    r.mirroredRepeatNum = std::uint8_t(spec.mirroredRepeats.value_or(spec.repeats));
+    runTask(file.add());
+    ASSERT_EQ(runtime::errorCode(), 0) << "adding reminder " << spec.id;
+}
+
+std::optional<store::ReminderRecord> ScanTest::stored(std::uint32_t id) {
+    store::ReminderFile file(reader);
+    file.clear();
+    file.record().wordId = id;
+    file.setAtBuffer(store::ReminderKey::Key1);
+    file.next();
+    if (runtime::errorCode() != 0 || file.record().wordId != id) {
+        return std::nullopt;
+    }
+    return file.record();
+}
+
+int ScanTest::reminderCount() {
+    store::ReminderFile file(reader);
+    int count = 0;
+    file.setToStart();
+    while (!file.atEnd()) {
+        file.next();
+        ++count;
+    }
+    return count;
+}
+
+scheduler::ScanReport ScanTest::tick(scheduler::DueReminderScan& scan, const QDateTime& at,
+                                     const QDateTime& tickMinute) {
+    runtime::setTestClock(at, false);
+    const QDateTime minute = tickMinute.isValid() ? tickMinute : runtime::minuteOf(at);
+    runTask(scan.PlayDueReminders(minute), 30000);
+    // The list window's event loop goes back to waiting: reads end there.
+    QCoreApplication::processEvents();
+    return scan.lastReport();
+}
+
+std::uint64_t ScanTest::commits() {
+    return store::ReminderStore::instance().commits();
+}
+
+std::int64_t ScanTest::rowsChanged() {
+    return sqlite3_total_changes64(store::ReminderStore::instance().db());
+}
+
+bool ScanTest::hasScanMarkTable() {
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(store::ReminderStore::instance().db(),
+                       "SELECT 1 FROM sqlite_schema WHERE name = 'scan_mark'", -1, &s, nullptr);
+    const bool found = sqlite3_step(s) == SQLITE_ROW;
+    sqlite3_finalize(s);
+    return found;
+}
+
+void startStation(QProcess& process, const QStringList& arguments) {
+    process.setWorkingDirectory(QDir::currentPath());
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QStringLiteral(VOCALERT_SCAN_STATION_PATH), arguments);
+    ASSERT_TRUE(process.waitForStarted(5000)) << qPrintable(process.errorString());
+}
+
+int runStation(const QStringList& arguments, int timeoutMs) {
+    QProcess process;
+    startStation(process, arguments);
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return -1;
+    }
+    if (process.exitCode() != 0) {
+        ADD_FAILURE() << "station said: " << process.readAllStandardOutput().constData();
+    }
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+bool waitForLine(QProcess& process, const QByteArray& prefix, int timeoutMs, QByteArray* line) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        while (process.canReadLine()) {
+            const QByteArray got = process.readLine().trimmed();
+            if (got.startsWith(prefix)) {
+                if (line != nullptr) {
+                    *line = got;
+                }
+                return true;
+            }
+        }
+        if (process.state() != QProcess::Running && !process.canReadLine()) {
+            return false;
+        }
+        process.waitForReadyRead(50);
+    }
+    return false;
+}
+
+QString boxLine(const runtime::MessageBoxRequest& box) {
+    return box.caption + QLatin1Char('|') + box.text;
+}
+
+} // namespace vocalert::testing
+
+namespace {
+
+// The tests' dates and daylight-saving days are Berlin's: stop at once, with a clear
+// message, when they run in another time zone.
+class BerlinTime : public ::testing::Environment {
+public:
+    void SetUp() override {
+        const QDateTime winter(QDate(2026, 1, 15), QTime(12, 0), Qt::UTC);
+        const QDateTime summer(QDate(2026, 7, 15), QTime(12, 0), Qt::UTC);
+        ASSERT_TRUE(winter.toLocalTime().offsetFromUtc() == 3600 &&
+                    summer.toLocalTime().offsetFromUtc() == 7200)
+            << "these tests run in Europe/Berlin time: run them through ctest, or with "
+               "TZ=Europe/Berlin";
+    }
+};
+
+const auto* const berlin = ::testing::AddGlobalTestEnvironment(new BerlinTime);
+
+} // namespace

@@ -1,0 +1,113 @@
+// The minute scan heard through the test sound server: its speaker is a null sink whose
+// monitor the tests record. Each test listens for a frequency of its own.
+#include "runtime/clock.h"
+#include "runtime/date_time.h"
+#include "runtime/error_state.h"
+#include "runtime/sound/mci_send_string.h"
+#include "runtime/sound/mci_session.h"
+#include "scheduler/due_reminder_scan.h"
+#include "store/reminder_file.h"
+#include "tests/sound/sound_fixture.h"
+#include "tests/support/run_task.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/scripted_boxes.h"
+
+#include <memory>
+
+using namespace vocalert;
+using namespace vocalert::testing;
+using scheduler::DueReminderScan;
+
+namespace {
+
+class ScanHeard : public SoundServerTest {
+protected:
+    void SetUp() override {
+        SoundServerTest::SetUp();
+        auto acquired = runTaskFor(store::ReminderFileUse::acquire());
+        ASSERT_TRUE(acquired && acquired->held());
+        use = std::move(*acquired);
+        ASSERT_TRUE(capture.start()) << "parec does not record the speaker's monitor";
+    }
+    void TearDown() override {
+        scan.reset();
+        use.release();
+        runtime::resetClock();
+    }
+
+    // A reminder due today at `minute`, its wave file a tone.
+    void remindAt(const QDateTime& minute, const SineTone& tone) {
+        writeTone(folder.file(QStringLiteral("REM00001.WAV")), tone);
+        store::ReminderFile file(thread);
+        file.clear();
+        file.record().wordId = 1;
+        store::setWordText(file.record(), QStringLiteral("listen"));
+        store::setWaveFileText(file.record(), QStringLiteral("REM00001.WAV"));
+        file.record().date = runtime::dayNumber(minute.date());
+        file.record().time = runtime::timeValue(minute.time());
+        file.record().repeatNum = 1;
+        runTask(file.add());
+        ASSERT_EQ(runtime::errorCode(), 0);
+    }
+
+    // The list window's minute timer: waits until the clock's minute begins, then ticks.
+    void tickAt(const QDateTime& minute) {
+        ASSERT_TRUE(spinUntil([&] { return runtime::clockNow() >= minute; }, 10000));
+        runTask(scan->PlayDueReminders(minute));
+    }
+
+    ScratchFolder folder;
+    ScriptedBoxes boxes;
+    runtime::Thread thread{1, 0};
+    store::ReminderFileUse use;
+    std::unique_ptr<DueReminderScan> scan = std::make_unique<DueReminderScan>(thread);
+    SpeakerCapture capture;
+};
+
+TEST_F(ScanHeard, AReminderDueInTheComingMinuteIsHeardInThatMinute) {
+    const QDateTime minute = QDateTime(QDate(2026, 6, 10), QTime(10, 15), Qt::LocalTime);
+    runtime::setTestClock(minute.addMSecs(-1500));
+    remindAt(minute, {.hz = 880, .seconds = 1.0, .eightBit = true});
+    tickAt(minute);
+    ASSERT_EQ(scan->lastReport().plays.size(), 1u);
+    EXPECT_EQ(scan->lastReport().plays[0].mciResult, 0u);
+    EXPECT_TRUE(boxes.shown().empty());
+    spinFor(1600);
+    // The sound ended within the minute it was due in.
+    EXPECT_LT(runtime::clockNow(), minute.addSecs(60));
+    const std::vector<double> heard = capture.stop();
+    EXPECT_GE(secondsWithTone(heard, 880), 0.9);
+}
+
+TEST_F(ScanHeard, AReminderStillPlayingWhenItsListWindowClosesPlaysToItsEnd) {
+    const QDateTime minute = QDateTime(QDate(2026, 6, 10), QTime(10, 15), Qt::LocalTime);
+    runtime::setTestClock(minute.addMSecs(-300));
+    remindAt(minute, {.hz = 1100, .seconds = 2.0});
+    tickAt(minute);
+    spinFor(300);
+    scan.reset(); // the list window closes
+    spinFor(2300);
+    const std::vector<double> heard = capture.stop();
+    EXPECT_GE(secondsWithTone(heard, 1100), 1.9) << "closing the window cut the reminder off";
+}
+
+TEST_F(ScanHeard, AFormsCloseAllStillStopsAReminderOfAClosedWindow) {
+    const QDateTime minute = QDateTime(QDate(2026, 6, 10), QTime(10, 15), Qt::LocalTime);
+    runtime::setTestClock(minute.addMSecs(-300));
+    remindAt(minute, {.hz = 1300, .seconds = 4.0});
+    tickAt(minute);
+    scan.reset();
+    spinFor(800);
+    runtime::MciSession form(runtime::MciSession::Kind::Form);
+    EXPECT_EQ(send(form, QStringLiteral("close all")), 0u);
+    spinFor(1000);
+    const std::vector<double> heard = capture.stop();
+    const double played = secondsWithTone(heard, 1300);
+    EXPECT_GT(played, 0.4) << "the reminder was never heard";
+    EXPECT_LT(played, 2.0) << "the reminder went on after close all";
+    const size_t lastHalfSecond = CaptureRate / 2;
+    ASSERT_GT(heard.size(), lastHalfSecond);
+    EXPECT_LT(toneAmplitude(heard, heard.size() - lastHalfSecond, lastHalfSecond, 1300), 0.02);
+}
+
+} // namespace
