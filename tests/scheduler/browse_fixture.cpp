@@ -89,6 +89,8 @@ void ScriptedForm::thenDelete() {
 
 BrowseTest::BrowseTest()
     : frame(std::make_unique<runtime::Window>(shell::mainFrameDescription(), frameThread)) {
+    // Room for a list window and its place: a window is kept inside the frame's desktop.
+    frame->widget()->resize(1200, 900);
     frame->display();
 }
 
