@@ -55,7 +55,8 @@ bool fill(int count) {
         store::ReminderRecord& r = file.record();
         r.wordId = static_cast<std::uint32_t>(i);
         store::setWordText(r, wordFor(i, count));
-        store::setWaveFileText(r, QStringLiteral("REM%1.WAV").arg(i % 100000, 5, 10, QLatin1Char('0')));
+        store::setWaveFileText(
+            r, QStringLiteral("REM%1.WAV").arg(i % 100000, 5, 10, QLatin1Char('0')));
         r.repeatNum = 1;
         r.mirroredRepeatNum = 1;
         r.date = 80000 + i / 50;

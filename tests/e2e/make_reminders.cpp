@@ -77,9 +77,9 @@ QCoro::Task<int> write(int count) {
         ++id;
         const qint32 date = runtime::dayNumber(today.addDays(static_cast<int>(id % 60)));
         const qint32 time = runtime::timeValue(QTime(8 + id % 12, static_cast<int>(id % 60)));
-        if (!co_await addOne(file, id,
-                             QStringLiteral("Generated reminder %1").arg(id, 6, 10, QLatin1Char('0')),
-                             date, time, 1 + static_cast<int>(id % 3))) {
+        if (!co_await addOne(
+                file, id, QStringLiteral("Generated reminder %1").arg(id, 6, 10, QLatin1Char('0')),
+                date, time, 1 + static_cast<int>(id % 3))) {
             file.rollback();
             co_return 1;
         }
