@@ -3,6 +3,7 @@
 #include "app/command_line.h"
 #include "app/window_system.h"
 #include "runtime/thread.h"
+#include "scheduler/browse_reminders.h"
 #include "shell/about_vocalert.h"
 #include "shell/logo_screen.h"
 #include "shell/main_frame.h"
@@ -19,6 +20,9 @@ vocalert::shell::MainProcedures procedures() {
     vocalert::shell::MainProcedures table;
     table.logoScreen = vocalert::shell::LogoScreen;
     table.aboutVocalert = vocalert::shell::AboutVocalert;
+    table.browseReminders = [](vocalert::runtime::Thread& t) {
+        return vocalert::scheduler::BrowseReminders(t, {.help = vocalert::viewer::VocalertHelp});
+    };
     table.vocalertHelp = vocalert::viewer::VocalertHelp;
     return table;
 }

@@ -2,7 +2,7 @@
 // each in a scratch folder of its own, and prints their figures.
 #include "bench/figures.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -22,7 +22,11 @@ void printFigure(const char* name, double value, const char* unit) {
 } // namespace vocalert::bench
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // Windows are measured offscreen unless a platform is asked for.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
     const QStringList wanted = app.arguments().mid(1);
     for (const auto& set : vocalert::bench::figureSets()) {
         if (!wanted.isEmpty() && !wanted.contains(QString::fromLatin1(set.name))) {

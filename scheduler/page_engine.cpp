@@ -191,23 +191,28 @@ QCoro::Task<> PageEngine::ReadIntoPage() {
 QCoro::Task<> PageEngine::RebuildPage() {
     BusyCursor busy(list_);
     ListPage& page = state_.page;
+    const RebuildMode mode = state_.rebuildMode;
 
-    if (state_.rebuildMode == RebuildMode::AtCursor && !view_.position().isEmpty()) {
+    if (mode == RebuildMode::AtCursor && !view_.position().isEmpty()) {
+        // A locate has just read that record: it is in the buffer.
         state_.highlightPosition = view_.position();
+        state_.highlightId = record().wordId;
         openView(sortKey(), state_.highlightPosition);
     } else if (!page.isEmpty()) {
         const bool onPage = state_.highlightRow >= 1 && state_.highlightRow <= page.count();
-        state_.highlightPosition =
-            onPage ? page.row(state_.highlightRow).position : page.last().position;
+        const PageEntry& target = onPage ? page.row(state_.highlightRow) : page.last();
+        state_.highlightPosition = target.position;
+        state_.highlightId = target.wordId;
         openView(sortKey(), page.first().position);
     } else {
         state_.highlightPosition.clear();
+        state_.highlightId = 0;
         co_await ResetView();
     }
 
     page.clear();
     state_.rowsToRead = rows();
-    const bool atEnd = state_.rebuildMode == RebuildMode::AtEnd;
+    const bool atEnd = mode == RebuildMode::AtEnd;
     state_.readDirection = atEnd ? ReadDirection::Backward : ReadDirection::Forward;
     co_await ReadIntoPage();
 
@@ -221,14 +226,27 @@ QCoro::Task<> PageEngine::RebuildPage() {
         co_await ReadIntoPage();
     }
 
+    const bool wantsOne = !state_.highlightPosition.isEmpty();
+    const auto found = std::find_if(page.begin(), page.end(), [&](const PageEntry& entry) {
+        return entry.wordId == state_.highlightId;
+    });
+    if (wantsOne && found == page.end() && mode != RebuildMode::AtCursor && !page.isEmpty()) {
+        // Its key values changed (the minute scan moved its time, another station changed
+        // it) and took it off this page: follow it while it exists. Once: a page read at
+        // the reminder itself holds it.
+        if (co_await probeReminder(state_.highlightId)) {
+            page.clear();
+            state_.rebuildMode = RebuildMode::AtCursor;
+            co_await RebuildPage();
+            co_return;
+        }
+    }
+
     showPage();
     if (!page.isEmpty()) {
-        if (state_.highlightPosition.isEmpty()) {
+        if (!wantsOne) {
             state_.highlightRow = atEnd ? page.count() : 1;
         } else {
-            const auto found = std::find_if(page.begin(), page.end(), [&](const PageEntry& entry) {
-                return entry.position == state_.highlightPosition;
-            });
             state_.highlightRow =
                 found == page.end() ? page.count() : static_cast<int>(found - page.begin()) + 1;
         }
@@ -246,6 +264,36 @@ QCoro::Task<> PageEngine::RebuildPage() {
         }
     }
     state_.rebuildMode = RebuildMode::KeepPage;
+}
+
+QCoro::Task<bool> PageEngine::probeReminder(std::uint32_t wordId) {
+    if (closeRequested_) {
+        co_return false;
+    }
+    const store::ReminderRecord before = record();
+    // Its place in REM:KEY1, which holds exactly one record per identifier ...
+    record().wordId = wordId;
+    standsOn_.clear();
+    view_.close();
+    view_.openAtBuffer(store::ReminderKey::Key1);
+    readOn(ReadDirection::Forward);
+    bool found = !failed() && record().wordId == wordId;
+    // ... taken as that record in the sort order, and read there.
+    if (found) {
+        openView(sortKey(), view_.position());
+        readOn(ReadDirection::Forward);
+        found = !failed() && record().wordId == wordId;
+    }
+    if (failed() && !readFoundNoRecord()) {
+        record() = before;
+        co_await readFailed();
+        co_return false;
+    }
+    if (!found) {
+        record() = before;
+        CloseView(); // whatever reads next places the view in the sort order again
+    }
+    co_return found;
 }
 
 QCoro::Task<> PageEngine::LocateByKey() {
@@ -267,6 +315,17 @@ QCoro::Task<> PageEngine::LocateByKey() {
     state_.rebuildMode = state_.rowsToRead == 0 ? RebuildMode::AtCursor : RebuildMode::AtEnd;
     co_await RebuildPage();
     PostSelection();
+}
+
+QCoro::Task<> PageEngine::LocateRecord() {
+    if (co_await probeReminder(record().wordId)) {
+        state_.page.clear();
+        state_.rebuildMode = RebuildMode::AtCursor;
+        co_await RebuildPage();
+        PostSelection();
+    } else if (!closeRequested_) {
+        co_await LocateByKey();
+    }
 }
 
 void PageEngine::RemoveHighlightedEntry() {

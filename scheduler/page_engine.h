@@ -64,7 +64,11 @@ struct PageState {
     std::optional<store::ReminderKey> previousSortKey; // none when the window just opened
     bool rebuildAll = false;           // the next ChooseSortKey rebuilds even on the same key
     store::Position highlightPosition; // empty: none
-    bool addToPage = true;             // false only while a locate probes
+    // The reminder (REM:WORDID) to highlight after a rebuild, while highlightPosition is not
+    // empty. A rebuild finds it by this identifier, not by its position: the position holds
+    // the key values, which the minute scan or another station may have changed meanwhile.
+    std::uint32_t highlightId = 0;
+    bool addToPage = true; // false only while a locate probes
     ScrollKind scrollKind = ScrollKind::None;
     bool selectionPosted = false;
     std::uint8_t thumbPosition = 0; // 0 to 100
@@ -97,11 +101,18 @@ public:
     // Between the record buffer and a page entry (the six fields the page keeps).
     PageEntry EntryFromRecord() const;
     void RecordFromEntry(const PageEntry& entry);
-    // Reads a whole page again as rebuildMode says, keeping the highlighted reminder.
+    // Reads a whole page again as rebuildMode says, keeping the highlighted reminder: when
+    // it has moved out of the page (its key values changed meanwhile) but still exists, the
+    // page is read again around it; when it no longer exists, the last row is highlighted.
     QCoro::Task<> RebuildPage();
     // Shows the page that starts at the first record at or after the key values in the
     // record buffer (the last page when that record is in it or there is none).
     QCoro::Task<> LocateByKey();
+    // Shows the page that starts at the reminder whose identifier the record buffer holds
+    // (the last page when it is in it), highlighted: among reminders with equal key values
+    // (one date and time) it is that very one. When no reminder has that identifier, as
+    // LocateByKey on the buffer's key values.
+    QCoro::Task<> LocateRecord();
 
     // The list's scroll events; they do nothing while the page is empty. OnScroll takes any
     // of scroll-up, scroll-down, page-up, page-down, scroll-top and scroll-bottom, runs the
@@ -141,6 +152,9 @@ private:
     void readOn(ReadDirection direction);
     void regetAt(const store::Position& position);
     QCoro::Task<> readFailed();
+    // Reads the reminder with this identifier through the view, in the sort order, as the
+    // probe of a locate does. False (the buffer as it was) when no reminder has it.
+    QCoro::Task<bool> probeReminder(std::uint32_t wordId);
     QCoro::Task<> viewDidNotOpen();
     void showPage();
     void updateThumbPosition();

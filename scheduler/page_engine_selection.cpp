@@ -117,9 +117,9 @@ QCoro::Task<> PageEngine::ChooseSortKey(int tab) {
         co_await RebuildPage(); // the window has just opened: from the start of the order
         PostSelection();
     } else {
-        // The highlighted reminder's values in the new key: it stays highlighted, now as
-        // the first row (or within the last page).
-        co_await LocateByKey();
+        // The highlighted reminder in the new order: it stays highlighted, now as the
+        // first row (or within the last page), even among reminders of equal key values.
+        co_await LocateRecord();
     }
     if (!page.isEmpty()) {
         RecordFromEntry(page.row(state_.highlightRow));

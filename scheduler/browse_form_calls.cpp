@@ -1,0 +1,98 @@
+// The calls the list window makes on its own thread and waits for: the update form for
+// insert, change and delete, and the help viewer. While they run this window takes no
+// event, so no minute scan runs either.
+#include "runtime/window.h"
+#include "scheduler/browse_procedure.h"
+#include "scheduler/browse_reminders_window.h"
+#include "store/reminder_file.h"
+
+namespace vocalert::scheduler {
+
+using runtime::EventKind;
+using runtime::Request;
+using runtime::Response;
+
+QCoro::Task<Response> BrowseProcedure::CallForm() {
+    // The view holds no reading open while the form writes.
+    engine_->CloseView();
+    thread_.callRequest = proc_.activeRequest;
+    co_await callees_.updateForm(thread_);
+    const Response response = thread_.callResponse;
+    proc_.pendingResponse = response;
+    co_await engine_->ResetView();
+    co_return response;
+}
+
+QCoro::Task<> BrowseProcedure::AfterForm() {
+    co_await engine_->BuildKeyStops();
+    engine_->PostSelection();
+    window_->select(FieldBrowseList);
+    proc_.activeRequest = proc_.entryRequest;
+    co_await RefreshWindow();
+}
+
+QCoro::Task<> BrowseProcedure::Insert() {
+    if (!callees_.updateForm) {
+        co_return;
+    }
+    // The form starts from a blank reminder, and nothing it does acts on the record that
+    // was current before.
+    store::ReminderFile file(thread_);
+    file.forgetCurrentRecord();
+    file.clear();
+
+    proc_.activeRequest = Request::Insert;
+    const Response response = co_await CallForm();
+    InsertAgain = response == Response::Completed;
+    if (InsertAgain) {
+        // The form opens again for the next new reminder, until the user cancels it.
+        window_->post(EventKind::Accepted, FieldInsert);
+    }
+    if (response == Response::Completed) {
+        co_await engine_->LocateRecord(); // the buffer holds the new reminder as saved
+    } else {
+        engine_->state().rebuildMode = RebuildMode::KeepPage;
+        co_await engine_->RebuildPage();
+    }
+    co_await AfterForm();
+}
+
+QCoro::Task<> BrowseProcedure::Change() {
+    if (!callees_.updateForm) {
+        co_return;
+    }
+    proc_.activeRequest = Request::Change;
+    if (co_await CallForm() == Response::Completed) {
+        co_await engine_->LocateRecord(); // highlighted at its new place in the order
+    } else {
+        engine_->state().rebuildMode = RebuildMode::KeepPage;
+        co_await engine_->RebuildPage();
+    }
+    co_await AfterForm();
+}
+
+QCoro::Task<> BrowseProcedure::Delete() {
+    if (!callees_.updateForm) {
+        co_return;
+    }
+    proc_.activeRequest = Request::Delete;
+    if (co_await CallForm() == Response::Completed) {
+        // The reminder after the deleted one is highlighted, or the one before it when it
+        // was on the last row.
+        engine_->RemoveHighlightedEntry();
+    }
+    engine_->state().rebuildMode = RebuildMode::KeepPage;
+    co_await engine_->RebuildPage();
+    co_await AfterForm();
+}
+
+QCoro::Task<> BrowseProcedure::Help() {
+    if (!callees_.help) {
+        co_return;
+    }
+    co_await callees_.help(thread_);
+    proc_.activeRequest = proc_.entryRequest;
+    co_await RefreshWindow();
+}
+
+} // namespace vocalert::scheduler

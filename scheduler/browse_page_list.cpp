@@ -1,0 +1,88 @@
+#include "scheduler/browse_page_list.h"
+
+#include "runtime/ansi_text.h"
+#include "runtime/window.h"
+#include "scheduler/browse_reminders_window.h"
+
+#include <cstring>
+
+namespace vocalert::scheduler {
+
+BrowsePageList::BrowsePageList(runtime::Window& window) : window_(window) {}
+
+runtime::ListControl& BrowsePageList::list() const {
+    // The window's description always holds the list: its absence is a programming error.
+    return *window_.list(FieldBrowseList);
+}
+
+QVariantList BrowsePageList::rowOf(const PageEntry& entry) {
+    QByteArray word(entry.word.data(), static_cast<int>(entry.word.size()));
+    while (word.endsWith(' ')) {
+        word.chop(1);
+    }
+    const auto waveLength = static_cast<int>(strnlen(entry.waveFile.data(), entry.waveFile.size()));
+    return {runtime::fromAnsi(word), entry.date, entry.time, static_cast<int>(entry.repeats),
+            runtime::fromAnsi(QByteArray(entry.waveFile.data(), waveLength))};
+}
+
+int BrowsePageList::visibleRows() const {
+    return list().visibleRows();
+}
+
+void BrowsePageList::showPage(const ListPage& page) {
+    std::vector<QVariantList> rows;
+    rows.reserve(static_cast<std::size_t>(page.count()));
+    for (const PageEntry& entry : page) {
+        rows.push_back(rowOf(entry));
+    }
+    list().setRows(rows);
+}
+
+int BrowsePageList::selectedRow() const {
+    return list().selectedRow();
+}
+
+void BrowsePageList::selectRow(int row) {
+    list().selectRow(row);
+}
+
+bool BrowsePageList::hasScrollBar() const {
+    return list().hasScrollBar();
+}
+
+void BrowsePageList::setScrollBar(bool shown) {
+    list().setScrollBar(shown);
+}
+
+int BrowsePageList::thumbPosition() const {
+    return list().thumbPosition();
+}
+
+void BrowsePageList::setThumbPosition(int position) {
+    list().setThumbPosition(position);
+}
+
+void BrowsePageList::postToList(runtime::EventKind kind) {
+    window_.post(kind, FieldBrowseList);
+}
+
+void BrowsePageList::postCloseWindow() {
+    window_.post(runtime::EventKind::CloseWindow);
+}
+
+void BrowsePageList::enableChangeAndDelete(bool enabled) {
+    window_.control(FieldChange)->setEnabled(enabled);
+    window_.control(FieldDelete)->setEnabled(enabled);
+}
+
+void BrowsePageList::setBusyCursor(bool busy) {
+    busy_ += busy ? 1 : -1;
+    if (busy_ > 0 && !waitCursor_) {
+        waitCursor_.emplace();
+    } else if (busy_ <= 0) {
+        busy_ = 0;
+        waitCursor_.reset();
+    }
+}
+
+} // namespace vocalert::scheduler

@@ -1,0 +1,72 @@
+#pragma once
+// The state and steps of one run of BrowseReminders, split by what they handle: the start,
+// the event loop, the window refresh and the end (browse_reminders.cpp); the list's keys
+// and popup menu (browse_keys.cpp); the calls of the update form and the help viewer
+// (browse_form_calls.cpp).
+
+#include "runtime/event.h"
+#include "runtime/thread.h"
+#include "scheduler/browse_page_list.h"
+#include "scheduler/browse_reminders.h"
+#include "scheduler/due_reminder_scan.h"
+#include "scheduler/page_engine.h"
+#include "shell/procedure.h"
+
+#include <QPoint>
+
+#include <memory>
+
+namespace vocalert::scheduler {
+
+class BrowseProcedure {
+public:
+    BrowseProcedure(runtime::Thread& thread, BrowseCallees callees);
+    BrowseProcedure(const BrowseProcedure&) = delete;
+    BrowseProcedure& operator=(const BrowseProcedure&) = delete;
+
+    QCoro::Task<> run();
+
+private:
+    // The event loop's table.
+    QCoro::Task<> handle(const runtime::Event& event);
+    QCoro::Task<> handleListEvent(const runtime::Event& event);
+    QCoro::Task<> handleAccepted(int field);
+
+    // Refresh the window: the sort order of the tab (rebuilding when it changed or
+    // RebuildAll is set), the thumb, a redisplay.
+    QCoro::Task<> RefreshWindow();
+
+    // browse_keys.cpp
+    QCoro::Task<> HandleAlertKey(const runtime::Event& event);
+    QCoro::Task<> ShowPopupMenu(QPoint at);
+
+    // browse_form_calls.cpp
+    QCoro::Task<> Insert();
+    QCoro::Task<> Change();
+    QCoro::Task<> Delete();
+    QCoro::Task<> Help();
+    // Calls the update form with ActiveRequest; returns its CallResponse.
+    QCoro::Task<runtime::Response> CallForm();
+    // What every form call ends with: stops, a posted selection, the list's focus, the
+    // request back and a refresh.
+    QCoro::Task<> AfterForm();
+
+    const PageEntry* highlightedEntry() const;
+
+    runtime::Thread& thread_;
+    BrowseCallees callees_;
+    shell::WindowProcedure proc_;
+    runtime::Window* window_ = nullptr;
+    std::unique_ptr<BrowsePageList> list_;
+    std::unique_ptr<PageEngine> engine_;
+
+    // The minute timer's scan, with its TimerRefreshPending: the page is read again after
+    // the event that ran it.
+    DueReminderScan scan_;
+
+    bool WindowIsOpen = false; // the position is saved at the end only when set
+    bool WindowReady = false;  // set by the first refresh after opening
+    bool InsertAgain = false;  // a completed insert opens the form again
+};
+
+} // namespace vocalert::scheduler

@@ -1,0 +1,202 @@
+// BrowseReminders: its start, its event loop, the window refresh and its end.
+#include "scheduler/browse_reminders.h"
+
+#include "runtime/message_box.h"
+#include "runtime/window.h"
+#include "scheduler/browse_procedure.h"
+#include "scheduler/browse_reminders_window.h"
+#include "store/reminder_file.h"
+
+#include <algorithm>
+
+namespace vocalert::scheduler {
+
+using runtime::EventKind;
+using runtime::KeyCode;
+
+QCoro::Task<> BrowseReminders(runtime::Thread& thread, BrowseCallees callees) {
+    BrowseProcedure procedure(thread, std::move(callees));
+    co_await procedure.run();
+}
+
+BrowseProcedure::BrowseProcedure(runtime::Thread& thread, BrowseCallees callees)
+    : thread_(thread), callees_(std::move(callees)), proc_(thread, BrowseRemindersName),
+      scan_(thread) {}
+
+QCoro::Task<> BrowseProcedure::run() {
+    proc_.takeRequest();
+    store::ReminderFileUse use = co_await store::ReminderFileUse::acquire();
+    if (!use.held()) {
+        // The file could not be opened (the warning was shown): no window opens.
+        thread_.callResponse = runtime::Response::Cancelled;
+        co_return;
+    }
+
+    window_ = &proc_.open(browseRemindersDescription());
+    WindowIsOpen = true;
+    list_ = std::make_unique<BrowsePageList>(*window_);
+    engine_ = std::make_unique<PageEngine>(thread_, *list_);
+    proc_.restorePosition();
+    list_->list().reportKeys(
+        {KeyCode::DoubleClick, KeyCode::Insert, KeyCode::Delete, KeyCode::CtrlEnter});
+    list_->list().setTypeAhead(true);
+
+    while (auto event = co_await window_->accept()) {
+        co_await handle(*event);
+        // Whatever the event was: what the scan changed in the file shows now.
+        if (scan_.TimerRefreshPending) {
+            co_await engine_->RebuildPage();
+            scan_.TimerRefreshPending = false;
+        }
+    }
+
+    // The view's reading ends before the file may close with its last user.
+    engine_->CloseView();
+    use.release();
+    proc_.end();
+}
+
+QCoro::Task<> BrowseProcedure::handle(const runtime::Event& event) {
+    switch (event.kind) {
+    case EventKind::OpenWindow:
+        if (!WindowReady) {
+            co_await RefreshWindow();
+            WindowReady = true;
+        }
+        window_->select(FieldBrowseList);
+        co_return;
+    case EventKind::GainFocus:
+        // Another window may have changed the file meanwhile: read the page and the
+        // stops again.
+        engine_->state().rebuildAll = true;
+        co_await RefreshWindow();
+        WindowReady = true;
+        co_return;
+    case EventKind::Timer:
+        // The reminders due in this minute play; their new times show after the event.
+        co_await scan_.PlayDueReminders(event.minute);
+        co_return;
+    case EventKind::Sized:
+        engine_->state().rebuildAll = true;
+        co_await RefreshWindow();
+        co_return;
+    case EventKind::Rejected:
+        runtime::beep();
+        window_->display(event.field);
+        co_return;
+    default:
+        break;
+    }
+
+    switch (event.field) {
+    case FieldBrowseList:
+        co_await handleListEvent(event);
+        break;
+    case FieldCurrentTab:
+        switch (event.kind) {
+        case EventKind::Accepted:
+        case EventKind::NewSelection:
+        case EventKind::TabChanging:
+        case EventKind::Selected:
+            co_await RefreshWindow(); // switches the sort order when the tab changed
+            break;
+        default:
+            break;
+        }
+        break;
+    default:
+        if (event.kind == EventKind::Accepted) {
+            co_await handleAccepted(event.field);
+        }
+        break;
+    }
+}
+
+QCoro::Task<> BrowseProcedure::handleListEvent(const runtime::Event& event) {
+    switch (event.kind) {
+    case EventKind::NewSelection:
+        engine_->state().selectionPosted = false;
+        if (runtime::lastKeyCode() == KeyCode::RightMouse) {
+            // Taken once: the selections posted later are not the right button's.
+            runtime::setLastKeyCode(KeyCode::None);
+            co_await ShowPopupMenu(event.position);
+        } else {
+            engine_->OnNewSelection();
+            if (!engine_->page().isEmpty()) {
+                co_await RefreshWindow();
+            }
+        }
+        break;
+    case EventKind::ScrollUp:
+    case EventKind::ScrollDown:
+    case EventKind::PageUp:
+    case EventKind::PageDown:
+    case EventKind::ScrollTop:
+    case EventKind::ScrollBottom:
+        co_await engine_->OnScroll(event.kind);
+        break;
+    case EventKind::AlertKey:
+        co_await HandleAlertKey(event);
+        break;
+    case EventKind::ScrollDrag:
+        if (!engine_->page().isEmpty()) {
+            co_await engine_->DragThumb();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+QCoro::Task<> BrowseProcedure::handleAccepted(int field) {
+    switch (field) {
+    case FieldInsert:
+        engine_->RereadHighlighted();
+        co_await Insert();
+        break;
+    case FieldChange:
+        engine_->RereadHighlighted();
+        co_await Change();
+        break;
+    case FieldDelete:
+        engine_->RereadHighlighted();
+        co_await Delete();
+        break;
+    case FieldClose:
+        engine_->RereadHighlighted();
+        proc_.pendingResponse = runtime::Response::Cancelled;
+        window_->post(EventKind::CloseWindow);
+        break;
+    case FieldHelp:
+        engine_->RereadHighlighted();
+        co_await Help();
+        break;
+    default:
+        break;
+    }
+}
+
+QCoro::Task<> BrowseProcedure::RefreshWindow() {
+    if (window_->isAcceptingAll()) {
+        co_return;
+    }
+    const runtime::TabSheetControl* tabs = window_->tabSheet(FieldCurrentTab);
+    co_await engine_->ChooseSortKey(tabs ? tabs->currentTab() : TabByReminder);
+    list_->setThumbPosition(engine_->state().thumbPosition);
+    window_->display();
+    engine_->state().rebuildAll = false;
+}
+
+const PageEntry* BrowseProcedure::highlightedEntry() const {
+    const ListPage& page = engine_->page();
+    if (page.isEmpty()) {
+        return nullptr;
+    }
+    const int selected = list_->selectedRow();
+    const int row = selected >= 1 && selected <= page.count()
+                        ? selected
+                        : std::clamp(engine_->state().highlightRow, 1, page.count());
+    return &page.row(row);
+}
+
+} // namespace vocalert::scheduler

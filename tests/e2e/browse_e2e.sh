@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# The reminder list window in a real X session, used as a new user would: Window > Browse
+# Reminder List and the toolbar button each open one more list window (the Window menu
+# lists one more window each time); the list shows the reminders of the file in five
+# columns with headings under the tab sheet; Close closes it and its place is kept.
+# Usage: browse_e2e.sh VOCALERT VOCALERT-TEST-REMINDERS
+# E2E_SHOT=file.png keeps a screenshot of the list window with its reminders.
+set -euo pipefail
+app=$(realpath "$1")
+seed=$(realpath "$2")
+source "$(dirname "$0")/x_session.sh"
+start_x_session
+mkdir -p "$e2e_dir/work"
+cd "$e2e_dir/work"
+"$seed" . # five reminders a user would type
+
+fail() { echo "FAILED: $*" >&2; shot "$e2e_dir/failed.png"; [[ -n ${E2E_SHOT:-} ]] && cp "$e2e_dir/failed.png" "$E2E_SHOT"; exit 1; }
+
+xdotool mousemove 1270 1010
+"$app" &
+pid=$!
+e2e_pids+=("$pid")
+leave_splash
+wait_windows Vocalert 1 || fail "no frame"
+frame=$(xdotool search --onlyvisible --name '^Vocalert$' | head -n1)
+xdotool windowmove --sync "$frame" 0 0
+xdotool windowsize --sync "$frame" 1100 800
+sleep 0.5
+
+# The height of the open Window menu, which lists every document window at its end.
+window_menu_height() {
+  xdotool windowactivate --sync "$frame" 2>/dev/null || true
+  xdotool key --clearmodifiers alt+w
+  local menu="" h=""
+  for _ in $(seq 30); do
+    # The menu is the frame's only other visible top-level window.
+    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
+      [[ $w == "$frame" ]] && continue
+      client_geometry "$w"
+      ((HEIGHT > 40 && WIDTH < 600)) && { menu=$w; h=$HEIGHT; break; }
+    done
+    [[ -n $menu ]] && break
+    sleep 0.1
+  done
+  xdotool key --clearmodifiers Escape
+  sleep 0.3
+  echo "${h:-0}"
+}
+
+open_by_menu() {
+  xdotool windowactivate --sync "$frame" 2>/dev/null || true
+  xdotool key --clearmodifiers alt+w
+  sleep 0.5
+  xdotool key --clearmodifiers Return # its first item, "Browse Reminder List"
+}
+
+# The toolbar's one button sits at the frame's left, below the menu bar (one line of the
+# frame's font, about 24 pixels), and is about 48 pixels square.
+open_by_button() {
+  client_geometry "$frame"
+  xdotool mousemove $((X + 24)) $((Y + 24 + 26))
+  sleep 0.2
+  xdotool click 1
+}
+
+h0=$(window_menu_height)
+[[ $h0 -gt 0 ]] || fail "the Window menu did not open"
+[[ -f REMINDER.sqlite ]] || fail "no reminder file"
+
+open_by_menu
+sleep 1.5
+h1=$(window_menu_height)
+((h1 > h0)) || fail "the menu item opened no list window ($h0 -> $h1)"
+
+open_by_button
+sleep 1.5
+h2=$(window_menu_height)
+open_by_menu
+sleep 1.5
+h3=$(window_menu_height)
+echo "Window menu heights with 0..3 list windows: $h0 $h1 $h2 $h3"
+((h2 > h1)) || fail "the toolbar button opened no list window ($h1 -> $h2)"
+((h3 - h2 == h2 - h1)) || fail "the menu item did not open exactly one more window"
+
+# Tile them, then look at one.
+xdotool windowactivate --sync "$frame" 2>/dev/null || true
+xdotool key --clearmodifiers alt+w
+sleep 0.4
+xdotool key --clearmodifiers i
+sleep 1
+[[ -n ${E2E_TILED_SHOT:-} ]] && shot "$E2E_TILED_SHOT"
+xdotool key --clearmodifiers alt+w
+sleep 0.4
+xdotool key --clearmodifiers c # cascade: each window at its own size, the last in front
+sleep 1
+[[ -n ${E2E_SHOT:-} ]] && shot "$E2E_SHOT"
+
+# Exit: every list window ends first and keeps its place.
+menu_exit "$frame" "$pid"
+[[ $exit_status == 0 ]] || fail "Exit did not end the program with status 0 ($exit_status)"
+grep -q '^\[BrowseReminders\]' VOXNOTE.INI || fail "no list window position saved"
+grep -A5 '^\[BrowseReminders\]' VOXNOTE.INI
+echo "1 passed, 0 failed"

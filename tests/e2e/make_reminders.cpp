@@ -1,0 +1,114 @@
+// vocalert-test-reminders FOLDER [COUNT]: writes REMINDER.sqlite in FOLDER through the
+// store, as the program itself keeps it, for the end-to-end scripts: a few reminders a user
+// would type, then (when COUNT is given) generated ones up to COUNT in all.
+#include "runtime/date_time.h"
+#include "runtime/error_state.h"
+#include "runtime/message_box.h"
+#include "runtime/thread.h"
+#include "store/reminder_file.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+
+#include <cstdio>
+#include <optional>
+
+using namespace vocalert;
+
+namespace {
+
+struct Sample {
+    const char* word;
+    int daysAhead; // -1: no date (every day)
+    QTime time;
+    int repeats;
+};
+
+const Sample Samples[] = {
+    {"Call the dentist", 1, QTime(9, 30), 2},      {"Team meeting in room 4", 0, QTime(14, 0), 1},
+    {"Take the pills", -1, QTime(8, 0), 3},        {"Water the plants", 3, QTime(18, 45), 1},
+    {"Pick up the children", 0, QTime(15, 30), 5},
+};
+
+QCoro::Task<bool> addOne(store::ReminderFile& file, std::uint32_t id, const QString& word,
+                         qint32 date, qint32 time, int repeats) {
+    file.clear();
+    store::ReminderRecord& r = file.record();
+    r.wordId = id;
+    store::setWordText(r, word);
+    store::setWaveFileText(r, QStringLiteral("REM%1.WAV").arg(id, 5, 10, QLatin1Char('0')));
+    r.repeatNum = static_cast<std::uint8_t>(repeats);
+    r.mirroredRepeatNum = r.repeatNum;
+    r.date = date;
+    r.mirroredDate = date;
+    r.time = time;
+    r.mirroredTime = time;
+    r.deleteReminder[0] = '0';
+    co_await file.add();
+    if (runtime::errorCode() != 0) {
+        std::fprintf(stderr, "add %u failed: %s\n", id, qPrintable(runtime::currentError().text));
+        co_return false;
+    }
+    co_return true;
+}
+
+QCoro::Task<int> write(int count) {
+    runtime::Thread thread(1, runtime::DefaultThreadStack);
+    store::ReminderFileUse use = co_await store::ReminderFileUse::acquire();
+    if (!use.held()) {
+        co_return 1;
+    }
+    store::ReminderFile file(thread);
+    if (!file.tryBeginTransaction()) {
+        co_return 1;
+    }
+    const QDate today = QDate::currentDate();
+    std::uint32_t id = 0;
+    for (const Sample& s : Samples) {
+        const qint32 date = s.daysAhead < 0 ? 0 : runtime::dayNumber(today.addDays(s.daysAhead));
+        if (!co_await addOne(file, ++id, QString::fromUtf8(s.word), date,
+                             runtime::timeValue(s.time), s.repeats)) {
+            file.rollback();
+            co_return 1;
+        }
+    }
+    while (static_cast<int>(id) < count) {
+        ++id;
+        const qint32 date = runtime::dayNumber(today.addDays(static_cast<int>(id % 60)));
+        const qint32 time = runtime::timeValue(QTime(8 + id % 12, static_cast<int>(id % 60)));
+        if (!co_await addOne(
+                file, id, QStringLiteral("Generated reminder %1").arg(id, 6, 10, QLatin1Char('0')),
+                date, time, 1 + static_cast<int>(id % 3))) {
+            file.rollback();
+            co_return 1;
+        }
+    }
+    co_await file.commit();
+    co_return runtime::errorCode() == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 2 || !QDir::setCurrent(args.at(1))) {
+        std::fprintf(stderr, "usage: vocalert-test-reminders FOLDER [COUNT]\n");
+        return 2;
+    }
+    const int count = args.size() > 2 ? args.at(2).toInt() : 0;
+    // Warnings have no one to answer them here: print them and take their default.
+    runtime::setMessageBoxResponder([](runtime::MessageBoxRequest box) -> QCoro::Task<int> {
+        std::fprintf(stderr, "%s\n", qPrintable(box.text));
+        co_return box.defaultButton != 0 ? box.defaultButton : runtime::ButtonOk;
+    });
+    std::optional<int> status;
+    auto task = [](int n, std::optional<int>& out) -> QCoro::Task<> {
+        out = co_await write(n);
+    }(count, status);
+    while (!status) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return *status;
+}
