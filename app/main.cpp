@@ -21,7 +21,7 @@ vocalert::shell::MainProcedures procedures() {
     table.logoScreen = vocalert::shell::LogoScreen;
     table.aboutVocalert = vocalert::shell::AboutVocalert;
     table.browseReminders = [](vocalert::runtime::Thread& t) {
-        return vocalert::scheduler::BrowseReminders(t, {.help = vocalert::viewer::VocalertHelp});
+        return vocalert::scheduler::BrowseReminders(t);
     };
     table.vocalertHelp = vocalert::viewer::VocalertHelp;
     return table;

@@ -1,11 +1,13 @@
 // BrowseReminders: its start, its event loop, the window refresh and its end.
 #include "scheduler/browse_reminders.h"
 
+#include "editor/reminder_update_form.h"
 #include "runtime/message_box.h"
 #include "runtime/window.h"
 #include "scheduler/browse_procedure.h"
 #include "scheduler/browse_reminders_window.h"
 #include "store/reminder_file.h"
+#include "viewer/vocalert_help.h"
 
 #include <algorithm>
 
@@ -197,6 +199,11 @@ const PageEntry* BrowseProcedure::highlightedEntry() const {
                         ? selected
                         : std::clamp(engine_->state().highlightRow, 1, page.count());
     return &page.row(row);
+}
+
+QCoro::Task<> BrowseReminders(runtime::Thread& thread) {
+    co_await BrowseReminders(
+        thread, {.updateForm = editor::ReminderUpdateForm, .help = viewer::VocalertHelp});
 }
 
 } // namespace vocalert::scheduler

@@ -25,4 +25,7 @@ struct BrowseCallees {
 
 QCoro::Task<> BrowseReminders(runtime::Thread& thread, BrowseCallees callees);
 
+// The list window with the real update form and help viewer: what the frame starts.
+QCoro::Task<> BrowseReminders(runtime::Thread& thread);
+
 } // namespace vocalert::scheduler
