@@ -37,6 +37,7 @@ namespace vocalert::runtime {
 
 namespace {
 QPointer<QMdiArea> theDesktop;
+constexpr const char* RestingStatusProperty = "vocalertRestingStatus";
 
 // A window timer of this many hundredths of a second ticks with the clock's minutes.
 constexpr int MinuteHundredths = 6000;
@@ -45,6 +46,20 @@ int px(int du, int unit, int divisor) {
     return (du * unit + divisor / 2) / divisor;
 }
 } // namespace
+
+// The message zone 1 of the frame shows when no control or menu item tells its own: the
+// active document window's, else the frame's.
+QString WindowHost::frameRestingStatus() const {
+    if (desktop_) {
+        if (QMdiSubWindow* active = desktop_->activeSubWindow()) {
+            const QString message = active->property(RestingStatusProperty).toString();
+            if (!message.isEmpty()) {
+                return message;
+            }
+        }
+    }
+    return restingStatus_;
+}
 
 QMdiArea* frameDesktop() {
     return theDesktop;
@@ -65,6 +80,9 @@ WindowHost::WindowHost(Window& window, const WindowDescription& d) : window_(win
         if (theDesktop) {
             sub_ = theDesktop->addSubWindow(content_);
             sub_->setAttribute(Qt::WA_DeleteOnClose, false);
+            // A document window has no status bar of its own: while it is the active one,
+            // the frame's zone 1 rests on its message instead of the frame's.
+            sub_->setProperty(RestingStatusProperty, d.statusMessage);
             top_ = sub_;
             connect(sub_, &QMdiSubWindow::windowStateChanged, this,
                     [this](Qt::WindowStates before, Qt::WindowStates now) {
@@ -183,6 +201,8 @@ void WindowHost::buildFrame(const WindowDescription& d) {
     if (!theDesktop) {
         theDesktop = desktop_;
     }
+    connect(desktop_, &QMdiArea::subWindowActivated, this,
+            [this] { setStatusText(1, frameRestingStatus()); });
     top_ = frame_;
     content_ = frame_;
     if (!d.menu.empty()) {
@@ -713,7 +733,7 @@ bool WindowHost::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::StatusTip:
             if (frame_) {
                 const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
-                setStatusText(1, tip.isEmpty() ? restingStatus_ : tip);
+                setStatusText(1, tip.isEmpty() ? frameRestingStatus() : tip);
                 return true;
             }
             if (!sub_) {

@@ -72,6 +72,7 @@ private:
     void fillWindowList(QMenu* menu);
     void trackRegions(QObject* watched, QEvent* event);
     void rememberNormalGeometry();
+    QString frameRestingStatus() const;
     // What the window manager's frame adds around the client area: known once the window
     // is framed; before that, what it adds around another window of the program.
     QMargins frameMargins() const;
