@@ -2,6 +2,10 @@
 
 #include "runtime/window.h"
 
+#include <QCoreApplication>
+#include <QStatusTipEvent>
+#include <QWidget>
+
 namespace vocalert::runtime {
 
 namespace {
@@ -25,7 +29,10 @@ void setFrameStatusText(int zone, const QString& text) {
 
 void showFrameStatusMessage(const QString& message) {
     if (Window* frame = openFrame()) {
-        frame->setStatusText(1, message.isEmpty() ? frame->description().statusMessage : message);
+        // Handled as the frame handles a status tip of its own: an empty one brings back the
+        // message it rests on.
+        QStatusTipEvent tip(message);
+        QCoreApplication::sendEvent(frame->widget(), &tip);
     }
 }
 

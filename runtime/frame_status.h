@@ -14,8 +14,8 @@ void setFrameStatusText(int zone, const QString& text);
 QString frameStatusText(int zone);
 
 // Zone 1 of the frame's status bar, where the control under the mouse tells what it is for:
-// shows `message`, or the frame's own message when it is empty. Windows of their own have
-// no status bar, so their controls' messages show here.
+// shows `message`, or what the frame rests on when it is empty. Windows of their own have no
+// status bar, so their controls' messages show here.
 void showFrameStatusMessage(const QString& message);
 
 } // namespace vocalert::runtime
