@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# A new user's first reminder, in a real X session with the test sound server: the list
+# window's Insert opens the form, the user types a text, presses Reset, records a spoken
+# sentence that the test microphone plays, stops and saves. The reminder then stands in the
+# list with today's date and the current time, in the file with its recording: an 8-bit mono
+# 11025 Hz wave file holding the sentence.
+# Usage: form_e2e.sh VOCALERT DATA_DIR   (PULSE_SERVER names the test sound server)
+# E2E_SHOTS=folder keeps the screenshots of the form and of the list.
+set -euo pipefail
+app=$(realpath "$1")
+data=$(realpath "$2")
+server=$PULSE_SERVER
+source "$(dirname "$0")/x_session.sh"
+start_x_session
+export PULSE_SERVER=$server
+shots=${E2E_SHOTS:-$e2e_dir}
+mkdir -p "$shots"
+
+fail() { echo "FAILED: $*" >&2; shot "$shots/failed.png"; exit 1; }
+
+# The working folder as the run command makes it.
+work=$e2e_dir/work
+mkdir -p "$work"
+cp "$data/readme.txt" "$data/wrong.wav" "$work/"
+sentence="Remember to water the plants on the balcony."
+espeak-ng -w "$e2e_dir/speech.wav" "$sentence"
+
+cd "$work"
+xdotool mousemove 1270 1010
+"$app" &
+pid=$!
+e2e_pids+=("$pid")
+leave_splash
+wait_windows Vocalert 1 || fail "no frame"
+frame=$(xdotool search --onlyvisible --name '^Vocalert$' | head -n1)
+xdotool windowmove --sync "$frame" 0 0
+xdotool windowsize --sync "$frame" 1100 800
+sleep 0.5
+
+# Window > Browse Reminder List.
+for _ in 1 2 3 4 5; do
+  xdotool windowactivate --sync "$frame" 2>/dev/null || true
+  xdotool key --clearmodifiers alt+w
+  sleep 0.5
+  xdotool key --clearmodifiers Return
+  sleep 1.5
+  # The list's Insert opens the form for a new reminder.
+  xdotool key --clearmodifiers alt+i
+  wait_windows 'Adding Reminder  \(New\)' 1 50 && break
+done
+wait_windows 'Adding Reminder  \(New\)' 1 || fail "Insert opened no form"
+form=$(xdotool search --onlyvisible --name '^Adding Reminder  \(New\)$' | head -n1)
+xdotool windowactivate --sync "$form" 2>/dev/null || true
+sleep 0.5
+
+# The focus opens in the text. Tab takes it and moves on to Record; Reset is just before.
+xdotool type --delay 60 "Water the plants"
+xdotool key --clearmodifiers Tab
+sleep 0.3
+xdotool key --clearmodifiers shift+Tab space
+reset_at=$(date +%s)
+sleep 0.5
+shot "$shots/form-reset.png"
+
+# Record, speak, Stop, all on the Record button, which follows Reset. (While it reads
+# "&Stop", Alt+S would be Save's as well.)
+xdotool key --clearmodifiers Tab space
+sleep 0.5
+paplay -d micfeed --latency-msec=50 "$e2e_dir/speech.wav" &
+feed=$!
+e2e_pids+=("$feed")
+sleep 0.5
+shot "$shots/form-recording.png"
+wait "$feed" || true
+sleep 0.5
+xdotool key --clearmodifiers space
+sleep 1
+shot "$shots/form-recorded.png"
+# The focus is on Save now.
+xdotool key --clearmodifiers Return
+
+# A completed insert opens the form again for the next reminder: this user stops here.
+wait_windows 'Adding Reminder  \(New\)' 1 || fail "the form did not open again after Save"
+again=$(xdotool search --onlyvisible --name '^Adding Reminder  \(New\)$' | head -n1)
+xdotool windowactivate --sync "$again" 2>/dev/null || true
+xdotool key --clearmodifiers alt+F4
+sleep 1.5
+shot "$shots/list.png"
+
+menu_exit "$frame" "$pid"
+[[ $exit_status == 0 ]] || fail "Exit did not end the program with status 0 ($exit_status)"
+
+# What was saved: one reminder with today's date and the time Reset set, and its message.
+today=$(( ($(date -u -d "$(date +%F)" +%s) - $(date -u -d 1801-01-01 +%s)) / 86400 + 1 ))
+row=$(sqlite3 -separator ' ' REMINDER.sqlite \
+  "SELECT wordid, rtrim(CAST(word AS TEXT)), date, time, mirroreddate, repeatnum FROM reminder")
+echo "saved: $row (today is day $today)"
+read -r id w1 w2 w3 date time mirrored repeats <<<"$row"
+[[ $id == 1 && "$w1 $w2 $w3" == "Water the plants" ]] || fail "not the reminder typed: $row"
+[[ $date == "$today" && $mirrored == "$today" && $repeats == 1 ]] || fail "not dated today: $row"
+midnight=$(date -d "$(date +%F)" +%s)
+minute=$(( (reset_at - midnight) / 60 ))
+(( (time - 1) / 6000 >= minute - 1 && (time - 1) / 6000 <= minute + 1 )) ||
+  fail "time $time is not the minute of Reset ($minute)"
+[[ $(sqlite3 REMINDER.sqlite "SELECT count(*) FROM reminder") == 1 ]] || fail "more than one reminder"
+
+[[ -f REM00001.WAV ]] || fail "no recording"
+soxi REM00001.WAV
+[[ $(soxi -r REM00001.WAV) == 11025 && $(soxi -c REM00001.WAV) == 1 && $(soxi -b REM00001.WAV) == 8 ]] ||
+  fail "not 8-bit mono 11025 Hz"
+length=$(soxi -D REM00001.WAV)
+spoken=$(soxi -D "$e2e_dir/speech.wav")
+awk -v l="$length" -v s="$spoken" 'BEGIN { exit !(l >= s && l < s + 3) }' ||
+  fail "the recording lasts $length s for $spoken s of speech"
+rms=$(sox REM00001.WAV -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}')
+echo "recording: $length s, RMS amplitude $rms"
+awk -v r="$rms" 'BEGIN { exit !(r > 0.02) }' || fail "the recording is silent"
+echo "1 passed, 0 failed"
