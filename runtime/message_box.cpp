@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoro/QCoroSignal>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -90,6 +91,27 @@ protected:
     }
 };
 
+// A box waits for the user, not the program: while it is open the pointer is the normal
+// one, also when a long step that shows the wait cursor is what asks.
+class NormalCursorWhileWaiting {
+public:
+    NormalCursorWhileWaiting() : pushed_(QApplication::overrideCursor() != nullptr) {
+        if (pushed_) {
+            QApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+        }
+    }
+    ~NormalCursorWhileWaiting() {
+        if (pushed_) {
+            QApplication::restoreOverrideCursor();
+        }
+    }
+    NormalCursorWhileWaiting(const NormalCursorWhileWaiting&) = delete;
+    NormalCursorWhileWaiting& operator=(const NormalCursorWhileWaiting&) = delete;
+
+private:
+    bool pushed_;
+};
+
 // The answer of a box closed without a button.
 int escapeAnswer(int buttons) {
     if (buttons & ButtonCancel) {
@@ -117,6 +139,7 @@ int openMessageBoxes() {
 
 QCoro::Task<int> messageBox(MessageBoxRequest request, Window* parent) {
     WaitingBox counted;
+    NormalCursorWhileWaiting normalCursor;
     // The answer resumes the asking thread from the event loop: it runs again from there,
     // with its own current error.
     Thread* const asking = runningThread();

@@ -7,7 +7,9 @@
 #include "runtime/clock.h"
 #include "runtime/date_time.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QFile>
 
 using namespace vocalert;
@@ -122,6 +124,13 @@ TEST_P(ChangedByAnotherStation, GivesTheGuardedWarningThenWarning16) {
     for (int answer : GetParam().answers) {
         boxes.answer(QStringLiteral("Record Update Error"), answer);
     }
+    // The wait cursor shows while the guarded update runs, and never over a warning.
+    std::vector<Qt::CursorShape> pointers;
+    boxes.onBox = [&](const runtime::MessageBoxRequest&) {
+        pointers.push_back(QApplication::overrideCursor() != nullptr
+                               ? QApplication::overrideCursor()->shape()
+                               : Qt::ArrowCursor);
+    };
     click(FieldOk);
     const QString guarded =
         QStringLiteral("Update Operation Error|This record was changed by another station.");
@@ -145,6 +154,8 @@ TEST_P(ChangedByAnotherStation, GivesTheGuardedWarningThenWarning16) {
         EXPECT_TRUE(spinUntil([&] { return form().focusedField() == FieldWord; }));
         EXPECT_FALSE(ended());
     }
+    EXPECT_EQ(pointers, std::vector<Qt::CursorShape>(pointers.size(), Qt::ArrowCursor));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor stayed";
     // The other station's version stands.
     EXPECT_EQ(word(*stored(5)), QStringLiteral("changed elsewhere"));
     EXPECT_EQ(stored(5)->time, OldTime);
