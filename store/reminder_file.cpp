@@ -16,7 +16,8 @@ namespace {
 
 // Takes the file's write lock for one write of this thread, waiting on a timer for
 // another station's lock and for another window's transaction to end. implicit: the write
-// is a transaction of its own, which endWrite ends.
+// is a transaction of its own, which endWrite ends. (Inside the thread's own transaction
+// the writes need neither: a scan puts back every record it reads, and goes straight on.)
 QCoro::Task<int> beginWrite(ReminderThreadState* state, bool& implicit) {
     ReminderStore& store = ReminderStore::instance();
     co_return co_await retryWhileLocked([&] { return store.tryBeginWrite(state, implicit); });
@@ -35,10 +36,7 @@ QCoro::Task<int> commitWaiting(ReminderThreadState* state) {
 
 // Ends the transaction of one write: committed when the write succeeded (code 0), else
 // rolled back. Gives the write's code, or the commit's.
-QCoro::Task<int> endWrite(ReminderThreadState* state, bool implicit, int code) {
-    if (!implicit) {
-        co_return code;
-    }
+QCoro::Task<int> endWrite(ReminderThreadState* state, int code) {
     if (code != 0) {
         ReminderStore::instance().rollback(state);
         co_return code;
@@ -213,11 +211,15 @@ QCoro::Task<> ReminderFile::add() {
     ReminderThreadState* const state = state_; // the handle may be a temporary
     ReminderStore& store = ReminderStore::instance();
     bool implicit = false;
-    if (co_await beginWrite(state, implicit) != 0) {
+    if (!store.ownsTransaction(state) && co_await beginWrite(state, implicit) != 0) {
         co_return;
     }
     std::int64_t recno = 0;
-    if (co_await endWrite(state, implicit, store.insertRow(state->buffer, recno)) != 0) {
+    int code = store.insertRow(state->buffer, recno);
+    if (implicit) {
+        code = co_await endWrite(state, code);
+    }
+    if (code != 0) {
         co_return;
     }
     state->wrote(recno);
@@ -236,7 +238,7 @@ QCoro::Task<> ReminderFile::put() {
         co_return;
     }
     bool implicit = false;
-    if (co_await beginWrite(state, implicit) != 0) {
+    if (!store.ownsTransaction(state) && co_await beginWrite(state, implicit) != 0) {
         co_return;
     }
     CurrentRecord& current = state->current;
@@ -250,7 +252,9 @@ QCoro::Task<> ReminderFile::put() {
                          current.writeCount == store.writeCount();
     int code = 0;
     if (certain && (!watching || watch.image == current.stored)) {
-        code = store.updateRow(current.recno, state->buffer, current.stored);
+        if (!(state->buffer == current.stored)) {
+            code = store.updateRow(current.recno, state->buffer, current.stored);
+        }
     } else {
         // Compare and write under the write lock, so no other station writes in between.
         int rc = SQLITE_OK;
@@ -267,7 +271,10 @@ QCoro::Task<> ReminderFile::put() {
             code = store.updateRow(current.recno, state->buffer, stored->record);
         }
     }
-    if (co_await endWrite(state, implicit, code) != 0) {
+    if (implicit) {
+        code = co_await endWrite(state, code);
+    }
+    if (code != 0) {
         co_return;
     }
     state->wrote(current.recno);
@@ -288,7 +295,7 @@ QCoro::Task<> ReminderFile::remove() {
         co_return;
     }
     bool implicit = false;
-    if (co_await beginWrite(state, implicit) != 0) {
+    if (!store.ownsTransaction(state) && co_await beginWrite(state, implicit) != 0) {
         co_return;
     }
     bool found = false;
@@ -297,7 +304,10 @@ QCoro::Task<> ReminderFile::remove() {
         code = int(runtime::ErrorCode::NoRecord);
         runtime::setError(code);
     }
-    if (co_await endWrite(state, implicit, code) != 0) {
+    if (implicit) {
+        code = co_await endWrite(state, code);
+    }
+    if (code != 0) {
         co_return;
     }
     state->current.recno = 0;

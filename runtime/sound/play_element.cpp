@@ -59,7 +59,7 @@ void PlayElement::check() {
     const bool failed = sink_->state() == QAudio::StoppedState && sink_->error() != QAudio::NoError;
     // IdleState comes when the last byte went to the server, a tenth of a second or more
     // before it is heard: the element lasts until the played position reaches the end.
-    const bool played = file_->atEnd() && sink_->processedUSecs() >= file_->durationUsecs();
+    const bool played = file_->allRead() && sink_->processedUSecs() >= file_->durationUsecs();
     const bool overdue = clock_.elapsed() > file_->durationUsecs() / 1000 + GraceMs;
     if (failed || played || overdue) {
         finish();

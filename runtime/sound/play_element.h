@@ -3,6 +3,10 @@
 // the default sound output in the background and is done once the last frame has been
 // played (not merely handed to the server), when the server goes away, or at the
 // latest a few seconds after the sound's own length.
+//
+// Its sink never learns that the file has come to its end (WaveFileDevice::atEnd): Qt
+// 6.4's PulseAudio sink would then leave a request with the server that calls back into
+// the sink after it has been deleted.
 
 #include "runtime/sound/audio_stream.h"
 #include "runtime/sound/mci_error.h"

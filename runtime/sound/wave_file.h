@@ -36,6 +36,16 @@ public:
     qint64 size() const override;
     bool seek(qint64 pos) override;
 
+    // Whether every frame has been read (by the sink that plays the file).
+    bool allRead() const { return pos() >= size(); }
+    // Never true. Qt 6.4's PulseAudio sink asks it from the sound server's own thread
+    // when its stream runs dry, and at the end asks the server to drain the stream with
+    // a callback to the sink itself; a sink deleted before that reply comes (a sound that
+    // ends or is stopped while the machine is busy) is then used after it is gone, and
+    // the program crashes. Without it the server still plays out all it was given; the
+    // play element watches the played position instead (play_element.h).
+    bool atEnd() const override { return false; }
+
 protected:
     qint64 readData(char* data, qint64 maxSize) override;
     qint64 writeData(const char*, qint64) override { return -1; }

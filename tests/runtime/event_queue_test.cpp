@@ -101,8 +101,14 @@ TEST(EventQueue, CloseWindowEndsTheLoopUnlessTheProcedureKeepsTheWindow) {
 TEST(EventQueue, TimerEventsDoNotPileUpWhileTheProcedureIsBusy) {
     runtime::Thread thread(1, runtime::DefaultThreadStack);
     runtime::Window window(smallWindow(1), thread); // a timer every 10 ms
+    // Nobody takes events meanwhile, for as long as a timer of the same period takes to
+    // fire ten times.
+    int periods = 0;
+    QTimer beside;
+    QObject::connect(&beside, &QTimer::timeout, [&] { ++periods; });
+    beside.start(10);
     window.display();
-    vocalert::testing::spinFor(200); // nobody takes events meanwhile
+    ASSERT_TRUE(spinUntil([&] { return periods >= 10; }));
     int timers = 0;
     auto drain = [](runtime::Window& w, int& n) -> QCoro::Task<> {
         w.post(EventKind::CloseWindow);
@@ -180,11 +186,23 @@ QCoro::Task<> countTimers(runtime::Thread& thread, int& ticks) {
 } // namespace
 
 TEST(CooperativeThreads, TwoEventLoopsRunOnWhileAThirdThreadWaitsInAMessageBox) {
-    vocalert::testing::ScriptedBoxes boxes;
-    boxes.setDelayMs(1000); // the box stays open for a second
     int first = 0;
     int second = 0;
     int answer = 0;
+    // The box stays open until both loops have taken three timer events meanwhile.
+    int firstAtOpen = -1;
+    int secondAtOpen = -1;
+    runtime::setMessageBoxResponder([&](runtime::MessageBoxRequest) -> QCoro::Task<int> {
+        firstAtOpen = first;
+        secondAtOpen = second;
+        while (first < firstAtOpen + 3 || second < secondAtOpen + 3) {
+            QTimer timer;
+            timer.setSingleShot(true);
+            timer.start(10);
+            co_await timer;
+        }
+        co_return runtime::ButtonNo;
+    });
     runtime::startThread([&first](runtime::Thread& t) { return countTimers(t, first); });
     runtime::startThread([&second](runtime::Thread& t) { return countTimers(t, second); });
     runtime::startThread([&answer](runtime::Thread&) -> QCoro::Task<> {
@@ -194,11 +212,10 @@ TEST(CooperativeThreads, TwoEventLoopsRunOnWhileAThirdThreadWaitsInAMessageBox) 
     });
     EXPECT_EQ(runtime::runningThreads(), 3) << "counted from the start, before they run";
     ASSERT_TRUE(spinUntil([] { return runtime::openMessageBoxes() == 1; }));
-    ASSERT_TRUE(spinUntil([&] { return answer != 0; }, 5000));
+    // It is answered only once both loops went on while it waited.
+    ASSERT_TRUE(spinUntil([&] { return answer != 0; }));
+    runtime::setMessageBoxResponder({});
     EXPECT_EQ(answer, runtime::ButtonNo);
-    // Both loops went on while the box waited: about 20 ticks each in that second.
-    EXPECT_GE(first, 10);
-    EXPECT_GE(second, 10);
     runTask(runtime::closeDownAll(5000));
     EXPECT_EQ(runtime::runningThreads(), 0);
     EXPECT_TRUE(runtime::openWindows().empty());

@@ -19,7 +19,6 @@
 #include <gtest/gtest.h>
 
 using namespace vocalert;
-using vocalert::testing::spinFor;
 using vocalert::testing::spinUntil;
 
 namespace {
@@ -60,6 +59,10 @@ protected:
 
     QAction* action(const char* label) const {
         return frame->findChild<QAction*>(QString::fromLatin1(label));
+    }
+    // Main has shown its frame and runs its event loop.
+    void waitForTheFrame() {
+        ASSERT_TRUE(spinUntil([] { return runtime::openWindows().front()->isShown(); }));
     }
     QString zone(int n) const {
         auto* label = frame->findChild<QLabel*>(QStringLiteral("zone%1").arg(n));
@@ -147,7 +150,7 @@ TEST_F(MainFrame, ClockZonesAreEmptyUntilTheFirstTickThenFollowTheClockEverySeco
 }
 
 TEST_F(MainFrame, BrowseItemAndToolbarButtonEachStartAReminderListHelpStartsTheViewer) {
-    spinFor(50);
+    waitForTheFrame();
     action("?WINDOWBROWSEREMINDERLIST")->trigger();
     action("?WINDOWBROWSEREMINDERLIST")->trigger();
     frame->findChild<QToolButton*>(QStringLiteral("?BUTTON1"))->click();
@@ -159,7 +162,7 @@ TEST_F(MainFrame, BrowseItemAndToolbarButtonEachStartAReminderListHelpStartsTheV
 }
 
 TEST_F(MainFrame, ExitEndsMainAndSavesTheFramePosition) {
-    spinFor(50);
+    waitForTheFrame();
     action("?EXIT")->trigger();
     ASSERT_TRUE(spinUntil([&] { return ended; }));
     EXPECT_TRUE(runtime::openWindows().empty());
@@ -172,7 +175,7 @@ TEST_F(MainFrame, ExitEndsMainAndSavesTheFramePosition) {
 }
 
 TEST_F(MainFrame, WindowMenuTilesCascadesAndListsTheDocumentWindows) {
-    spinFor(50);
+    waitForTheFrame();
     runtime::WindowDescription d;
     d.kind = runtime::WindowKind::Document;
     d.at = runtime::Rect{-1, -1, 120, 60};
@@ -184,13 +187,13 @@ TEST_F(MainFrame, WindowMenuTilesCascadesAndListsTheDocumentWindows) {
     runtime::Window second(d, owner);
     first.display();
     second.display();
-    spinFor(50);
+    ASSERT_TRUE(
+        spinUntil([&] { return first.widget()->isVisible() && second.widget()->isVisible(); }));
 
+    // Arranging the windows is done by the time the menu item returns.
     action("?CASCADE")->trigger();
-    spinFor(20);
     EXPECT_NE(first.widget()->geometry().topLeft(), second.widget()->geometry().topLeft());
     action("?TILE")->trigger();
-    spinFor(20);
     EXPECT_FALSE(first.widget()->geometry().intersects(second.widget()->geometry()));
 
     auto* windowMenu = qobject_cast<QMenu*>(action("?TILE")->parent());
@@ -318,7 +321,9 @@ TEST_F(MainFrame, ClosingTheFrameEndsEveryOtherWindowFirstWithACloseDownEvent) {
         window.close();
         listEnded = true;
     });
-    spinFor(50);
+    ASSERT_TRUE(spinUntil([] {
+        return runtime::openWindows().size() == 2 && runtime::openWindows().back()->isShown();
+    }));
     action("?EXIT")->trigger();
     ASSERT_TRUE(spinUntil([&] { return ended; }));
     EXPECT_TRUE(listEnded);

@@ -63,9 +63,11 @@ QPoint at(const Window& w, int xDu, int yDu) {
     return {w.duToPixelsX(xDu), w.duToPixelsY(yDu)};
 }
 
+// Moves the pointer and lets the procedure take what the move raised.
 void movePointer(Window& w, QPoint where) {
     QTest::mouseMove(w.widget(), where);
-    spinFor(30);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
 }
 
 class SplashAboutTest : public ::testing::Test {

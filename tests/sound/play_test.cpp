@@ -38,15 +38,14 @@ TEST_F(PlayTest, ReturnsAtOnceAndTheWholeSoundArrives) {
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(send(session, QStringLiteral("play REM00001.WAV")), Ok);
-    const qint64 returnedAfter = clock.elapsed();
-    EXPECT_LT(returnedAfter, 1000) << "the call waited for the sound";
-    EXPECT_EQ(session.playingCount(), 1);
+    // Returned while the sound still plays: the call did not wait for it.
+    EXPECT_EQ(session.playingCount(), 1) << "the call waited for the sound";
 
-    ASSERT_TRUE(spinUntil([&] { return session.playingCount() == 0; }, 10000));
+    ASSERT_TRUE(spinUntil([&] { return session.playingCount() == 0; }));
     // The element is released only once the end has been played, not when the last
     // bytes went to the server (that comes about 100 ms earlier and cuts the end).
     EXPECT_GE(clock.elapsed(), 1480);
-    spinFor(300);
+    ASSERT_TRUE(capture.waitForMore(0.3)); // the end of the sound, through the monitor
     const std::vector<double> heard = capture.stop();
     // 50 ms blocks: a whole 1.5 s tone covers 30 or 31 of them.
     EXPECT_GE(secondsWithTone(heard, 700), 1.45);
@@ -61,8 +60,8 @@ TEST_F(PlayTest, TwoSoundsPlayAtOnce) {
     EXPECT_EQ(send(session, QStringLiteral("play low.wav")), Ok);
     EXPECT_EQ(send(session, QStringLiteral("PLAY high.wav")), Ok);
     EXPECT_EQ(session.playingCount(), 2);
-    ASSERT_TRUE(spinUntil([&] { return session.playingCount() == 0; }, 10000));
-    spinFor(300);
+    ASSERT_TRUE(spinUntil([&] { return session.playingCount() == 0; }));
+    ASSERT_TRUE(capture.waitForMore(0.3));
     const std::vector<double> heard = capture.stop();
     EXPECT_GT(secondsWithTone(heard, 500), 1.3);
     EXPECT_GT(secondsWithTone(heard, 1300), 1.3);
@@ -72,10 +71,12 @@ TEST_F(PlayTest, TwoSoundsPlayAtOnce) {
 TEST_F(PlayTest, CloseAllStopsAPlayingSound) {
     writeTone(folder.file(QStringLiteral("long.wav")), {.hz = 900, .seconds = 4});
     EXPECT_EQ(send(session, QStringLiteral("play long.wav")), Ok);
-    spinFor(800);
+    // Once the sound is heard, half a second of it.
+    ASSERT_TRUE(spinUntil([&] { return secondsWithTone(capture.heard(), 900) >= 0.5; }))
+        << "the sound never arrived";
     EXPECT_EQ(send(session, QStringLiteral("close all")), Ok);
     EXPECT_EQ(session.playingCount(), 0);
-    spinFor(1000);
+    ASSERT_TRUE(capture.waitForMore(1.0)); // what follows the stop
     const std::vector<double> heard = capture.stop();
     const double played = secondsWithTone(heard, 900);
     EXPECT_GT(played, 0.4) << "the sound never arrived";

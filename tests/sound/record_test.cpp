@@ -44,16 +44,22 @@ TEST_F(RecordTest, ThreeSecondsOfWhatTheMicrophoneHears) {
     ASSERT_EQ(send(session, QStringLiteral("record newsound to  10000")), Ok);
     MicrophoneFeed feed;
     ASSERT_TRUE(feed.start(folder.file(QStringLiteral("fed.wav"))));
-    spinFor(3000);
+    // Three seconds of sound recorded, however long a busy machine takes to hand them over.
+    QString length;
+    ASSERT_TRUE(spinUntil([&] {
+        return send(session, QStringLiteral("status newsound length"), &length) == Ok &&
+               length.toInt() >= 3000;
+    }));
     EXPECT_EQ(send(session, QStringLiteral("stop newsound")), Ok);
     EXPECT_EQ(send(session, QStringLiteral("save newsound REM00042.WAV")), Ok);
     EXPECT_EQ(send(session, QStringLiteral("close newsound")), Ok);
 
     const WaveContents recorded = readWave(folder.file(QStringLiteral("REM00042.WAV")));
     expectRecordingFormat(recorded);
-    // About three seconds: the server hands sound over in blocks, later on a busy machine.
-    EXPECT_GT(recorded.seconds(), 2.4);
-    EXPECT_LT(recorded.seconds(), 3.3);
+    // What was recorded up to the stop (sound arrives in blocks), not the ten seconds of
+    // the limit.
+    EXPECT_GE(recorded.seconds(), 3.0);
+    EXPECT_LT(recorded.seconds(), 6.0);
     EXPECT_GT(rms(recorded.samples), 0.1) << "the recording is silent";
     // The feed starts a little after the recording; the sweep must be found in it,
     // sample for sample, at some delay below one second.
@@ -65,13 +71,11 @@ TEST_F(RecordTest, StopsByItselfAtTheLimit) {
     openRecorder();
     ASSERT_EQ(send(session, QStringLiteral("record newsound to  1500")), Ok);
     QString mode;
-    ASSERT_TRUE(spinUntil(
-        [&] {
-            return send(session, QStringLiteral("status newsound mode"), &mode) == Ok &&
-                   mode == u"stopped";
-        },
-        5000))
-        << "still " << qPrintable(mode);
+    ASSERT_TRUE(spinUntil([&] {
+        return send(session, QStringLiteral("status newsound mode"), &mode) == Ok &&
+               mode == u"stopped";
+    })) << "still "
+        << qPrintable(mode);
     spinFor(500); // nothing more may arrive after the limit
     EXPECT_EQ(send(session, QStringLiteral("stop newsound")), Ok);
     EXPECT_EQ(send(session, QStringLiteral("save newsound limit.wav")), Ok);
@@ -90,7 +94,11 @@ TEST_F(RecordTest, ClosingDropsARunningRecordingAndLeavesTheFileAlone) {
     }();
     openRecorder();
     ASSERT_EQ(send(session, QStringLiteral("record newsound to  10000")), Ok);
-    spinFor(300);
+    QString length;
+    ASSERT_TRUE(spinUntil([&] {
+        return send(session, QStringLiteral("status newsound length"), &length) == Ok &&
+               length.toInt() > 0;
+    })); // something recorded, dropped with the device
     EXPECT_EQ(send(session, QStringLiteral("close all")), Ok);
     EXPECT_EQ(send(session, QStringLiteral("save newsound REM00007.WAV")),
               mciErrorNumber(MciError::NoSuchAlias));

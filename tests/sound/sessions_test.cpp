@@ -46,11 +46,13 @@ TEST_F(SessionsTest, CloseAllLeavesAnotherFormsRecording) {
     EXPECT_EQ(send(second, QStringLiteral("close all")), Ok);
     EXPECT_EQ(mode(second), u"closed");
     EXPECT_EQ(mode(first), u"recording");
-    spinFor(300);
-    EXPECT_EQ(send(first, QStringLiteral("stop newsound")), Ok);
+    // The first form's recording goes on growing.
     QString length;
-    EXPECT_EQ(send(first, QStringLiteral("status newsound length"), &length), Ok);
-    EXPECT_GT(length.toInt(), 100) << "the first form's recording was dropped";
+    EXPECT_TRUE(spinUntil([&] {
+        return send(first, QStringLiteral("status newsound length"), &length) == Ok &&
+               length.toInt() > 100;
+    })) << "the first form's recording was dropped";
+    EXPECT_EQ(send(first, QStringLiteral("stop newsound")), Ok);
 }
 
 TEST_F(SessionsTest, CloseAllStopsReminderSoundsButNotAnotherFormsSound) {

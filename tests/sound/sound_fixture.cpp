@@ -171,16 +171,25 @@ bool SpeakerCapture::start() {
     return spinUntil([this] { return bytes_.size() > 0; }, 3000);
 }
 
-std::vector<double> SpeakerCapture::stop() {
-    bytes_ += parec_.readAllStandardOutput();
-    parec_.kill();
-    parec_.waitForFinished(2000);
+bool SpeakerCapture::waitForMore(double seconds) {
+    const qsizetype target = bytes_.size() + qsizetype(seconds * CaptureRate) * 2;
+    return spinUntil([&] { return bytes_.size() >= target; });
+}
+
+std::vector<double> SpeakerCapture::heard() const {
     std::vector<double> samples(bytes_.size() / 2);
     const auto* raw = reinterpret_cast<const qint16*>(bytes_.constData());
     for (size_t i = 0; i < samples.size(); ++i) {
         samples[i] = raw[i] / 32768.0;
     }
     return samples;
+}
+
+std::vector<double> SpeakerCapture::stop() {
+    bytes_ += parec_.readAllStandardOutput();
+    parec_.kill();
+    parec_.waitForFinished(2000);
+    return heard();
 }
 
 MicrophoneFeed::~MicrophoneFeed() {

@@ -63,6 +63,11 @@ public:
     ~SpeakerCapture();
     // Starts parec and waits until its data flows; false when it does not.
     bool start();
+    // Waits until `seconds` more of the speaker's sound than it holds now have arrived
+    // (however long a busy machine takes to deliver them); false when they do not come.
+    bool waitForMore(double seconds);
+    // What has arrived so far, without stopping.
+    std::vector<double> heard() const;
     std::vector<double> stop();
 
 private:

@@ -489,7 +489,7 @@ TEST_F(FileOps, ReadsLetGoOfTheFileWhenTheProgramReturnsToItsEventLoop) {
     view.openAtStart(ReminderKey::Key2);
     view.next(); // the view's read stays open while reads follow
     OtherConnection other;
-    spinFor(20);
+    QCoreApplication::processEvents(); // back in the event loop between two events
     // Another station's commit needs every reader gone.
     EXPECT_EQ(other.exec("INSERT INTO reminder (wordid, word, word_key, wavefile, repeat, "
                          "repeatnum, mirroredrepeatnum, date, mirroreddate, time, mirroredtime, "

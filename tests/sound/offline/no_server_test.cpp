@@ -8,8 +8,6 @@
 #include "runtime/sound/wave_file.h"
 #include "tests/support/scratch_folder.h"
 
-#include <QElapsedTimer>
-
 #include <gtest/gtest.h>
 
 using namespace vocalert::runtime;
@@ -38,16 +36,14 @@ protected:
 };
 
 TEST_F(NoServerTest, OpenRecordAndPlayFailAtOnce) {
-    QElapsedTimer clock;
-    clock.start();
     EXPECT_EQ(send("open new type waveaudio alias newsound buffer 6"),
               number(MciError::NoRecordingDevice));
     // The element was never opened, so recording has nothing to record with.
     EXPECT_EQ(send("record newsound to  10000"), number(MciError::NoSuchAlias));
     EXPECT_EQ(send("play REM00001.WAV"), number(MciError::NoPlaybackDevice));
     EXPECT_EQ(session.playingCount(), 0);
-    // Not a timing goal: a hang on a missing server would show up here as minutes.
-    EXPECT_LT(clock.elapsed(), 5000);
+    // A hang on a missing server would not come back at all: the test's time limit
+    // catches that, with no bound on how quickly a busy machine answers.
 }
 
 TEST_F(NoServerTest, TheFormsSequenceReportsEveryStepAndGoesOn) {

@@ -61,7 +61,8 @@ TEST_F(WaveFileTest, SixteenBitStereoReadsBackAsWritten) {
     EXPECT_EQ(device.frames(), 1000);
     EXPECT_EQ(device.durationUsecs(), 1000 * 1000000LL / 22050);
     EXPECT_EQ(device.readAll(), samples);
-    EXPECT_TRUE(device.atEnd());
+    EXPECT_TRUE(device.allRead());
+    EXPECT_FALSE(device.atEnd()); // what the sink is never told (wave_file.h)
 }
 
 TEST_F(WaveFileTest, EightBitFileReadsAsSixteenBit) {
