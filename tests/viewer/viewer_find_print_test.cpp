@@ -41,7 +41,8 @@ protected:
         view->button(FieldAsciiSearch)->click();
         ASSERT_TRUE(spinUntil([] { return windowLabelled(FindLabel) != nullptr; }));
         Window* findWindow = windowLabelled(FindLabel);
-        spinFor(30); // the window-opened event empties the text first
+        // The window-opened event empties the text, then gives the entry the focus.
+        ASSERT_TRUE(spinUntil([&] { return findWindow->focusedField() == FieldSearchString; }));
         fill(*findWindow);
         findWindow->button(closeWith)->click();
         ASSERT_TRUE(spinUntil([] { return windowLabelled(FindLabel) == nullptr; }));
