@@ -1,4 +1,5 @@
 #include "tests/editor/form_fixture.h"
+#include "tests/support/stored_reminder.h"
 
 #include "editor/reminder_update_form.h"
 #include "runtime/clock.h"
@@ -98,15 +99,7 @@ void FormTest::addReminder(const TestReminder& reminder) {
 }
 
 std::optional<store::ReminderRecord> FormTest::stored(std::uint32_t id) {
-    store::ReminderFile file(checker);
-    file.clear();
-    file.record().wordId = id;
-    file.setAtBuffer(store::ReminderKey::Key1);
-    file.next();
-    if (runtime::errorCode() != 0 || file.record().wordId != id) {
-        return std::nullopt;
-    }
-    return file.record();
+    return testing::storedReminder(checker, id);
 }
 
 std::vector<std::uint32_t> FormTest::storedIds() {

@@ -1,4 +1,5 @@
 #include "tests/scan/scan_fixture.h"
+#include "tests/support/stored_reminder.h"
 
 #include "runtime/clock.h"
 #include "runtime/date_time.h"
@@ -98,15 +99,7 @@ void ScanTest::add(const ReminderSpec& spec) {
 }
 
 std::optional<store::ReminderRecord> ScanTest::stored(std::uint32_t id) {
-    store::ReminderFile file(reader);
-    file.clear();
-    file.record().wordId = id;
-    file.setAtBuffer(store::ReminderKey::Key1);
-    file.next();
-    if (runtime::errorCode() != 0 || file.record().wordId != id) {
-        return std::nullopt;
-    }
-    return file.record();
+    return testing::storedReminder(reader, id);
 }
 
 int ScanTest::reminderCount() {

@@ -1,0 +1,20 @@
+#include "tests/support/stored_reminder.h"
+
+#include "runtime/error_state.h"
+#include "store/reminder_file.h"
+
+namespace vocalert::testing {
+
+std::optional<store::ReminderRecord> storedReminder(runtime::Thread& reader, std::uint32_t id) {
+    store::ReminderFile file(reader);
+    file.clear();
+    file.record().wordId = id;
+    file.setAtBuffer(store::ReminderKey::Key1);
+    file.next();
+    if (runtime::errorCode() != 0 || file.record().wordId != id) {
+        return std::nullopt;
+    }
+    return file.record();
+}
+
+} // namespace vocalert::testing
