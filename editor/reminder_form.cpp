@@ -36,7 +36,8 @@ QString ReminderForm::waveFile() const {
 }
 
 QCoro::Task<> ReminderForm::run() {
-    if (co_await open()) {
+    const bool opened = co_await open();
+    if (opened) {
         while (auto event = co_await window_->accept()) {
             co_await handle(*event);
         }
@@ -55,8 +56,11 @@ QCoro::Task<bool> ReminderForm::open() {
         co_return false;
     }
 
-    if (is(Request::Change) && co_await waveFileUsable()) {
-        oldRecording_.take(waveFile());
+    if (is(Request::Change)) {
+        const bool usable = co_await waveFileUsable();
+        if (usable) {
+            oldRecording_.take(waveFile());
+        }
     }
     savedRecord_ = file_.record();
 
@@ -286,7 +290,8 @@ QCoro::Task<> ReminderForm::exitSequence() {
 QCoro::Task<> ReminderForm::waveFileFollowUp() {
     const bool completed = proc_.pendingResponse == Response::Completed;
     if (is(Request::Delete) && completed) {
-        if (co_await waveFileUsable()) {
+        const bool usable = co_await waveFileUsable();
+        if (usable) {
             runtime::removeFile(waveFile());
         }
     } else if (is(Request::Change) && !completed) {

@@ -69,8 +69,11 @@ QCoro::Task<> ReminderForm::saveGuarded(bool deleting) {
         int result = 0;
         {
             runtime::WaitCursor waiting;
-            result = deleting ? co_await store::GuardedDeleteReminder(thread_)
-                              : co_await store::GuardedUpdateReminder(thread_);
+            if (deleting) {
+                result = co_await store::GuardedDeleteReminder(thread_);
+            } else {
+                result = co_await store::GuardedUpdateReminder(thread_);
+            }
         }
         if (result == 0) {
             proc_.pendingResponse = Response::Completed;

@@ -121,8 +121,8 @@ QCoro::Task<> DueReminderScan::scanMinute(WallMinute minute, Boxes& boxes) {
         }
         const store::ReminderRecord before = file.record();
         // A reminder armed again with the very values it had needs no write.
-        if (co_await playIfDue(file, minute, boxes) && !(file.record() == before) &&
-            firstChanged.isNull()) {
+        const bool played = co_await playIfDue(file, minute, boxes);
+        if (played && !(file.record() == before) && firstChanged.isNull()) {
             firstChanged = storedWord(before);
         }
     }

@@ -234,7 +234,8 @@ QCoro::Task<> PageEngine::RebuildPage() {
         // Its key values changed (the minute scan moved its time, another station changed
         // it) and took it off this page: follow it while it exists. Once: a page read at
         // the reminder itself holds it.
-        if (co_await probeReminder(state_.highlightId)) {
+        const bool exists = co_await probeReminder(state_.highlightId);
+        if (exists) {
             page.clear();
             state_.rebuildMode = RebuildMode::AtCursor;
             co_await RebuildPage();
@@ -318,7 +319,8 @@ QCoro::Task<> PageEngine::LocateByKey() {
 }
 
 QCoro::Task<> PageEngine::LocateRecord() {
-    if (co_await probeReminder(record().wordId)) {
+    const bool exists = co_await probeReminder(record().wordId);
+    if (exists) {
         state_.page.clear();
         state_.rebuildMode = RebuildMode::AtCursor;
         co_await RebuildPage();

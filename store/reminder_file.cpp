@@ -211,8 +211,11 @@ QCoro::Task<> ReminderFile::add() {
     ReminderThreadState* const state = state_; // the handle may be a temporary
     ReminderStore& store = ReminderStore::instance();
     bool implicit = false;
-    if (!store.ownsTransaction(state) && co_await beginWrite(state, implicit) != 0) {
-        co_return;
+    if (!store.ownsTransaction(state)) {
+        const int begun = co_await beginWrite(state, implicit);
+        if (begun != 0) {
+            co_return;
+        }
     }
     std::int64_t recno = 0;
     int code = store.insertRow(state->buffer, recno);
@@ -238,8 +241,11 @@ QCoro::Task<> ReminderFile::put() {
         co_return;
     }
     bool implicit = false;
-    if (!store.ownsTransaction(state) && co_await beginWrite(state, implicit) != 0) {
-        co_return;
+    if (!store.ownsTransaction(state)) {
+        const int begun = co_await beginWrite(state, implicit);
+        if (begun != 0) {
+            co_return;
+        }
     }
     CurrentRecord& current = state->current;
     ChangeWatch& watch = state->watch;
@@ -295,8 +301,11 @@ QCoro::Task<> ReminderFile::remove() {
         co_return;
     }
     bool implicit = false;
-    if (!store.ownsTransaction(state) && co_await beginWrite(state, implicit) != 0) {
-        co_return;
+    if (!store.ownsTransaction(state)) {
+        const int begun = co_await beginWrite(state, implicit);
+        if (begun != 0) {
+            co_return;
+        }
     }
     bool found = false;
     int code = store.deleteRow(state->current.recno, found);

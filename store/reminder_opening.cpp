@@ -34,13 +34,15 @@ QCoro::Task<bool> OpenOrCreateFile() {
         co_return true;
     }
     if (code == int(ErrorCode::FileNotFound)) {
-        if (co_await retryWhileLocked([&] { return store.create(); }) != 0) {
+        const int created = co_await retryWhileLocked([&] { return store.create(); });
+        if (created != 0) {
             if (lockTaken()) {
                 co_return co_await lockOutlastedWait();
             }
             co_await ShowWarning(WarningFileCreationError, name); // ends the application
         }
-        if (co_await retryWhileLocked([&] { return store.open(); }) != 0) {
+        const int opened = co_await retryWhileLocked([&] { return store.open(); });
+        if (opened != 0) {
             if (lockTaken()) {
                 co_return co_await lockOutlastedWait();
             }
@@ -50,7 +52,8 @@ QCoro::Task<bool> OpenOrCreateFile() {
     }
     if (code == int(ErrorCode::InvalidKeyFile)) {
         co_await ShowWarning(WarningInvalidKey, name); // No ends the application
-        if (co_await retryWhileLocked([&] { return store.rebuildKeys(); }) != 0) {
+        const int rebuilt = co_await retryWhileLocked([&] { return store.rebuildKeys(); });
+        if (rebuilt != 0) {
             if (lockTaken()) {
                 co_return co_await lockOutlastedWait();
             }

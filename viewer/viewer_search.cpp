@@ -79,7 +79,8 @@ QCoro::Task<> Search(const QStringList& lines, SearchableList& list, SearchSetti
         if (up) {
             --lineIndex;
             if (lineIndex < 1) {
-                if (!co_await goOn(QStringLiteral("Up"))) {
+                const bool wrap = co_await goOn(QStringLiteral("Up"));
+                if (!wrap) {
                     break;
                 }
                 lineIndex = count;
@@ -87,7 +88,8 @@ QCoro::Task<> Search(const QStringList& lines, SearchableList& list, SearchSetti
         } else {
             ++lineIndex;
             if (lineIndex > count) {
-                if (!co_await goOn(QStringLiteral("Down"))) {
+                const bool wrap = co_await goOn(QStringLiteral("Down"));
+                if (!wrap) {
                     break;
                 }
                 lineIndex = 1;

@@ -67,8 +67,9 @@ QCoro::Task<int> write(int count) {
     std::uint32_t id = 0;
     for (const Sample& s : Samples) {
         const qint32 date = s.daysAhead < 0 ? 0 : runtime::dayNumber(today.addDays(s.daysAhead));
-        if (!co_await addOne(file, ++id, QString::fromUtf8(s.word), date,
-                             runtime::timeValue(s.time), s.repeats)) {
+        const bool added = co_await addOne(file, ++id, QString::fromUtf8(s.word), date,
+                                           runtime::timeValue(s.time), s.repeats);
+        if (!added) {
             file.rollback();
             co_return 1;
         }
@@ -77,9 +78,10 @@ QCoro::Task<int> write(int count) {
         ++id;
         const qint32 date = runtime::dayNumber(today.addDays(static_cast<int>(id % 60)));
         const qint32 time = runtime::timeValue(QTime(8 + id % 12, static_cast<int>(id % 60)));
-        if (!co_await addOne(
-                file, id, QStringLiteral("Generated reminder %1").arg(id, 6, 10, QLatin1Char('0')),
-                date, time, 1 + static_cast<int>(id % 3))) {
+        const bool added = co_await addOne(
+            file, id, QStringLiteral("Generated reminder %1").arg(id, 6, 10, QLatin1Char('0')),
+            date, time, 1 + static_cast<int>(id % 3));
+        if (!added) {
             file.rollback();
             co_return 1;
         }

@@ -1,0 +1,141 @@
+// The compiler fault behind the shape check, reduced: a coroutine that really suspends,
+// awaited by a coroutine whose body declares no variable. Each allowed shape must bring
+// the awaited value back; the forbidden shape (a co_await in an if condition) is what
+// GCC 12 miscompiles, and on that compiler the reduced case is expected to crash.
+//
+// The awaiting coroutines below use globals on purpose: a local variable in their body
+// hides the fault.
+#include <QCoreApplication>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <qcoro/qcorotask.h>
+#include <qcoro/qcorotimer.h>
+
+#include <chrono>
+#include <cstdlib>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+enum class Answer { Completed, Cancelled };
+
+// Suspends on a real timer before it answers, as a form waits for its user.
+QCoro::Task<Answer> answerLater() {
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(5ms);
+    co_await timer;
+    co_return Answer::Completed;
+}
+
+QCoro::Task<Answer> forwardAnswer() {
+    co_return co_await answerLater();
+}
+
+QCoro::Task<bool> moreTimes() {
+    static int left = 3;
+    co_await answerLater();
+    co_return left-- > 0;
+}
+
+int g_hits = 0;
+bool g_done = false;
+
+QCoro::Task<> boundToALocalFirst() {
+    const Answer answer = co_await answerLater();
+    if (answer == Answer::Completed) {
+        ++g_hits;
+    }
+    g_done = true;
+}
+
+Answer g_answer = Answer::Cancelled;
+
+QCoro::Task<> statementThenAssignment() {
+    co_await answerLater();
+    g_answer = co_await answerLater();
+    g_hits = g_answer == Answer::Completed ? 1 : 0;
+    g_done = true;
+}
+
+QCoro::Task<> returnedThrough() {
+    const Answer answer = co_await forwardAnswer();
+    g_hits = answer == Answer::Completed ? 1 : 0;
+    g_done = true;
+}
+
+QCoro::Task<> declarationConditionLoop() {
+    while (auto more = co_await moreTimes()) {
+        g_hits += more ? 1 : 0;
+    }
+    g_done = true;
+}
+
+// The forbidden shape.
+QCoro::Task<> awaitedInsideTheCondition() {
+    if (co_await answerLater() == Answer::Completed) {
+        ++g_hits;
+    }
+    g_done = true;
+}
+
+void runToEnd(QCoro::Task<> (*coroutine)()) {
+    g_hits = 0;
+    g_done = false;
+    QCoro::Task<> task = coroutine();
+    QTimer deadline;
+    deadline.start(30s);
+    while (!g_done && deadline.isActive()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    }
+}
+
+struct ShapeRun {
+    const char* name;
+    QCoro::Task<> (*coroutine)();
+    int hits;
+};
+
+class AllowedCoAwaitShape : public testing::TestWithParam<ShapeRun> {};
+
+TEST_P(AllowedCoAwaitShape, BringsTheAwaitedValueBackAfterASuspension) {
+    runToEnd(GetParam().coroutine);
+    ASSERT_TRUE(g_done);
+    EXPECT_EQ(g_hits, GetParam().hits);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, AllowedCoAwaitShape,
+                         testing::Values(ShapeRun{"BoundToALocal", boundToALocalFirst, 1},
+                                         ShapeRun{"Assignment", statementThenAssignment, 1},
+                                         ShapeRun{"ReturnedThrough", returnedThrough, 1},
+                                         ShapeRun{"DeclarationLoop", declarationConditionLoop, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ < 13
+TEST(ForbiddenCoAwaitShape, CrashesUnderGcc12) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            runToEnd(awaitedInsideTheCondition);
+            std::exit(g_done && g_hits == 1 ? 0 : 3);
+        },
+        [](int status) { return !(WIFEXITED(status) && WEXITSTATUS(status) == 0); }, "")
+        << "The reduced case no longer fails: this compiler may compile a co_await in a "
+           "condition correctly, and the shape check could be relaxed for it.";
+}
+#else
+TEST(ForbiddenCoAwaitShape, WorksWithThisCompiler) {
+    runToEnd(awaitedInsideTheCondition);
+    ASSERT_TRUE(g_done);
+    EXPECT_EQ(g_hits, 1);
+}
+#endif
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
