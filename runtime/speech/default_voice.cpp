@@ -4,13 +4,22 @@ namespace vocalert::speech {
 
 namespace {
 
+// The voice that speaks `language` best, or empty.
 QString voiceOf(const std::vector<Voice>& voices, const QString& language) {
+    QString best;
+    int bestPriority = 0;
     for (const Voice& voice : voices) {
-        if (voice.languages.contains(language)) {
-            return voice.identifier;
+        const qsizetype at = voice.languages.indexOf(language);
+        if (at < 0) {
+            continue;
+        }
+        const int priority = at < voice.priorities.size() ? voice.priorities[at] : 0;
+        if (best.isEmpty() || priority < bestPriority) {
+            best = voice.identifier;
+            bestPriority = priority;
         }
     }
-    return {};
+    return best;
 }
 
 } // namespace

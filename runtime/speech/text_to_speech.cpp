@@ -49,6 +49,7 @@ std::vector<Voice> listVoices() {
         for (const char* at = v->languages; at && at[0] != 0 && at[1] != 0;
              at += 1 + std::strlen(at + 1) + 1) {
             voice.languages.push_back(QString::fromUtf8(at + 1).toLower());
+            voice.priorities.push_back(static_cast<unsigned char>(at[0]));
         }
         if (!voice.languages.isEmpty()) {
             voice.language = voice.languages.front();

@@ -43,6 +43,9 @@ struct Voice {
     QString language;      // its first language, "de", "en-gb"
     QString name;          // "German", "English (Great Britain)"
     QStringList languages; // every language it speaks, the first one first, in lower case
+    // How well it speaks each of them, in the same order: lower is better (the Caribbean
+    // English voice speaks "en" too, but less well than the British one).
+    QList<int> priorities;
 };
 
 // The installed voices, ordered by language. Empty when espeak-ng's data is missing.
