@@ -94,12 +94,21 @@ QString installedIdentifier(const QString& name) {
             return voice.identifier;
         }
     }
+    // A language: the voice that speaks it best ("en" is British English, not Caribbean).
+    QString best;
+    int bestPriority = 0;
     for (const Voice& voice : engine.voices) {
-        if (voice.languages.contains(name.toLower())) {
-            return voice.identifier;
+        const qsizetype at = voice.languages.indexOf(name.toLower());
+        if (at < 0) {
+            continue;
+        }
+        const int priority = voice.priorities.value(at);
+        if (best.isEmpty() || priority < bestPriority) {
+            best = voice.identifier;
+            bestPriority = priority;
         }
     }
-    return {};
+    return best;
 }
 
 SpeechError chooseVoice(const QString& name) {

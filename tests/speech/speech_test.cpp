@@ -81,6 +81,8 @@ TEST(Speech, TheGermanVoiceSpeaksGermanAndTheEnglishVoiceEnglish) {
     // The voice is also found by its language and by its name.
     EXPECT_NEAR(seconds(spoken(text, QStringLiteral("de"))), seconds(german), 0.3);
     EXPECT_NEAR(seconds(spoken(text, QStringLiteral("German"))), seconds(german), 0.3);
+    // A language means the voice that speaks it best: "en" is British English.
+    EXPECT_NEAR(seconds(spoken(text, QStringLiteral("en"))), seconds(english), 0.3);
 }
 
 struct MarkupRow {
