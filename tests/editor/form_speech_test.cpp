@@ -224,3 +224,17 @@ TEST_F(FormSpeech, WithoutAChoiceTheVoiceFollowsLang) {
     EXPECT_EQ(speechVoice(), QStringLiteral("gmw/en"));
     qputenv("LANG", lang);
 }
+
+TEST_F(FormSpeech, SaveWithAVoiceNotInstalledSaysSoAndStillSavesTheReminder) {
+    writeIni("[Speech]\nVoice=xx-nowhere\n");
+    open(Request::Insert);
+    enterText(FieldWord, QStringLiteral("Water the plants"));
+    click(FieldOk);
+    ASSERT_TRUE(formEnds());
+    EXPECT_EQ(response(), Response::Completed);
+    EXPECT_TRUE(stored(NewId));
+    EXPECT_EQ(boxes.lines(),
+              QStringList{QStringLiteral("Speech|The speech voice \"xx-nowhere\" is not installed. "
+                                         "Choose another voice with File > Speech Voice.")});
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("REM00006.WAV"))));
+}
