@@ -2,6 +2,7 @@
 // may run at once; each shows its own frame.
 #include "app/command_line.h"
 #include "app/window_system.h"
+#include "editor/speech_voice.h"
 #include "runtime/thread.h"
 #include "scheduler/browse_reminders.h"
 #include "shell/about_vocalert.h"
@@ -24,6 +25,7 @@ vocalert::shell::MainProcedures procedures() {
         return vocalert::scheduler::BrowseReminders(t);
     };
     table.vocalertHelp = vocalert::viewer::VocalertHelp;
+    table.speechVoice = vocalert::editor::SpeechVoice;
     return table;
 }
 

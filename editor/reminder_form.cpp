@@ -194,6 +194,10 @@ QCoro::Task<> ReminderForm::handle(const runtime::Event& event) {
             break;
         case FieldRecord:
             co_await recording_.recordPressed(waveFile(), is(Request::Delete));
+            updateSpeakButton();
+            break;
+        case FieldSpeak:
+            co_await speakPressed();
             break;
         case FieldPlay:
             co_await recording_.playPressed(waveFile());
@@ -228,12 +232,14 @@ QCoro::Task<> ReminderForm::handle(const runtime::Event& event) {
 void ReminderForm::enableRecordAndPlay(bool enabled) {
     window_->control(FieldRecord)->setEnabled(enabled);
     window_->control(FieldPlay)->setEnabled(enabled);
+    updateSpeakButton();
 }
 
 void ReminderForm::wordSelected() {
     // Enter must not press the default button (Save) while the text is typed.
     window_->setEnterActsAsTab(true);
     window_->control(FieldRecord)->setEnabled(!store::wordIsBlank(file_.record()));
+    updateSpeakButton();
 }
 
 void ReminderForm::wordAccepted(const runtime::Event& event) {

@@ -1,7 +1,8 @@
 #pragma once
 // One run of ReminderUpdateForm: opening, the event loop, the exit sequence, and the state
 // the form keeps while it runs. reminder_form.cpp holds the opening, the events and the
-// exit; reminder_form_save.cpp the save of each request.
+// exit; reminder_form_save.cpp the save of each request; reminder_form_speak.cpp the text
+// spoken into the wave file.
 
 #include "editor/old_recording.h"
 #include "editor/recording_controls.h"
@@ -54,6 +55,11 @@ private:
     QCoro::Task<> completed();
     QCoro::Task<> saveInsert();
     QCoro::Task<> saveGuarded(bool deleting);
+
+    // Speak: the text read out into the wave file (reminder_form_speak.cpp).
+    void updateSpeakButton();
+    QCoro::Task<> speakPressed();
+    QCoro::Task<> speakIfNothingRecorded();
 
     QCoro::Task<> exitSequence();
     QCoro::Task<> waveFileFollowUp();

@@ -41,6 +41,7 @@ QCoro::Task<> ReminderForm::saveInsert() {
     // The record was added when its identifier was reserved: saving it is a write.
     co_await file_.put();
     if (runtime::errorCode() == 0) {
+        co_await speakIfNothingRecorded();
         proc_.pendingResponse = Response::Completed;
         window_->post(EventKind::CloseWindow);
         co_return;

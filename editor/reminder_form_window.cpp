@@ -52,6 +52,21 @@ ControlDescription bottomButton(int field, QString label, QString caption, QStri
             .statusMessage = std::move(statusMessage)};
 }
 
+// Speak sits in the free corner above Cancel and Help, right of the check box: the row of
+// buttons along the bottom is full, and the designed controls keep their places.
+ControlDescription speakButton() {
+    return {.field = FieldSpeak,
+            .label = QStringLiteral("?SPEAK"),
+            .kind = ControlKind::Button,
+            .text = QStringLiteral("Spea&k"),
+            .at = {160, 89, 61, 20},
+            .icon = QStringLiteral("SPEAK.ICO"),
+            .tooltip = QStringLiteral("Press this button to have the reminder's text spoken "
+                                      "into its recording."),
+            .statusMessage = QStringLiteral("Speak the Text Button"),
+            .disabled = true};
+}
+
 } // namespace
 
 runtime::WindowDescription reminderUpdateFormDescription() {
@@ -181,6 +196,7 @@ runtime::WindowDescription reminderUpdateFormDescription() {
                              QStringLiteral("CANCEL.ICO"), 160,
                              QStringLiteral("Cancel Reminder Button"),
                              QStringLiteral("Press this button to cancel this reminder.")),
+                speakButton(),
             },
     };
 }

@@ -27,6 +27,9 @@ enum ReminderFormField : int {
     FieldPlay = 17,             // ?PLAY
     FieldOk = 18,               // ?OK, the window's default button
     FieldCancel = 19,           // ?CANCEL
+    // Beyond the form as designed: after the designed controls, so that their numbers and
+    // their order stay as they were.
+    FieldSpeak = 20, // ?SPEAK, the text read out into the wave file
 };
 
 inline const QString ReminderFormLabel = QStringLiteral("REMINDERUPDATEFORM$QUICKWINDOW");

@@ -44,6 +44,9 @@ runtime::WindowDescription mainFrameDescription() {
                          item(QStringLiteral("&Print Setup ..."), QStringLiteral("?PRINTSETUP"),
                               FieldPrintSetup, QStringLiteral("Setup printer"),
                               StdAction::PrintSetup),
+                         item(QStringLiteral("Speech &Voice..."), QStringLiteral("?SPEECHVOICE"),
+                              FieldSpeechVoice,
+                              QStringLiteral("Choose the voice that speaks reminder texts")),
                          {.separator = true},
                          item(QStringLiteral("E&xit"), QStringLiteral("?EXIT"), FieldExit,
                               QStringLiteral("Exit this application"), StdAction::Close),
@@ -135,6 +138,12 @@ QCoro::Task<> Main(runtime::Thread& thread, MainProcedures procedures) {
             case FieldHelpVocalert:
                 if (procedures.vocalertHelp) {
                     runtime::startThread(procedures.vocalertHelp);
+                }
+                main.resumeAfterCall();
+                break;
+            case FieldSpeechVoice:
+                if (procedures.speechVoice) {
+                    runtime::startThread(procedures.speechVoice);
                 }
                 main.resumeAfterCall();
                 break;

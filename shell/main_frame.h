@@ -12,6 +12,7 @@ struct MainProcedures {
     runtime::Procedure browseReminders; // started on a new thread (menu item -6, toolbar -12)
     runtime::Procedure vocalertHelp;    // started on a new thread (menu item -10)
     runtime::Procedure aboutVocalert;   // called directly (menu item -11)
+    runtime::Procedure speechVoice;     // started on a new thread (menu item -13)
 };
 
 // Field numbers of the frame's menu items and toolbar button.
@@ -28,6 +29,7 @@ enum MainField : int {
     FieldHelpVocalert = -10,
     FieldHelpAbout = -11,
     FieldScheduleButton = -12,
+    FieldSpeechVoice = -13,
 };
 
 // The description MAIN$APPFRAME.

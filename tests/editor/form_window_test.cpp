@@ -64,6 +64,10 @@ const ControlRow Controls[] = {
      "Save Reminder Button."},
     {FieldCancel, "?CANCEL", 160, 113, "Press this button to cancel this reminder.",
      "Cancel Reminder Button"},
+    // Beyond the design: the text spoken into the wave file, in the corner above Cancel.
+    {FieldSpeak, "?SPEAK", 160, 89,
+     "Press this button to have the reminder's text spoken into its recording.",
+     "Speak the Text Button"},
 };
 
 class FormWindow : public FormTest {};
@@ -97,6 +101,8 @@ TEST_F(FormWindow, EveryControlIsInItsPlaceWithItsTexts) {
     EXPECT_EQ(text(FieldCancel), QStringLiteral("Cancel"));
     EXPECT_FALSE(enabled(FieldRecord)) << "no text yet";
     EXPECT_FALSE(enabled(FieldPlay));
+    EXPECT_EQ(text(FieldSpeak), QStringLiteral("Spea&k"));
+    EXPECT_FALSE(enabled(FieldSpeak));
     const QFont help = window.control(FieldHelp)->widget()->font();
     EXPECT_EQ(help.pointSize(), 36);
     EXPECT_TRUE(help.bold());

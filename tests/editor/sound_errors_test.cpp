@@ -54,6 +54,8 @@ TEST_F(NoSoundDevice, EveryStepIsReportedInItsPlaceAndTheReminderIsStillSaved) {
                            QStringLiteral("5MCI Error"), QStringLiteral("6MCI Error"),
                            QStringLiteral("7MCI Error")}));
     EXPECT_EQ(text(FieldRecord), QStringLiteral("&Record"));
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("REM00001.WAV"))))
+        << "a recording that failed left a file";
 
     click(FieldPlay);
     ASSERT_TRUE(labelsReach(9));
@@ -66,7 +68,9 @@ TEST_F(NoSoundDevice, EveryStepIsReportedInItsPlaceAndTheReminderIsStillSaved) {
     EXPECT_EQ(word(*stored(1)), QStringLiteral("A machine without sound"));
     // Closing devices that never opened is no failure.
     EXPECT_EQ(labels().size(), 9) << labels().join(u',').toStdString();
-    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("REM00001.WAV"))));
+    // Nothing was recorded, so Save spoke the text into the wave file: the reminder has a
+    // sound all the same.
+    EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("REM00001.WAV"))));
 }
 
 struct ErrorSoundRow {

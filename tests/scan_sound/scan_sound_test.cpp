@@ -5,6 +5,8 @@
 #include "runtime/error_state.h"
 #include "runtime/sound/mci_send_string.h"
 #include "runtime/sound/mci_session.h"
+#include "runtime/sound/wave_file.h"
+#include "runtime/speech/text_to_speech.h"
 #include "scheduler/due_reminder_scan.h"
 #include "store/reminder_file.h"
 #include "tests/sound/sound_fixture.h"
@@ -38,6 +40,9 @@ protected:
     // A reminder due today at `minute`, its wave file a tone.
     void remindAt(const QDateTime& minute, const SineTone& tone) {
         writeTone(folder.file(QStringLiteral("REM00001.WAV")), tone);
+        addReminderAt(minute);
+    }
+    void addReminderAt(const QDateTime& minute) {
         store::ReminderFile file(thread);
         file.clear();
         file.record().wordId = 1;
@@ -77,6 +82,35 @@ TEST_F(ScanHeard, AReminderDueInTheComingMinuteIsHeardInThatMinute) {
     EXPECT_LT(runtime::clockNow(), minute.addSecs(60));
     const std::vector<double> heard = capture.stop();
     EXPECT_GE(secondsWithTone(heard, 880), 0.9);
+}
+
+TEST_F(ScanHeard, AReminderSpokenFromItsTextIsHeardInItsMinute) {
+    const QDateTime minute = QDateTime(QDate(2026, 6, 10), QTime(10, 15), Qt::LocalTime);
+    runtime::setTestClock(minute.addMSecs(-1500));
+    const speech::SpokenText spoken =
+        speech::speak(QStringLiteral("Feed the cat and water the plants"), QStringLiteral("en"));
+    ASSERT_EQ(spoken.error, speech::SpeechError::None);
+    const double length = double(spoken.samples.size()) / speech::SpokenSamplesPerSecond;
+    ASSERT_TRUE(runtime::writeWaveFile(folder.file(QStringLiteral("REM00001.WAV")),
+                                       runtime::WaveFormat{}, spoken.samples));
+    addReminderAt(minute);
+    tickAt(minute);
+    ASSERT_EQ(scan->lastReport().plays.size(), 1u);
+    EXPECT_EQ(scan->lastReport().plays[0].mciResult, 0u);
+    EXPECT_TRUE(boxes.shown().empty());
+    ASSERT_TRUE(capture.waitForMore(length + 0.5));
+    EXPECT_LT(runtime::clockNow(), minute.addSecs(60)) << "heard after its minute";
+    const std::vector<double> heard = capture.stop();
+    // Speech has pauses between words: most, not all, of its 50 ms blocks carry sound.
+    const std::size_t block = CaptureRate / 20;
+    int loud = 0;
+    for (std::size_t at = 0; at + block <= heard.size(); at += block) {
+        const std::vector<double> part(heard.begin() + long(at), heard.begin() + long(at + block));
+        loud += rms(part) > 0.02 ? 1 : 0;
+    }
+    EXPECT_GE(loud * 0.05, length * 0.5)
+        << "of " << length << " s spoken, " << loud * 0.05 << " s were heard";
+    EXPECT_GT(rms(heard), 0.02);
 }
 
 TEST_F(ScanHeard, AReminderStillPlayingWhenItsListWindowClosesPlaysToItsEnd) {

@@ -1,0 +1,31 @@
+#include "editor/speech_settings.h"
+
+#include "runtime/ini_file.h"
+#include "runtime/speech/text_to_speech.h"
+#include "shell/window_position.h"
+
+namespace vocalert::editor {
+
+QString speechVoice() {
+    const QString chosen =
+        runtime::readIniString(shell::IniFileName, SpeechSection, QStringLiteral("Voice"));
+    if (!chosen.isEmpty()) {
+        return chosen;
+    }
+    const QString fallback =
+        speech::defaultVoice(qEnvironmentVariable("LANG"), speech::installedVoices());
+    return fallback.isEmpty() ? QStringLiteral("en") : fallback;
+}
+
+bool setSpeechVoice(const QString& voice) {
+    return runtime::writeIniString(shell::IniFileName, SpeechSection, QStringLiteral("Voice"),
+                                   voice);
+}
+
+bool speakWhenNotRecorded() {
+    return runtime::readIniString(shell::IniFileName, SpeechSection,
+                                  QStringLiteral("SpeakWhenNotRecorded"))
+               .trimmed() != QLatin1String("0");
+}
+
+} // namespace vocalert::editor

@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# A user without a microphone, in a real X session with the test sound server: the list
+# window's Insert opens the form, the user types "Feed the cat", presses Spea&k and hears it,
+# then saves. The reminder's wave file is the spoken text in the recording format (8-bit mono
+# 11025 Hz) and was heard at the speaker's sink. Then File > Speech Voice... : another voice
+# is chosen, tried (heard too) and kept in VOXNOTE.INI.
+# Usage: speak_e2e.sh VOCALERT DATA_DIR   (PULSE_SERVER names the test sound server)
+# E2E_SHOTS=folder keeps the screenshots.
+set -euo pipefail
+app=$(realpath "$1")
+data=$(realpath "$2")
+server=$PULSE_SERVER
+source "$(dirname "$0")/x_session.sh"
+start_x_session
+export PULSE_SERVER=$server
+shots=${E2E_SHOTS:-$e2e_dir}
+mkdir -p "$shots"
+
+fail() { echo "FAILED: $*" >&2; shot "$shots/failed.png"; exit 1; }
+
+# listen FILE: records what reaches the speaker into FILE until stop_listening.
+listen() {
+  parecord -d spk.monitor --latency-msec=50 --rate=11025 --channels=1 --format=s16le \
+    --file-format=wav "$1" &
+  listener=$!
+  e2e_pids+=("$listener")
+  sleep 0.5
+}
+stop_listening() { kill -INT "$listener" 2>/dev/null || true; wait "$listener" 2>/dev/null || true; }
+# window_of NAME: the id of a visible window titled NAME; a window closing while it is looked
+# at (the form closes and opens again after Save) is passed over.
+window_of() {
+  local w=
+  for _ in $(seq 50); do
+    w=$( (xdotool search --onlyvisible --name "$1" 2>/dev/null || true) | head -n1)
+    [[ -n $w ]] && break
+    sleep 0.1
+  done
+  echo "$w"
+}
+rms_of() { sox "$1" -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}'; }
+
+work=$e2e_dir/work
+mkdir -p "$work"
+cp "$data/readme.txt" "$data/wrong.wav" "$work/"
+cd "$work"
+xdotool mousemove 1270 1010
+"$app" &
+pid=$!
+e2e_pids+=("$pid")
+leave_splash
+wait_windows Vocalert 1 || fail "no frame"
+frame=$(xdotool search --onlyvisible --name '^Vocalert$' | head -n1)
+xdotool windowmove --sync "$frame" 0 0
+xdotool windowsize --sync "$frame" 1100 800
+sleep 0.5
+
+for _ in 1 2 3 4 5; do
+  xdotool windowactivate --sync "$frame" 2>/dev/null || true
+  xdotool key --clearmodifiers alt+w
+  sleep 0.5
+  xdotool key --clearmodifiers Return
+  sleep 1.5
+  xdotool key --clearmodifiers alt+i
+  wait_windows 'Adding Reminder  \(New\)' 1 50 && break
+done
+wait_windows 'Adding Reminder  \(New\)' 1 || fail "Insert opened no form"
+form=$(window_of '^Adding Reminder  \(New\)$')
+xdotool windowactivate --sync "$form" 2>/dev/null || true
+sleep 0.5
+
+xdotool type --delay 60 "Feed the cat"
+xdotool key --clearmodifiers Tab
+sleep 0.5
+listen "$e2e_dir/heard-speak.wav"
+xdotool key --clearmodifiers alt+k
+sleep 0.5
+shot "$shots/form-spoken.png"
+sleep 2
+stop_listening
+[[ -f REM00001.WAV ]] || fail "Speak made no wave file"
+xdotool key --clearmodifiers alt+s
+
+wait_windows 'Adding Reminder  \(New\)' 1 || fail "the form did not open again after Save"
+sleep 1
+again=$(window_of '^Adding Reminder  \(New\)$')
+xdotool windowactivate --sync "$again" 2>/dev/null || true
+xdotool key --clearmodifiers alt+F4
+sleep 1.5
+shot "$shots/list-spoken.png"
+
+# File > Speech Voice...: one voice down the list, tried, kept.
+for _ in 1 2 3 4 5; do
+  xdotool windowactivate --sync "$frame" 2>/dev/null || true
+  xdotool key --clearmodifiers alt+f
+  sleep 0.5
+  xdotool key --clearmodifiers v
+  wait_windows 'Speech Voice' 1 30 && break
+  xdotool key --clearmodifiers Escape
+done
+wait_windows 'Speech Voice' 1 || fail "File > Speech Voice... opened no window"
+voices=$(window_of '^Speech Voice$')
+xdotool windowactivate --sync "$voices" 2>/dev/null || true
+sleep 0.5
+xdotool key --clearmodifiers Down
+sleep 0.3
+listen "$e2e_dir/heard-try.wav"
+xdotool key --clearmodifiers alt+t
+sleep 3
+stop_listening
+shot "$shots/speech-voice.png"
+xdotool key --clearmodifiers Return
+for _ in $(seq 50); do
+  [[ -z $(xdotool search --onlyvisible --name '^Speech Voice$' 2>/dev/null || true) ]] && break
+  sleep 0.1
+done
+
+menu_exit "$frame" "$pid"
+[[ $exit_status == 0 ]] || fail "Exit did not end the program with status 0 ($exit_status)"
+
+row=$(sqlite3 -separator ' ' REMINDER.sqlite "SELECT wordid, rtrim(CAST(word AS TEXT)), rtrim(CAST(wavefile AS TEXT)) FROM reminder")
+echo "saved: $row"
+[[ $row == "1 Feed the cat REM00001.WAV" ]] || fail "not the reminder typed: $row"
+soxi REM00001.WAV
+[[ $(soxi -r REM00001.WAV) == 11025 && $(soxi -c REM00001.WAV) == 1 && $(soxi -b REM00001.WAV) == 8 &&
+   $(soxi -e REM00001.WAV) == "Unsigned Integer PCM" ]] || fail "not 8-bit unsigned mono 11025 Hz"
+length=$(soxi -D REM00001.WAV)
+rms=$(rms_of REM00001.WAV)
+heard=$(rms_of "$e2e_dir/heard-speak.wav")
+tried=$(rms_of "$e2e_dir/heard-try.wav")
+echo "spoken: $length s, RMS $rms; heard at the sink: RMS $heard; the voice tried: RMS $tried"
+awk -v l="$length" 'BEGIN { exit !(l > 0.5 && l < 3) }' || fail "the spoken text lasts $length s"
+awk -v r="$rms" 'BEGIN { exit !(r > 0.05) }' || fail "the wave file is silent"
+awk -v r="$heard" 'BEGIN { exit !(r > 0.02) }' || fail "Speak was not heard at the speaker"
+awk -v r="$tried" 'BEGIN { exit !(r > 0.02) }' || fail "Try was not heard at the speaker"
+grep -A3 '^\[Speech\]' VOXNOTE.INI || fail "no [Speech] section in VOXNOTE.INI"
+voice=$(sed -n '/^\[Speech\]/,/^\[/ s/^Voice=//p' VOXNOTE.INI | tr -d '\r')
+[[ -n $voice && $voice != gmw/en ]] || fail "the voice chosen was not kept: '$voice'"
+echo "voice kept: $voice"
+echo "1 passed, 0 failed"
