@@ -114,7 +114,9 @@ QCoro::Task<int> popupMenu(Window& window, QString menuText, QPoint at) {
     QObject::connect(menu, &QObject::destroyed, qApp,
                      [outcome, thread] { finish(outcome, thread); });
     menu->popup(client->mapToGlobal(at));
-    co_await MenuClosed{outcome};
+    // A named awaiter: GCC 12 destroyed a temporary one holding the shared outcome twice.
+    MenuClosed closed{outcome};
+    co_await closed;
     if (menu) {
         menu->deleteLater();
     }

@@ -124,7 +124,8 @@ QCoro::Task<std::optional<Event>> Window::accept() {
         if (closed_) {
             co_return std::nullopt;
         }
-        co_await QueueAwaiter{this};
+        QueueAwaiter notEmpty{this}; // named: see runtime/popup_menu.cpp
+        co_await notEmpty;
     }
     current_ = queue_.front();
     queue_.pop_front();

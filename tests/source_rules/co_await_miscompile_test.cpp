@@ -1,7 +1,8 @@
 // The compiler fault behind the shape check, reduced: a coroutine that really suspends,
 // awaited by a coroutine whose body declares no variable. Each allowed shape must bring
 // the awaited value back; the forbidden shape (a co_await in an if condition) is what
-// GCC 12 miscompiles, and on that compiler the reduced case is expected to crash.
+// GCC 12 miscompiles, and on that compiler the reduced case is expected to crash. The
+// same compiler destroys an awaiter built in place with braces one time too many.
 //
 // The awaiting coroutines below use globals on purpose: a local variable in their body
 // hides the fault.
@@ -12,6 +13,7 @@
 #include <qcoro/qcorotimer.h>
 
 #include <chrono>
+#include <coroutine>
 #include <cstdlib>
 
 namespace {
@@ -129,6 +131,61 @@ TEST(ForbiddenCoAwaitShape, WorksWithThisCompiler) {
     runToEnd(awaitedInsideTheCondition);
     ASSERT_TRUE(g_done);
     EXPECT_EQ(g_hits, 1);
+}
+#endif
+
+// The second fault: an awaiter built in place with braces is destroyed one time too many.
+int g_made = 0;
+int g_destroyed = 0;
+
+struct Counted {
+    Counted() { ++g_made; }
+    Counted(const Counted&) { ++g_made; }
+    Counted(Counted&&) noexcept { ++g_made; }
+    Counted& operator=(const Counted&) = default;
+    ~Counted() { ++g_destroyed; }
+};
+
+struct LaterAwaiter { // an aggregate, as the runtime's awaiters are
+    Counted counted;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> handle) const {
+        QTimer::singleShot(5ms, [handle] { handle.resume(); });
+    }
+    void await_resume() const noexcept {}
+};
+
+QCoro::Task<> namedAwaiter() {
+    LaterAwaiter later{};
+    co_await later;
+    g_done = true;
+}
+
+QCoro::Task<> bracedAwaiter() {
+    co_await LaterAwaiter{};
+    g_done = true;
+}
+
+int destructionsTooMany(QCoro::Task<> (*coroutine)()) {
+    g_made = g_destroyed = 0;
+    runToEnd(coroutine);
+    EXPECT_TRUE(g_done);
+    return g_destroyed - g_made;
+}
+
+TEST(AwaiterLifetime, ANamedAwaiterIsDestroyedOnce) {
+    EXPECT_EQ(destructionsTooMany(namedAwaiter), 0);
+}
+
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ < 13
+TEST(AwaiterLifetime, ABracedAwaiterIsDestroyedTwiceUnderGcc12) {
+    EXPECT_EQ(destructionsTooMany(bracedAwaiter), 1)
+        << "The braced awaiter is no longer destroyed twice: this compiler may not need "
+           "awaiters to be named first.";
+}
+#else
+TEST(AwaiterLifetime, ABracedAwaiterIsDestroyedOnceWithThisCompiler) {
+    EXPECT_EQ(destructionsTooMany(bracedAwaiter), 0);
 }
 #endif
 

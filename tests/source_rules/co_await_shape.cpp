@@ -235,7 +235,14 @@ std::vector<ShapeFinding> findUnsafeCoAwaits(std::string_view source) {
         const std::string next = end < t.size() ? t[end].text : ";";
 
         std::string reason;
-        if (paren != std::string::npos) {
+        std::size_t k = i + 1;
+        while (k < t.size() && (isIdentifier(t[k].text) || t[k].text == "::")) {
+            ++k;
+        }
+        if (k > i + 1 && k < t.size() && t[k].text == "{") {
+            reason = "an awaiter built in place with braces (GCC 12 destroys it twice): "
+                     "give it a name first";
+        } else if (paren != std::string::npos) {
             // Within brackets only a declaration in a condition may await:
             // `while (auto event = co_await x)`.
             const bool declaration = inCondition && prev == "=" && i >= paren + 4 &&

@@ -9,6 +9,10 @@
 //     co_await x;                 T v = co_await x;        v = co_await x;
 //     co_return co_await x;       while (auto event = co_await window.accept()) { ... }
 //
+// GCC 12 also destroys an awaiter built in place with braces (`co_await Awaiter{this}`)
+// one time too many: whatever it holds (a shared_ptr) is released twice. Such an awaiter
+// is given a name first: `Awaiter ready{this}; co_await ready;`.
+//
 // Anything else — a co_await in a condition, or one whose result is combined with
 // something else (&&, ==, !, ?:, an argument) — is reported; bind the result to a local
 // first and test the local.

@@ -48,7 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"ComparedInInit", "const bool b = co_await f() == 3;", true},
         ShapeCase{"ComparedStatement", "co_await f() && g();", true},
         ShapeCase{"ReturnCompared", "co_return co_await f() == 1;", true},
+        ShapeCase{"BracedAwaiter", "co_await MenuClosed{outcome};", true},
+        ShapeCase{"QualifiedBracedAwaiter", "co_await detail::Ready{this};", true},
         // Allowed.
+        ShapeCase{"NamedAwaiter", "MenuClosed closed{outcome};\nco_await closed;", false},
         ShapeCase{"Statement", "co_await engine_->RebuildPage();", false},
         ShapeCase{"Declaration", "const Response response = co_await CallForm();", false},
         ShapeCase{"Assignment", "code = co_await endWrite(state, code);", false},
