@@ -1,5 +1,6 @@
 #include "runtime/window.h"
 
+#include "runtime/control_accessibility.h"
 #include "runtime/thread.h"
 #include "runtime/user_input.h"
 #include "runtime/window_host.h"
@@ -108,6 +109,7 @@ void Window::buildControls() {
             c->widget()->lower();
         }
     }
+    describeControls(controls_);
 }
 
 QCoro::Task<std::optional<Event>> Window::accept() {
