@@ -62,7 +62,8 @@ QCoro::Task<> BrowseProcedure::Change() {
         co_return;
     }
     proc_.activeRequest = Request::Change;
-    if (co_await CallForm() == Response::Completed) {
+    const Response response = co_await CallForm();
+    if (response == Response::Completed) {
         co_await engine_->LocateRecord(); // highlighted at its new place in the order
     } else {
         engine_->state().rebuildMode = RebuildMode::KeepPage;
@@ -76,7 +77,8 @@ QCoro::Task<> BrowseProcedure::Delete() {
         co_return;
     }
     proc_.activeRequest = Request::Delete;
-    if (co_await CallForm() == Response::Completed) {
+    const Response response = co_await CallForm();
+    if (response == Response::Completed) {
         // The reminder after the deleted one is highlighted, or the one before it when it
         // was on the last row.
         engine_->RemoveHighlightedEntry();
