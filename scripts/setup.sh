@@ -15,6 +15,7 @@ packages=(
   qt6-qpa-plugins libqt6multimedia6
   lintian appstream desktop-file-utils dpkg-dev file binutils
   dbus dbus-daemon dbus-bin tzdata
+  at-spi2-core python3-pyatspi
 )
 
 missing=()
