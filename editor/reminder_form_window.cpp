@@ -116,7 +116,8 @@ runtime::WindowDescription reminderUpdateFormDescription() {
                  .text = QStringLiteral("?"),
                  .at = {205, 113, 16, 33},
                  .font = HelpFont,
-                 .tooltip = QStringLiteral("Help")},
+                 .tooltip = QStringLiteral("Help"),
+                 .accessibleName = QStringLiteral("Help")},
                 // No range of its own: it steps by one day.
                 {.field = FieldDate,
                  .label = QStringLiteral("?REM:DATE"),
@@ -188,7 +189,8 @@ runtime::WindowDescription reminderUpdateFormDescription() {
                  .at = {193, 6, 18, 16},
                  .icon = QStringLiteral("CLOCK.ICO"),
                  .tooltip = QStringLiteral(
-                     "Press this button to reset Date and Time to current system settings.")},
+                     "Press this button to reset Date and Time to current system settings."),
+                 .accessibleName = QStringLiteral("Reset")},
                 record,
                 play,
                 ok,

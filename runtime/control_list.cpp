@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionFocusRect>
 #include <QTreeView>
 #include <QWheelEvent>
 
@@ -41,6 +42,23 @@ protected:
                 header()->sectionViewportPosition(column) + header()->sectionSize(column) - 1;
             painter.drawLine(x, 0, x, viewport()->height());
         }
+        if (hasFocus() && !currentIndex().isValid()) {
+            // No highlighted row shows where the focus is (an empty page): the list's own
+            // frame does, or the keys go somewhere no one can see.
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = viewport()->rect().adjusted(1, 1, -1, -1);
+            focus.state |= QStyle::State_KeyboardFocusChange;
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+        }
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QTreeView::focusInEvent(event);
+        viewport()->update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QTreeView::focusOutEvent(event);
+        viewport()->update();
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "runtime/control.h"
 
+#include "runtime/control_accessibility.h"
 #include "runtime/images.h"
 
 #include <QLabel>
@@ -57,7 +58,11 @@ void StaticControl::setText(const QString& text) {
     if (kind() == ControlKind::Image) {
         label->setPixmap(pictureFor(text.isEmpty() ? description_.icon : text));
     } else {
+        const QString before = label->text();
         label->setText(text);
+        if (kind() == ControlKind::Prompt) {
+            promptTextChanged(label, before, text);
+        }
     }
 }
 

@@ -44,6 +44,17 @@ QVariant ListRowsModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         return cell(index.row(), index.column());
+    case Qt::AccessibleTextRole: {
+        // A screen reader reads a row cell by cell: each cell with its column's heading
+        // ("Date: 10/31/96"), so that a row says what its values are; without the blanks
+        // that align a number.
+        const auto column = static_cast<std::size_t>(index.column());
+        const QString value = cell(index.row(), index.column()).trimmed();
+        if (column < columns_.size() && !columns_[column].heading.isEmpty()) {
+            return QStringLiteral("%1: %2").arg(columns_[column].heading, value);
+        }
+        return value;
+    }
     case Qt::TextAlignmentRole: {
         const auto column = static_cast<std::size_t>(index.column());
         const Qt::Alignment horizontal =

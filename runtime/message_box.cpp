@@ -161,6 +161,10 @@ QCoro::Task<int> messageBox(MessageBoxRequest request, Window* parent) {
     box->setText(request.text);
     box->setTextFormat(Qt::PlainText);
     box->setIcon(qtIcon(request.icon));
+    // A screen reader reads the box by its caption and its text, and the focus on its
+    // default button shows before any key is pressed.
+    box->setAccessibleName(request.caption);
+    box->setAccessibleDescription(request.text);
     box->setWindowModality(owner != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
     for (const auto& b : kButtons) {
         if (request.buttons & b.code) {
@@ -184,6 +188,7 @@ QCoro::Task<int> messageBox(MessageBoxRequest request, Window* parent) {
     }
     realBoxes.push_back(box);
     box->open();
+    box->setAttribute(Qt::WA_KeyboardFocusChange); // after showing, which clears it
     co_await qCoro(box.data(), &QDialog::finished);
     markRunning(asking);
 

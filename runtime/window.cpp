@@ -1,5 +1,6 @@
 #include "runtime/window.h"
 
+#include "runtime/control_accessibility.h"
 #include "runtime/thread.h"
 #include "runtime/user_input.h"
 #include "runtime/window_host.h"
@@ -108,6 +109,7 @@ void Window::buildControls() {
             c->widget()->lower();
         }
     }
+    describeControls(controls_);
 }
 
 QCoro::Task<std::optional<Event>> Window::accept() {
@@ -423,6 +425,19 @@ void Window::acceptAll() {
     passFields_ = dataFields();
     passIndex_ = 0;
     acceptingAll_ = true;
+    // What is typed in the focused control is taken first, as when the user leaves it for
+    // the button that starts the pass. Started by a key (Enter, a button's mnemonic) the
+    // focus stays where it is, and a handler earlier in the pass that redisplays the window
+    // would show the old value over the typed one, which was then lost.
+    if (Control* focused = control(focusedField()); focused && focused->isDataControl()) {
+        if (!focused->update()) {
+            acceptingAll_ = false;
+            Event rejected{EventKind::Rejected, focused->field()};
+            rejected.fromAcceptAll = true;
+            post(rejected);
+            return;
+        }
+    }
     continueAcceptAll();
 }
 

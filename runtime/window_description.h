@@ -64,6 +64,10 @@ struct ControlDescription {
     QString icon; // image name among the program's resources ("CALNDR2.ICO")
     QString tooltip;
     QString statusMessage;
+    // What assistive tools (a screen reader) call the control where nothing it shows says
+    // what it does: an icon-only button, a "?", a list without a prompt. Empty: its own text,
+    // or the text of the prompt before it (see Window's accessibility ties).
+    QString accessibleName;
     // Entries and spins: "s30", "d1", "t3", "n3"... Lists: the list format
     // ("125L|M~Reminder~@s30@40L|M~Date~@d1@"); empty for a one-column list of plain lines.
     QString picture;

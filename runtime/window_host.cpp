@@ -266,6 +266,11 @@ void WindowHost::buildToolbar(const ToolbarDescription& d) {
         bar->addAction(action);
         if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action))) {
             button->setObjectName(c.label);
+            // An icon says nothing to a screen reader: the description names the button.
+            if (!c.accessibleName.isEmpty()) {
+                button->setAccessibleName(c.accessibleName);
+            }
+            button->setAccessibleDescription(action->statusTip());
             if (c.at.width > 0 && c.at.height > 0) {
                 const QSize size(px(c.at.width, cw, 4), px(c.at.height, ch, 8));
                 button->setFixedSize(size);
@@ -442,6 +447,11 @@ void WindowHost::show() {
     } else {
         top_->show();
     }
+    // The focus shows from the start, not only once the user has pressed Tab: Qt's styles
+    // draw a focus frame only after a move by the keyboard, and whoever works without a
+    // pointer must see where the keys will go as soon as a window opens. (Showing a window
+    // clears the mark, so it is set after.)
+    top_->window()->setAttribute(Qt::WA_KeyboardFocusChange);
     if (sub_ && theDesktop) {
         theDesktop->setActiveSubWindow(sub_);
     } else if (QGuiApplication::platformName() != QLatin1String("offscreen")) {

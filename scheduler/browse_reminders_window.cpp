@@ -37,6 +37,7 @@ runtime::WindowDescription browseRemindersDescription() {
     list.kind = ControlKind::List;
     list.at = Rect{8, 20, 342, 124};
     list.statusMessage = QStringLiteral("Browse Reminders in sorted order");
+    list.accessibleName = QStringLiteral("Reminder List");
     list.picture = BrowseListFormat;
     // One page of the file at a time: the page engine fills it and drives its scroll bar.
     list.paged = true;
@@ -52,6 +53,7 @@ runtime::WindowDescription browseRemindersDescription() {
     tabs.at = Rect{4, 4, 350, 162};
     tabs.items = {QStringLiteral("Sorted By Reminder"), QStringLiteral("Sorted By Date"),
                   QStringLiteral("Sorted By WaveFile")};
+    tabs.accessibleName = QStringLiteral("Sort Order");
 
     d.controls = {
         list,

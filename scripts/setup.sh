@@ -16,6 +16,7 @@ packages=(
   lintian appstream desktop-file-utils dpkg-dev file binutils
   dbus dbus-daemon dbus-bin tzdata
   libespeak-ng-dev espeak-ng-data libsamplerate0-dev
+  at-spi2-core python3-pyatspi
 )
 
 missing=()

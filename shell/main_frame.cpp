@@ -99,6 +99,7 @@ runtime::WindowDescription mainFrameDescription() {
                     .at = {9, 2, 29, 24},
                     .icon = QStringLiteral("CALNDR2.ICO"),
                     .tooltip = QStringLiteral("Schedule a Reminder"),
+                    .accessibleName = QStringLiteral("Browse Reminder List"),
                 }},
             },
     };

@@ -42,6 +42,7 @@ runtime::WindowDescription viewWindowDescription() {
     box.horizontalScrollBar = true;
     box.verticalScrollBar = true;
     box.statusMessage = QStringLiteral("Don't forget about the Find Buttons");
+    box.accessibleName = QStringLiteral("Help Text");
 
     d.controls = {
         box,

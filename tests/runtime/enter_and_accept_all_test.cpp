@@ -239,3 +239,74 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+// Save pressed by a key while the focus is in a spin: the focus stays there, and the text
+// handler earlier in the pass redisplays every control (as the reminder form's does).
+TEST(AcceptAllPassByKey, TakesWhatIsTypedInTheFocusedControlBeforeAHandlerRedisplaysIt) {
+    ControlWindow w({.label = QStringLiteral("PASSKEY$WINDOW"),
+                     .at = {-1, -1, 160, 80},
+                     .controls = {entry(1, 5), entry(2, 20, "n3")}});
+    QString text = QStringLiteral("Water the plants");
+    qint64 repeats = 2;
+    w.window().entry(1)->bind([&] { return text; }, [&](const QString& v) { text = v; });
+    w.window().entry(2)->bindNumber([&] { return repeats; }, [&](qint64 v) { repeats = v; });
+    w.window().display();
+    w.window().select(2);
+    ASSERT_TRUE(vocalert::testing::spinUntil([&] { return w.window().focusedField() == 2; }));
+    QTest::keyClick(w.widgetOf(2), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w.widgetOf(2), "3");
+    w.takeEvents();
+
+    EventList seen;
+    auto loop = [&](runtime::Window& window) -> QCoro::Task<> {
+        window.acceptAll();
+        while (auto event = co_await window.accept()) {
+            if (!event->fromAcceptAll && event->kind != EventKind::Completed) {
+                continue;
+            }
+            seen.emplace_back(event->kind, event->field);
+            if (event->kind == EventKind::Accepted && event->field == 1) {
+                window.display(); // the text rule redisplays all controls
+            }
+            if (!window.isAcceptingAll()) {
+                break;
+            }
+        }
+    };
+    vocalert::testing::runTask(loop(w.window()));
+    EXPECT_EQ(
+        seen,
+        (EventList{{EventKind::Accepted, 1}, {EventKind::Accepted, 2}, {EventKind::Completed, 0}}));
+    EXPECT_EQ(repeats, 3);
+}
+
+TEST(AcceptAllPassByKey, TypedTextThatDoesNotFitInTheFocusedControlStopsThePassThere) {
+    ControlWindow w({.label = QStringLiteral("PASSKEY$WINDOW"),
+                     .at = {-1, -1, 160, 80},
+                     .controls = {entry(1, 5), entry(2, 20, "n3")}});
+    qint64 repeats = 2;
+    w.window().entry(2)->bindNumber([&] { return repeats; }, [&](qint64 v) { repeats = v; });
+    w.window().display();
+    w.window().select(2);
+    ASSERT_TRUE(vocalert::testing::spinUntil([&] { return w.window().focusedField() == 2; }));
+    QTest::keyClick(w.widgetOf(2), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w.widgetOf(2), "x");
+    w.takeEvents();
+
+    EventList seen;
+    auto loop = [&](runtime::Window& window) -> QCoro::Task<> {
+        window.acceptAll();
+        while (auto event = co_await window.accept()) {
+            if (!event->fromAcceptAll && event->kind != EventKind::Completed) {
+                continue;
+            }
+            seen.emplace_back(event->kind, event->field);
+            if (!window.isAcceptingAll()) {
+                break;
+            }
+        }
+    };
+    vocalert::testing::runTask(loop(w.window()));
+    EXPECT_EQ(seen, (EventList{{EventKind::Rejected, 2}}));
+    EXPECT_EQ(repeats, 2);
+}
