@@ -276,7 +276,11 @@ void ReminderStore::checkFinished() {
         return;
     }
     checkVerdict_ = check_->result();
-    check_.reset(); // the worker has ended: joined at once
+    // This runs inside a call the check's own object delivers: it is deleted after it
+    // (its worker has ended, so that joins at once).
+    BackgroundCheck* const ended = check_.release();
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [ended] { delete ended; }, Qt::QueuedConnection);
     checkProgress_.reset();
     const bool sound = checkVerdict_->verdict == schema::Verdict::Valid;
     if (sound) {
