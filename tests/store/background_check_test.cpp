@@ -1,12 +1,16 @@
 // The first opening of a file in a run checks every page and key in the background: the
 // file is readable at once, the first write waits for the check, and damage the check
 // finds brings the same warnings, rebuild and ends as an opening that waits for it.
+#include "runtime/frame_status.h"
+#include "runtime/window.h"
 #include "store/reminder_file.h"
 #include "store/reminder_store.h"
 #include "tests/store/store_fixture.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QRegularExpression>
+#include <QTimer>
 
 #include <sqlite3.h>
 
@@ -84,6 +88,20 @@ void damageTable() {
     replaceFile(bytes);
 }
 
+// Adds `count` reminders through SQLite itself and makes the file one this run has not
+// found sound: its check takes a while (a few tenths of a second for 300,000).
+void fillWithoutTheProgram(int count) {
+    const QByteArray sql =
+        QByteArray("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ") +
+        QByteArray::number(count) +
+        ") INSERT INTO reminder (wordid, word, word_key, wavefile, repeat, repeatnum, "
+        "mirroredrepeatnum, date, mirroreddate, time, mirroredtime, deletereminder) "
+        "SELECT i, randomblob(30), randomblob(30), zeroblob(51), x'20', 1, 1, i / 50, "
+        "i / 50, 1 + i % 50 * 6000, 1, x'20' FROM n";
+    sqlExec(sql.constData());
+    replaceFile(fileBytes());
+}
+
 bool waitCursorShown() {
     const QCursor* cursor = QApplication::overrideCursor();
     return cursor != nullptr && cursor->shape() == Qt::WaitCursor;
@@ -94,13 +112,7 @@ bool waitCursorShown() {
 TEST_F(BackgroundCheck, TheFirstWriteOfARunWaitsForTheCheckWithTheWaitCursor) {
     acquire();
     releaseAll();
-    // Enough reminders for the check to take a while (a few tenths of a second).
-    sqlExec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300000) "
-            "INSERT INTO reminder (wordid, word, word_key, wavefile, repeat, repeatnum, "
-            "mirroredrepeatnum, date, mirroreddate, time, mirroredtime, deletereminder) "
-            "SELECT i, randomblob(30), randomblob(30), zeroblob(51), x'20', 1, 1, i / 50, "
-            "i / 50, 1 + i % 50 * 6000, 1, x'20' FROM n");
-    replaceFile(fileBytes());
+    fillWithoutTheProgram(300000);
 
     ASSERT_EQ(runTaskFor(store::AcquireReminderFile(CheckWait::InBackground)),
               std::optional<bool>(true));
@@ -133,6 +145,44 @@ TEST_F(BackgroundCheck, TheFirstWriteOfARunWaitsForTheCheckWithTheWaitCursor) {
     EXPECT_EQ(store.commits(), commitsBefore + 1);
     EXPECT_TRUE(readById(300001));
     EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(BackgroundCheck, TheFrameShowsTheCheckAndItsEndWhileItsEventLoopRuns) {
+    runtime::Thread frameThread(0, 0);
+    runtime::Window frame({.label = QStringLiteral("MAIN$FRAME"),
+                           .kind = runtime::WindowKind::Frame,
+                           .at = {0, 0, 300, 200},
+                           .statusZones = {-1, 80}},
+                          frameThread);
+    frame.display();
+    acquire();
+    releaseAll();
+    fillWithoutTheProgram(300000);
+
+    QStringList texts;
+    int ticksWhileChecking = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        ticksWhileChecking += store.checking() ? 1 : 0;
+        if (texts.isEmpty() || texts.back() != runtime::frameStatusText(1)) {
+            texts << runtime::frameStatusText(1);
+        }
+    });
+    ASSERT_EQ(runTaskFor(store::AcquireReminderFile(CheckWait::InBackground)),
+              std::optional<bool>(true));
+    tick.start(10);
+    ASSERT_TRUE(spinUntil([&] { return !store.checking(); }));
+    const QString done = QStringLiteral("Checking the reminder file... done");
+    ASSERT_TRUE(spinUntil([&] { return texts.back() == done; })) << qPrintable(texts.back());
+    ASSERT_GE(texts.size(), 2);
+    EXPECT_GT(ticksWhileChecking, 0) << "the event loop stood still while the file was checked";
+    EXPECT_EQ(texts.front().left(29), QStringLiteral("Checking the reminder file..."));
+    const QRegularExpression progress(
+        QStringLiteral("^Checking the reminder file\\.\\.\\.( \\d+%)?$"));
+    for (qsizetype i = 0; i + 1 < texts.size(); ++i) {
+        EXPECT_TRUE(progress.match(texts[i]).hasMatch()) << qPrintable(texts[i]);
+    }
+    frame.close();
 }
 
 TEST_F(BackgroundCheck, DamagedKeysFoundBehindTheListAreWarning2AndRebuiltBeforeTheFirstWrite) {
