@@ -10,8 +10,6 @@
 #include <QByteArray>
 #include <QString>
 
-class QTimer;
-
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -19,6 +17,8 @@ class QTimer;
 #include <set>
 #include <tuple>
 #include <vector>
+
+class QTimer;
 
 namespace vocalert::store {
 
