@@ -1,7 +1,8 @@
 // The reminder list window itself, offscreen, inside the application frame: opening it on
 // 100,000 reminders until its first page is painted (the file opened once before in this
 // run, as it is after the first list window), and one Page Down key through the real
-// window at 1,000,000 reminders until the new page is painted.
+// window at 1,000,000 reminders until the new page is painted, beside a plain QTreeView
+// painting the same pages; then the first opening of that file in a run.
 #include "bench/figures.h"
 #include "bench/first_open_figures.h"
 #include "bench/list_window.h"
