@@ -1,9 +1,12 @@
 // The reminder list window itself, offscreen, inside the application frame: opening it on
 // 100,000 reminders until its first page is painted (the file opened once before in this
 // run, as it is after the first list window), and one Page Down key through the real
-// window at 1,000,000 reminders until the new page is painted.
+// window at 1,000,000 reminders until the new page is painted, beside a plain QTreeView
+// painting the same pages; then the first opening of that file in a run.
 #include "bench/figures.h"
-#include "bench/finish_task.h"
+#include "bench/first_open_figures.h"
+#include "bench/list_window.h"
+#include "bench/repaint_floor.h"
 
 #include "runtime/control.h"
 #include "runtime/error_state.h"
@@ -30,126 +33,6 @@
 
 namespace vocalert::bench {
 namespace {
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? -1 : values[values.size() / 2];
-}
-
-// Texts "A0000001".. with the letter moving through A to Z over the file, so that a
-// typed "M" lands in its middle.
-QString wordFor(int i, int count) {
-    const QChar letter(static_cast<char16_t>('A' + (static_cast<long long>(i) * 26) / (count + 1)));
-    return letter + QStringLiteral("%1").arg(i, 7, 10, QLatin1Char('0'));
-}
-
-bool fill(int count) {
-    runtime::Thread thread(1, runtime::DefaultThreadStack);
-    store::ReminderFileUse use = finishWith(store::ReminderFileUse::acquire());
-    store::ReminderFile file(thread);
-    if (!use.held() || !file.tryBeginTransaction()) {
-        return false;
-    }
-    for (int i = 1; i <= count; ++i) {
-        file.clear();
-        store::ReminderRecord& r = file.record();
-        r.wordId = static_cast<std::uint32_t>(i);
-        store::setWordText(r, wordFor(i, count));
-        store::setWaveFileText(
-            r, QStringLiteral("REM%1.WAV").arg(i % 100000, 5, 10, QLatin1Char('0')));
-        r.repeatNum = 1;
-        r.mirroredRepeatNum = 1;
-        r.date = 80000 + i / 50;
-        r.mirroredDate = r.date;
-        r.time = 1 + (i % 50) * 6000;
-        r.mirroredTime = r.time;
-        r.deleteReminder[0] = '0';
-        finish(file.add());
-        if (runtime::errorCode() != 0) {
-            file.rollback();
-            return false;
-        }
-    }
-    finish(file.commit());
-    return runtime::errorCode() == 0;
-}
-
-runtime::Window* listWindow() {
-    for (runtime::Window* window : runtime::openWindows()) {
-        if (window->description().label == QStringLiteral("BROWSEREMINDERS$QUICKWINDOW")) {
-            return window;
-        }
-    }
-    return nullptr;
-}
-
-template <class Done> bool spinUntil(Done done, int timeoutMs = 120000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-}
-
-// Counts the paints of a widget (the list's rows) made once `shown` holds, to stop the clock
-// when what is to be measured has been painted.
-class PaintCount : public QObject {
-public:
-    PaintCount(QWidget* widget, std::function<bool()> shown)
-        : widget_(widget), shown_(std::move(shown)) {
-        widget_->installEventFilter(this);
-    }
-    ~PaintCount() override {
-        if (widget_) {
-            widget_->removeEventFilter(this);
-        }
-    }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == widget_ && event->type() == QEvent::Paint && shown_()) {
-            ++paints;
-        }
-        return false;
-    }
-
-private:
-    QPointer<QWidget> widget_;
-    std::function<bool()> shown_;
-};
-
-QWidget* rowsWidget(runtime::Window* window) {
-    QWidget* list = window->list(scheduler::FieldBrowseList)->widget();
-    auto* view = list->findChild<QTreeView*>();
-    return view ? view->viewport() : list;
-}
-
-// Starts a list window as the frame's menu does; returns it once its first page is
-// painted, or nullptr.
-runtime::Window* openList() {
-    runtime::startThread([](runtime::Thread& t) { return scheduler::BrowseReminders(t, {}); });
-    runtime::Window* window = nullptr;
-    std::unique_ptr<PaintCount> painted;
-    const bool shown = spinUntil([&] {
-        if (!window && (window = listWindow())) {
-            runtime::ListControl* list = window->list(scheduler::FieldBrowseList);
-            painted = std::make_unique<PaintCount>(rowsWidget(window),
-                                                   [list] { return list->rowCount() > 0; });
-        }
-        return painted && painted->paints > 0;
-    });
-    return shown ? window : nullptr;
-}
-
-bool closeList(runtime::Window* window) {
-    window->post(runtime::EventKind::CloseWindow);
-    return spinUntil([] { return runtime::runningThreads() == 0; });
-}
 
 QString firstRow(runtime::Window* window) {
     return window->list(scheduler::FieldBrowseList)->rowText(1);
@@ -213,6 +96,15 @@ void pageDownFigure() {
         closeList(window);
         return;
     }
+    // The pages as the list showed them, for the plain view to paint the same rows.
+    const auto page = [list] {
+        std::vector<QStringList> rows;
+        for (int r = 1; r <= list->rowCount(); ++r) {
+            rows.push_back(list->rowText(r).split(QLatin1Char('\t')));
+        }
+        return rows;
+    };
+    std::vector<std::vector<QStringList>> pages{page()};
     std::vector<double> ms;
     for (int i = 0; i < Repeats; ++i) {
         const QString top = firstRow(window);
@@ -226,10 +118,14 @@ void pageDownFigure() {
             break;
         }
         ms.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        pages.push_back(page());
         QCoreApplication::processEvents(); // between two keys, as between two presses
     }
+    auto* treeView = qobject_cast<QTreeView*>(view);
+    const double floor = treeView ? qtPageRepaintFloorMs(treeView, pages) : -1;
     closeList(window);
     printFigure("browse_page_down_1m_ms", median(ms), "ms");
+    printFigure("qt_page_repaint_floor_ms", floor, "ms");
 }
 
 } // namespace
@@ -250,6 +146,7 @@ VOCALERT_FIGURES(browse) {
     QDir(folder).mkpath(QStringLiteral("page"));
     QDir::setCurrent(folder + QStringLiteral("/page"));
     pageDownFigure();
+    firstOpenFigures(); // on the same file, as a file new to this run
 
     frame.reset();
     runtime::setMessageBoxResponder({});

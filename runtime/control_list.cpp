@@ -1,5 +1,6 @@
 #include "runtime/control.h"
 
+#include "runtime/list_cell_delegate.h"
 #include "runtime/list_rows_model.h"
 #include "runtime/pictures.h"
 #include "runtime/window.h"
@@ -76,8 +77,7 @@ QString withoutTrailingBlanks(QString text) {
 
 // A cell's value through its column's picture: text for text pictures, numbers for the
 // others; a value the picture cannot show is shown as it is.
-QString cellText(const QString& pictureText, const QVariant& value) {
-    const auto picture = readPicture(pictureText);
+QString cellText(const std::optional<Picture>& picture, const QVariant& value) {
     if (!picture) {
         return value.toString();
     }
@@ -106,6 +106,10 @@ void ListControl::build(QWidget* parent) {
     view->setTextElideMode(Qt::ElideRight);
     model_ = new ListRowsModel(paged(), columns_, view);
     view->setModel(model_);
+    if (paged()) {
+        // A page is painted whole at every key: each cell's text is laid out once.
+        view->setItemDelegate(new ListCellDelegate(view));
+    }
 
     QHeaderView* header = view->header();
     header->setSectionsMovable(false);
@@ -202,14 +206,19 @@ void ListControl::setRows(const std::vector<QVariantList>& rows) {
     const int kept = selectedRow();
     const auto limit = static_cast<std::size_t>(visibleRows());
     const int columns = std::max(1, static_cast<int>(columns_.size()));
+    // Each column's picture read once for the page, not once a cell.
+    std::vector<std::optional<Picture>> pictures;
+    for (int c = 0; c < columns; ++c) {
+        pictures.push_back(c < static_cast<int>(columns_.size())
+                               ? readPicture(columns_[static_cast<std::size_t>(c)].picture)
+                               : std::nullopt);
+    }
     std::vector<QStringList> page;
     for (std::size_t r = 0; r < rows.size() && r < limit; ++r) {
         QStringList cells;
+        cells.reserve(columns);
         for (int c = 0; c < columns; ++c) {
-            const QString picture = c < static_cast<int>(columns_.size())
-                                        ? columns_[static_cast<std::size_t>(c)].picture
-                                        : QString();
-            cells << cellText(picture, rows[r].value(c));
+            cells << cellText(pictures[static_cast<std::size_t>(c)], rows[r].value(c));
         }
         page.push_back(std::move(cells));
     }
@@ -217,9 +226,8 @@ void ListControl::setRows(const std::vector<QVariantList>& rows) {
     quiet_ = true; // the page changes under the highlight: no move of the user's
     model_->setPage(std::move(page));
     quiet_ = false;
-    if (kept > 0 && kept <= rowCount()) {
-        selectQuietly(kept);
-    }
+    // The highlight stays on its row; on a row the page no longer has, there is none.
+    selectQuietly(kept > 0 && kept <= rowCount() ? kept : 0);
 }
 
 void ListControl::setLines(const QStringList& lines) {
@@ -291,13 +299,17 @@ void ListControl::selectQuietly(int row) {
     if (!view_) {
         return;
     }
+    QItemSelectionModel* selection = view_->selectionModel();
     quiet_ = true;
     if (row < 1 || row > rowCount()) {
-        view_->selectionModel()->clear();
-    } else {
-        view_->selectionModel()->setCurrentIndex(model_->index(row - 1, 0),
-                                                 QItemSelectionModel::ClearAndSelect |
-                                                     QItemSelectionModel::Rows);
+        if (selection->currentIndex().isValid() || selection->hasSelection()) {
+            selection->clear();
+        }
+    } else if (const QModelIndex target = model_->index(row - 1, 0);
+               selection->currentIndex() != target || !selection->isRowSelected(row - 1)) {
+        // Only a highlight that moves is selected again: each selection repaints its rows.
+        selection->setCurrentIndex(target,
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     quiet_ = false;
 }

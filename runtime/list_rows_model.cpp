@@ -2,6 +2,8 @@
 
 #include <QSize>
 
+#include <algorithm>
+
 namespace vocalert::runtime {
 
 ListRowsModel::ListRowsModel(bool paged, std::vector<ListColumn> columns, QObject* parent)
@@ -89,9 +91,33 @@ Qt::ItemFlags ListRowsModel::flags(const QModelIndex& index) const {
 }
 
 void ListRowsModel::setPage(std::vector<QStringList> rows) {
-    beginResetModel();
-    page_ = std::move(rows);
-    endResetModel();
+    // A new page changes the rows in place: a reset would make the view lay out again,
+    // ask the header for its size, drop the highlight and repaint all of it.
+    const auto kept = std::min(page_.size(), rows.size());
+    if (rows.size() < page_.size()) {
+        beginRemoveRows(QModelIndex(), int(rows.size()), int(page_.size()) - 1);
+        page_.resize(rows.size());
+        endRemoveRows();
+    }
+    int first = -1;
+    int last = -1;
+    for (std::size_t r = 0; r < kept; ++r) {
+        if (page_[r] != rows[r]) {
+            page_[r] = std::move(rows[r]);
+            first = first < 0 ? int(r) : first;
+            last = int(r);
+        }
+    }
+    if (first >= 0) {
+        emit dataChanged(index(first, 0), index(last, columnCount() - 1), {Qt::DisplayRole});
+    }
+    if (rows.size() > page_.size()) {
+        beginInsertRows(QModelIndex(), int(page_.size()), int(rows.size()) - 1);
+        for (std::size_t r = page_.size(); r < rows.size(); ++r) {
+            page_.push_back(std::move(rows[r]));
+        }
+        endInsertRows();
+    }
 }
 
 void ListRowsModel::setLines(QStringList lines) {

@@ -27,7 +27,9 @@ BrowseProcedure::BrowseProcedure(runtime::Thread& thread, BrowseCallees callees)
 
 QCoro::Task<> BrowseProcedure::run() {
     proc_.takeRequest();
-    store::ReminderFileUse use = co_await store::ReminderFileUse::acquire();
+    // The list shows at once; a large file's first check goes on behind it.
+    store::ReminderFileUse use =
+        co_await store::ReminderFileUse::acquire(store::CheckWait::InBackground);
     if (!use.held()) {
         // The file could not be opened (the warning was shown): no window opens.
         thread_.callResponse = runtime::Response::Cancelled;

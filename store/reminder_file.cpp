@@ -4,6 +4,7 @@
 #include "runtime/thread.h"
 #include "store/key_cursor.h"
 #include "store/lock_wait.h"
+#include "store/reminder_check.h"
 #include "store/reminder_store.h"
 #include "store/reminder_thread_state.h"
 
@@ -20,6 +21,8 @@ namespace {
 // the writes need neither: a scan puts back every record it reads, and goes straight on.)
 QCoro::Task<int> beginWrite(ReminderThreadState* state, bool& implicit) {
     ReminderStore& store = ReminderStore::instance();
+    // No write reaches a file before its check has found it sound; a user waits here.
+    co_await waitForFileCheck(true);
     co_return co_await retryWhileLocked([&] { return store.tryBeginWrite(state, implicit); });
 }
 
@@ -375,6 +378,8 @@ bool ReminderFile::duplicates(ReminderKey key) {
 QCoro::Task<> ReminderFile::beginTransaction() {
     ReminderThreadState* const state = state_;
     ReminderStore& store = ReminderStore::instance();
+    // No write reaches a file before its check has found it sound.
+    co_await waitForFileCheck(false);
     co_await retryWhileLocked([&] { return store.tryBegin(state); });
 }
 

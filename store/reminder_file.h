@@ -58,20 +58,27 @@ inline constexpr int PositionSize = 512;
 
 // -- Opening and closing -----------------------------------------------------------------
 
+// Whether an opening waits for the check of every page and key that the first opening of
+// a file in a run makes (seconds for a large file). Finish: the opening returns once the
+// file is known sound (the event loop runs meanwhile). InBackground: it returns with the
+// file readable, and the check goes on in the background; every write waits for it, and
+// damage it finds brings the same warnings, rebuild and ends as at opening.
+enum class CheckWait { Finish, InBackground };
+
 // Opens REMINDER for the program; creates it when it is missing; offers to rebuild its
 // keys when they are damaged. A lock that another station holds is waited for (on a
 // timer, every other window working meanwhile); a lock that outlasts the wait shows
 // warning 30 with the lock's text and gives false, the file still closed. True when the
 // file is open. Every other failure it cannot mend is shown through the warning
 // catalogue and ends the application.
-QCoro::Task<bool> OpenOrCreateFile();
+QCoro::Task<bool> OpenOrCreateFile(CheckWait wait = CheckWait::Finish);
 
 // The number of procedures that use REMINDER now.
 int ReminderUsers();
 
 // Acquire: opens the file when this is its first user, then counts the user. False (the
 // user not counted, warning 30 shown) when the file could not be opened.
-QCoro::Task<bool> AcquireReminderFile();
+QCoro::Task<bool> AcquireReminderFile(CheckWait wait = CheckWait::Finish);
 // Release: uncounts the user and closes the file after its last user.
 void ReleaseReminderFile();
 
@@ -81,7 +88,7 @@ void ReleaseReminderFile();
 // ends cancelled.
 class ReminderFileUse {
 public:
-    static QCoro::Task<ReminderFileUse> acquire();
+    static QCoro::Task<ReminderFileUse> acquire(CheckWait wait = CheckWait::Finish);
     ReminderFileUse() = default;
     ReminderFileUse(ReminderFileUse&& other) noexcept;
     ReminderFileUse& operator=(ReminderFileUse&& other) noexcept;

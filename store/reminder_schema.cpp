@@ -407,9 +407,9 @@ Check checkFile(SqliteDatabase& db, bool full) {
     }
 
     // quick_check does not compare the keys with the records; integrity_check does. It
-    // looks every record up in every key: with a page cache that holds the keys it takes
-    // about half the time.
-    db.exec("PRAGMA cache_size = -65536");
+    // looks every record up in every key. It runs with SQLite's own page cache: a cache
+    // of 64 MB that holds the keys was no faster with the file in the system's cache
+    // (measured at 1,000,000 records, texts in order and shuffled), and stayed resident.
     SqliteStatement integrity;
     rc = integrity.prepare(db.get(), "PRAGMA integrity_check(100)");
     if (rc != SQLITE_OK) {
@@ -423,7 +423,6 @@ Check checkFile(SqliteDatabase& db, bool full) {
         }
     }
     integrity.finalize();
-    db.exec("PRAGMA cache_size = -2000");
     if (rc != SQLITE_DONE) {
         return failed(db, rc);
     }

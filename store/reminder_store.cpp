@@ -1,13 +1,17 @@
 #include "store/reminder_store.h"
 
 #include "runtime/error_state.h"
+#include "runtime/frame_status.h"
+#include "store/background_check.h"
 #include "store/key_cursor.h"
 #include "store/lock_wait.h"
 #include "store/reminder_file.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QTimer>
 
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -54,6 +58,9 @@ int execNoWait(SqliteDatabase& db, const char* sql) {
 QString reminderFileName() {
     return ReminderFileLabel + QStringLiteral(".sqlite");
 }
+
+ReminderStore::ReminderStore() = default;
+ReminderStore::~ReminderStore() = default;
 
 ReminderStore& ReminderStore::instance() {
     static ReminderStore store;
@@ -125,13 +132,12 @@ int ReminderStore::open() {
     // found a file sound, later opens in this run trust it.
     const std::optional<FileIdentity> identity = identityOf(reminderFileName());
     const bool full = !identity || !soundFiles_.contains(*identity);
-    const schema::Check check = schema::checkFile(db_, full);
+    // What the schema holds is checked here (a moment); the check of every page and key
+    // follows in the background once the file is open.
+    const schema::Check check = schema::checkFile(db_, false);
     int code = 0;
     switch (check.verdict) {
     case schema::Verdict::Valid:
-        if (full && identity) {
-            soundFiles_.insert(*identity);
-        }
         break;
     case schema::Verdict::Empty:
         code = int(runtime::ErrorCode::FileNotFound);
@@ -164,6 +170,9 @@ int ReminderStore::open() {
     db_.exec("PRAGMA synchronous = FULL");
     sqlite3_busy_timeout(db_.get(), ReadBusyTimeoutMs);
     sqlite3_commit_hook(db_.get(), countCommit, &commits_);
+    if (full) {
+        startCheck(identity);
+    }
     runtime::clearError();
     return 0;
 }
@@ -202,27 +211,153 @@ int ReminderStore::create() {
 }
 
 int ReminderStore::rebuildKeys() {
-    if (int code = openConnection(SQLITE_OPEN_READWRITE); code != 0) {
+    // The background check may find the keys damaged with the file open and shown: then
+    // they are rebuilt through the open connection, the windows' reads ended first.
+    const bool wasOpen = bool(db_);
+    if (wasOpen) {
+        releaseReads();
+    } else if (int code = openConnection(SQLITE_OPEN_READWRITE); code != 0) {
         return code;
+    }
+    if (wasOpen) {
+        sqlite3_busy_timeout(db_.get(), 0); // a lock is waited for between tries
     }
     QString message;
     const int rc = schema::rebuildKeys(db_, message);
+    if (wasOpen) {
+        sqlite3_busy_timeout(db_.get(), ReadBusyTimeoutMs);
+    }
     int code = 0;
+    const std::optional<FileIdentity> identity = identityOf(reminderFileName());
     if (rc != SQLITE_OK) {
         runtime::setDriverError(QString::number(rc), message);
         code = int(runtime::ErrorCode::DriverError);
     } else {
-        // The rebuilt file is checked in full again at its next opening.
-        if (const std::optional<FileIdentity> identity = identityOf(reminderFileName())) {
+        // The rebuilt file is checked in full again: at its next opening, or now.
+        if (identity) {
             soundFiles_.erase(*identity);
         }
         runtime::clearError();
     }
-    db_.close();
+    if (!wasOpen) {
+        db_.close();
+    } else if (code == 0) {
+        wrote(); // every key was built anew: what the windows read is read again
+        startCheck(identity);
+        runtime::clearError();
+    }
     return code;
 }
 
+void ReminderStore::startCheck(const std::optional<FileIdentity>& identity) {
+    stopCheck();
+    checkIdentity_ = identity;
+    checking_ = true;
+    ++checkSerial_;
+    const QString path = QFileInfo(reminderFileName()).absoluteFilePath();
+    check_ = std::make_unique<BackgroundCheck>(path, [this] { checkFinished(); });
+    const QString checkingText = QStringLiteral("Checking the reminder file...");
+    runtime::setFrameStatusText(1, checkingText);
+    if (QCoreApplication::instance() != nullptr) {
+        checkProgress_ = std::make_unique<QTimer>();
+        checkProgress_->setInterval(200);
+        QObject::connect(checkProgress_.get(), &QTimer::timeout, [this, checkingText] {
+            if (check_) {
+                runtime::setFrameStatusText(1, checkingText +
+                                                   QStringLiteral(" %1%").arg(check_->percent()));
+            }
+        });
+        checkProgress_->start();
+    }
+}
+
+void ReminderStore::checkFinished() {
+    if (!check_ || !check_->done()) {
+        return;
+    }
+    checkVerdict_ = check_->result();
+    // This runs inside a call the check's own object delivers: it is deleted after it
+    // (its worker has ended, so that joins at once).
+    BackgroundCheck* const ended = check_.release();
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [ended] { delete ended; }, Qt::QueuedConnection);
+    checkProgress_.reset();
+    const bool sound = checkVerdict_->verdict == schema::Verdict::Valid;
+    if (sound) {
+        if (checkIdentity_) {
+            soundFiles_.insert(*checkIdentity_);
+        }
+        checking_ = false; // writes go on at once; the opening reads the verdict when it runs
+    }
+    runtime::setFrameStatusText(1, sound ? QStringLiteral("Checking the reminder file... done")
+                                         : QStringLiteral("Checking the reminder file... "
+                                                          "damage found"));
+    // The check read through a page cache of 64 MB on its own thread: give what the
+    // allocator still keeps of it back to the system.
+    ::malloc_trim(0);
+}
+
+void ReminderStore::stopCheck() {
+    const bool wasRunning = bool(check_);
+    check_.reset(); // interrupts a check still running and waits for its worker
+    checkProgress_.reset();
+    checkVerdict_.reset();
+    if (wasRunning) {
+        runtime::showFrameStatusMessage(QString()); // the zone rests again
+    }
+}
+
+int ReminderStore::checkVerdict() {
+    if (!checkVerdict_) {
+        setLockTaken();
+        return int(runtime::ErrorCode::DriverError);
+    }
+    const schema::Check& check = *checkVerdict_;
+    int code = 0;
+    switch (check.verdict) {
+    case schema::Verdict::Valid:
+        runtime::clearError();
+        return 0;
+    case schema::Verdict::KeysDamaged:
+        code = int(runtime::ErrorCode::InvalidKeyFile);
+        runtime::setError(code);
+        return code;
+    case schema::Verdict::Empty:
+    case schema::Verdict::NotReminder:
+        code = int(runtime::ErrorCode::InvalidFile);
+        runtime::setError(code);
+        return code;
+    case schema::Verdict::Damaged:
+        break;
+    }
+    runtime::setDriverError(QString::number(check.code), check.message);
+    return int(runtime::ErrorCode::DriverError);
+}
+
+void ReminderStore::checkSettled(bool sound) {
+    checking_ = false;
+    unsound_ = !sound;
+    checkVerdict_.reset();
+}
+
+bool ReminderStore::refuseWhileUnchecked() {
+    if (checking_) {
+        setLockTaken(); // the check is waited for as a lock is
+        return true;
+    }
+    if (unsound_) {
+        runtime::setDriverError(QString::number(SQLITE_CORRUPT),
+                                QString::fromUtf8(sqlite3_errstr(SQLITE_CORRUPT)));
+        return true;
+    }
+    return false;
+}
+
 void ReminderStore::close() {
+    stopCheck();
+    checking_ = false;
+    unsound_ = false;
+    ++checkSerial_;
     for (KeyCursor* cursor : cursors_) {
         cursor->dropStatements();
     }
@@ -428,6 +563,9 @@ int ReminderStore::tryBegin(const void* owner) {
         runtime::clearError();
         return 0;
     }
+    if (refuseWhileUnchecked()) {
+        return int(runtime::ErrorCode::DriverError);
+    }
     if (owner_ != nullptr) {
         // Another window of this program holds the lock: to this thread that is the
         // same as another station holding it.
@@ -450,6 +588,9 @@ int ReminderStore::tryBeginWrite(const void* owner, bool& implicit) {
     if (ownsTransaction(owner)) {
         runtime::clearError();
         return 0; // the write belongs to the owner's own transaction
+    }
+    if (refuseWhileUnchecked()) {
+        return int(runtime::ErrorCode::DriverError);
     }
     if (owner_ != nullptr) {
         // Another window's transaction is open: a write joining it would be undone by

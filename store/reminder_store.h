@@ -12,13 +12,17 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <tuple>
 #include <vector>
 
+class QTimer;
+
 namespace vocalert::store {
 
+class BackgroundCheck;
 class KeyCursor;
 
 // A file as the system knows it: where it is and which file is there (a file copied
@@ -36,12 +40,19 @@ class ReminderStore {
 public:
     static ReminderStore& instance();
 
+    ReminderStore(const ReminderStore&) = delete;
+    ReminderStore& operator=(const ReminderStore&) = delete;
+    ~ReminderStore();
+
     // Opening, creating, repairing and closing. Each sets the runtime error and returns
     // its code: open gives 0, 2 (missing), 5 (read-only), 46, 47, 52 or 90. None of them
     // waits for a lock (90 with SQLITE_BUSY: try again). The full integrity check (the
     // only one that finds a damaged key, and the slow part of opening a large file) runs
     // at the first open of each file in a run of the program, and again after the keys
-    // were rebuilt, until it has once found the file sound.
+    // were rebuilt, until it has once found the file sound. It runs in the background
+    // (store/background_check.h): open() returns with the file readable and checking()
+    // true. rebuildKeys() on the open file rebuilds through its connection and starts the
+    // check again.
     int open();
     int create();
     int rebuildKeys();
@@ -107,16 +118,33 @@ public:
         return owner_ != nullptr && !implicit_ ? serial_ : 0;
     }
 
+    // The background check. While checking(), from its start until the opening has
+    // settled what it found, no transaction begins (90, as a lock): writes wait for it.
+    // checkEnded(): the check has ended and checkVerdict() gives what it found as the
+    // runtime code (0 sound, 46 keys damaged, 47, or 90 with SQLite's text), the runtime
+    // error set to it. checkSettled() ends the wait for writers; a file not settled as
+    // sound refuses every write (90, SQLite's "malformed") until it is closed.
+    // checkSerial() changes with every check started and every close.
+    bool checking() const { return checking_; }
+    bool checkEnded() const { return checkVerdict_.has_value(); }
+    int checkVerdict();
+    void checkSettled(bool sound);
+    std::uint64_t checkSerial() const { return checkSerial_; }
+
     // Commits of the file by this connection, counted by SQLite's commit hook.
     std::uint64_t commits() const { return commits_; }
 
     int users = 0; // ReminderUsers
 
 private:
-    ReminderStore() = default;
+    ReminderStore();
     int openConnection(int flags);
     void finishTransaction();
     int tryBeginImmediate(const void* owner);
+    bool refuseWhileUnchecked();
+    void startCheck(const std::optional<FileIdentity>& identity);
+    void checkFinished();
+    void stopCheck();
 
     SqliteDatabase db_;
     std::map<QByteArray, SqliteStatement> statements_;
@@ -130,6 +158,13 @@ private:
     std::uint64_t serial_ = 0;
     std::set<FileIdentity> soundFiles_; // files the full check found sound in this run
     std::uint64_t commits_ = 0;
+    std::unique_ptr<BackgroundCheck> check_;
+    std::optional<FileIdentity> checkIdentity_;
+    std::optional<schema::Check> checkVerdict_;
+    bool checking_ = false;
+    bool unsound_ = false; // settled as not sound
+    std::uint64_t checkSerial_ = 0;
+    std::unique_ptr<QTimer> checkProgress_; // shows the check's progress in the frame
 };
 
 } // namespace vocalert::store

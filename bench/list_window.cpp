@@ -1,0 +1,121 @@
+#include "bench/list_window.h"
+
+#include "bench/finish_task.h"
+#include "runtime/error_state.h"
+#include "runtime/thread.h"
+#include "scheduler/browse_reminders.h"
+#include "scheduler/browse_reminders_window.h"
+#include "store/reminder_file.h"
+
+#include <QTreeView>
+
+#include <algorithm>
+#include <memory>
+
+namespace vocalert::bench {
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? -1 : values[values.size() / 2];
+}
+
+QString wordFor(int i, int count) {
+    const QChar letter(static_cast<char16_t>('A' + (static_cast<long long>(i) * 26) / (count + 1)));
+    return letter + QStringLiteral("%1").arg(i, 7, 10, QLatin1Char('0'));
+}
+
+bool fill(int count) {
+    runtime::Thread thread(1, runtime::DefaultThreadStack);
+    store::ReminderFileUse use = finishWith(store::ReminderFileUse::acquire());
+    store::ReminderFile file(thread);
+    if (!use.held() || !file.tryBeginTransaction()) {
+        return false;
+    }
+    for (int i = 1; i <= count; ++i) {
+        file.clear();
+        store::ReminderRecord& r = file.record();
+        r.wordId = static_cast<std::uint32_t>(i);
+        store::setWordText(r, wordFor(i, count));
+        store::setWaveFileText(
+            r, QStringLiteral("REM%1.WAV").arg(i % 100000, 5, 10, QLatin1Char('0')));
+        r.repeatNum = 1;
+        r.mirroredRepeatNum = 1;
+        r.date = 80000 + i / 50;
+        r.mirroredDate = r.date;
+        r.time = 1 + (i % 50) * 6000;
+        r.mirroredTime = r.time;
+        r.deleteReminder[0] = '0';
+        finish(file.add());
+        if (runtime::errorCode() != 0) {
+            file.rollback();
+            return false;
+        }
+    }
+    finish(file.commit());
+    return runtime::errorCode() == 0;
+}
+
+runtime::Window* listWindow() {
+    for (runtime::Window* window : runtime::openWindows()) {
+        if (window->description().label == QStringLiteral("BROWSEREMINDERS$QUICKWINDOW")) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+PaintCount::PaintCount(QWidget* widget, std::function<bool()> shown)
+    : widget_(widget), shown_(std::move(shown)) {
+    widget_->installEventFilter(this);
+}
+
+PaintCount::~PaintCount() {
+    if (widget_) {
+        widget_->removeEventFilter(this);
+    }
+}
+
+bool PaintCount::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == widget_ && event->type() == QEvent::Paint && shown_()) {
+        ++paints;
+    }
+    return false;
+}
+
+QWidget* rowsWidget(runtime::Window* window) {
+    QWidget* list = window->list(scheduler::FieldBrowseList)->widget();
+    auto* view = list->findChild<QTreeView*>();
+    return view ? view->viewport() : list;
+}
+
+runtime::Window* openList(const std::function<void()>& spin) {
+    runtime::startThread([](runtime::Thread& t) { return scheduler::BrowseReminders(t, {}); });
+    runtime::Window* window = nullptr;
+    std::unique_ptr<PaintCount> painted;
+    const auto shownYet = [&] {
+        if (!window && (window = listWindow())) {
+            runtime::ListControl* list = window->list(scheduler::FieldBrowseList);
+            painted = std::make_unique<PaintCount>(rowsWidget(window),
+                                                   [list] { return list->rowCount() > 0; });
+        }
+        return painted && painted->paints > 0;
+    };
+    bool shown = false;
+    if (spin) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!(shown = shownYet()) && clock.elapsed() < 120000) {
+            spin();
+        }
+    } else {
+        shown = spinUntil(shownYet);
+    }
+    return shown ? window : nullptr;
+}
+
+bool closeList(runtime::Window* window) {
+    window->post(runtime::EventKind::CloseWindow);
+    return spinUntil([] { return runtime::runningThreads() == 0; });
+}
+
+} // namespace vocalert::bench

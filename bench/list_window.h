@@ -1,0 +1,69 @@
+#pragma once
+// What the list window's figures share: filling REMINDER, starting and closing the list
+// window inside the frame as its menu does, and counting the paints of its rows.
+
+#include "runtime/window.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+namespace vocalert::bench {
+
+double median(std::vector<double> values);
+
+// Texts "A0000001".. with the letter moving through A to Z over the file, so that a
+// typed "M" lands in its middle.
+QString wordFor(int i, int count);
+
+// Fills REMINDER in the current folder with `count` reminders, in one transaction.
+bool fill(int count);
+
+// The open list window, or nullptr.
+runtime::Window* listWindow();
+
+template <class Done> bool spinUntil(Done done, int timeoutMs = 120000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    return true;
+}
+
+// Counts the paints of a widget (the list's rows) made once `shown` holds, to stop the clock
+// when what is to be measured has been painted.
+class PaintCount : public QObject {
+public:
+    PaintCount(QWidget* widget, std::function<bool()> shown);
+    ~PaintCount() override;
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QWidget> widget_;
+    std::function<bool()> shown_;
+};
+
+// The widget that paints the list's rows.
+QWidget* rowsWidget(runtime::Window* window);
+
+// Starts a list window as the frame's menu does; returns it once its first page is
+// painted, or nullptr. `spin` replaces the plain event-loop pass while it waits.
+runtime::Window* openList(const std::function<void()>& spin = {});
+
+bool closeList(runtime::Window* window);
+
+} // namespace vocalert::bench
