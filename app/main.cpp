@@ -4,9 +4,11 @@
 #include "app/window_system.h"
 #include "runtime/thread.h"
 #include "scheduler/browse_reminders.h"
+#include "scheduler/browse_reminders_window.h"
 #include "shell/about_vocalert.h"
 #include "shell/logo_screen.h"
 #include "shell/main_frame.h"
+#include "viewer/help_windows.h"
 #include "viewer/vocalert_help.h"
 
 #include <QApplication>
@@ -24,6 +26,8 @@ vocalert::shell::MainProcedures procedures() {
         return vocalert::scheduler::BrowseReminders(t);
     };
     table.vocalertHelp = vocalert::viewer::VocalertHelp;
+    table.documents = {vocalert::scheduler::browseRemindersDescription(),
+                       vocalert::viewer::viewWindowDescription()};
     return table;
 }
 

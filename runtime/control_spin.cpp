@@ -1,8 +1,10 @@
 #include "runtime/control.h"
 
+#include "runtime/ansi_text.h"
 #include "runtime/clock.h"
 #include "runtime/date_time.h"
 #include "runtime/pictures.h"
+#include "runtime/refused_input.h"
 
 #include <QAbstractSpinBox>
 #include <QLineEdit>
@@ -29,6 +31,16 @@ public:
         if (alive_) {
             owner_.step(steps);
         }
+    }
+
+    // A character that a record cannot hold is refused as it is typed.
+    QValidator::State validate(QString& input, int& position) const override {
+        const QString refused = firstNonAnsi(input);
+        if (!refused.isEmpty()) {
+            lineEdit()->setProperty("vocalertRefused", refused);
+            return QValidator::Invalid;
+        }
+        return QAbstractSpinBox::validate(input, position);
     }
 
 protected:
@@ -81,6 +93,7 @@ void SpinControl::build(QWidget* parent) {
         spin->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     spin->lineEdit()->setText(description_.text);
+    refuseNonAnsiAsTyped(*this, spin->lineEdit(), false);
     setWidget(spin);
 }
 

@@ -5,6 +5,8 @@
 #include "runtime/thread.h"
 #include "runtime/window_description.h"
 
+#include <vector>
+
 namespace vocalert::shell {
 
 struct MainProcedures {
@@ -12,6 +14,8 @@ struct MainProcedures {
     runtime::Procedure browseReminders; // started on a new thread (menu item -6, toolbar -12)
     runtime::Procedure vocalertHelp;    // started on a new thread (menu item -10)
     runtime::Procedure aboutVocalert;   // called directly (menu item -11)
+    // The document windows that the frame's first size (no saved place) holds whole.
+    std::vector<runtime::WindowDescription> documents;
 };
 
 // Field numbers of the frame's menu items and toolbar button.
