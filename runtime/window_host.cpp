@@ -102,7 +102,9 @@ WindowHost::WindowHost(Window& window, const WindowDescription& d) : window_(win
         // back with it. The splash opens before the frame shows and is owned by nobody.
         QWidget* frame = theDesktop ? theDesktop->window() : nullptr;
         QWidget* owner = frame && frame->isVisible() ? frame : nullptr;
-        content_ = new QWidget(owner, Qt::Window);
+        // Typed as a dialog when owned: the window system keeps a dialog above the window
+        // it is for (a plain window with a parent gets no such tie on X11).
+        content_ = new QWidget(owner, owner != nullptr ? Qt::Dialog : Qt::Window);
         content_->setProperty(OwnedWindowProperty, owner != nullptr);
         top_ = content_;
         break;
