@@ -224,6 +224,15 @@ public:
     // The value the spin holds now: what is typed if it reads, else the bound value.
     qint64 value() const;
 
+    // A date spin (d1/d4) has a calendar drop-down beside its arrows; picking a day in it
+    // sets the date as a step does (Accepted follows).
+    bool hasCalendar() const;
+    void pickDate(qint64 day);
+    // Opens the drop-down as its button does (from the event loop); the calendar shown
+    // while it is open, else nullptr.
+    void openCalendar();
+    QWidget* calendarPopup() const;
+
 protected:
     using EntryControl::EntryControl;
     void build(QWidget* parent) override;

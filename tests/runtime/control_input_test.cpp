@@ -7,6 +7,7 @@
 #include "runtime/frame_status.h"
 #include "tests/runtime/control_window_fixture.h"
 
+#include <QCalendarWidget>
 #include <QLineEdit>
 #include <QTest>
 
@@ -469,6 +470,44 @@ TEST(EntryInput, TypedTextIsTakenWhenTheUserGoesToAnotherWindow) {
     const auto kinds = w.takeKinds();
     EXPECT_NE(std::find(kinds.begin(), kinds.end(), std::make_pair(EventKind::Accepted, 1)),
               kinds.end());
+}
+
+// A date spin offers a calendar beside its arrows; a day picked there is the spin's date,
+// as a step would set it. Other spins have none.
+TEST(SpinCalendar, ADayPickedInTheDateSpinsCalendarIsItsDate) {
+    runtime::setTestClock(QDateTime(QDate(2026, 12, 22), QTime(9, 0)), false);
+    ControlWindow w(windowWith({.field = 1,
+                                .label = QStringLiteral("?REM:DATE"),
+                                .kind = ControlKind::Spin,
+                                .at = {5, 5, 90, 12},
+                                .picture = QStringLiteral("d1")}));
+    qint64 date = 0;
+    runtime::SpinControl* spin = w.window().spin(1);
+    spin->bindNumber([&] { return date; }, [&](qint64 v) { date = v; });
+    w.window().display();
+    w.window().select(1);
+    w.takeEvents();
+    ASSERT_TRUE(spin->hasCalendar());
+
+    spin->openCalendar();
+    ASSERT_TRUE(vocalert::testing::spinUntil([&] { return spin->calendarPopup() != nullptr; }));
+    auto* calendar = qobject_cast<QCalendarWidget*>(spin->calendarPopup());
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->selectedDate(), QDate(2026, 12, 22)) << "no date yet: it opens on today";
+    emit calendar->clicked(QDate(2027, 1, 2));
+    EXPECT_EQ(date, day(2027, 1, 2));
+    EXPECT_EQ(spin->text(), QStringLiteral("01/02/27"));
+    EXPECT_EQ(w.takeKinds(), (EventList{{EventKind::Accepted, 1}}));
+    EXPECT_TRUE(vocalert::testing::spinUntil([&] { return spin->calendarPopup() == nullptr; }))
+        << "the calendar stayed open";
+    runtime::resetClock();
+
+    ControlWindow other(windowWith({.field = 1,
+                                    .label = QStringLiteral("?REM:TIME"),
+                                    .kind = ControlKind::Spin,
+                                    .at = {5, 5, 90, 12},
+                                    .picture = QStringLiteral("t3")}));
+    EXPECT_FALSE(other.window().spin(1)->hasCalendar());
 }
 
 } // namespace
