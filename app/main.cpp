@@ -5,9 +5,11 @@
 #include "editor/speech_voice.h"
 #include "runtime/thread.h"
 #include "scheduler/browse_reminders.h"
+#include "scheduler/browse_reminders_window.h"
 #include "shell/about_vocalert.h"
 #include "shell/logo_screen.h"
 #include "shell/main_frame.h"
+#include "viewer/help_windows.h"
 #include "viewer/vocalert_help.h"
 
 #include <QApplication>
@@ -26,6 +28,8 @@ vocalert::shell::MainProcedures procedures() {
     };
     table.vocalertHelp = vocalert::viewer::VocalertHelp;
     table.speechVoice = vocalert::editor::SpeechVoice;
+    table.documents = {vocalert::scheduler::browseRemindersDescription(),
+                       vocalert::viewer::viewWindowDescription()};
     return table;
 }
 

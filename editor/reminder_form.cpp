@@ -22,6 +22,8 @@ using runtime::Response;
 namespace {
 
 const QString ProcedureName = QStringLiteral("ReminderUpdateForm");
+const QString NeedsTextMessage =
+    QStringLiteral("A reminder needs a text: type what it should remind you of");
 
 } // namespace
 
@@ -243,16 +245,22 @@ void ReminderForm::wordSelected() {
 }
 
 void ReminderForm::wordAccepted(const runtime::Event& event) {
+    // The focus moves only when the user left the text by Tab or Enter: a control they
+    // clicked (the date, say) keeps it, or what they type next would go elsewhere.
     if (!store::wordIsBlank(file_.record())) {
         enableRecordAndPlay(true);
         // In the accept-all pass of Save the focus stays: a move of the focus would end
         // the pass, and a text that is there must let the save go on.
-        if (!event.fromAcceptAll) {
+        if (event.leftByKey && !event.fromAcceptAll) {
             window_->select(FieldRecord);
         }
     } else {
-        window_->select(FieldWord);
         enableRecordAndPlay(false);
+        if (event.leftByKey || event.fromAcceptAll) {
+            window_->select(FieldWord);
+            // Said, not only done: a Save that does nothing looks broken.
+            window_->control(FieldWord)->showInputMessage(NeedsTextMessage);
+        }
     }
     window_->setEnterActsAsTab(false);
     window_->display();

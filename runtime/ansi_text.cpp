@@ -67,4 +67,17 @@ bool isAnsi(const QString& text) {
     return true;
 }
 
+QString firstNonAnsi(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        // A character beyond the first plane comes as two halves: both are refused as one.
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        if (!isAnsi(character)) {
+            return character;
+        }
+        i += length - 1;
+    }
+    return {};
+}
+
 } // namespace vocalert::runtime

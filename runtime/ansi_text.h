@@ -19,4 +19,8 @@ QByteArray toAnsi(const QString& text);
 // Whether every character of `text` has a Windows-1252 code.
 bool isAnsi(const QString& text);
 
+// The first character of `text` without a Windows-1252 code (both halves of a character
+// beyond the first plane), or empty text when every one has a code.
+QString firstNonAnsi(const QString& text);
+
 } // namespace vocalert::runtime

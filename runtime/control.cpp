@@ -2,6 +2,7 @@
 
 #include "runtime/control_watch.h"
 #include "runtime/fonts.h"
+#include "runtime/frame_status.h"
 #include "runtime/images.h"
 #include "runtime/window.h"
 
@@ -16,6 +17,7 @@ Control::Control(const ControlDescription& description, Window& window)
     : description_(description), window_(window), watch_(std::make_unique<ControlWatch>(*this)) {}
 
 Control::~Control() {
+    clearInputMessage();
     // Connections and filters first, then the widget: taking a focused widget down moves
     // the focus, and nothing of that may reach this half-destroyed control.
     watch_.reset();
@@ -96,6 +98,18 @@ bool Control::update() {
     return true;
 }
 
+void Control::showRejected() {
+    display();
+}
+
+void Control::showInputMessage(const QString& message) {
+    runtime::showInputMessage(this, message);
+}
+
+void Control::clearInputMessage() {
+    runtime::clearInputMessage(this);
+}
+
 void Control::raise(EventKind kind) const {
     raise(Event{kind, field()});
 }
@@ -125,8 +139,9 @@ bool Control::filterEvent(QObject* watched, QEvent* event) {
     case QEvent::FocusOut:
         // Leaving for another window takes what was typed too: the refresh that follows
         // the window's return would otherwise show the old value over it.
-        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-            focusLeft();
+        if (const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            reason != Qt::PopupFocusReason) {
+            focusLeft(reason);
         }
         break;
     case QEvent::KeyPress: {
@@ -134,6 +149,10 @@ bool Control::filterEvent(QObject* watched, QEvent* event) {
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (enter && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             return enterPressed();
+        }
+        // Escape presses the window's Cancel or Close button, where it has one.
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            return window_.pressCancelButton();
         }
         break;
     }

@@ -74,6 +74,15 @@ public:
     // option groups that are enabled).
     virtual bool isDataControl() const { return false; }
 
+    // After a Rejected event of this control: shows it again as the user should see it.
+    // An entry keeps what was typed, selected, takes the focus back and tells in zone 1 of
+    // the frame's status bar what fits; other controls show their bound value again.
+    virtual void showRejected();
+    // Shows `message` in zone 1 of the frame's status bar as this control's, until the
+    // user leaves the control or what is typed there is taken.
+    void showInputMessage(const QString& message);
+    void clearInputMessage();
+
     QWidget* widget() const;
 
 protected:
@@ -98,8 +107,8 @@ protected:
     // Enter (without Ctrl) pressed in the control: by default the window's default button
     // is pressed. Returns true when the key was used.
     virtual bool enterPressed();
-    // The focus left the control, for another one or for another window.
-    virtual void focusLeft() {}
+    // The focus left the control, for another one or for another window, for `reason`.
+    virtual void focusLeft(Qt::FocusReason reason) { (void)reason; }
 
     ControlDescription description_;
     Window& window_;
@@ -157,6 +166,15 @@ public:
     // As if the user replaced the text with `text` and left the control: Accepted or
     // Rejected follows as for typed input.
     void enter(const QString& text);
+    // Takes what is typed there now, as when the user leaves it (Accepted or Rejected
+    // follow); nothing when nothing was typed. Returns false when it was rejected.
+    bool takeTypedInput();
+    // Whether the control holds typed text that it refused and the user has not mended.
+    bool holdsRefusedInput() const { return refusedInput_ && hasTypedInput(); }
+    void showRejected() override;
+    // A character outside Windows-1252 was refused as it was typed (empty: a text longer
+    // than the entry takes): Rejected follows, with what fits in zone 1.
+    void refuseCharacter(const QString& character);
     QString text() const override;
     // Shows `text` as the program's own (not as typed input).
     void setText(const QString& text) override;
@@ -167,10 +185,12 @@ protected:
     using Control::Control;
     void build(QWidget* parent) override;
     bool enterPressed() override;
-    void focusLeft() override;
+    void focusLeft(Qt::FocusReason reason) override;
     // Takes typed input if there is any: Accepted when it was taken, Rejected when it does
-    // not fit. Returns false when it was rejected.
-    bool commitInput();
+    // not fit. Returns false when it was rejected. `leftByKey`: the user moves on by Tab or
+    // Enter (Event::leftByKey).
+    bool commitInput(bool leftByKey = false);
+
     // The bound value as the control shows it.
     QString shownValue() const;
     // Reads typed text through the picture into a number; nothing when it does not fit.
@@ -179,6 +199,12 @@ protected:
     virtual bool acceptsNumber(qint64) const { return true; }
     bool hasTypedInput() const;
     void markTaken();
+    // Puts the refusal of what is typed (or of one character) on record for showRejected.
+    void noteRefusal(const QString& message, bool refusedInput);
+
+    bool refusedInput_ = false;  // what is typed there was refused and is kept for mending
+    bool selectRefused_ = false; // showRejected selects it (a refused character: no)
+    QString refusalMessage_;
     friend std::unique_ptr<Control> createControl(const ControlDescription&, QWidget*, Window&);
 };
 
@@ -197,6 +223,15 @@ public:
     qint64 stepped(qint64 value, int steps) const;
     // The value the spin holds now: what is typed if it reads, else the bound value.
     qint64 value() const;
+
+    // A date spin (d1/d4) has a calendar drop-down beside its arrows; picking a day in it
+    // sets the date as a step does (Accepted follows).
+    bool hasCalendar() const;
+    void pickDate(qint64 day);
+    // Opens the drop-down as its button does (from the event loop); the calendar shown
+    // while it is open, else nullptr.
+    void openCalendar();
+    QWidget* calendarPopup() const;
 
 protected:
     using EntryControl::EntryControl;
@@ -332,6 +367,10 @@ public:
     // The text a row shows (the cells joined by a tab in a list with columns).
     QString rowText(int row) const;
     int rowCount() const;
+    // Rows drawn in grey (one flag a row, from row 1; missing flags: not grey), as the
+    // procedure marks what is shown without changing it. Kept until set again.
+    void setRowsGreyed(const std::vector<bool>& greyed);
+    bool isRowGreyed(int row) const;
 
     int selectedRow() const;
     // Highlights a row (0: none) and, in a list of lines, scrolls it into view. Raises no

@@ -22,8 +22,12 @@ void ButtonControl::build(QWidget* parent) {
     // default-button handling lives in dialogs only.
     button->setDefault(description_.defaultButton);
     button->setAutoDefault(false);
-    QObject::connect(button, &QPushButton::clicked, context(),
-                     [this] { raise(EventKind::Accepted); });
+    QObject::connect(button, &QPushButton::clicked, context(), [this] {
+        // Pressed by its key (Alt+S) the button leaves the focus where it was: what is
+        // typed there is taken first, as leaving the control would take it.
+        window_.takeFocusedInput();
+        raise(EventKind::Accepted);
+    });
     setWidget(button);
 }
 

@@ -1,10 +1,15 @@
 #include "runtime/control.h"
 
 #include "runtime/ansi_text.h"
+#include "runtime/input_hint.h"
 #include "runtime/pictures.h"
+#include "runtime/refused_input.h"
 #include "runtime/window.h"
 
 #include <QLineEdit>
+#include <QValidator>
+
+#include <utility>
 
 namespace vocalert::runtime {
 
@@ -41,7 +46,46 @@ bool alignsRight(const std::optional<Picture>& picture) {
            (picture->kind == PictureKind::Number || picture->kind == PictureKind::Pattern);
 }
 
+// Refuses, as it is typed or pasted, a character that the record's Windows-1252 text cannot
+// hold; the line then keeps what it had and reports inputRejected().
+class AnsiValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& position) const override {
+        (void)position;
+        refused_ = firstNonAnsi(input);
+        return refused_.isEmpty() ? Acceptable : Invalid;
+    }
+
+    // The character refused last, or empty text when the last refusal was another one
+    // (a text longer than the entry takes).
+    QString takeRefused() const { return std::exchange(refused_, QString()); }
+
+private:
+    mutable QString refused_;
+};
+
 } // namespace
+
+void refuseNonAnsiAsTyped(EntryControl& control, QLineEdit* line, bool ownValidator) {
+    AnsiValidator* validator = nullptr;
+    if (ownValidator) {
+        validator = new AnsiValidator(line);
+        line->setValidator(validator);
+    }
+    QObject::connect(line, &QLineEdit::inputRejected, line, [&control, validator, line] {
+        QString refused = validator ? validator->takeRefused() : QString();
+        if (refused.isEmpty() && !validator) {
+            refused = line->property("vocalertRefused").toString();
+            line->setProperty("vocalertRefused", QVariant());
+        }
+        // A key beyond the entry's length is simply not taken, as before.
+        if (!refused.isEmpty()) {
+            control.refuseCharacter(refused);
+        }
+    });
+}
 
 void EntryControl::build(QWidget* parent) {
     auto* line = new QLineEdit(parent);
@@ -53,6 +97,7 @@ void EntryControl::build(QWidget* parent) {
         line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     line->setText(description_.text);
+    refuseNonAnsiAsTyped(*this, line, true);
     setWidget(line);
 }
 
@@ -85,9 +130,46 @@ QString EntryControl::shownValue() const {
 }
 
 void EntryControl::display() {
+    if (hasTypedInput()) {
+        // What the user typed and nobody has taken yet (they are typing it, or it was
+        // refused and stays for mending) is never replaced without a word: it is taken,
+        // or refused with a message, when they leave the control or press a button.
+        return;
+    }
+    refusedInput_ = false;
     if (getNumber_ || getText_) {
         setText(shownValue());
     }
+}
+
+void EntryControl::noteRefusal(const QString& message, bool refusedInput) {
+    refusalMessage_ = message;
+    refusedInput_ = refusedInput;
+    selectRefused_ = refusedInput;
+}
+
+void EntryControl::refuseCharacter(const QString& character) {
+    noteRefusal(character.isEmpty() ? inputHint(description_) : refusedCharacterMessage(character),
+                false);
+    raise(EventKind::Rejected);
+}
+
+void EntryControl::showRejected() {
+    QLineEdit* line = lineOf(*this);
+    if (refusalMessage_.isEmpty() || !line) {
+        display();
+        return;
+    }
+    if (holdsRefusedInput()) {
+        // Back to the refused text, all of it selected, so that typing replaces it.
+        if (widget() && !widget()->hasFocus()) {
+            widget()->setFocus(Qt::OtherFocusReason);
+        }
+        if (selectRefused_) {
+            line->selectAll();
+        }
+    }
+    showInputMessage(refusalMessage_);
 }
 
 bool EntryControl::hasTypedInput() const {
@@ -99,6 +181,10 @@ void EntryControl::markTaken() {
     if (QLineEdit* line = lineOf(*this)) {
         line->setModified(false);
     }
+    // What is typed fits now: the message about it goes.
+    refusedInput_ = false;
+    refusalMessage_.clear();
+    clearInputMessage();
 }
 
 std::optional<qint64> EntryControl::readNumber(const QString& typed) const {
@@ -119,13 +205,15 @@ bool EntryControl::update() {
         return true; // nothing typed: the bound value stays as it is, in range or not
     }
     const QString typed = text();
-    if (!isAnsi(typed)) {
+    if (const QString refused = firstNonAnsi(typed); !refused.isEmpty()) {
+        noteRefusal(refusedCharacterMessage(refused), true);
         return false; // the record keeps Windows-1252 text only
     }
     const auto picture = readPicture(description_.picture);
     if (getNumber_ || setNumber_ || holdsValue(picture)) {
         const auto value = readNumber(typed);
         if (!value || !acceptsNumber(*value)) {
+            noteRefusal(inputHint(description_), true);
             return false;
         }
         if (setNumber_) {
@@ -150,7 +238,7 @@ bool EntryControl::update() {
     return true;
 }
 
-bool EntryControl::commitInput() {
+bool EntryControl::commitInput(bool leftByKey) {
     if (!hasTypedInput()) {
         return true;
     }
@@ -158,8 +246,14 @@ bool EntryControl::commitInput() {
         raise(EventKind::Rejected);
         return false;
     }
-    raise(EventKind::Accepted);
+    Event accepted{EventKind::Accepted};
+    accepted.leftByKey = leftByKey;
+    raise(accepted);
     return true;
+}
+
+bool EntryControl::takeTypedInput() {
+    return commitInput();
 }
 
 void EntryControl::enter(const QString& text) {
@@ -172,12 +266,13 @@ void EntryControl::enter(const QString& text) {
     commitInput();
 }
 
-void EntryControl::focusLeft() {
-    commitInput();
+void EntryControl::focusLeft(Qt::FocusReason reason) {
+    clearInputMessage();
+    commitInput(reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason);
 }
 
 bool EntryControl::enterPressed() {
-    if (!commitInput()) {
+    if (!commitInput(window_.enterActsAsTab())) {
         return true; // the text stays for the user to mend
     }
     if (window_.enterActsAsTab()) {

@@ -199,6 +199,16 @@ int ListControl::visibleRows() const {
     return std::max(1, height / rowHeight());
 }
 
+void ListControl::setRowsGreyed(const std::vector<bool>& greyed) {
+    if (model_) {
+        model_->setGreyed(greyed);
+    }
+}
+
+bool ListControl::isRowGreyed(int row) const {
+    return model_ && model_->isGreyed(row - 1);
+}
+
 void ListControl::setRows(const std::vector<QVariantList>& rows) {
     if (!model_) {
         return;

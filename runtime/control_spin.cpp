@@ -1,12 +1,18 @@
 #include "runtime/control.h"
 
+#include "runtime/ansi_text.h"
 #include "runtime/clock.h"
 #include "runtime/date_time.h"
 #include "runtime/pictures.h"
+#include "runtime/refused_input.h"
 
 #include <QAbstractSpinBox>
+#include <QCalendarWidget>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
+#include <QToolButton>
+#include <QWidgetAction>
 
 #include <algorithm>
 #include <limits>
@@ -31,6 +37,62 @@ public:
         }
     }
 
+    // A character that a record cannot hold is refused as it is typed.
+    QValidator::State validate(QString& input, int& position) const override {
+        const QString refused = firstNonAnsi(input);
+        if (!refused.isEmpty()) {
+            lineEdit()->setProperty("vocalertRefused", refused);
+            return QValidator::Invalid;
+        }
+        return QAbstractSpinBox::validate(input, position);
+    }
+
+    // A date spin offers a calendar to pick from: a drop-down button beside the arrows.
+    void addCalendar() {
+        calendarButton_ = new QToolButton(this);
+        calendarButton_->setObjectName(QStringLiteral("calendar"));
+        calendarButton_->setArrowType(Qt::DownArrow);
+        calendarButton_->setAutoRaise(true);
+        calendarButton_->setFocusPolicy(Qt::NoFocus); // the typed text keeps the focus
+        calendarButton_->setToolTip(QStringLiteral("Pick the date from a calendar"));
+        QObject::connect(calendarButton_, &QToolButton::clicked, calendarButton_,
+                         [this] { showCalendar(); });
+        placeCalendarButton();
+    }
+
+    // The calendar drop-down, open as the user opens it; nullptr while it is closed.
+    QWidget* calendarPopup() const {
+        return popup_ ? popup_->findChild<QCalendarWidget*>() : nullptr;
+    }
+    QToolButton* calendarButton() const { return calendarButton_; }
+
+    void showCalendar() {
+        if (!alive_ || !isEnabled() || popup_) {
+            return;
+        }
+        // A popup of its own, not a nested event loop: the procedures go on while it is open.
+        auto* menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        auto* calendar = new QCalendarWidget(menu);
+        calendar->setObjectName(QStringLiteral("calendarPicker"));
+        const QDate shown = dateOfDay(owner_.value());
+        const QDate now = dateOfDay(today());
+        calendar->setSelectedDate(shown.isValid() ? shown : now);
+        auto* action = new QWidgetAction(menu);
+        action->setDefaultWidget(calendar);
+        menu->addAction(action);
+        const auto picked = [this, menu](QDate date) {
+            menu->close();
+            if (alive_) {
+                owner_.pickDate(dayNumber(date));
+            }
+        };
+        QObject::connect(calendar, &QCalendarWidget::clicked, menu, picked);
+        QObject::connect(calendar, &QCalendarWidget::activated, menu, picked);
+        popup_ = menu;
+        menu->popup(mapToGlobal(QPoint(0, height())));
+    }
+
 protected:
     StepEnabled stepEnabled() const override {
         if (isReadOnly() || !isEnabled()) {
@@ -39,9 +101,27 @@ protected:
         return StepUpEnabled | StepDownEnabled;
     }
 
+    void resizeEvent(QResizeEvent* event) override {
+        QAbstractSpinBox::resizeEvent(event);
+        placeCalendarButton();
+    }
+
 private:
+    // Inside the typing line, at its right end; the text stops short of it.
+    void placeCalendarButton() {
+        if (!calendarButton_) {
+            return;
+        }
+        const QRect line = lineEdit()->geometry();
+        const int side = std::max(8, line.height());
+        calendarButton_->setGeometry(line.right() + 1 - side, line.top(), side, line.height());
+        lineEdit()->setTextMargins(0, 0, side, 0);
+    }
+
     SpinControl& owner_;
     QPointer<QObject> alive_; // gone once the control is being taken down
+    QToolButton* calendarButton_ = nullptr;
+    QPointer<QMenu> popup_; // gone once the popup closes
 };
 
 namespace {
@@ -81,6 +161,11 @@ void SpinControl::build(QWidget* parent) {
         spin->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     spin->lineEdit()->setText(description_.text);
+    refuseNonAnsiAsTyped(*this, spin->lineEdit(), false);
+    if (picture &&
+        (picture->kind == PictureKind::ShortDate || picture->kind == PictureKind::LongDate)) {
+        spin->addCalendar();
+    }
     setWidget(spin);
 }
 
@@ -172,6 +257,41 @@ void SpinControl::step(int steps) {
     }
     setText(shown);
     raise(EventKind::Accepted);
+}
+
+void SpinControl::pickDate(qint64 day) {
+    if (!isEnabled() || day == NoDate) {
+        return;
+    }
+    if (hasTypedInput() && !commitInput()) {
+        return; // as for a step: typed text that does not fit is mended first
+    }
+    const auto picture = readPicture(description_.picture);
+    const QString shown = picture ? formatPicture(*picture, day).trimmed() : QString::number(day);
+    if (setNumber_) {
+        setNumber_(day);
+    } else if (setText_) {
+        setText_(shown);
+    }
+    setText(shown);
+    raise(EventKind::Accepted);
+}
+
+bool SpinControl::hasCalendar() const {
+    const auto* spin = static_cast<const SpinBox*>(widget());
+    return spin && spin->calendarButton();
+}
+
+void SpinControl::openCalendar() {
+    if (auto* spin = static_cast<SpinBox*>(widget())) {
+        QMetaObject::invokeMethod(
+            spin, [spin] { spin->showCalendar(); }, Qt::QueuedConnection);
+    }
+}
+
+QWidget* SpinControl::calendarPopup() const {
+    const auto* spin = static_cast<const SpinBox*>(widget());
+    return spin ? spin->calendarPopup() : nullptr;
 }
 
 void SpinControl::stepUp() {

@@ -58,6 +58,11 @@ struct Event {
     QString text;               // the typed character of a Character key
     QPoint position;            // mouse position (window coordinates, pixels) where it matters
     bool fromAcceptAll = false; // an Accepted event sent by the accept-all pass
+    // An entry's Accepted as the user moved on from it by the keyboard (Tab, Shift+Tab or
+    // Enter); false when they clicked elsewhere, a button was pressed by its key, or the
+    // program took the value. A rule that moves the focus on moves it only then: a
+    // control the user clicked keeps the focus.
+    bool leftByKey = false;
     // A Timer event of a minute timer: the minute of the program's clock it stands for
     // (local time, seconds 0). Invalid for every other event and for shorter timers.
     QDateTime minute;

@@ -19,7 +19,34 @@ Window* openFrame() {
     return nullptr;
 }
 
+struct StandingMessage {
+    const void* owner = nullptr;
+    QString text;
+};
+
+StandingMessage& standing() {
+    static StandingMessage message;
+    return message;
+}
+
 } // namespace
+
+void showInputMessage(const void* owner, const QString& message) {
+    standing() = {owner, message};
+    setFrameStatusText(1, message);
+}
+
+void clearInputMessage(const void* owner) {
+    if (owner == nullptr || standing().owner != owner) {
+        return;
+    }
+    standing() = {};
+    showFrameStatusMessage(QString()); // back to what zone 1 rests on
+}
+
+QString inputMessage() {
+    return standing().text;
+}
 
 void setFrameStatusText(int zone, const QString& text) {
     if (Window* frame = openFrame()) {

@@ -18,4 +18,12 @@ QString frameStatusText(int zone);
 // status bar, so their controls' messages show here.
 void showFrameStatusMessage(const QString& message);
 
+// A message about what the user typed (what fits a refused value, a text that is missing):
+// zone 1 shows it, and keeps it while the mouse passes over other controls, until its
+// owner (the control it is about) takes it back with clearInputMessage.
+void showInputMessage(const void* owner, const QString& message);
+void clearInputMessage(const void* owner);
+// The message standing, or empty text.
+QString inputMessage();
+
 } // namespace vocalert::runtime

@@ -1,5 +1,8 @@
 #include "runtime/list_rows_model.h"
 
+#include <QGuiApplication>
+#include <QPalette>
+
 #include <QSize>
 
 #include <algorithm>
@@ -63,12 +66,30 @@ QVariant ListRowsModel::data(const QModelIndex& index, int role) const {
             column < columns_.size() ? columns_[column].alignment : Qt::AlignLeft;
         return QVariant::fromValue(horizontal | Qt::AlignVCenter);
     }
+    case Qt::ForegroundRole:
+        if (isGreyed(index.row())) {
+            return QGuiApplication::palette().brush(QPalette::Disabled, QPalette::Text);
+        }
+        return {};
     case Qt::SizeHintRole:
         // Every row is as high as visibleRows() counts with.
         return rowHeight_ > 0 ? QVariant(QSize(0, rowHeight_)) : QVariant();
     default:
         return {};
     }
+}
+
+void ListRowsModel::setGreyed(std::vector<bool> greyed) {
+    greyed_ = std::move(greyed);
+    if (rowCount() > 0) {
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
+                         {Qt::ForegroundRole});
+    }
+}
+
+bool ListRowsModel::isGreyed(int row) const {
+    return row >= 0 && static_cast<std::size_t>(row) < greyed_.size() &&
+           greyed_[static_cast<std::size_t>(row)];
 }
 
 QVariant ListRowsModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -28,6 +28,9 @@ public:
     QString rowText(int row) const; // from 0
     QString cell(int row, int column) const;
     void setRowHeight(int height);
+    // Rows drawn in the disabled text colour, from 0.
+    void setGreyed(std::vector<bool> greyed);
+    bool isGreyed(int row) const;
     const QStringList& lines() const { return lines_; }
 
 private:
@@ -36,6 +39,7 @@ private:
     std::vector<QStringList> page_;
     QStringList lines_;
     int rowHeight_ = 0;
+    std::vector<bool> greyed_;
 };
 
 } // namespace vocalert::runtime

@@ -7,11 +7,15 @@
 #include <QCloseEvent>
 #include <QCoro/QCoroSignal>
 #include <QCursor>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <QStyle>
 
 #include <bit>
 #include <cstdio>
@@ -123,6 +127,23 @@ int escapeAnswer(int buttons) {
     return ButtonOk;
 }
 
+// A box is as wide as its text unless told otherwise, and the window manager cuts a longer
+// caption ("Error #275" read "E..."): room is made for the whole caption, with the title
+// bar's icon and buttons beside it.
+void keepCaptionWhole(QMessageBox& box, const QString& caption) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid || caption.isEmpty()) {
+        return;
+    }
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true); // window managers draw titles bold as often as not
+    const int captionWidth = QFontMetrics(titleFont).horizontalAdvance(caption);
+    const int titleBarButtons = 4 * box.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const int width = captionWidth + titleBarButtons;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 } // namespace
 
 void setMessageBoxResponder(MessageBoxResponder r) {
@@ -186,6 +207,7 @@ QCoro::Task<int> messageBox(MessageBoxRequest request, Window* parent) {
             button->installEventFilter(filter); // Escape reaches the focused button first
         }
     }
+    keepCaptionWhole(*box, request.caption);
     realBoxes.push_back(box);
     box->open();
     box->setAttribute(Qt::WA_KeyboardFocusChange); // after showing, which clears it

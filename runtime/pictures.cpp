@@ -1,5 +1,7 @@
 #include "runtime/pictures.h"
 
+#include "runtime/clock.h"
+
 #include "runtime/date_time.h"
 
 #include <QRegularExpression>
@@ -113,13 +115,21 @@ std::optional<qint64> readDigits(QStringView text) {
     return ok ? std::optional<qint64>(value) : std::nullopt;
 }
 
-// The full year of a typed year: two digits by the 80/20 window, four digits as they are.
+// The full year of a typed year: four digits as they are; two digits in the hundred years
+// around today's, from 45 years back to 54 ahead (reminders are set for days to come:
+// in 2026 "80" is 2080, "96" still 1996).
 int fullYear(QStringView typed) {
     const int year = typed.toInt();
     if (typed.size() == 4) {
         return year;
     }
-    return year < 80 ? 2000 + year : 1900 + year;
+    const QDate now = dateOfDay(today());
+    const int first = (now.isValid() ? now.year() : QDate::currentDate().year()) - 45;
+    int full = first / 100 * 100 + year;
+    if (full < first) {
+        full += 100;
+    }
+    return full;
 }
 
 std::optional<qint64> dayOf(int year, int month, int day) {

@@ -71,8 +71,10 @@ QString formatText(const QString& picture, const QString& text);
 // time value. Blanks around the text are ignored and empty text reads as 0 (no date, no
 // time). Accepted forms:
 //   n<N>, patterns  digits only; an n-picture takes no more than fits its places
-//   d1   m/d/yy or m/d/yyyy; two-digit years 00-79 are 2000-2079, 80-99 are 1980-1999
-//        (the program's dates lie around today, and a two-digit year is all "d1" shows)
+//   d1   m/d/yy or m/d/yyyy; a two-digit year is the one of the hundred years from 45
+//        years before today's year to 54 after it (in 2026: 1981-2080) that ends in those
+//        digits (the program's dates lie around today, mostly ahead, and a two-digit year
+//        is all "d1" shows); four digits are taken as typed
 //   d4   "October 31, 1996": a month name or its first three or more letters (a full
 //        stop after them allowed), the day, a comma or blanks, the year as in d1
 //   t3, t6  h:mm or h:mm:ss, with AM/PM (either case, a blank before it or not) for hours

@@ -95,6 +95,7 @@ void Window::buildControls() {
             const int h = d.at.height > 0 ? duToPixelsY(d.at.height) : natural.height();
             widget->setGeometry(duToPixelsX(d.at.x), duToPixelsY(d.at.y), w, h);
         }
+        designed_.push_back(d.at.x >= 0 && d.at.y >= 0 ? widget->geometry() : QRect());
         host_->controlAdded(widget);
     }
     // Tab sheets and regions lie beneath the controls placed over them, whatever their
@@ -289,6 +290,10 @@ void Window::setGeometry(int x, int y, int width, int height) {
     host_->placeWithinReach(QRect(px, py, w, h));
 }
 
+void Window::holdDocuments(const std::vector<WindowDescription>& documents) {
+    host_->holdDocuments(documents);
+}
+
 void Window::setPosition(int x, int y) {
     const QRect now = host_->normalGeometry();
     host_->setNormalGeometry(QRect(QPoint(duToPixelsX(x), duToPixelsY(y)), now.size()));
@@ -379,6 +384,43 @@ void Window::focusNextControl(const Control& from) {
             }
         }
         return;
+    }
+}
+
+bool Window::pressCancelButton() {
+    const auto find = [this](QLatin1StringView caption) -> ButtonControl* {
+        for (const auto& c : controls_) {
+            if (c->kind() != ControlKind::Button || !c->isEnabled() || !c->isVisible()) {
+                continue;
+            }
+            QString text = c->text();
+            text.remove(QLatin1Char('&'));
+            if (text.trimmed().compare(caption, Qt::CaseInsensitive) == 0) {
+                return static_cast<ButtonControl*>(c.get());
+            }
+        }
+        return nullptr;
+    };
+    ButtonControl* button = find(QLatin1StringView("Cancel"));
+    if (!button) {
+        button = find(QLatin1StringView("Close"));
+    }
+    if (!button) {
+        return false;
+    }
+    button->click();
+    return true;
+}
+
+void Window::takeFocusedInput() {
+    if (auto* entry = dynamic_cast<EntryControl*>(control(focusedField()))) {
+        entry->takeTypedInput();
+    }
+}
+
+void Window::showRejected(int field) {
+    if (Control* c = control(field)) {
+        c->showRejected();
     }
 }
 
@@ -480,6 +522,57 @@ void Window::continueAcceptAll() {
 
 QWidget* Window::widget() const {
     return host_->top();
+}
+
+void Window::layOutControls() {
+    const QWidget* area = host_->content();
+    if (!description_.resizable || !area || description_.kind == WindowKind::Frame ||
+        description_.at.width <= 0 || description_.at.height <= 0) {
+        return;
+    }
+    const int dx = std::max(0, area->width() - duToPixelsX(description_.at.width));
+    const int dy = std::max(0, area->height() - duToPixelsY(description_.at.height));
+    const auto grows = [](const Control& c) {
+        return c.kind() == ControlKind::List || c.kind() == ControlKind::TabSheet;
+    };
+    // The first list leads: what lies below it follows its bottom edge.
+    QRect lead;
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        if (controls_[i]->kind() == ControlKind::List && !designed_[i].isNull()) {
+            lead = designed_[i];
+            break;
+        }
+    }
+    if (lead.isNull()) {
+        return;
+    }
+    const auto below = [&](std::size_t i) {
+        return !designed_[i].isNull() && !grows(*controls_[i]) &&
+               designed_[i].top() >= lead.bottom();
+    };
+    // The controls below keep their place in the list's width as a group: a row of buttons
+    // under its right end stays at the right end, one in its middle in the middle.
+    QRect group;
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        if (below(i)) {
+            group = group.united(designed_[i]);
+        }
+    }
+    const int slack = lead.width() - group.width();
+    const double along =
+        slack > 0 ? std::clamp(double(group.left() - lead.left()) / slack, 0.0, 1.0) : 0.0;
+    const int shift = static_cast<int>(std::lround(dx * along));
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        QWidget* w = controls_[i]->widget();
+        if (!w || designed_[i].isNull()) {
+            continue;
+        }
+        if (grows(*controls_[i])) {
+            w->setGeometry(designed_[i].adjusted(0, 0, dx, dy));
+        } else if (below(i)) {
+            w->setGeometry(designed_[i].translated(shift, dy));
+        }
+    }
 }
 
 } // namespace vocalert::runtime

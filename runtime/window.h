@@ -10,6 +10,7 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 
 #include <coroutine>
 #include <deque>
@@ -69,6 +70,9 @@ public:
     bool isMinimized() const;
     void setMinimized(bool minimized);
     bool isResizable() const { return description_.resizable; }
+    // The frame's first size: grown (never shrunk) so that its document area holds each of
+    // these document windows whole, within the screen.
+    void holdDocuments(const std::vector<WindowDescription>& documents);
 
     // Dialogue units of this window's font, in pixels.
     int duToPixelsX(int du) const;
@@ -113,8 +117,25 @@ public:
     bool pressDefaultButton();
     // Used by the controls: moves the focus on from `from` as Tab does.
     void focusNextControl(const Control& from);
+    // Used by the controls: Escape presses the window's Cancel button, else its Close
+    // button; returns false when it has neither enabled.
+    bool pressCancelButton();
+
+    // Takes what is typed in the focused control (Accepted or Rejected follow for it), as
+    // leaving the control would: a step that reads the controls while the focus stays
+    // where it was (a button pressed by its key) sees what the user typed last.
+    void takeFocusedInput();
+    // The common handling of a Rejected event: the control shows again what the user
+    // typed, selected, and zone 1 of the frame's status bar says what fits.
+    void showRejected(int field);
 
     QWidget* widget() const;
+
+    // Used by the host as the window's client area changes size. The described size is the
+    // smallest: in a resizable window the lists and tab sheets grow with it, and the
+    // controls below the first list move down with its bottom edge (and along with it as
+    // the group they make was placed under it).
+    void layOutControls();
 
 private:
     struct QueueAwaiter;
@@ -128,6 +149,7 @@ private:
     Thread& thread_;
     std::unique_ptr<WindowHost> host_;
     std::vector<std::unique_ptr<Control>> controls_;
+    std::vector<QRect> designed_; // each control's place as described, in pixels
     std::deque<Event> queue_;
     Event current_;
     bool closing_ = false;

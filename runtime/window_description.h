@@ -142,6 +142,10 @@ struct WindowDescription {
     bool maximizable = false;
     bool centred = false;
     bool modal = false;
+    // Any key pressed or mouse button clicked on the window comes as an AlertKey event of
+    // field 0 (Event::key: KeyCode::OtherKey or LeftMouse), for a window that has no
+    // control to take them (the splash).
+    bool reportsAnyKey = false;
     std::vector<MenuItemDescription> menu;
     ToolbarDescription toolbar;
     std::vector<ControlDescription> controls;

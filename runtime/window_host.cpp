@@ -32,12 +32,14 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace vocalert::runtime {
 
 namespace {
 QPointer<QMdiArea> theDesktop;
 constexpr const char* RestingStatusProperty = "vocalertRestingStatus";
+constexpr const char* OwnedWindowProperty = "vocalertOwnedByFrame";
 
 // A window timer of this many hundredths of a second ticks with the clock's minutes.
 constexpr int MinuteHundredths = 6000;
@@ -94,10 +96,19 @@ WindowHost::WindowHost(Window& window, const WindowDescription& d) : window_(win
             top_ = content_;
         }
         break;
-    case WindowKind::Dialog:
-        content_ = new QWidget(nullptr, Qt::Window);
+    case WindowKind::Dialog: {
+        // Owned by the frame once it is up: a window of its own then stays above the frame
+        // (and the document window it belongs to) when the frame is clicked, and comes
+        // back with it. The splash opens before the frame shows and is owned by nobody.
+        QWidget* frame = theDesktop ? theDesktop->window() : nullptr;
+        QWidget* owner = frame && frame->isVisible() ? frame : nullptr;
+        // Typed as a dialog when owned: the window system keeps a dialog above the window
+        // it is for (a plain window with a parent gets no such tie on X11).
+        content_ = new QWidget(owner, owner != nullptr ? Qt::Dialog : Qt::Window);
+        content_->setProperty(OwnedWindowProperty, owner != nullptr);
         top_ = content_;
         break;
+    }
     }
     content_->setFont(font);
     top_->setFont(font);
@@ -132,6 +143,17 @@ WindowHost::WindowHost(Window& window, const WindowDescription& d) : window_(win
             } else {
                 top_->setFixedSize(client);
             }
+        } else if (d.resizable && !frame_ &&
+                   std::any_of(
+                       d.controls.begin(), d.controls.end(),
+                       [](const ControlDescription& c) { return c.kind == ControlKind::List; })) {
+            // A window whose list grows with it: its described size is its smallest, since
+            // smaller the list and the buttons under it would be cut off.
+            if (sub_) {
+                sub_->setMinimumSize(sub_->size());
+            } else {
+                top_->setMinimumSize(client);
+            }
         }
     }
     if (d.at.x >= 0 && d.at.y >= 0) {
@@ -163,6 +185,7 @@ WindowHost::WindowHost(Window& window, const WindowDescription& d) : window_(win
         // Shorter timers (the frame's second, a progress window's hundredth) only pace
         // work: an interval timer does.
         timer_ = new QTimer(this);
+        timer_->setTimerType(Qt::PreciseTimer); // never early: a splash's five seconds are five
         timer_->setInterval(d.timerHundredths * 10);
         connect(timer_, &QTimer::timeout, this, [this] { window_.userEvent({EventKind::Timer}); });
         timer_->start();
@@ -186,6 +209,15 @@ void WindowHost::destroy() {
     if (frame_ && theDesktop == desktop_) {
         theDesktop = nullptr;
     }
+    if (frame_) {
+        // The windows the frame owns are their procedures' to close, not the frame's.
+        for (QWidget* owned : frame_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (owned->isWindow() && owned->property(OwnedWindowProperty).toBool()) {
+                owned->hide();
+                owned->setParent(nullptr, owned->windowFlags());
+            }
+        }
+    }
     if (top_) {
         top_->removeEventFilter(this);
         top_->hide();
@@ -201,8 +233,11 @@ void WindowHost::buildFrame(const WindowDescription& d) {
     if (!theDesktop) {
         theDesktop = desktop_;
     }
-    connect(desktop_, &QMdiArea::subWindowActivated, this,
-            [this] { setStatusText(1, frameRestingStatus()); });
+    connect(desktop_, &QMdiArea::subWindowActivated, this, [this] {
+        if (inputMessage().isEmpty()) {
+            setStatusText(1, frameRestingStatus());
+        }
+    });
     top_ = frame_;
     content_ = frame_;
     if (!d.menu.empty()) {
@@ -440,6 +475,9 @@ void WindowHost::show() {
     if (unplaced_) {
         placeUnplaced();
     }
+    if (sub_) {
+        cascadeInDesktop();
+    }
     if (top_->windowState() & Qt::WindowMaximized) {
         top_->showMaximized();
     } else if (top_->windowState() & Qt::WindowMinimized) {
@@ -466,6 +504,103 @@ void WindowHost::show() {
         exposeWatch_ = top_->windowHandle();
         exposeWatch_->installEventFilter(this);
     }
+}
+
+void WindowHost::cascadeInDesktop() {
+    if (!theDesktop || !theDesktop->viewport()) {
+        return;
+    }
+    const QSize area = theDesktop->viewport()->size();
+    std::vector<QMdiSubWindow*> others;
+    for (QMdiSubWindow* other : theDesktop->subWindowList(QMdiArea::CreationOrder)) {
+        if (other != sub_ && other->isVisible()) {
+            others.push_back(other);
+        }
+    }
+    const bool described = window_.description().at.x >= 0 && window_.description().at.y >= 0;
+    const int step = std::max(8, sub_->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    const auto taken = [&](const QPoint& p) {
+        return std::any_of(others.begin(), others.end(),
+                           [&](const QMdiSubWindow* o) { return o->pos() == p; });
+    };
+    const auto fits = [&](const QPoint& p) {
+        return p.x() + sub_->width() <= area.width() && p.y() + sub_->height() <= area.height();
+    };
+    // The first free place a title bar at a time down and right of `origin`, while the
+    // window fits the area there.
+    const auto firstFree = [&](QPoint origin, int from) -> std::optional<QPoint> {
+        for (int k = from; k < 100; ++k) {
+            const QPoint p = origin + QPoint(k * step, k * step);
+            if (!fits(p)) {
+                break;
+            }
+            if (!taken(p)) {
+                return p;
+            }
+        }
+        return std::nullopt;
+    };
+    QPoint origin = sub_->pos();
+    int from = 0;
+    if (!placedFromOutside_ && !described) {
+        // The system's choice: cascaded from the window opened last.
+        origin = others.empty() ? QPoint(0, 0) : others.back()->pos();
+        from = others.empty() ? 0 : 1;
+    }
+    std::optional<QPoint> free = firstFree(origin, from);
+    if (!free) {
+        free = firstFree(QPoint(0, 0), 0); // the area's end: back to its top left corner
+    }
+    // Larger than the area, or every place taken: where the user reaches its title bar.
+    const QPoint at =
+        free ? *free
+             : QPoint(std::clamp(origin.x(), 0, std::max(0, area.width() - sub_->width())),
+                      std::clamp(origin.y(), 0, std::max(0, area.height() - sub_->height())));
+    sub_->move(at);
+    normal_ = sub_->geometry();
+    normalKnown_ = true;
+}
+
+void WindowHost::holdDocuments(const std::vector<WindowDescription>& documents) {
+    if (!frame_ || !desktop_) {
+        return;
+    }
+    const int frameWidth = desktop_->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+    const int titleHeight = desktop_->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    QSize needed;
+    for (const WindowDescription& d : documents) {
+        const QFontMetrics metrics(fontFor(d.font, QApplication::font()));
+        const int cw = std::max(1, metrics.averageCharWidth());
+        const int ch = std::max(1, metrics.height());
+        const QPoint at(d.at.x > 0 ? px(d.at.x, cw, 4) : 0, d.at.y > 0 ? px(d.at.y, ch, 8) : 0);
+        const QSize window(px(d.at.width, cw, 4) + 2 * frameWidth,
+                           px(d.at.height, ch, 8) + titleHeight + frameWidth);
+        needed = needed.expandedTo(window + QSize(at.x(), at.y()));
+    }
+    // Room to cascade a few more of them, each a title bar down and right of the last.
+    constexpr int CascadeSteps = 4;
+    needed += QSize(CascadeSteps * titleHeight, CascadeSteps * titleHeight);
+    // What the frame puts around its document area: menu bar, toolbar, status bar.
+    int around = 2 * desktop_->frameWidth();
+    if (frame_->menuWidget()) {
+        around += frame_->menuWidget()->sizeHint().height();
+    }
+    for (QToolBar* bar : frame_->findChildren<QToolBar*>()) {
+        around += std::max(bar->height(), bar->sizeHint().height());
+    }
+    around += frame_->statusBar()->sizeHint().height();
+    constexpr int Slack = 8; // the layout's own spacing between those
+    QSize size = frame_->size().expandedTo(
+        needed + QSize(2 * desktop_->frameWidth() + Slack, around + Slack));
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        // Within the screen, the window manager's frame around it included.
+        const QMargins margins = frameMargins();
+        const QSize room =
+            screen->availableGeometry().size() -
+            QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+        size = size.boundedTo(room);
+    }
+    frame_->resize(size);
 }
 
 void WindowHost::placeUnplaced() {
@@ -556,6 +691,7 @@ QRect WindowHost::frameWithinReach(const QRect& frame) const {
 
 void WindowHost::placeWithinReach(const QRect& pixels) {
     unplaced_ = false;
+    placedFromOutside_ = true;
     if (!top_) {
         return;
     }
@@ -714,6 +850,23 @@ bool WindowHost::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     trackRegions(watched, event);
+    if (watched == content_.data() && event->type() == QEvent::Resize) {
+        window_.layOutControls();
+    }
+    if (window_.description().reportsAnyKey) {
+        if (event->type() == QEvent::KeyPress) {
+            Event key{EventKind::AlertKey};
+            key.key = KeyCode::OtherKey;
+            window_.userEvent(key);
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonPress) {
+            Event click{EventKind::AlertKey};
+            click.key = KeyCode::LeftMouse;
+            window_.userEvent(click);
+            return true;
+        }
+    }
     if (watched == top_.data()) {
         switch (event->type()) {
         case QEvent::Close:
@@ -742,8 +895,12 @@ bool WindowHost::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::StatusTip:
             if (frame_) {
+                // A message about what was typed stays until its control takes it back.
+                const QString standing = inputMessage();
                 const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
-                setStatusText(1, tip.isEmpty() ? frameRestingStatus() : tip);
+                setStatusText(1, !standing.isEmpty() ? standing
+                                 : tip.isEmpty()     ? frameRestingStatus()
+                                                     : tip);
                 return true;
             }
             if (!sub_) {

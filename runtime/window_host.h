@@ -59,6 +59,10 @@ public:
 
     const QFont& font() const;
 
+    // The frame: grows (never shrinks) so that its document area holds each of these
+    // document windows whole, as they open from their descriptions, within the screen.
+    void holdDocuments(const std::vector<WindowDescription>& documents);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -81,6 +85,9 @@ private:
     // Once the window manager has framed the shown window: its real frame kept in reach.
     void keepFrameInReach();
     void placeUnplaced();
+    // A document window given no place: cascaded from the one opened last, wholly inside
+    // the document area; one given a place that another takes already is moved on.
+    void cascadeInDesktop();
 
     Window& window_;
     QPointer<QWidget> top_;
@@ -93,9 +100,10 @@ private:
     std::vector<QPointer<QLabel>> zones_;
     QString restingStatus_;
     QRect normal_;
-    QSize reportedSize_;            // the size the window last told its procedure about
-    QPointer<QWindow> exposeWatch_; // the shown top-level window until it is first exposed
-    bool unplaced_ = false;         // no place described: centred when it is shown
+    QSize reportedSize_;             // the size the window last told its procedure about
+    QPointer<QWindow> exposeWatch_;  // the shown top-level window until it is first exposed
+    bool unplaced_ = false;          // no place described: centred when it is shown
+    bool placedFromOutside_ = false; // given a place by placeWithinReach (a saved one)
     bool normalKnown_ = false;
     std::vector<bool> insideRegion_;
 };

@@ -1,8 +1,10 @@
 #include "scheduler/browse_page_list.h"
 
 #include "runtime/ansi_text.h"
+#include "runtime/clock.h"
 #include "runtime/window.h"
 #include "scheduler/browse_reminders_window.h"
+#include "scheduler/played_out.h"
 
 #include <cstring>
 
@@ -31,11 +33,18 @@ int BrowsePageList::visibleRows() const {
 
 void BrowsePageList::showPage(const ListPage& page) {
     std::vector<QVariantList> rows;
+    std::vector<bool> greyed;
     rows.reserve(static_cast<std::size_t>(page.count()));
+    const qint32 today = runtime::today();
+    const qint32 now = runtime::timeOfDay();
     for (const PageEntry& entry : page) {
         rows.push_back(rowOf(entry));
+        greyed.push_back(
+            isPlayedOut(entry.date, entry.time, static_cast<int>(entry.repeats), today, now));
     }
     list().setRows(rows);
+    // Those that will not play again are drawn in grey.
+    list().setRowsGreyed(greyed);
 }
 
 int BrowsePageList::selectedRow() const {

@@ -86,7 +86,7 @@ QCoro::Task<> BrowseProcedure::handle(const runtime::Event& event) {
         co_return;
     case EventKind::Rejected:
         runtime::beep();
-        window_->display(event.field);
+        window_->showRejected(event.field);
         co_return;
     default:
         break;

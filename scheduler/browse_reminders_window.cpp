@@ -27,6 +27,9 @@ runtime::WindowDescription browseRemindersDescription() {
     d.kind = runtime::WindowKind::Document;
     d.font = runtime::FontDescription{.family = QStringLiteral("MS Sans Serif"), .pointSize = 8};
     d.at = Rect{-1, -1, 358, 191};
+    // Its size as described is its smallest: the list grows with the window.
+    d.resizable = true;
+    d.maximizable = true;
     d.statusMessage = QStringLiteral("Browse reminders in selected sort order");
     // A minute: the runtime ticks it just after the start of every minute of the clock.
     d.timerHundredths = 6000;

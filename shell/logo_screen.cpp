@@ -14,6 +14,10 @@ runtime::WindowDescription logoScreenDescription() {
         .title = QStringLiteral("Welcome and Thank You for Using Vocalert"),
         .kind = runtime::WindowKind::Dialog,
         .at = {-1, -1, 271, 216},
+        // Five seconds, after which the splash goes by itself.
+        .timerHundredths = 500,
+        // A key or a click passes it too: without a pointing device it could not be passed.
+        .reportsAnyKey = true,
         .controls =
             {
                 {.field = FieldSplashRegion,
@@ -28,7 +32,7 @@ runtime::WindowDescription logoScreenDescription() {
                 {.field = FieldSplashVersion,
                  .label = QStringLiteral("?STRING2"),
                  .kind = ControlKind::Text,
-                 .text = QStringLiteral("Versoin 1.0"),
+                 .text = QStringLiteral("Version 1.0"),
                  .at = {208, 158, -1, -1},
                  .font = {.family = QStringLiteral("Arial"),
                           .pointSize = 8,
@@ -56,9 +60,12 @@ QCoro::Task<> LogoScreen(runtime::Thread& thread) {
         if (proc.handleCommon(*event)) {
             continue;
         }
-        // The region reports a leave only after an entry, so the splash stays until the
-        // pointer has been over the picture and moved off it.
-        if (event->kind == EventKind::MouseOut && event->field == FieldSplashRegion) {
+        // The region reports a leave only after an entry: the pointer has been over the
+        // picture and moved off it. A key, a click or five seconds close it as well.
+        const bool pointerLeft =
+            event->kind == EventKind::MouseOut && event->field == FieldSplashRegion;
+        const bool keyOrClick = event->kind == EventKind::AlertKey && event->field == 0;
+        if (pointerLeft || keyOrClick || event->kind == EventKind::Timer) {
             window.post(EventKind::CloseWindow);
         }
     }

@@ -115,6 +115,9 @@ QCoro::Task<> Main(runtime::Thread& thread, MainProcedures procedures) {
     if (runtime::lastKeyCode() == runtime::KeyCode::RightMouse) {
         runtime::setLastKeyCode(runtime::KeyCode::None);
     }
+    // The first size holds a list window and the help viewer whole; a saved place, where
+    // there is one, comes after.
+    frame.holdDocuments(procedures.documents);
     main.restorePosition();
 
     while (auto event = co_await frame.accept()) {

@@ -5,6 +5,8 @@
 #include "runtime/thread.h"
 #include "runtime/window_description.h"
 
+#include <vector>
+
 namespace vocalert::shell {
 
 struct MainProcedures {
@@ -13,6 +15,8 @@ struct MainProcedures {
     runtime::Procedure vocalertHelp;    // started on a new thread (menu item -10)
     runtime::Procedure aboutVocalert;   // called directly (menu item -11)
     runtime::Procedure speechVoice;     // started on a new thread (menu item -13)
+    // The document windows that the frame's first size (no saved place) holds whole.
+    std::vector<runtime::WindowDescription> documents;
 };
 
 // Field numbers of the frame's menu items and toolbar button.

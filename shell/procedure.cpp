@@ -56,7 +56,7 @@ bool WindowProcedure::handleCommon(const runtime::Event& event, bool selectFirst
         return true;
     case EventKind::Rejected:
         runtime::errorBeep();
-        window_->display(event.field);
+        window_->showRejected(event.field);
         return true;
     default:
         return false;

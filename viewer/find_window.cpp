@@ -40,7 +40,7 @@ QCoro::Task<FindWindowResult> askSearchSettings(runtime::Thread& thread, SearchS
             break;
         case EventKind::Rejected:
             runtime::beep();
-            window.display(event->field);
+            window.showRejected(event->field);
             break;
         case EventKind::Accepted:
             if (event->field == FieldSearch) {

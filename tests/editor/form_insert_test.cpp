@@ -139,9 +139,11 @@ class BlankText : public InsertForm, public ::testing::WithParamInterface<BlankR
 TEST_P(BlankText, AtSaveKeepsTheFormOpenWithRecordAndPlayOff) {
     startForm(Request::Insert);
     if (*GetParam().text != 0) {
-        // The text's rule sends the focus back to a text that is blank.
-        focus(FieldTime);
-        enterText(FieldWord, QString::fromLatin1(GetParam().text));
+        // The text's rule sends the focus back to a text that is blank, left by Tab.
+        focus(FieldWord);
+        QWidget* entry = form().control(FieldWord)->widget();
+        QTest::keyClicks(entry, QString::fromLatin1(GetParam().text));
+        QTest::keyClick(entry, Qt::Key_Tab);
         ASSERT_TRUE(spinUntil([&] { return form().focusedField() == FieldWord; }));
     }
     EXPECT_FALSE(enabled(FieldRecord));

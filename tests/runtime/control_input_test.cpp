@@ -4,8 +4,10 @@
 // within their range.
 #include "runtime/clock.h"
 #include "runtime/date_time.h"
+#include "runtime/frame_status.h"
 #include "tests/runtime/control_window_fixture.h"
 
+#include <QCalendarWidget>
 #include <QLineEdit>
 #include <QTest>
 
@@ -239,27 +241,64 @@ INSTANTIATE_TEST_SUITE_P(
                     true, 0, QStringLiteral("Call the p"), QStringLiteral("Call the p")},
         PictureCase{"s10_Windows1252", "s10", false, 0, Old, QStringLiteral("Caf\u00e9 \u20ac5"),
                     true, 0, QStringLiteral("Caf\u00e9 \u20ac5"),
-                    QStringLiteral("Caf\u00e9 \u20ac5")},
-        PictureCase{"s10_SnowmanOutsideWindows1252",
-                    "s10",
-                    false,
-                    0,
-                    Old,
-                    QStringLiteral("Snow \u2603"),
-                    false,
-                    0,
-                    Old,
-                    {}},
-        PictureCase{"s10_Cyrillic",
-                    "s10",
-                    false,
-                    0,
-                    Old,
-                    QStringLiteral("\u041f\u0440\u0438\u0432\u0435\u0442"),
-                    false,
-                    0,
-                    Old,
-                    {}}),
+                    QStringLiteral("Caf\u00e9 \u20ac5")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct RefusedCharacter {
+    const char* name;
+    QString typed;
+    QString kept; // what the entry holds and takes afterwards
+};
+
+class CharacterInput : public ::testing::TestWithParam<RefusedCharacter> {};
+
+// A character that Windows-1252 has no code for is refused as it is typed, with a word in
+// zone 1 of the frame's status bar; the rest of the text stays and is taken on leaving.
+TEST_P(CharacterInput, OutsideWindows1252IsRefusedAsItIsTypedAndTheRestStays) {
+    const RefusedCharacter& c = GetParam();
+    runtime::Thread frameThread(7, 0);
+    runtime::Window frame({.label = QStringLiteral("FRAME$APPFRAME"),
+                           .kind = runtime::WindowKind::Frame,
+                           .at = {-1, -1, 200, 100},
+                           .statusZones = {-1}},
+                          frameThread);
+    frame.display();
+    ControlWindow w(windowWith({.field = 1,
+                                .label = QStringLiteral("?ENTRY"),
+                                .kind = ControlKind::Entry,
+                                .at = {5, 5, 90, 12},
+                                .picture = QStringLiteral("s10")}));
+    QString text = Old;
+    runtime::EntryControl* entry = w.window().entry(1);
+    entry->bind([&] { return text; }, [&](const QString& v) { text = v; });
+    w.window().display();
+    w.window().select(1);
+    w.takeEvents();
+
+    typeInto(w.widgetOf(1), c.typed);
+    EXPECT_EQ(entry->text(), c.kept);
+    const auto refusedAsTyped = w.takeKinds();
+    ASSERT_FALSE(refusedAsTyped.empty());
+    for (const auto& event : refusedAsTyped) {
+        EXPECT_EQ(event, std::make_pair(EventKind::Rejected, 1));
+    }
+    entry->showRejected(); // as the procedure does for Rejected
+    EXPECT_TRUE(runtime::frameStatusText(1).contains(c.typed.right(1)))
+        << runtime::frameStatusText(1).toStdString();
+    EXPECT_EQ(text, Old) << "nothing is taken while typing";
+
+    QTest::keyClick(w.widgetOf(1), Qt::Key_Tab);
+    EXPECT_EQ(w.takeKinds(), (EventList{{EventKind::Accepted, 1}}));
+    EXPECT_EQ(text, c.kept);
+    EXPECT_FALSE(runtime::frameStatusText(1).contains(c.typed.right(1))) << "the message stayed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, CharacterInput,
+    ::testing::Values(
+        RefusedCharacter{"Snowman", QStringLiteral("Snow \u2603"), QStringLiteral("Snow ")},
+        RefusedCharacter{"Cyrillic", QStringLiteral("\u041f\u0440\u0438"), QString()},
+        RefusedCharacter{"Chinese", QStringLiteral("Tea \u4e2d"), QStringLiteral("Tea ")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EntryInput, EnterTakesTheTextAndATextLeftUnchangedRaisesNothing) {
@@ -431,6 +470,44 @@ TEST(EntryInput, TypedTextIsTakenWhenTheUserGoesToAnotherWindow) {
     const auto kinds = w.takeKinds();
     EXPECT_NE(std::find(kinds.begin(), kinds.end(), std::make_pair(EventKind::Accepted, 1)),
               kinds.end());
+}
+
+// A date spin offers a calendar beside its arrows; a day picked there is the spin's date,
+// as a step would set it. Other spins have none.
+TEST(SpinCalendar, ADayPickedInTheDateSpinsCalendarIsItsDate) {
+    runtime::setTestClock(QDateTime(QDate(2026, 12, 22), QTime(9, 0)), false);
+    ControlWindow w(windowWith({.field = 1,
+                                .label = QStringLiteral("?REM:DATE"),
+                                .kind = ControlKind::Spin,
+                                .at = {5, 5, 90, 12},
+                                .picture = QStringLiteral("d1")}));
+    qint64 date = 0;
+    runtime::SpinControl* spin = w.window().spin(1);
+    spin->bindNumber([&] { return date; }, [&](qint64 v) { date = v; });
+    w.window().display();
+    w.window().select(1);
+    w.takeEvents();
+    ASSERT_TRUE(spin->hasCalendar());
+
+    spin->openCalendar();
+    ASSERT_TRUE(vocalert::testing::spinUntil([&] { return spin->calendarPopup() != nullptr; }));
+    auto* calendar = qobject_cast<QCalendarWidget*>(spin->calendarPopup());
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->selectedDate(), QDate(2026, 12, 22)) << "no date yet: it opens on today";
+    emit calendar->clicked(QDate(2027, 1, 2));
+    EXPECT_EQ(date, day(2027, 1, 2));
+    EXPECT_EQ(spin->text(), QStringLiteral("01/02/27"));
+    EXPECT_EQ(w.takeKinds(), (EventList{{EventKind::Accepted, 1}}));
+    EXPECT_TRUE(vocalert::testing::spinUntil([&] { return spin->calendarPopup() == nullptr; }))
+        << "the calendar stayed open";
+    runtime::resetClock();
+
+    ControlWindow other(windowWith({.field = 1,
+                                    .label = QStringLiteral("?REM:TIME"),
+                                    .kind = ControlKind::Spin,
+                                    .at = {5, 5, 90, 12},
+                                    .picture = QStringLiteral("t3")}));
+    EXPECT_FALSE(other.window().spin(1)->hasCalendar());
 }
 
 } // namespace

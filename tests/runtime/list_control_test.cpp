@@ -6,7 +6,10 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QBrush>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QPalette>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -284,6 +287,27 @@ TEST(PagedListPage, HoldsNeverMoreRowsThanItShowsInFull) {
     EXPECT_GT(last.bottom() + last.height(), view->viewport()->height())
         << "one more row would not";
     EXPECT_EQ(list->rowText(1), QStringLiteral("Reminder 1\t10/31/96\t5:30PM\t  1\tREM1.WAV"));
+}
+
+TEST(PagedListPage, GreyedRowsAreDrawnInTheDisabledTextColourAndStaySo) {
+    ControlWindow w(listWindow(true));
+    runtime::ListControl* list = w.window().list(1);
+    list->setRows(rows(3));
+    list->setRowsGreyed({false, true});
+    QAbstractItemModel* model = viewOf(w)->model();
+    const QColor grey = QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text);
+    EXPECT_FALSE(list->isRowGreyed(1));
+    EXPECT_TRUE(list->isRowGreyed(2));
+    EXPECT_FALSE(list->isRowGreyed(3)) << "a row without a flag is not grey";
+    EXPECT_FALSE(model->data(model->index(0, 0), Qt::ForegroundRole).isValid());
+    for (int column = 0; column < 5; ++column) {
+        EXPECT_EQ(model->data(model->index(1, column), Qt::ForegroundRole).value<QBrush>().color(),
+                  grey);
+    }
+    // The text itself is what it was.
+    EXPECT_EQ(list->rowText(2), QStringLiteral("Reminder 2\t10/31/96\t5:30PM\t  2\tREM2.WAV"));
+    list->setRowsGreyed({});
+    EXPECT_FALSE(list->isRowGreyed(2));
 }
 
 TEST(PagedListPage, ColumnsComeFromTheListFormat) {

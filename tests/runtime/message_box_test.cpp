@@ -3,6 +3,7 @@
 #include "tests/support/run_task.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -143,4 +144,23 @@ TEST(MessageBox, AYesNoBoxIgnoresEscapeAndItsCloseBox) {
     box->button(QMessageBox::Yes)->click();
     ASSERT_TRUE(spinUntil([&] { return answer.has_value(); }, 3000));
     EXPECT_EQ(*answer, runtime::ButtonYes);
+}
+
+// A caption longer than the text is not cut: the box makes room for it beside the title
+// bar's icon and buttons ("Error #275" read "E..." in a box as wide as its text "27").
+TEST(MessageBox, IsWideEnoughForItsWholeCaption) {
+    std::optional<int> answer;
+    const QString caption = QStringLiteral("Error #275: a caption far longer than the text");
+    auto task = [](const QString& c, std::optional<int>& out) -> QCoro::Task<> {
+        out = co_await runtime::messageBox(
+            {QStringLiteral("27"), c, runtime::BoxIcon::Exclamation, runtime::ButtonOk});
+    }(caption, answer);
+    QMessageBox* box = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (box = openBox()) != nullptr; }, 3000));
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    EXPECT_GT(box->width(), QFontMetrics(titleFont).horizontalAdvance(caption))
+        << "the box is " << box->width() << " pixels wide";
+    box->button(QMessageBox::Ok)->click();
+    ASSERT_TRUE(spinUntil([&] { return answer.has_value(); }, 3000));
 }

@@ -1,4 +1,5 @@
 // Every picture: reading the picture text, formatting values and reading typed input back.
+#include "runtime/clock.h"
 #include "runtime/date_time.h"
 #include "runtime/pictures.h"
 
@@ -165,7 +166,6 @@ TEST(ParsePicture, WhatUsersType) {
         {"d1", " 01/05/1996 ", day(1996, 1, 5)},
         {"d1", "2/29/00", day(2000, 2, 29)},
         {"d1", "1/1/79", day(2079, 1, 1)},
-        {"d1", "1/1/80", day(1980, 1, 1)},
         {"d1", "12/31/99", day(1999, 12, 31)},
         {"d1", "1/1/1801", 1},
         {"d1", "12/31/9999", lastDayNumber()},
@@ -254,10 +254,36 @@ TEST(ParsePicture, RefusesDigitsThatAreNotAscii) {
 // What the program shows reads back as the same value, so a control that is left alone
 // writes back what it was given.
 TEST(RoundTrip, ShortDatesWithinTheTwoDigitYearWindow) {
-    for (qint32 d = day(1980, 1, 1); d <= day(2079, 12, 31); d += 1 + d % 5) {
+    vocalert::runtime::setTestClock(QDateTime(QDate(2026, 12, 25), QTime(9, 0)), false);
+    for (qint32 d = day(1981, 1, 1); d <= day(2080, 12, 31); d += 1 + d % 5) {
         const QString shown = formatPicture(QStringLiteral("d1"), d);
         ASSERT_EQ(parsePicture(QStringLiteral("d1"), shown), d) << shown.toStdString();
     }
+    vocalert::runtime::resetClock();
+}
+
+// A two-digit year is one of the hundred years around today's, more of them ahead than
+// behind; the window moves with the clock. Four digits are taken as typed.
+TEST(ShortDateYear, TwoDigitsFallInTheHundredYearsAroundToday) {
+    struct Case {
+        int todayYear;
+        const char* typed;
+        int year;
+    };
+    const Case cases[] = {
+        {2026, "12/31/80", 2080},   {2026, "12/31/81", 1981}, {2026, "1/1/96", 1996},
+        {2026, "1/1/26", 2026},     {2026, "1/1/00", 2000},   {2050, "1/1/96", 2096},
+        {2050, "1/1/05", 2005},     {2050, "1/1/04", 2104},   {2026, "12/31/1980", 1980},
+        {2026, "12/31/2080", 2080},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        vocalert::runtime::setTestClock(QDateTime(QDate(c.todayYear, 6, 1), QTime(9, 0)), false);
+        const auto value = parsePicture(QStringLiteral("d1"), QString::fromLatin1(c.typed));
+        ASSERT_TRUE(value.has_value());
+        EXPECT_EQ(dateOfDay(*value).year(), c.year) << "today in " << c.todayYear;
+    }
+    vocalert::runtime::resetClock();
 }
 
 TEST(RoundTrip, LongDatesOverTheWholeRange) {

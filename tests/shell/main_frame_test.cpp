@@ -13,15 +13,32 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolButton>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 using namespace vocalert;
 using vocalert::testing::spinUntil;
 
 namespace {
+
+// A document window of the reminder list's size and font.
+runtime::WindowDescription listLikeWindow() {
+    runtime::WindowDescription d;
+    d.kind = runtime::WindowKind::Document;
+    d.title = QStringLiteral("List");
+    d.font = runtime::FontDescription{.family = QStringLiteral("MS Sans Serif"), .pointSize = 8};
+    d.at = runtime::Rect{-1, -1, 358, 191};
+    d.resizable = true;
+    return d;
+}
 
 class MainFrame : public ::testing::Test {
 protected:
@@ -36,6 +53,7 @@ protected:
             ++helpsStarted;
             co_return;
         };
+        table.documents = {listLikeWindow()};
         table.aboutVocalert = [this](runtime::Thread& t) -> QCoro::Task<> {
             ++aboutsCalled;
             aboutThread = &t;
@@ -165,6 +183,7 @@ TEST_F(MainFrame, BrowseItemAndToolbarButtonEachStartAReminderListHelpStartsTheV
 
 TEST_F(MainFrame, ExitEndsMainAndSavesTheFramePosition) {
     waitForTheFrame();
+    const int width = runtime::openWindows().front()->width();
     action("?EXIT")->trigger();
     ASSERT_TRUE(spinUntil([&] { return ended; }));
     EXPECT_TRUE(runtime::openWindows().empty());
@@ -173,7 +192,9 @@ TEST_F(MainFrame, ExitEndsMainAndSavesTheFramePosition) {
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     const QString text = QString::fromLatin1(ini.readAll());
     EXPECT_TRUE(text.contains(QStringLiteral("[Main]"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Width=429"))) << text.toStdString();
+    // At least its described width; wider as its first size holds a list window.
+    EXPECT_GE(width, 429);
+    EXPECT_TRUE(text.contains(QStringLiteral("Width=%1").arg(width))) << text.toStdString();
 }
 
 TEST_F(MainFrame, WindowMenuTilesCascadesAndListsTheDocumentWindows) {
@@ -211,6 +232,73 @@ TEST_F(MainFrame, WindowMenuTilesCascadesAndListsTheDocumentWindows) {
               (QStringList{QStringLiteral("&1 First list"), QStringLiteral("&2 Second list")}));
     first.close();
     second.close();
+}
+
+TEST_F(MainFrame, FirstSizeHoldsAListWindowAndNewOnesCascadeInsideTheDocumentArea) {
+    waitForTheFrame();
+    auto* desktop = frame->findChild<QMdiArea*>();
+    ASSERT_NE(desktop, nullptr);
+    runtime::Thread owner(5, runtime::DefaultThreadStack);
+    std::vector<std::unique_ptr<runtime::Window>> lists;
+    for (int i = 0; i < 4; ++i) {
+        lists.push_back(std::make_unique<runtime::Window>(listLikeWindow(), owner));
+        lists.back()->display();
+    }
+    ASSERT_TRUE(spinUntil([&] {
+        return std::all_of(lists.begin(), lists.end(),
+                           [](const auto& w) { return w->widget()->isVisible(); });
+    }));
+    const QRect area(QPoint(0, 0), desktop->viewport()->size());
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QRect placed = lists[i]->widget()->geometry();
+        EXPECT_TRUE(area.contains(placed)) << "outside the document area";
+        if (i > 0) {
+            const QRect before = lists[i - 1]->widget()->geometry();
+            EXPECT_NE(placed.topLeft(), before.topLeft()) << "exactly over the one before";
+        }
+    }
+    // The first one down and right from the corner in steps, while they fit.
+    EXPECT_EQ(lists[0]->widget()->geometry().topLeft(), QPoint(0, 0));
+    const QPoint step = lists[1]->widget()->geometry().topLeft();
+    EXPECT_GT(step.x(), 0);
+    EXPECT_EQ(step.x(), step.y());
+    for (auto& w : lists) {
+        w->close();
+    }
+}
+
+TEST_F(MainFrame, AListWindowGrowsWithItsWindowFromItsDescribedSize) {
+    waitForTheFrame();
+    runtime::WindowDescription d = listLikeWindow();
+    runtime::ControlDescription list;
+    list.field = 1;
+    list.kind = runtime::ControlKind::List;
+    list.at = runtime::Rect{8, 20, 342, 124};
+    list.paged = true;
+    runtime::ControlDescription close;
+    close.field = 2;
+    close.kind = runtime::ControlKind::Button;
+    close.text = QStringLiteral("Close");
+    close.at = runtime::Rect{305, 170, 45, 14}; // under the list's right end
+    d.controls = {list, close};
+    runtime::Thread owner(5, runtime::DefaultThreadStack);
+    runtime::Window w(d, owner);
+    w.display();
+    ASSERT_TRUE(spinUntil([&] { return w.widget()->isVisible(); }));
+    QWidget* listWidget = w.control(1)->widget();
+    QWidget* closeWidget = w.control(2)->widget();
+    const QRect listBefore = listWidget->geometry();
+    const QRect closeBefore = closeWidget->geometry();
+    EXPECT_EQ(w.widget()->minimumSize(), w.widget()->size()) << "its size is its smallest";
+
+    w.widget()->resize(w.widget()->size() + QSize(100, 60));
+    ASSERT_TRUE(spinUntil([&] { return listWidget->height() == listBefore.height() + 60; }))
+        << "the list did not grow";
+    EXPECT_EQ(listWidget->width(), listBefore.width() + 100);
+    // The button under the list's right end follows it.
+    EXPECT_EQ(closeWidget->geometry().topLeft(), closeBefore.topLeft() + QPoint(100, 60));
+    w.close();
 }
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -251,7 +252,13 @@ TEST_F(CommonEvents, RejectedInputBeepsAndShowsTheValueAgain) {
     EXPECT_TRUE(handled_);
     EXPECT_EQ(beeps, 1);
     EXPECT_EQ(repeats_, 3);
-    EXPECT_EQ(window().entry(2)->text(), QStringLiteral("3")) << "the bound value again";
+    // What was typed stays for mending, all of it selected, and the focus with it.
+    EXPECT_EQ(window().entry(2)->text(), QStringLiteral("3x")) << "what was typed went";
+    EXPECT_EQ(entry->findChild<QLineEdit*>() ? entry->findChild<QLineEdit*>()->selectedText()
+                                             : qobject_cast<QLineEdit*>(entry)->selectedText(),
+              QStringLiteral("3x"));
+    EXPECT_EQ(window().focusedField(), 2);
+    EXPECT_EQ(repeats_, 3) << "the bound value stays as it was";
 }
 
 struct RightButtonCase {

@@ -11,6 +11,7 @@
 #include "tests/support/scratch_folder.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -99,7 +100,7 @@ TEST_F(SplashAboutTest, SplashShowsItsPictureAndTexts) {
 
     // The version text, white and transparent, stands over the picture.
     Control* version = splash->control(FieldSplashVersion);
-    EXPECT_EQ(version->text(), QStringLiteral("Versoin 1.0"));
+    EXPECT_EQ(version->text(), QStringLiteral("Version 1.0"));
     EXPECT_TRUE(image->geometry().contains(version->widget()->geometry().topLeft()));
     EXPECT_EQ(version->widget()->palette().color(QPalette::WindowText), QColor(Qt::white));
     EXPECT_FALSE(version->widget()->autoFillBackground());
@@ -140,6 +141,37 @@ TEST_F(SplashAboutTest, SplashClosesOnlyWhenThePointerLeavesThePictureItCrossed)
     ASSERT_TRUE(spinUntil([&] { return call.returned(); }, 3000));
     EXPECT_EQ(windowLabelled(Splash), nullptr);
     EXPECT_EQ(thread_.callResponse, runtime::Response::Cancelled);
+}
+
+// Without a pointing device the splash must pass too: a key, a click, or five seconds.
+TEST_F(SplashAboutTest, SplashClosesOnAKey) {
+    Call call(LogoScreen, thread_);
+    Window* splash = windowLabelled(Splash);
+    ASSERT_NE(splash, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return splash->widget()->isVisible(); }));
+    QTest::keyClick(splash->widget(), Qt::Key_Space);
+    ASSERT_TRUE(spinUntil([&] { return call.returned(); }, 3000)) << "a key did not close it";
+}
+
+TEST_F(SplashAboutTest, SplashClosesOnAClickOnItsPicture) {
+    Call call(LogoScreen, thread_);
+    Window* splash = windowLabelled(Splash);
+    ASSERT_NE(splash, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return splash->widget()->isVisible(); }));
+    QWidget* picture = splash->control(FieldSplashImage)->widget();
+    QTest::mouseClick(picture, Qt::LeftButton, Qt::NoModifier, picture->rect().center());
+    ASSERT_TRUE(spinUntil([&] { return call.returned(); }, 3000)) << "a click did not close it";
+}
+
+TEST_F(SplashAboutTest, SplashClosesByItselfAfterFiveSeconds) {
+    QElapsedTimer clock;
+    clock.start();
+    Call call(LogoScreen, thread_);
+    Window* splash = windowLabelled(Splash);
+    ASSERT_NE(splash, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return splash->widget()->isVisible(); }));
+    ASSERT_TRUE(spinUntil([&] { return call.returned(); }, 30000)) << "it stayed";
+    EXPECT_GE(clock.elapsed(), 5000) << "it went before its five seconds";
 }
 
 TEST_F(SplashAboutTest, AboutShowsTheMakerAndClosesWithClose) {

@@ -9,6 +9,8 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTest>
+#include <QWindow>
 
 namespace vocalert::viewer {
 namespace {
@@ -212,6 +214,28 @@ TEST_F(ViewerPrintTest, WithoutAPrinterPrintSaysSoAndPointsToPrintSetup) {
         << box.text.toStdString();
     EXPECT_TRUE(box.text.contains(QStringLiteral("File > Print Setup ...")))
         << box.text.toStdString();
+}
+
+// The Find window belongs to the frame: it stays above it when the frame is clicked, and
+// Escape in it is its Cancel.
+TEST_F(ViewerFindPrintTest, TheFindWindowIsOwnedByTheFrameAndEscapeCancelsIt) {
+    Window* view = loadedViewer(Help);
+    view->button(FieldAsciiSearch)->click();
+    ASSERT_TRUE(spinUntil([] { return windowLabelled(FindLabel) != nullptr; }));
+    Window* w = windowLabelled(FindLabel);
+    ASSERT_TRUE(spinUntil([&] { return w->focusedField() == FieldSearchString; }));
+    QWidget* top = w->widget();
+    QWidget* frame = view->widget()->window();
+    EXPECT_NE(frame, top);
+    EXPECT_EQ(top->parentWidget(), frame);
+    EXPECT_TRUE(top->isWindow());
+    ASSERT_NE(top->windowHandle(), nullptr);
+    EXPECT_EQ(top->windowHandle()->transientParent(), frame->windowHandle());
+
+    QTest::keyClick(w->control(FieldSearchString)->widget(), Qt::Key_Escape);
+    ASSERT_TRUE(spinUntil([] { return windowLabelled(FindLabel) == nullptr; }))
+        << "Escape did not close the Find window";
+    EXPECT_FALSE(view->button(FieldAsciiRepeat)->isEnabled()) << "Escape is Cancel";
 }
 
 } // namespace

@@ -1,0 +1,62 @@
+#include "runtime/input_hint.h"
+
+#include "runtime/clock.h"
+#include "runtime/date_time.h"
+#include "runtime/pictures.h"
+
+namespace vocalert::runtime {
+
+namespace {
+
+// A date the user knows at once: the last day of this year.
+qint32 sampleDay() {
+    const QDate now = dateOfDay(today());
+    const int year = now.isValid() ? now.year() : QDate::currentDate().year();
+    return dayNumber(QDate(year, 12, 31));
+}
+
+// Half past five in the afternoon, a time no one misreads.
+qint32 sampleTime() {
+    return timeValue(QTime(17, 30, 15));
+}
+
+QString numberHint(const ControlDescription& control, int places) {
+    if (control.rangeLow < control.rangeHigh) {
+        return QStringLiteral("Type a number from %1 to %2")
+            .arg(control.rangeLow)
+            .arg(control.rangeHigh);
+    }
+    return QStringLiteral("Type a number of up to %1 digits").arg(places);
+}
+
+} // namespace
+
+QString inputHint(const ControlDescription& control) {
+    const auto picture = readPicture(control.picture);
+    if (!picture) {
+        return QStringLiteral("Type a number");
+    }
+    switch (picture->kind) {
+    case PictureKind::ShortDate:
+    case PictureKind::LongDate:
+        return QStringLiteral("Type a date as ") + formatPicture(*picture, sampleDay()).trimmed();
+    case PictureKind::ShortTime:
+    case PictureKind::LongTime:
+        return QStringLiteral("Type a time as ") + formatPicture(*picture, sampleTime()).trimmed();
+    case PictureKind::Number:
+        return numberHint(control, picture->places);
+    case PictureKind::Pattern:
+        return numberHint(control, picture->places);
+    case PictureKind::Text:
+        return QStringLiteral("Type no more than %1 characters").arg(picture->places);
+    }
+    return {};
+}
+
+QString refusedCharacterMessage(const QString& character) {
+    return QStringLiteral("\"%1\" cannot be kept: type letters and signs of Western European "
+                          "languages only")
+        .arg(character);
+}
+
+} // namespace vocalert::runtime

@@ -1,0 +1,16 @@
+#pragma once
+// Internal to the runtime: entries and spins refuse, as it is typed, a character that the
+// record's Windows-1252 text cannot hold, and tell the user so (a Rejected event).
+
+class QLineEdit;
+
+namespace vocalert::runtime {
+
+class EntryControl;
+
+// Connects the line's refusals to the control. `ownValidator`: the line gets a validator
+// that refuses such characters; otherwise its owner (a spin box) validates, and puts the
+// refused character into the line's "vocalertRefused" property.
+void refuseNonAnsiAsTyped(EntryControl& control, QLineEdit* line, bool ownValidator);
+
+} // namespace vocalert::runtime

@@ -1,0 +1,247 @@
+// The form as a person types into it, inside a real application frame: a control the user
+// clicks keeps the focus, a button pressed by its key takes what is typed first, refused
+// input stays for mending with a word in zone 1 of the frame's status bar, Escape cancels,
+// and the form stays above the frame it belongs to.
+#include "tests/editor/form_fixture.h"
+
+#include "runtime/clock.h"
+#include "runtime/date_time.h"
+#include "runtime/frame_status.h"
+#include "runtime/pictures.h"
+#include "shell/main_frame.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QWindow>
+
+#include <memory>
+
+using namespace vocalert;
+using namespace vocalert::testing;
+using namespace vocalert::editor;
+using runtime::Request;
+using runtime::Response;
+
+namespace {
+
+const QDateTime Now(QDate(2026, 12, 22), QTime(10, 15, 30));
+
+class FormInFrame : public FormTest {
+protected:
+    void SetUp() override {
+        FormTest::SetUp();
+        runtime::setTestClock(Now, false);
+        frame_ = std::make_unique<runtime::Window>(shell::mainFrameDescription(), frameThread_);
+        frame_->display();
+        ASSERT_TRUE(spinUntil([&] { return frame_->widget()->isVisible(); }));
+    }
+    void TearDown() override {
+        FormTest::TearDown();
+        frame_.reset();
+    }
+
+    // The line a field is typed into (an entry's own, a spin's inner one).
+    QLineEdit* line(int field) {
+        QWidget* w = form().control(field)->widget();
+        if (auto* own = qobject_cast<QLineEdit*>(w)) {
+            return own;
+        }
+        return w->findChild<QLineEdit*>();
+    }
+    // Puts the focus into a field as the user does: a click into it.
+    void clickInto(int field) {
+        QLineEdit* into = line(field);
+        QTest::mouseClick(into, Qt::LeftButton, Qt::NoModifier, into->rect().center());
+        ASSERT_TRUE(spinUntil([&] { return form().focusedField() == field; }))
+            << "the click did not bring the focus to field " << field << " but to "
+            << form().focusedField();
+    }
+    void typeInto(int field, const QString& text) { QTest::keyClicks(line(field), text); }
+    void waitForFocus(int field) {
+        ASSERT_TRUE(spinUntil([&] { return form().focusedField() == field; }))
+            << "focus is on field " << form().focusedField() << ", not " << field;
+    }
+    static QString zone1() { return runtime::frameStatusText(1); }
+    static std::int32_t day(int y, int m, int d) { return runtime::dayNumber(QDate(y, m, d)); }
+    static std::int32_t at(int h, int m) { return runtime::timeValue(QTime(h, m)); }
+
+    runtime::Thread frameThread_{0, runtime::DefaultThreadStack};
+    std::unique_ptr<runtime::Window> frame_;
+};
+
+TEST_F(FormInFrame, AClickIntoTheDateAfterTypingTheTextKeepsTheFocusThere) {
+    startForm(Request::Insert);
+    clickInto(FieldWord);
+    typeInto(FieldWord, QStringLiteral("Feed the cat"));
+    clickInto(FieldDate);
+    // The text was taken: Record and Play are on, and the focus stayed where it was put.
+    ASSERT_TRUE(spinUntil([&] { return enabled(FieldRecord); })) << "the text was not taken";
+    settle();
+    EXPECT_EQ(form().focusedField(), FieldDate) << "the text rule took the focus away";
+    typeInto(FieldDate, QStringLiteral("12/31/26"));
+    clickInto(FieldTime);
+    typeInto(FieldTime, QStringLiteral("7:05PM"));
+    click(FieldOk);
+    ASSERT_TRUE(formEnds());
+    EXPECT_EQ(response(), Response::Completed);
+    const auto saved = stored(1);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(word(*saved), QStringLiteral("Feed the cat"));
+    EXPECT_EQ(saved->date, day(2026, 12, 31)) << "the typed date was lost";
+    EXPECT_EQ(saved->time, at(19, 5)) << "the typed time was lost";
+}
+
+TEST_F(FormInFrame, TabOutOfTheTextStillMovesOnToRecord) {
+    startForm(Request::Insert);
+    clickInto(FieldWord);
+    typeInto(FieldWord, QStringLiteral("Feed the cat"));
+    QTest::keyClick(line(FieldWord), Qt::Key_Tab);
+    waitForFocus(FieldRecord);
+}
+
+TEST_F(FormInFrame, AltSStraightAfterTypingATimeSavesThatTime) {
+    startForm(Request::Insert);
+    clickInto(FieldWord);
+    typeInto(FieldWord, QStringLiteral("Water the plants"));
+    clickInto(FieldTime);
+    typeInto(FieldTime, QStringLiteral("10:15AM"));
+    // Save by its key: the focus never leaves the time.
+    QTest::keyClick(line(FieldTime), Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(formEnds()) << "Alt+S did not save";
+    EXPECT_EQ(response(), Response::Completed);
+    EXPECT_EQ(stored(1)->time, at(10, 15));
+}
+
+TEST_F(FormInFrame, AltSStraightAfterTypingTheTextSavesIt) {
+    startForm(Request::Insert);
+    clickInto(FieldWord);
+    typeInto(FieldWord, QStringLiteral("Call the bank"));
+    QTest::keyClick(line(FieldWord), Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(formEnds()) << "Alt+S did not save";
+    EXPECT_EQ(word(*stored(1)), QStringLiteral("Call the bank"));
+}
+
+struct BadValue {
+    const char* name;
+    int field;
+    const char* typed;
+    const char* message; // what zone 1 says
+};
+
+class RefusedValue : public FormInFrame, public ::testing::WithParamInterface<BadValue> {};
+
+TEST_P(RefusedValue, StaysTypedAndSelectedWithWhatFitsInZone1) {
+    const BadValue& bad = GetParam();
+    startForm(Request::Insert);
+    clickInto(FieldWord);
+    typeInto(FieldWord, QStringLiteral("Feed the cat"));
+    clickInto(bad.field);
+    typeInto(bad.field, QString::fromLatin1(bad.typed));
+    clickInto(FieldRepeatNum); // leaving it is refused: the focus comes back
+    ASSERT_TRUE(spinUntil([&] { return zone1() == QString::fromLatin1(bad.message); }))
+        << "zone 1 says \"" << zone1().toStdString() << '"';
+    waitForFocus(bad.field);
+    EXPECT_EQ(line(bad.field)->text(), QString::fromLatin1(bad.typed)) << "what was typed went";
+    EXPECT_EQ(line(bad.field)->selectedText(), QString::fromLatin1(bad.typed));
+    EXPECT_EQ(buffer().date, 0);
+    EXPECT_EQ(buffer().time, 0);
+
+    // Save does not go on past it, and does not lose it either.
+    click(FieldOk);
+    settle();
+    EXPECT_FALSE(ended());
+    EXPECT_EQ(line(bad.field)->text(), QString::fromLatin1(bad.typed));
+    EXPECT_TRUE(store::wordIsBlank(*stored(1))) << "saved with a refused value";
+
+    // Mended, it is taken and the message goes.
+    line(bad.field)->selectAll();
+    typeInto(bad.field,
+             bad.field == FieldDate ? QStringLiteral("1/2/27") : QStringLiteral("9:00AM"));
+    QTest::keyClick(line(bad.field), Qt::Key_Tab);
+    ASSERT_TRUE(spinUntil([&] { return zone1() != QString::fromLatin1(bad.message); }))
+        << "the message stayed";
+    click(FieldOk);
+    ASSERT_TRUE(formEnds());
+    const auto saved = stored(1);
+    if (bad.field == FieldDate) {
+        EXPECT_EQ(saved->date, day(2027, 1, 2));
+    } else {
+        EXPECT_EQ(saved->time, at(9, 0));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, RefusedValue,
+    ::testing::Values(
+        BadValue{"NoSuchMonthOrDay", FieldDate, "13/45/26", "Type a date as 12/31/26"},
+        BadValue{"NoLeapDay", FieldDate, "02/29/27", "Type a date as 12/31/26"},
+        BadValue{"HourAndMinuteTooLarge", FieldTime, "25:99", "Type a time as 5:30PM"},
+        BadValue{"Letters", FieldTime, "ab:cd", "Type a time as 5:30PM"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FormInFrame, ACharacterOutsideWindows1252IsRefusedAsItIsTyped) {
+    startForm(Request::Insert);
+    clickInto(FieldWord);
+    typeInto(FieldWord, QStringLiteral("Feed the "));
+    // Typed as a keyboard of another language types it: a key with that text.
+    QTest::sendKeyEvent(QTest::Click, line(FieldWord), Qt::Key_unknown, QStringLiteral("\u03a9"),
+                        Qt::NoModifier);
+    ASSERT_TRUE(spinUntil([&] { return zone1().contains(QStringLiteral("\u03a9")); }))
+        << "zone 1 says \"" << zone1().toStdString() << '"';
+    typeInto(FieldWord, QStringLiteral("cat"));
+    EXPECT_EQ(line(FieldWord)->text(), QStringLiteral("Feed the cat")) << "the rest went too";
+    QTest::keyClick(line(FieldWord), Qt::Key_Tab);
+    waitForFocus(FieldRecord);
+    EXPECT_FALSE(zone1().contains(QStringLiteral("\u03a9"))) << "the message stayed";
+    click(FieldOk);
+    ASSERT_TRUE(formEnds());
+    EXPECT_EQ(word(*stored(1)), QStringLiteral("Feed the cat"));
+}
+
+TEST_F(FormInFrame, SaveWithoutATextSaysSoInZone1) {
+    startForm(Request::Insert);
+    clickInto(FieldTime);
+    typeInto(FieldTime, QStringLiteral("9:00AM"));
+    click(FieldOk);
+    ASSERT_TRUE(spinUntil([&] {
+        return zone1().startsWith(QStringLiteral("A reminder needs a text"));
+    })) << "zone 1 says \""
+        << zone1().toStdString() << '"';
+    waitForFocus(FieldWord);
+    EXPECT_FALSE(ended());
+    EXPECT_FALSE(enabled(FieldRecord));
+    // The time typed before is kept in the form for the save that follows.
+    typeInto(FieldWord, QStringLiteral("Stretch"));
+    click(FieldOk);
+    ASSERT_TRUE(formEnds());
+    EXPECT_EQ(word(*stored(1)), QStringLiteral("Stretch"));
+    EXPECT_EQ(stored(1)->time, at(9, 0));
+}
+
+TEST_F(FormInFrame, EscapeIsCancel) {
+    startForm(Request::Insert);
+    clickInto(FieldWord);
+    typeInto(FieldWord, QStringLiteral("Never mind"));
+    QTest::keyClick(line(FieldWord), Qt::Key_Escape);
+    ASSERT_TRUE(formEnds()) << "Escape did not close the form";
+    EXPECT_EQ(response(), Response::Cancelled);
+    EXPECT_TRUE(storedIds().empty()) << "the reserved record stayed";
+}
+
+TEST_F(FormInFrame, TheFormIsOwnedByTheFrameAndStaysAboveIt) {
+    startForm(Request::Insert);
+    QWidget* top = form().widget();
+    EXPECT_EQ(top->parentWidget(), frame_->widget());
+    EXPECT_TRUE(top->isWindow()) << "the form became part of the frame";
+    ASSERT_NE(top->windowHandle(), nullptr);
+    EXPECT_EQ(top->windowHandle()->transientParent(), frame_->widget()->windowHandle());
+    // The frame clicked: the form is still shown, and the frame ending does not take the
+    // form's widgets with it.
+    frame_->widget()->activateWindow();
+    settle();
+    EXPECT_TRUE(top->isVisible());
+}
+
+} // namespace
