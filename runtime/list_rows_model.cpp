@@ -80,6 +80,9 @@ QVariant ListRowsModel::data(const QModelIndex& index, int role) const {
 }
 
 void ListRowsModel::setGreyed(std::vector<bool> greyed) {
+    if (greyed == greyed_) {
+        return; // a page whose rows keep their colour repaints nothing more
+    }
     greyed_ = std::move(greyed);
     if (rowCount() > 0) {
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
