@@ -4,6 +4,7 @@
 #include "runtime/frame_status.h"
 #include "runtime/images.h"
 #include "runtime/minute_timer.h"
+#include "runtime/print_setup.h"
 #include "runtime/printer.h"
 #include "runtime/window.h"
 
@@ -19,7 +20,6 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QPrintDialog>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -350,13 +350,9 @@ void WindowHost::runStandardAction(StdAction action) {
     case StdAction::Paste:
         clipboardAction(action);
         break;
-    case StdAction::PrintSetup: {
-        auto* dialog = new QPrintDialog(&currentPrinter(), top_);
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->setObjectName(QStringLiteral("printSetup"));
-        dialog->open();
+    case StdAction::PrintSetup:
+        openPrintSetup(top_);
         break;
-    }
     case StdAction::WindowList:
     case StdAction::None:
         break;
