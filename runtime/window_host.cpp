@@ -4,6 +4,7 @@
 #include "runtime/frame_status.h"
 #include "runtime/images.h"
 #include "runtime/minute_timer.h"
+#include "runtime/mnemonic_priority.h"
 #include "runtime/print_setup.h"
 #include "runtime/printer.h"
 #include "runtime/window.h"
@@ -74,6 +75,9 @@ WindowHost::WindowHost(Window& window, const WindowDescription& d) : window_(win
     switch (d.kind) {
     case WindowKind::Frame:
         buildFrame(d);
+        // After the menu bar, whose own application filter would otherwise see the keys
+        // first (filters installed later run first).
+        giveWindowMnemonicsPriority();
         break;
     case WindowKind::Document:
         content_ = new QWidget;

@@ -10,11 +10,13 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 
 namespace vocalert::viewer {
 namespace {
@@ -100,6 +102,61 @@ TEST_F(ViewerFindPrintTest, FindRightAfterTheViewerOpensFindsLineOne) {
     find(view, searchFor(QStringLiteral("Vocalert")));
     EXPECT_EQ(box(view).selectedRow(), 1);
     EXPECT_TRUE(boxes_.shown().empty()) << "the search ran past line 1";
+}
+
+// Alt+F in the active viewer is its "&Find...", not the frame's "&File" menu, every time.
+TEST_F(ViewerFindPrintTest, AltFInTheViewerIsItsFindButtonNotTheFileMenu) {
+    Window* view = loadedViewer(Help);
+    QWidget* list = box(view).widget();
+    ASSERT_TRUE(spinUntil([&] {
+        if (!QApplication::activeWindow()) {
+            frame_->widget()->activateWindow();
+        }
+        const QWidget* focus = QApplication::focusWidget();
+        return focus && (focus == list || list->isAncestorOf(focus));
+    })) << "the list never had the focus";
+    for (int round = 0; round < 3; ++round) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+        ASSERT_TRUE(spinUntil([] { return windowLabelled(FindLabel) != nullptr; }))
+            << "round " << round << ": no Find window";
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu opened";
+        windowLabelled(FindLabel)->button(FieldCancelSearch)->click();
+        ASSERT_TRUE(spinUntil([] { return windowLabelled(FindLabel) == nullptr; }));
+        ASSERT_TRUE(spinUntil([&] {
+            if (!QApplication::activeWindow()) {
+                frame_->widget()->activateWindow();
+            }
+            QWidget* focus = QApplication::focusWidget();
+            if (focus && !view->widget()->isAncestorOf(focus)) {
+                list->setFocus(); // the user clicks into the viewer again
+            }
+            return focus && view->widget()->isAncestorOf(focus);
+        }));
+    }
+    // Where the viewer has no button with the letter, the frame's menu title takes it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+    EXPECT_TRUE(spinUntil([] { return QApplication::activePopupWidget() != nullptr; }))
+        << "Alt+E did not open the Edit menu";
+    if (QWidget* menu = QApplication::activePopupWidget()) {
+        menu->close();
+    }
+}
+
+// The Find window's place counts from the viewer, not from the corner of the screen (where
+// it lay over the frame's title and menus).
+TEST_F(ViewerFindPrintTest, TheFindWindowOpensOverTheViewer) {
+    frame_->widget()->move(300, 200);
+    Window* view = loadedViewer(Help);
+    view->button(FieldAsciiSearch)->click();
+    ASSERT_TRUE(spinUntil([] { return windowLabelled(FindLabel) != nullptr; }));
+    Window* findWindow = windowLabelled(FindLabel);
+    ASSERT_TRUE(spinUntil([&] { return findWindow->widget()->isVisible(); }));
+    const QPoint viewOrigin = box(view).widget()->parentWidget()->mapToGlobal(QPoint(0, 0));
+    const QPoint placed = findWindow->widget()->geometry().topLeft();
+    EXPECT_EQ(placed, viewOrigin + QPoint(findWindow->duToPixelsX(43), findWindow->duToPixelsY(25)))
+        << "view at " << viewOrigin.x() << "," << viewOrigin.y();
+    findWindow->button(FieldCancelSearch)->click();
+    ASSERT_TRUE(spinUntil([] { return windowLabelled(FindLabel) == nullptr; }));
 }
 
 TEST_F(ViewerFindPrintTest, FindSelectsTheLineAndFindNextGoesOnFromIt) {
