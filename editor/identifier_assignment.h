@@ -3,6 +3,8 @@
 // (1 in an empty file), reserved at once by adding the record with it, so that REM:KEY1
 // stays unique while the form is open. An add that fails is tried again with the highest
 // identifier read afresh; after three failures the user is asked whether to go on trying.
+// When the highest identifier is 4294967295 and cannot grow, the lowest free identifier
+// whose wave-file name no record uses is taken instead.
 
 #include "store/reminder_file.h"
 #include "store/reminder_record.h"

@@ -1,10 +1,10 @@
 #include "editor/old_recording.h"
 
+#include "runtime/folder_file.h"
 #include "runtime/plain_file.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace vocalert::editor {
 
@@ -38,11 +38,9 @@ void OldRecording::putBack() const {
         runtime::removeFile(name_);
         return;
     }
-    // Replaced in one step: a write that fails half-way leaves the file as it was.
-    QSaveFile file(inCurrentDirectory(name_));
-    if (file.open(QIODevice::WriteOnly) && file.write(contents_) == contents_.size()) {
-        file.commit();
-    }
+    // Replaced in one step: a write that fails half-way leaves the file as it was, and a
+    // name that became a symbolic link is replaced in the folder, not followed.
+    runtime::replaceFolderFile(inCurrentDirectory(name_), contents_);
 }
 
 } // namespace vocalert::editor

@@ -49,6 +49,10 @@ QString recordingResultText(qint64 recordedMs, bool silent) {
     return QStringLiteral("Recorded %1 s").arg(seconds(recordedMs));
 }
 
+QString recordingNotSavedText() {
+    return QStringLiteral("Recording could not be saved");
+}
+
 RecordingMeter::RecordingMeter(RecordingControls& controls, const runtime::MciSession& session,
                                QString alias)
     : controls_(controls), session_(session), alias_(std::move(alias)) {
@@ -91,6 +95,12 @@ void RecordingMeter::finish() {
     }
     controls_.showRecordingStatus(
         recordingResultText(element->lengthMs(), element->holdsOnlySilence()));
+    showing_ = true;
+}
+
+void RecordingMeter::showNotSaved() {
+    ticker_.stop();
+    controls_.showRecordingStatus(recordingNotSavedText());
     showing_ = true;
 }
 

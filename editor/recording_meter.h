@@ -21,6 +21,8 @@ QString recordingProgressText(qint64 recordedMs, double level);
 QString recordingFullText(qint64 recordedMs);
 // What a stopped recording holds: its length, or that it was silent.
 QString recordingResultText(qint64 recordedMs, bool silent);
+// A stopped recording that could not be written into its wave file.
+QString recordingNotSavedText();
 
 class RecordingMeter {
 public:
@@ -34,6 +36,8 @@ public:
     // Takes a last look at the element (after it has been stopped and before it is saved
     // and closed) and shows what it holds. Nothing is shown when no element is open.
     void finish();
+    // Shows that the recording could not be saved, in place of what finish() showed.
+    void showNotSaved();
     // Stops showing anything and clears what it showed.
     void clear();
     bool isRunning() const { return ticker_.isActive(); }

@@ -36,7 +36,7 @@ VoiceRecording::VoiceRecording(RecordingControls& controls)
 
 VoiceRecording::~VoiceRecording() = default;
 
-QCoro::Task<> VoiceRecording::send(QString command, const QString& label) {
+QCoro::Task<quint32> VoiceRecording::send(QString command, const QString& label) {
     command.truncate(CommandLength);
     QString reply;
     const quint32 result = runtime::mciSendString(session_, command, &reply, ReplyLength);
@@ -46,6 +46,7 @@ QCoro::Task<> VoiceRecording::send(QString command, const QString& label) {
     if (result != 0) {
         co_await showMciError(result, label, controls_.boxParent());
     }
+    co_return result;
 }
 
 QCoro::Task<> VoiceRecording::prepare() {
@@ -89,7 +90,13 @@ QCoro::Task<> VoiceRecording::stopRecording(const QString& waveFile) {
     co_await send(QStringLiteral("stop newsound"), QStringLiteral("3MCI Error"));
     // What the stopped element holds, before it is saved and closed.
     meter_.finish();
-    co_await send(QStringLiteral("save newsound ") + waveFile, QStringLiteral("4MCI Error"));
+    const quint32 saved =
+        co_await send(QStringLiteral("save newsound ") + waveFile, QStringLiteral("4MCI Error"));
+    if (saved != 0) {
+        // The length shown a moment ago is not on disk (a full disk, say): the status bar
+        // must not say the message was recorded.
+        meter_.showNotSaved();
+    }
     co_await send(QStringLiteral("close newsound"), QStringLiteral("5MCI Error"));
     controls_.showRecordButton(QStringLiteral("&Record"), QStringLiteral("~RCDNG.ICO"));
     // The new recording is heard at once, in the background.

@@ -64,7 +64,8 @@ public:
     std::function<void(const QString& command, quint32 result)> onCommandSent;
 
 private:
-    QCoro::Task<> send(QString command, const QString& label);
+    // The command's MCI result (0 for success), once a failure has been reported.
+    QCoro::Task<quint32> send(QString command, const QString& label);
     QCoro::Task<> startRecording();
     QCoro::Task<> stopRecording(const QString& waveFile);
 

@@ -301,8 +301,13 @@ int ListControl::selectedRow() const {
     if (!view_) {
         return 0;
     }
-    const QModelIndex current = view_->selectionModel()->currentIndex();
-    return current.isValid() ? current.row() + 1 : 0;
+    // The highlighted row: on a real display Qt sets the current index to the first row,
+    // without a highlight, when the list takes the focus; that row is not selected.
+    const QItemSelectionModel* selection = view_->selectionModel();
+    const QModelIndex current = selection->currentIndex();
+    return current.isValid() && selection->isRowSelected(current.row(), current.parent())
+               ? current.row() + 1
+               : 0;
 }
 
 void ListControl::selectQuietly(int row) {

@@ -48,6 +48,8 @@ const char* eventKindName(EventKind kind) {
         return "CloseWindow";
     case EventKind::CloseDown:
         return "CloseDown";
+    case EventKind::FileChanged:
+        return "FileChanged";
     }
     return "?";
 }

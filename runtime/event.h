@@ -31,7 +31,8 @@ enum class EventKind {
     Sized,
     Completed, // the accept-all pass reached its end
     CloseWindow,
-    CloseDown, // the application is ending
+    CloseDown,   // the application is ending
+    FileChanged, // a file the window shows was changed (posted by its own procedure)
 };
 
 // Key codes reported with AlertKey events and kept as the runtime's last key.

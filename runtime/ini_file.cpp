@@ -1,10 +1,10 @@
 #include "runtime/ini_file.h"
 
 #include "runtime/ansi_text.h"
+#include "runtime/folder_file.h"
 
 #include <QFile>
 #include <QLockFile>
-#include <QSaveFile>
 
 #include <optional>
 #include <utility>
@@ -234,13 +234,10 @@ bool IniFile::save() {
         }
     }
 
-    QSaveFile file(fileName_);
-    // Writing in place when no new file can be made beside the old one would bring back the
-    // truncated file that the rename avoids.
-    file.setDirectWriteFallback(false);
-    const QByteArray bytes = toBytes();
-    const bool saved =
-        file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    // A new file beside the old one, renamed over it (never written in place, which would
+    // bring back the truncated file that the rename avoids). A VOXNOTE.INI that is a
+    // symbolic link is replaced in the folder, not followed to where it points.
+    const bool saved = replaceFolderFile(fileName_, toBytes());
     if (saved) {
         changes_.clear();
     }

@@ -1,9 +1,10 @@
 #include "runtime/plain_file.h"
 
+#include "runtime/folder_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace vocalert::runtime {
 
@@ -58,21 +59,22 @@ PlainFileResult copyFile(const QString& source, const QString& target) {
     if (!from.open(QIODevice::ReadOnly)) {
         return PlainFileResult::Failed;
     }
-    // QSaveFile writes beside the target and renames over it on commit, so readers of
-    // the old file (a sound still playing it) keep what they opened.
-    QSaveFile to(inCurrentDirectory(target));
-    if (!to.open(QIODevice::WriteOnly)) {
+    // Written beside the target and renamed over it: readers of the old file (a sound
+    // still playing it) keep what they opened, and a target that is a symbolic link is
+    // replaced in the folder instead of followed.
+    FolderFile to(inCurrentDirectory(target));
+    if (!to.open()) {
         return PlainFileResult::Failed;
     }
     constexpr qint64 chunk = 64 * 1024;
     while (!from.atEnd()) {
         const QByteArray bytes = from.read(chunk);
         if (bytes.isEmpty() && from.error() != QFileDevice::NoError) {
-            to.cancelWriting();
+            to.cancel();
             return PlainFileResult::Failed;
         }
-        if (to.write(bytes) != bytes.size()) {
-            to.cancelWriting();
+        if (!to.write(bytes)) {
+            to.cancel();
             return PlainFileResult::Failed;
         }
     }

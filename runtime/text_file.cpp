@@ -4,6 +4,7 @@
 #include "runtime/error_state.h"
 
 #include <QFileInfo>
+#include <QStringDecoder>
 
 namespace vocalert::runtime {
 
@@ -15,10 +16,85 @@ void setFileError(const QFile& file) {
     setDriverError(QString::number(static_cast<int>(file.error())), file.errorString());
 }
 
+// Checks UTF-8 a block at a time: a sequence may run across the end of a block.
+class Utf8Check {
+public:
+    // False once anything invalid has been seen.
+    bool feed(QByteArrayView bytes) {
+        for (const char byte : bytes) {
+            if (!valid_) {
+                return false;
+            }
+            take(static_cast<unsigned char>(byte));
+        }
+        return valid_;
+    }
+    bool finish() const { return valid_ && pending_ == 0; }
+
+private:
+    void take(unsigned char b) {
+        if (pending_ > 0) {
+            if (b < low_ || b > high_) {
+                valid_ = false;
+                return;
+            }
+            low_ = 0x80;
+            high_ = 0xBF;
+            --pending_;
+            return;
+        }
+        if (b < 0x80) {
+            return;
+        }
+        // The first byte fixes the length and the range of the second byte, which rules
+        // out overlong forms, surrogates and code points above U+10FFFF.
+        low_ = 0x80;
+        high_ = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF) {
+            pending_ = 1;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            pending_ = 2;
+            if (b == 0xE0) {
+                low_ = 0xA0;
+            } else if (b == 0xED) {
+                high_ = 0x9F;
+            }
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            pending_ = 3;
+            if (b == 0xF0) {
+                low_ = 0x90;
+            } else if (b == 0xF4) {
+                high_ = 0x8F;
+            }
+        } else {
+            valid_ = false;
+        }
+    }
+
+    bool valid_ = true;
+    int pending_ = 0;
+    unsigned char low_ = 0x80;
+    unsigned char high_ = 0xBF;
+};
+
+QString decodeLine(const QByteArray& bytes, TextEncoding encoding) {
+    if (encoding == TextEncoding::Utf8) {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        return utf8(bytes);
+    }
+    return fromAnsi(bytes);
+}
+
 } // namespace
 
-QString textFileLine(const QByteArray& bytes) {
-    const QString decoded = fromAnsi(bytes);
+bool isValidUtf8(QByteArrayView bytes) {
+    Utf8Check check;
+    check.feed(bytes);
+    return check.finish();
+}
+
+QString textFileLine(const QByteArray& bytes, TextEncoding encoding) {
+    const QString decoded = decodeLine(bytes, encoding);
     QString line;
     line.reserve(std::min<qsizetype>(decoded.size(), TextFile::LineWidth));
     for (QChar c : decoded) {
@@ -55,6 +131,25 @@ bool TextFile::open(const QString& name) {
         return false;
     }
     size_ = file_.size();
+    // A help file written in UTF-8 would otherwise show "cafÃ©"; one byte that is not
+    // UTF-8 anywhere keeps the whole file in Windows-1252, as such files always were.
+    Utf8Check check;
+    bool valid = true;
+    while (valid && !file_.atEnd()) {
+        const QByteArray block = file_.read(ReadAhead);
+        if (block.isEmpty()) {
+            break;
+        }
+        valid = check.feed(block);
+    }
+    encoding_ = valid && check.finish() && file_.error() == QFileDevice::NoError
+                    ? TextEncoding::Utf8
+                    : TextEncoding::Windows1252;
+    if (!file_.seek(0)) {
+        setFileError(file_);
+        file_.close();
+        return false;
+    }
     buffer_.clear();
     bufferPos_ = 0;
     atEnd_ = false;
@@ -111,9 +206,9 @@ bool TextFile::next() {
         setError(ErrorCode::FileNotOpen);
         return false;
     }
-    // At most one character per byte survives into the line, so keeping one byte more
+    // A character takes at most one byte (four in UTF-8), so keeping one character more
     // than the line can show is enough to tell whether a "\r" ends the line.
-    constexpr qsizetype Keep = LineWidth + 1;
+    const qsizetype Keep = (LineWidth + 1) * (encoding_ == TextEncoding::Utf8 ? 4 : 1);
     QByteArray kept;
     qint64 contentBytes = 0; // the line's bytes before its "\n"
     bool sawAny = false;
@@ -150,7 +245,7 @@ bool TextFile::next() {
     if (contentBytes == kept.size() && kept.endsWith('\r')) {
         kept.chop(1);
     }
-    line_ = textFileLine(kept);
+    line_ = textFileLine(kept, encoding_);
     lineBytes_ = contentBytes + (sawNewline ? 1 : 0);
     clearError();
     return true;

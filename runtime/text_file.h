@@ -5,8 +5,10 @@
 // lives or until close().
 //
 // What a read delivers as the line:
-//   - the line's bytes decoded as Windows-1252 (every byte stands for its character; no
-//     byte is read as markup or as an escape);
+//   - the line's bytes decoded as UTF-8 when the whole file is valid UTF-8 (a plain ASCII
+//     file is), else as Windows-1252 (every byte stands for its character); no byte is
+//     read as markup or as an escape. Which of the two is decided once, when the file is
+//     opened, so that every line of a file is read the same way;
 //   - without its line end ("\n", "\r\n" or a lone "\r" before "\n" or end of file);
 //   - tab characters expanded to blanks up to the next column that is a multiple of
 //     TabWidth;
@@ -27,6 +29,8 @@
 
 namespace vocalert::runtime {
 
+enum class TextEncoding { Windows1252, Utf8 };
+
 class TextFile {
 public:
     static constexpr int LineWidth = 255;
@@ -45,6 +49,8 @@ public:
 
     // The file's size in bytes, taken when it was opened.
     qint64 size() const { return size_; }
+    // How the lines of the open file are decoded.
+    TextEncoding encoding() const { return encoding_; }
 
     // Positions the file at its start: the next read delivers the first line.
     bool rewind();
@@ -63,6 +69,7 @@ private:
 
     QFile file_;
     qint64 size_ = 0;
+    TextEncoding encoding_ = TextEncoding::Windows1252;
     QByteArray buffer_; // bytes read ahead from the file, from bufferPos_ on not yet taken
     qsizetype bufferPos_ = 0;
     bool atEnd_ = false;
@@ -70,8 +77,12 @@ private:
     qint64 lineBytes_ = 0;
 };
 
-// A line's bytes (without its line end) as the driver shows them: decoded as Windows-1252,
-// tabs expanded, cut to TextFile::LineWidth characters.
-QString textFileLine(const QByteArray& bytes);
+// A line's bytes (without its line end) as the driver shows them: decoded, tabs expanded,
+// cut to TextFile::LineWidth characters.
+QString textFileLine(const QByteArray& bytes, TextEncoding encoding = TextEncoding::Windows1252);
+
+// Whether `bytes` are valid UTF-8 throughout (no overlong forms, no surrogates, nothing
+// above U+10FFFF, no sequence cut off at the end).
+bool isValidUtf8(QByteArrayView bytes);
 
 } // namespace vocalert::runtime

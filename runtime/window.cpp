@@ -299,6 +299,17 @@ void Window::setPosition(int x, int y) {
     host_->setNormalGeometry(QRect(QPoint(duToPixelsX(x), duToPixelsY(y)), now.size()));
 }
 
+void Window::placeFrom(const Window& from) {
+    if (description_.at.x < 0 || description_.at.y < 0) {
+        return;
+    }
+    const QPoint origin = from.host_->content()->mapToGlobal(QPoint(0, 0));
+    const QRect now = host_->normalGeometry();
+    host_->placeWithinReach(
+        QRect(origin + QPoint(duToPixelsX(description_.at.x), duToPixelsY(description_.at.y)),
+              now.size()));
+}
+
 bool Window::isMaximized() const {
     return host_->isMaximized();
 }

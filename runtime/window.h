@@ -65,6 +65,9 @@ public:
     int height() const;
     void setGeometry(int x, int y, int width, int height);
     void setPosition(int x, int y);
+    // Places the window at its described x and y counted from the client area of `from`
+    // (a window that opens over another one), kept within reach of the user.
+    void placeFrom(const Window& from);
     bool isMaximized() const;
     void setMaximized(bool maximized);
     bool isMinimized() const;

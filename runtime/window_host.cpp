@@ -4,6 +4,8 @@
 #include "runtime/frame_status.h"
 #include "runtime/images.h"
 #include "runtime/minute_timer.h"
+#include "runtime/mnemonic_priority.h"
+#include "runtime/print_setup.h"
 #include "runtime/printer.h"
 #include "runtime/window.h"
 
@@ -19,7 +21,6 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QPrintDialog>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -76,6 +77,9 @@ WindowHost::WindowHost(Window& window, const WindowDescription& d) : window_(win
     switch (d.kind) {
     case WindowKind::Frame:
         buildFrame(d);
+        // After the menu bar, whose own application filter would otherwise see the keys
+        // first (filters installed later run first).
+        giveWindowMnemonicsPriority();
         break;
     case WindowKind::Document:
         content_ = new QWidget;
@@ -390,13 +394,9 @@ void WindowHost::runStandardAction(StdAction action) {
     case StdAction::Paste:
         clipboardAction(action);
         break;
-    case StdAction::PrintSetup: {
-        auto* dialog = new QPrintDialog(&currentPrinter(), top_);
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->setObjectName(QStringLiteral("printSetup"));
-        dialog->open();
+    case StdAction::PrintSetup:
+        openPrintSetup(top_);
         break;
-    }
     case StdAction::WindowList:
     case StdAction::None:
         break;

@@ -11,8 +11,10 @@
 #include "scheduler/due_reminder_scan.h"
 #include "scheduler/page_engine.h"
 #include "shell/procedure.h"
+#include "store/file_change_watch.h"
 
 #include <QPoint>
+#include <QTimer>
 
 #include <memory>
 
@@ -63,6 +65,14 @@ private:
     // The minute timer's scan, with its TimerRefreshPending: the page is read again after
     // the event that ran it.
     DueReminderScan scan_;
+
+    // Other stations' changes (and other windows') show within a second or two: a look
+    // at the file every second, a FileChanged event when it changed, and the page read
+    // again as the scan's rebuild does. An unchanged file costs one look.
+    void pollFileChanges();
+    store::FileChangeWatch changeWatch_;
+    QTimer changePoll_;
+    bool changePosted_ = false;
 
     bool WindowIsOpen = false; // the position is saved at the end only when set
     bool WindowReady = false;  // set by the first refresh after opening

@@ -16,6 +16,13 @@ namespace vocalert::scheduler {
 using runtime::EventKind;
 using runtime::KeyCode;
 
+namespace {
+
+// How often the list looks whether the file was changed: a change shows within two.
+constexpr int FileChangePollMs = 1000;
+
+} // namespace
+
 QCoro::Task<> BrowseReminders(runtime::Thread& thread, BrowseCallees callees) {
     BrowseProcedure procedure(thread, std::move(callees));
     co_await procedure.run();
@@ -45,6 +52,11 @@ QCoro::Task<> BrowseProcedure::run() {
         {KeyCode::DoubleClick, KeyCode::Insert, KeyCode::Delete, KeyCode::CtrlEnter});
     list_->list().setTypeAhead(true);
 
+    changeWatch_ = store::FileChangeWatch();
+    changePoll_.setInterval(FileChangePollMs);
+    QObject::connect(&changePoll_, &QTimer::timeout, [this] { pollFileChanges(); });
+    changePoll_.start();
+
     while (auto event = co_await window_->accept()) {
         co_await handle(*event);
         // Whatever the event was: what the scan changed in the file shows now.
@@ -54,10 +66,20 @@ QCoro::Task<> BrowseProcedure::run() {
         }
     }
 
+    changePoll_.stop();
     // The view's reading ends before the file may close with its last user.
     engine_->CloseView();
     use.release();
     proc_.end();
+}
+
+void BrowseProcedure::pollFileChanges() {
+    // One event at a time: while the list is busy (a form open, say) the change waits in
+    // the queue, and later changes are read with it.
+    if (!changePosted_ && changeWatch_.changed()) {
+        changePosted_ = true;
+        window_->post(EventKind::FileChanged);
+    }
 }
 
 QCoro::Task<> BrowseProcedure::handle(const runtime::Event& event) {
@@ -79,6 +101,12 @@ QCoro::Task<> BrowseProcedure::handle(const runtime::Event& event) {
     case EventKind::Timer:
         // The reminders due in this minute play; their new times show after the event.
         co_await scan_.PlayDueReminders(event.minute);
+        co_return;
+    case EventKind::FileChanged:
+        // Rows another station added, changed or deleted show as the scan's changes do.
+        changePosted_ = false;
+        engine_->state().rebuildMode = RebuildMode::KeepPage;
+        co_await engine_->RebuildPage();
         co_return;
     case EventKind::Sized:
         engine_->state().rebuildAll = true;

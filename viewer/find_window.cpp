@@ -18,7 +18,7 @@ void bindFlag(runtime::CheckBoxControl& box, quint8& flag) {
 } // namespace
 
 QCoro::Task<FindWindowResult> askSearchSettings(runtime::Thread& thread, SearchSettings& settings,
-                                                FindOutcome previous) {
+                                                FindOutcome previous, const runtime::Window* over) {
     FindWindowResult result{.outcome = previous};
     runtime::Window window(searchWindowDescription(), thread);
     window.entry(FieldSearchString)
@@ -29,6 +29,9 @@ QCoro::Task<FindWindowResult> askSearchSettings(runtime::Thread& thread, SearchS
     window.optionGroup(FieldDirection)
         ->bind([&settings] { return settings.searchDirection; },
                [&settings](const QString& value) { settings.searchDirection = value; });
+    if (over) {
+        window.placeFrom(*over);
+    }
     window.display();
 
     while (auto event = co_await window.accept()) {

@@ -19,7 +19,10 @@ struct FindWindowResult {
 
 // Opens the Find window for `thread` with `settings` (the search text emptied on opening),
 // lets the user change them and returns the outcome, `previous` unless a button closed it.
+// Its place counts from `over` (the viewer), not from the corner of the screen, where it
+// would lie over the frame's title and menus.
 QCoro::Task<FindWindowResult> askSearchSettings(runtime::Thread& thread, SearchSettings& settings,
-                                                FindOutcome previous);
+                                                FindOutcome previous,
+                                                const runtime::Window* over = nullptr);
 
 } // namespace vocalert::viewer

@@ -23,6 +23,9 @@ QCoro::Task<> readWithProgress(runtime::Thread& thread, const QString& name, Hel
     progress.control(FieldProgressUserString)->setText(QStringLiteral("Vocalert Help Box"));
     progress.display();
 
+    // Set once the user has agreed to stop: the timer events that queued up while the
+    // question was shown read nothing more before the window closes.
+    bool stopping = false;
     while (auto event = co_await progress.accept()) {
         switch (event->kind) {
         case EventKind::OpenWindow:
@@ -31,6 +34,9 @@ QCoro::Task<> readWithProgress(runtime::Thread& thread, const QString& name, Hel
             }
             break;
         case EventKind::Timer: {
+            if (stopping) {
+                break;
+            }
             HelpFileReader::Tick tick = reader.tick();
             if (!tick.lines.isEmpty()) {
                 lines += tick.lines;
@@ -51,6 +57,7 @@ QCoro::Task<> readWithProgress(runtime::Thread& thread, const QString& name, Hel
             if (event->field == FieldProgressCancel) {
                 const int answer = co_await store::ShowWarning(store::WarningCancelLoading, name);
                 if (answer == runtime::ButtonOk) {
+                    stopping = true;
                     progress.post(EventKind::CloseWindow);
                 }
             }

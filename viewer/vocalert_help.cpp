@@ -109,7 +109,7 @@ QCoro::Task<> HelpViewer::refresh() {
 
 QCoro::Task<> HelpViewer::find() {
     const FindWindowResult result =
-        co_await askSearchSettings(proc_.thread(), settings_, findOutcome_);
+        co_await askSearchSettings(proc_.thread(), settings_, findOutcome_, &proc_.window());
     findOutcome_ = result.outcome;
     if (result.closedDown) {
         co_return; // the viewer ends next; a search now could only ask a question nobody answers

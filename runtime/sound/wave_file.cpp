@@ -1,9 +1,10 @@
 #include "runtime/sound/wave_file.h"
 
+#include "runtime/folder_file.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <sndfile.h>
 
@@ -12,7 +13,7 @@ namespace vocalert::runtime {
 namespace {
 
 // libsndfile writes through these into a QBuffer, so that the finished file can go to
-// disk in one QSaveFile commit.
+// disk in one step (runtime/folder_file.h).
 sf_count_t bufferLength(void* user) {
     return static_cast<QBuffer*>(user)->size();
 }
@@ -69,15 +70,8 @@ bool writeWaveFile(const QString& path, const WaveFormat& format, const QByteArr
     if (!encodeWave(buffer, format, samples)) {
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    if (file.write(buffer.data()) != buffer.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    // A recording whose name is a symbolic link replaces the link in the folder.
+    return replaceFolderFile(path, buffer.data());
 }
 
 void WaveFileDevice::Closer::operator()(void* file) const {

@@ -296,10 +296,10 @@ def main():
     keys("alt+f")
     time.sleep(0.5)
     keys("p")
-    wait_for("the printer set-up", lambda: any(w.name == "Print" for w in windows()))
+    wait_for("the printer set-up", lambda: any(w.name == "Print Setup" for w in windows()))
     time.sleep(0.5)
     keys("Return")
-    wait_for("the printer set-up to close", lambda: not any(w.name == "Print" for w in windows()))
+    wait_for("the printer set-up to close", lambda: not any(w.name == "Print Setup" for w in windows()))
 
     step("Window > Browse Reminder List")
     keys("alt+w")

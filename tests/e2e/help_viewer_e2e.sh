@@ -60,16 +60,17 @@ echo "highlight pixels before Find: $before, after: $after"
 # A highlighted row of the list is several thousand pixels.
 ((after - before > 2000))
 
-# File > Print Setup ... by the mouse (Alt+F is also the help window's Find button), then
-# its Print button: Qt's "Print to File (PDF)" with the file it offers.
+# File > Print Setup ... by the mouse (Alt+F in the help window is its Find button), then
+# its OK button: Qt's "Print to File (PDF)" with the file it offers. It prints nothing.
 xdotool windowactivate --sync "$frame" 2>/dev/null || true
 xdotool mousemove --window "$frame" 20 8 click 1
 sleep 0.7
 xdotool key --clearmodifiers p
-wait_windows Print 1
+wait_windows 'Print Setup' 1
 shot "$shots/print-setup.png"
 xdotool key --clearmodifiers Return
 sleep 1
+[[ ! -e $home/print.pdf ]]
 
 xdotool windowactivate --sync "$frame" 2>/dev/null || true
 xdotool key --clearmodifiers alt+p

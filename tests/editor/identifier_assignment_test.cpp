@@ -174,3 +174,29 @@ INSTANTIATE_TEST_SUITE_P(
                       WaveNameRow{42, "REM00042.WAV"}, WaveNameRow{12345, "REM12345.WAV"},
                       WaveNameRow{99999, "REM99999.WAV"}, WaveNameRow{123456, "REM123456.WAV"}),
     [](const auto& info) { return std::to_string(info.param.id); });
+
+// With 4294967295 in the file the highest identifier cannot grow (plus one wrapped to 0,
+// and every insert after that failed): the lowest free identifier whose wave-file name no
+// record uses is taken, and the next insert finds the next one.
+TEST_F(IdentifierAssignment, TheHighestPossibleIdentifierGivesTheLowestFreeOne) {
+    addReminder({.id = 4294967295u, .text = QStringLiteral("the highest")});
+    addReminder({.id = 1, .text = QStringLiteral("one")});
+    // Identifier 2 is free, but its wave-file name belongs to reminder 3.
+    addReminder(
+        {.id = 3, .text = QStringLiteral("three"), .waveFile = QStringLiteral("REM00002.WAV")});
+    for (const std::uint32_t expected : {4u, 5u}) {
+        startForm(Request::Insert);
+        form();
+        EXPECT_EQ(buffer().wordId, expected);
+        EXPECT_EQ(wave(buffer()), editor::WaveFileName(expected));
+        enterText(FieldWord, QStringLiteral("after the wrap %1").arg(expected));
+        click(FieldOk);
+        ASSERT_TRUE(formEnds());
+        EXPECT_EQ(response(), Response::Completed);
+        ASSERT_TRUE(stored(expected).has_value());
+        EXPECT_EQ(wave(*stored(expected)), editor::WaveFileName(expected));
+    }
+    EXPECT_FALSE(stored(0).has_value());
+    EXPECT_TRUE(boxes.lines().filter(QStringLiteral("Auto Increment Error")).isEmpty())
+        << boxes.lines().join(u'\n').toStdString();
+}

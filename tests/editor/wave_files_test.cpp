@@ -2,6 +2,7 @@
 // form's own copy of the old recording that a change which does not complete puts back,
 // and wave-file names from the shared file that would reach outside the current folder.
 #include "tests/editor/form_fixture.h"
+#include "tests/support/outside_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,4 +104,20 @@ TEST_F(WaveFiles, ANameThatReachesOutsideTheFolderIsRefusedNotRemoved) {
     // Play and the removal are both refused with the sound error box.
     EXPECT_EQ(boxes.soundErrors().filter(QStringLiteral("Error #304|MCI Error")).size(), 2)
         << boxes.soundErrors().join(u'\n').toStdString();
+}
+
+// `ln -s OUTSIDE twave.wav` in the shared folder, then Change a reminder and Cancel: the
+// backup is written into the folder, never into the file the link points to.
+TEST_F(WaveFiles, ABackupNamedByALinkIsWrittenInTheFolder) {
+    const OutsideFile outside;
+    ASSERT_TRUE(outside.linkFrom(path(QStringLiteral("twave.wav"))));
+    const QByteArray before = outside.checksum();
+    startForm(Request::Change, 5);
+    recordInTheForm(QStringLiteral("REM00005.WAV"));
+    click(FieldCancel);
+    ASSERT_TRUE(formEnds());
+    EXPECT_EQ(outside.checksum(), before);
+    EXPECT_TRUE(isPlainFile(path(QStringLiteral("twave.wav"))));
+    EXPECT_EQ(fileBytes(path(QStringLiteral("twave.wav"))), OldMessage);
+    EXPECT_EQ(fileBytes(path(QStringLiteral("REM00005.WAV"))), OldMessage);
 }

@@ -103,7 +103,26 @@ INSTANTIATE_TEST_SUITE_P(
                  "\x80 caf\xe9 \x93q\x94\n",
                  {QStringLiteral("\u20ac caf\u00e9 \u201cq\u201d")},
                  {11}},
-        LineCase{"MarkupIsPlainText", "<b>&amp;</b>\n", {"<b>&amp;</b>"}, {13}}),
+        LineCase{"MarkupIsPlainText", "<b>&amp;</b>\n", {"<b>&amp;</b>"}, {13}},
+        // A file that is UTF-8 throughout is read as UTF-8; one byte that is not keeps the
+        // whole file, its UTF-8 lines too, in Windows-1252.
+        LineCase{"Utf8FileIsUtf8",
+                 "caf\xc3\xa9 \xe2\x82\xac\nna\xc3\xafve \xf0\x9f\x94\x94\n",
+                 {QStringLiteral("caf\u00e9 \u20ac"), QStringLiteral("na\u00efve \U0001F514")},
+                 {10, 12}},
+        LineCase{"OneByteThatIsNotUtf8KeepsWindows1252",
+                 "caf\xc3\xa9\ncaf\xe9\n",
+                 {QStringLiteral("caf\u00c3\u00a9"), QStringLiteral("caf\u00e9")},
+                 {6, 5}},
+        LineCase{"OverlongFormIsNotUtf8", "\xc0\xaf\n", {QStringLiteral("\u00c0\u00af")}, {3}},
+        LineCase{"SequenceCutAtTheEndIsNotUtf8",
+                 "caf\xc3\xa9\n\xe2\x82",
+                 {QStringLiteral("caf\u00c3\u00a9"), QStringLiteral("\u00e2\u201a")},
+                 {6, 2}},
+        LineCase{"LongUtf8LineIsCutAt255Characters",
+                 QByteArray(300 * 2, 'x').replace("xx", "\xc3\xa9") + "\nend\n",
+                 {QString(255, QChar(0xe9)), "end"},
+                 {601, 4}}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
 class TextFileTest : public ::testing::Test {

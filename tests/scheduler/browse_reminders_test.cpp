@@ -367,6 +367,62 @@ TEST_F(BrowseTest, FileThatCannotBeOpenedShowsTheWarningAndOpensNoWindow) {
     EXPECT_EQ(store::ReminderUsers(), 0);
 }
 
+// Another station changes one reminder and deletes another while the list is open: the
+// list shows it within seconds, with the highlighted reminder kept, without any user action.
+TEST_F(BrowseTest, AnotherStationsChangesShowWithoutAnyUserAction) {
+    // The clock stands still: no minute scan rebuilds the page meanwhile.
+    struct FrozenClock {
+        FrozenClock() {
+            runtime::setTestClock(QDateTime(QDate(2026, 6, 10), QTime(10, 14, 30)), false);
+        }
+        ~FrozenClock() { runtime::resetClock(); }
+    } frozen;
+    add(1, QStringLiteral("Alpha"));
+    add(2, QStringLiteral("Bravo"));
+    add(3, QStringLiteral("Charlie"));
+    runtime::Window& w = openBrowse();
+    clickRow(w, 2);
+    ASSERT_TRUE(spinUntil([&] { return highlightedText(w) == QStringLiteral("Bravo"); }));
+
+    // The other station writes in one transaction; while this program's list holds a read
+    // (until its event loop runs again) the write waits, as it would on a real station.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(store::reminderFileName().toLocal8Bit().constData(), &other), SQLITE_OK);
+    const QByteArray word = QByteArray("Able").leftJustified(30, ' ');
+    const QByteArray key = QByteArray("ABLE").leftJustified(30, ' ');
+    const auto write = [&] {
+        if (sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            return false;
+        }
+        sqlite3_stmt* update = nullptr;
+        sqlite3_prepare_v2(other, "UPDATE reminder SET word = ?1, word_key = ?2 WHERE wordid = 1",
+                           -1, &update, nullptr);
+        sqlite3_bind_blob(update, 1, word.constData(), 30, SQLITE_TRANSIENT);
+        sqlite3_bind_blob(update, 2, key.constData(), 30, SQLITE_TRANSIENT);
+        const bool updated = sqlite3_step(update) == SQLITE_DONE;
+        sqlite3_finalize(update);
+        const bool deleted = sqlite3_exec(other, "DELETE FROM reminder WHERE wordid = 3", nullptr,
+                                          nullptr, nullptr) == SQLITE_OK;
+        if (!updated || !deleted ||
+            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(spinUntil(write)) << sqlite3_errmsg(other);
+    sqlite3_close(other);
+
+    EXPECT_TRUE(spinUntil(
+        [&] {
+            return rowTexts(w) ==
+                   std::vector<QString>{QStringLiteral("Able"), QStringLiteral("Bravo")};
+        },
+        10000))
+        << rowTexts(w).size() << " rows";
+    EXPECT_EQ(highlightedText(w), QStringLiteral("Bravo"));
+}
+
 // ---- scrolling on a file larger than a page
 
 TEST_F(BrowseTest, PageKeysTopBottomAndRowsMoveThroughAFileLargerThanAPage) {

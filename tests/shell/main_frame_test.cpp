@@ -2,6 +2,7 @@
 #include "runtime/clock.h"
 #include "runtime/window.h"
 #include "shell/main_frame.h"
+#include "tests/support/outside_file.h"
 #include "tests/support/run_task.h"
 #include "tests/support/scratch_folder.h"
 
@@ -195,6 +196,25 @@ TEST_F(MainFrame, ExitEndsMainAndSavesTheFramePosition) {
     // At least its described width; wider as its first size holds a list window.
     EXPECT_GE(width, 429);
     EXPECT_TRUE(text.contains(QStringLiteral("Width=%1").arg(width))) << text.toStdString();
+}
+
+// `ln -s OUTSIDE VOXNOTE.INI`, then Exit: the positions are saved into the folder's own
+// VOXNOTE.INI (what the link showed is kept), and the file it pointed to stays as it was.
+TEST_F(MainFrame, ExitWithTheIniFileALinkWritesInTheFolder) {
+    const vocalert::testing::OutsideFile outside("[Elsewhere]\nKey=kept\n");
+    const QString ini = folder.file(QStringLiteral("VOXNOTE.INI"));
+    ASSERT_TRUE(outside.linkFrom(ini));
+    const QByteArray before = outside.checksum();
+    waitForTheFrame();
+    action("?EXIT")->trigger();
+    ASSERT_TRUE(spinUntil([&] { return ended; }));
+    EXPECT_EQ(outside.checksum(), before);
+    EXPECT_TRUE(vocalert::testing::isPlainFile(ini));
+    QFile file(ini);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(file.readAll());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("[Elsewhere]\nKey=kept\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("[Main]"))) << text.toStdString();
 }
 
 TEST_F(MainFrame, WindowMenuTilesCascadesAndListsTheDocumentWindows) {

@@ -1,4 +1,5 @@
 // Two programs on one REMINDER file: the second is a real process (store_test_station).
+#include "store/file_change_watch.h"
 #include "store/guarded_update.h"
 #include "tests/store/store_fixture.h"
 
@@ -286,4 +287,23 @@ TEST_F(TwoStations, AStationKilledInTheMiddleOfAWriteLeavesWholeTransactions) {
         releaseAll();
     }
     EXPECT_GT(cutOff, 0) << "no kill landed inside a transaction";
+}
+
+// What a list window looks at every second: nothing while nobody writes, once after another
+// station's change and once after a write of this program.
+TEST_F(TwoStations, TheChangeWatchSeesEachChangeOnceAndNothingElse) {
+    store::FileChangeWatch watch;
+    EXPECT_FALSE(watch.changed());
+    ASSERT_TRUE(readById(1)); // reading is no change
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(watch.changed());
+    ASSERT_EQ(runStation({QStringLiteral("change"), QStringLiteral("1"),
+                          QStringLiteral("changed elsewhere")}),
+              0);
+    EXPECT_TRUE(watch.changed());
+    EXPECT_FALSE(watch.changed());
+    ASSERT_EQ(addReminder(2, QStringLiteral("added here")), 0);
+    EXPECT_TRUE(watch.changed());
+    EXPECT_FALSE(watch.changed());
+    EXPECT_EQ(runtime::errorCode(), 0) << "a look leaves no error";
 }

@@ -5,9 +5,16 @@
 #include "runtime/message_box.h"
 #include "runtime/printer.h"
 
+#include <QAction>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QWindow>
@@ -75,6 +82,81 @@ TEST_F(ViewerFindPrintTest, TheFindWindowShowsItsControlsWithTheSettingsOfThisVi
     EXPECT_EQ(w->button(FieldSearch)->text(), QStringLiteral("Find"));
     EXPECT_EQ(w->button(FieldCancelSearch)->text(), QStringLiteral("Cancel"));
     w->button(FieldCancelSearch)->click();
+    ASSERT_TRUE(spinUntil([] { return windowLabelled(FindLabel) == nullptr; }));
+}
+
+// Right after the viewer opens no line is highlighted, so Find starts before line 1 and
+// finds it there. On a real display the list has a current row (row 1, not highlighted) as
+// soon as it takes the focus: that row is not the selected one.
+TEST_F(ViewerFindPrintTest, FindRightAfterTheViewerOpensFindsLineOne) {
+    Window* view = loadedViewer(Help);
+    // The list has the keyboard focus, as it has when the user opens the viewer.
+    QWidget* list = box(view).widget();
+    ASSERT_TRUE(spinUntil([&] {
+        if (!QApplication::activeWindow()) {
+            frame_->widget()->activateWindow();
+        }
+        const QWidget* focus = QApplication::focusWidget();
+        return focus && (focus == list || list->isAncestorOf(focus));
+    })) << "the list never had the focus";
+    EXPECT_EQ(box(view).selectedRow(), 0);
+    find(view, searchFor(QStringLiteral("Vocalert")));
+    EXPECT_EQ(box(view).selectedRow(), 1);
+    EXPECT_TRUE(boxes_.shown().empty()) << "the search ran past line 1";
+}
+
+// Alt+F in the active viewer is its "&Find...", not the frame's "&File" menu, every time.
+TEST_F(ViewerFindPrintTest, AltFInTheViewerIsItsFindButtonNotTheFileMenu) {
+    Window* view = loadedViewer(Help);
+    QWidget* list = box(view).widget();
+    ASSERT_TRUE(spinUntil([&] {
+        if (!QApplication::activeWindow()) {
+            frame_->widget()->activateWindow();
+        }
+        const QWidget* focus = QApplication::focusWidget();
+        return focus && (focus == list || list->isAncestorOf(focus));
+    })) << "the list never had the focus";
+    for (int round = 0; round < 3; ++round) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+        ASSERT_TRUE(spinUntil([] { return windowLabelled(FindLabel) != nullptr; }))
+            << "round " << round << ": no Find window";
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu opened";
+        windowLabelled(FindLabel)->button(FieldCancelSearch)->click();
+        ASSERT_TRUE(spinUntil([] { return windowLabelled(FindLabel) == nullptr; }));
+        ASSERT_TRUE(spinUntil([&] {
+            if (!QApplication::activeWindow()) {
+                frame_->widget()->activateWindow();
+            }
+            QWidget* focus = QApplication::focusWidget();
+            if (focus && !view->widget()->isAncestorOf(focus)) {
+                list->setFocus(); // the user clicks into the viewer again
+            }
+            return focus && view->widget()->isAncestorOf(focus);
+        }));
+    }
+    // Where the viewer has no button with the letter, the frame's menu title takes it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+    EXPECT_TRUE(spinUntil([] { return QApplication::activePopupWidget() != nullptr; }))
+        << "Alt+E did not open the Edit menu";
+    if (QWidget* menu = QApplication::activePopupWidget()) {
+        menu->close();
+    }
+}
+
+// The Find window's place counts from the viewer, not from the corner of the screen (where
+// it lay over the frame's title and menus).
+TEST_F(ViewerFindPrintTest, TheFindWindowOpensOverTheViewer) {
+    frame_->widget()->move(300, 200);
+    Window* view = loadedViewer(Help);
+    view->button(FieldAsciiSearch)->click();
+    ASSERT_TRUE(spinUntil([] { return windowLabelled(FindLabel) != nullptr; }));
+    Window* findWindow = windowLabelled(FindLabel);
+    ASSERT_TRUE(spinUntil([&] { return findWindow->widget()->isVisible(); }));
+    const QPoint viewOrigin = box(view).widget()->parentWidget()->mapToGlobal(QPoint(0, 0));
+    const QPoint placed = findWindow->widget()->geometry().topLeft();
+    EXPECT_EQ(placed, viewOrigin + QPoint(findWindow->duToPixelsX(43), findWindow->duToPixelsY(25)))
+        << "view at " << viewOrigin.x() << "," << viewOrigin.y();
+    findWindow->button(FieldCancelSearch)->click();
     ASSERT_TRUE(spinUntil([] { return windowLabelled(FindLabel) == nullptr; }));
 }
 
@@ -178,8 +260,86 @@ protected:
         ASSERT_TRUE(spinUntil([] { return windowLabelled(FindLabel) == nullptr; }));
     }
 
+    // File > Print Setup from the frame's menu; the dialogue it opens.
+    QPrintDialog* openPrintSetup() {
+        frame_->widget()->findChild<QAction*>(QStringLiteral("?PRINTSETUP"))->trigger();
+        QPrintDialog* dialog = nullptr;
+        EXPECT_TRUE(spinUntil([&] {
+            dialog = frame_->widget()->findChild<QPrintDialog*>(QStringLiteral("printSetup"));
+            return dialog && dialog->isVisible();
+        }));
+        return dialog;
+    }
+    static QStringList buttonTexts(QPrintDialog* dialog) {
+        QStringList texts;
+        for (QDialogButtonBox* box : dialog->findChildren<QDialogButtonBox*>()) {
+            for (QAbstractButton* button : box->buttons()) {
+                if (button->isVisible()) {
+                    texts << button->text();
+                }
+            }
+        }
+        texts.sort();
+        return texts;
+    }
+    // Chooses "Print to File (PDF)" and `file` in the dialogue's own controls.
+    static void choosePdfIn(QPrintDialog* dialog, const QString& file) {
+        auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+        ASSERT_NE(printers, nullptr);
+        const int pdf = printers->findText(QStringLiteral("PDF"), Qt::MatchContains);
+        ASSERT_GE(pdf, 0);
+        printers->setCurrentIndex(pdf);
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+        ASSERT_NE(name, nullptr);
+        name->setText(file);
+    }
+    static void press(QPrintDialog* dialog, QDialogButtonBox::StandardButton which) {
+        for (QDialogButtonBox* box : dialog->findChildren<QDialogButtonBox*>()) {
+            if (QPushButton* button = box->button(which)) {
+                button->click();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no such button";
+    }
+
     QString pdf_ = folder_.file(QStringLiteral("help.pdf"));
 };
+
+// Print Setup chooses where the next Print goes, with OK and Cancel, and prints nothing.
+TEST_F(ViewerPrintTest, PrintSetupChoosesThePrinterAndPrintsNothingThenPrintUsesIt) {
+    Window* view = loadedViewer(Help);
+    const QString cancelled = folder_.file(QStringLiteral("cancelled.pdf"));
+    QPrintDialog* dialog = openPrintSetup();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Print Setup"));
+    const QStringList buttons = buttonTexts(dialog);
+    EXPECT_TRUE(buttons.contains(QStringLiteral("OK")) &&
+                buttons.contains(QStringLiteral("Cancel")))
+        << buttons.join(u',').toStdString();
+    EXPECT_TRUE(buttons.filter(QStringLiteral("Print")).isEmpty())
+        << buttons.join(u',').toStdString();
+    choosePdfIn(dialog, cancelled);
+    press(dialog, QDialogButtonBox::Cancel);
+    ASSERT_TRUE(spinUntil([&] { return !frame_->widget()->findChild<QPrintDialog*>(); }));
+    EXPECT_TRUE(runtime::currentPrinter().outputFileName().isEmpty()) << "Cancel kept a choice";
+
+    dialog = openPrintSetup();
+    ASSERT_NE(dialog, nullptr);
+    choosePdfIn(dialog, pdf_);
+    press(dialog, QDialogButtonBox::Ok);
+    ASSERT_TRUE(spinUntil([&] { return !frame_->widget()->findChild<QPrintDialog*>(); }));
+    EXPECT_EQ(runtime::currentPrinter().outputFileName(), pdf_);
+    spinFor(100);
+    EXPECT_FALSE(QFile::exists(pdf_)) << "Print Setup printed";
+
+    printAndWait(view);
+    EXPECT_TRUE(boxes_.shown().empty());
+    EXPECT_FALSE(QFile::exists(cancelled));
+    const QStringList printed =
+        pdfText(pdf_).split(QRegularExpression(QStringLiteral("[\\n\\f]+")), Qt::SkipEmptyParts);
+    EXPECT_EQ(printed, Help);
+}
 
 TEST_F(ViewerPrintTest, PrintsEveryLineInOrderToThePdfFileChosenInPrintSetup) {
     const QStringList lines = numberedLines(50, 40); // two pages: 35 lines fill one

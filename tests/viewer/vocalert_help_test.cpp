@@ -185,9 +185,14 @@ TEST_F(HelpViewerTest, CancelThenOkStopsWithTheLinesReadSoFar) {
     ASSERT_TRUE(spinUntil([&] { return box(view).rowCount() > 0; }));
 
     boxes_.answer(runtime::ButtonOk);
+    // The question waits a while, so that timer events queue up behind it.
+    boxes_.setDelayMs(300);
     progress->button(FieldProgressCancel)->click();
+    ASSERT_TRUE(spinUntil([&] { return !boxes_.shown().empty(); }));
+    const int rowsAtQuestion = box(view).rowCount();
     ASSERT_TRUE(loadEnded());
     const QStringList shown = shownLines(view);
+    EXPECT_EQ(shown.size(), rowsAtQuestion) << "lines were read after OK";
     ASSERT_GT(shown.size(), 0);
     ASSERT_LT(shown.size(), lines.size()) << "the rest of the file was not read";
     EXPECT_EQ(shown, lines.mid(0, shown.size()));

@@ -2,11 +2,15 @@
 // the file holds, that it is heard at once, the ten-second limit, the old recording of a
 // change, a delete's error sound, two forms at once and the status-bar meter.
 #include "tests/editor/sound/form_sound_fixture.h"
+#include "tests/support/outside_file.h"
 
 #include <QFile>
 #include <QWidget>
 
 #include <sndfile.h>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace vocalert;
 using namespace vocalert::testing;
@@ -35,6 +39,30 @@ protected:
         pressRecord(window, QStringLiteral("&Record"));
     }
     QStringList soundErrors() const { return boxes.soundErrors(); }
+};
+
+// Files of this process cannot grow past `bytes` while it lives: a write beyond fails as it
+// does on a full disk (EFBIG instead of ENOSPC; the signal that would end the process is
+// ignored meanwhile).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = old_;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
 };
 
 void expectRecordingFormat(const WaveContents& wave) {
@@ -78,6 +106,52 @@ TEST_F(FormRecording, ThreeSecondsAreSavedPlayedBackAtOnceAndSaveHasTheFocus) {
     EXPECT_EQ(response(), Response::Completed);
     EXPECT_TRUE(soundErrors().isEmpty()) << soundErrors().join(u'\n').toStdString();
     EXPECT_EQ(zone2(), QString()) << "the form clears what it showed";
+}
+
+// `ln -s OUTSIDE REM00006.WAV` (the next insert's name), then Insert and record: the
+// recording is saved into the folder and the file the link pointed to stays as it was.
+TEST_F(FormRecording, ARecordingNamedByALinkIsSavedInTheFolder) {
+    addReminder({.id = 5, .text = QStringLiteral("Already there")});
+    const OutsideFile outside;
+    ASSERT_TRUE(outside.linkFrom(path(QStringLiteral("REM00006.WAV"))));
+    const QByteArray before = outside.checksum();
+    startForm(Request::Insert);
+    runtime::Window& window = form();
+    enterText(FieldWord, QStringLiteral("Saved beside the link"));
+    recordFor(window, 1500);
+    click(FieldOk);
+    ASSERT_TRUE(formEnds());
+    EXPECT_EQ(response(), Response::Completed);
+    EXPECT_EQ(outside.checksum(), before);
+    ASSERT_TRUE(isPlainFile(path(QStringLiteral("REM00006.WAV"))));
+    const WaveContents recorded = readWave(path(QStringLiteral("REM00006.WAV")));
+    expectRecordingFormat(recorded);
+    EXPECT_GT(recorded.seconds(), 1.0);
+    EXPECT_TRUE(soundErrors().isEmpty()) << soundErrors().join(u'\n').toStdString();
+}
+
+// The folder is full when Stop saves: the boxes of steps 4 and 6 are shown, and the status
+// bar says that the recording could not be saved instead of giving its length.
+TEST_F(FormRecording, ARecordingThatCannotBeWrittenSaysSoInTheStatusBar) {
+    startForm(Request::Insert);
+    runtime::Window& window = form();
+    enterText(FieldWord, QStringLiteral("Nowhere to put it"));
+    MicrophoneFeed feed;
+    ASSERT_TRUE(feed.start(fedPath()));
+    pressRecord(window, QStringLiteral("&Stop"));
+    spinFor(1500);
+    {
+        const FileSizeLimit full(4096);
+        pressRecord(window, QStringLiteral("&Record"));
+    }
+    ASSERT_TRUE(spinUntil([&] { return window.focusedField() == FieldOk; }));
+    EXPECT_EQ(zone2(), QStringLiteral("Recording could not be saved"));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("REM00001.WAV"))));
+    const QStringList errors = soundErrors();
+    EXPECT_EQ(errors.filter(QStringLiteral("|4MCI Error")).size(), 1)
+        << errors.join(u'\n').toStdString();
+    EXPECT_EQ(errors.filter(QStringLiteral("|6MCI Error")).size(), 1)
+        << errors.join(u'\n').toStdString();
 }
 
 TEST_F(FormRecording, WaitingPastTheLimitGivesTenSecondsWhateverTheFieldShows) {
