@@ -1,9 +1,10 @@
 // The calls the list window makes on its own thread and waits for: the update form for
 // insert, change and delete, and the help viewer. While they run this window takes no
-// event, so no minute scan runs either.
+// event; its minute scan goes on all the same (scan_during_call.h).
 #include "runtime/window.h"
 #include "scheduler/browse_procedure.h"
 #include "scheduler/browse_reminders_window.h"
+#include "scheduler/scan_during_call.h"
 #include "store/reminder_file.h"
 
 namespace vocalert::scheduler {
@@ -16,11 +17,17 @@ QCoro::Task<Response> BrowseProcedure::CallForm() {
     // The view holds no reading open while the form writes.
     engine_->CloseView();
     thread_.callRequest = proc_.activeRequest;
-    co_await callees_.updateForm(thread_);
+    co_await callWhileScanning(callees_.updateForm);
     const Response response = thread_.callResponse;
     proc_.pendingResponse = response;
     co_await engine_->ResetView();
     co_return response;
+}
+
+QCoro::Task<> BrowseProcedure::callWhileScanning(const runtime::Procedure& callee) {
+    ScanDuringCall scanning(thread_, scan_);
+    co_await callee(thread_);
+    co_await scanning.finish();
 }
 
 QCoro::Task<> BrowseProcedure::AfterForm() {
@@ -62,7 +69,8 @@ QCoro::Task<> BrowseProcedure::Change() {
         co_return;
     }
     proc_.activeRequest = Request::Change;
-    if (co_await CallForm() == Response::Completed) {
+    const Response response = co_await CallForm();
+    if (response == Response::Completed) {
         co_await engine_->LocateRecord(); // highlighted at its new place in the order
     } else {
         engine_->state().rebuildMode = RebuildMode::KeepPage;
@@ -76,7 +84,8 @@ QCoro::Task<> BrowseProcedure::Delete() {
         co_return;
     }
     proc_.activeRequest = Request::Delete;
-    if (co_await CallForm() == Response::Completed) {
+    const Response response = co_await CallForm();
+    if (response == Response::Completed) {
         // The reminder after the deleted one is highlighted, or the one before it when it
         // was on the last row.
         engine_->RemoveHighlightedEntry();
@@ -90,7 +99,7 @@ QCoro::Task<> BrowseProcedure::Help() {
     if (!callees_.help) {
         co_return;
     }
-    co_await callees_.help(thread_);
+    co_await callWhileScanning(callees_.help);
     proc_.activeRequest = proc_.entryRequest;
     co_await RefreshWindow();
 }

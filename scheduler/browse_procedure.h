@@ -47,6 +47,8 @@ private:
     QCoro::Task<> Help();
     // Calls the update form with ActiveRequest; returns its CallResponse.
     QCoro::Task<runtime::Response> CallForm();
+    // Calls `callee` on this thread while the minute scan goes on.
+    QCoro::Task<> callWhileScanning(const runtime::Procedure& callee);
     // What every form call ends with: stops, a posted selection, the list's focus, the
     // request back and a refresh.
     QCoro::Task<> AfterForm();

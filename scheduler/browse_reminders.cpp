@@ -75,7 +75,13 @@ QCoro::Task<> BrowseProcedure::handle(const runtime::Event& event) {
         WindowReady = true;
         co_return;
     case EventKind::Timer:
-        // The reminders due in this minute play; their new times show after the event.
+        // The reminders due in this minute play; their new times show after the event. A
+        // tick that waited while a called form was open stands for a minute the scan took
+        // meanwhile: every minute is scanned once.
+        if (event.minute.isValid() && event.minute == scan_.lastScanned()) {
+            scan_.TimerRefreshPending = true;
+            co_return;
+        }
         co_await scan_.PlayDueReminders(event.minute);
         co_return;
     case EventKind::Sized:

@@ -52,7 +52,7 @@ QString minuteText(WallMinute minute) {
 } // namespace
 
 DueReminderScan::DueReminderScan(runtime::Thread& thread)
-    : thread_(thread),
+    : thread_(thread), own_(std::make_unique<runtime::Thread>(thread.id(), 0)),
       session_(std::make_unique<runtime::MciSession>(runtime::MciSession::Kind::ReminderScan)) {}
 
 DueReminderScan::~DueReminderScan() {
@@ -61,7 +61,9 @@ DueReminderScan::~DueReminderScan() {
 }
 
 QCoro::Task<> DueReminderScan::PlayDueReminders(const QDateTime& minute) {
-    runtime::markRunning(&thread_);
+    // The scan reads and writes in a record buffer of its own: it may run while a form of
+    // the same window edits the window's buffer.
+    runtime::markRunning(own_.get());
     TimerRefreshPending = true;
     report_ = {};
     // The one reading of the clock: every minute this scan covers follows from it.
@@ -78,6 +80,7 @@ QCoro::Task<> DueReminderScan::PlayDueReminders(const QDateTime& minute) {
     for (const WallMinute wallMinute : minutes) {
         co_await scanMinute(wallMinute, boxes);
     }
+    runtime::markRunning(&thread_);
     // Only now, with every transaction ended, can a box wait for the user.
     for (const runtime::MessageBoxRequest& box : boxes) {
         co_await runtime::messageBox(box, thread_.lastWindow());
@@ -92,12 +95,12 @@ QCoro::Task<> DueReminderScan::scanMinute(WallMinute minute, Boxes& boxes) {
     if (alreadyScanned(minute) || store::findPlayableInDateKey(ranges).empty()) {
         co_return;
     }
-    store::ReminderFile file(thread_);
+    store::ReminderFile file(*own_);
     co_await file.beginTransaction();
     // Other windows may have run while this one waited for the lock: the error is read
     // first, then this thread is the running one again.
     const bool locked = runtime::errorCode() != 0;
-    runtime::markRunning(&thread_);
+    runtime::markRunning(own_.get());
     if (locked) {
         // Another station is writing: it records the minute if it scanned it.
         co_return;
@@ -121,15 +124,15 @@ QCoro::Task<> DueReminderScan::scanMinute(WallMinute minute, Boxes& boxes) {
         }
         const store::ReminderRecord before = file.record();
         // A reminder armed again with the very values it had needs no write.
-        if (co_await playIfDue(file, minute, boxes) && !(file.record() == before) &&
-            firstChanged.isNull()) {
+        const bool played = co_await playIfDue(file, minute, boxes);
+        if (played && !(file.record() == before) && firstChanged.isNull()) {
             firstChanged = storedWord(before);
         }
     }
     store::writeScanMark(minute.index());
     co_await file.commit();
     const runtime::CurrentError commitError = runtime::currentError();
-    runtime::markRunning(&thread_);
+    runtime::markRunning(own_.get());
     if (commitError.code != 0 && !firstChanged.isNull()) {
         // Rolled back: the plays have happened, their counting is lost.
         boxes.push_back(warningBox(QStringLiteral("Error saving ") + firstChanged +

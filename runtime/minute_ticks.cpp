@@ -1,0 +1,65 @@
+#include "runtime/minute_ticks.h"
+
+#include "runtime/minute_timer.h"
+#include "runtime/thread.h"
+
+#include <utility>
+
+namespace vocalert::runtime {
+
+struct MinuteTicks::Awaiter {
+    MinuteTicks* ticks;
+    bool await_ready() const noexcept { return ticks->pending_ || ticks->stopped_; }
+    void await_suspend(std::coroutine_handle<> handle) noexcept { ticks->waiter_ = handle; }
+    void await_resume() const noexcept {}
+};
+
+MinuteTicks::MinuteTicks(Thread* thread)
+    : thread_(thread),
+      timer_(new MinuteTimer([this](const QDateTime& minute) { tick(minute); }, this)) {}
+
+MinuteTicks::~MinuteTicks() {
+    timer_->stop();
+}
+
+QCoro::Task<std::optional<QDateTime>> MinuteTicks::next() {
+    while (!pending_ && !stopped_) {
+        co_await Awaiter{this};
+    }
+    if (stopped_) {
+        co_return std::nullopt;
+    }
+    co_return std::exchange(pending_, std::nullopt);
+}
+
+void MinuteTicks::stop() {
+    stopped_ = true;
+    timer_->stop();
+    wake();
+}
+
+void MinuteTicks::tick(const QDateTime& minute) {
+    pending_ = minute;
+    wake();
+}
+
+// The waiting procedure is resumed from the event loop, never inside the timer's own
+// handler, and once however many ticks arrive before it runs.
+void MinuteTicks::wake() {
+    if (!waiter_ || wakeScheduled_) {
+        return;
+    }
+    wakeScheduled_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            wakeScheduled_ = false;
+            if (auto handle = std::exchange(waiter_, {})) {
+                markRunning(thread_);
+                handle.resume();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace vocalert::runtime
