@@ -81,7 +81,7 @@ private:
     QCoro::Task<bool> playIfDue(store::ReminderFile& file, WallMinute minute, Boxes& boxes);
     void play(const store::ReminderFile& file, WallMinute minute, Boxes& boxes);
 
-    runtime::Thread& thread_; // the window's: its boxes show over its last window
+    runtime::Thread& thread_;              // the window's: its boxes show over its last window
     std::unique_ptr<runtime::Thread> own_; // the scan's record buffer and current error
     std::unique_ptr<runtime::MciSession> session_;
     QDateTime lastScanned_; // the start of the minute the last scan took
