@@ -35,6 +35,13 @@ QCoro::Task<std::optional<QDateTime>> MinuteTicks::next() {
 void MinuteTicks::stop() {
     stopped_ = true;
     timer_->stop();
+    if (waiter_ && !wakeScheduled_) {
+        // The owner stops from its own procedure: the wait ends here, so the owner goes on
+        // at once, without an event-loop pass in which its window could take user input
+        // before it has finished what it was doing.
+        std::exchange(waiter_, {}).resume();
+        return;
+    }
     wake();
 }
 

@@ -6,7 +6,8 @@
 //
 // One procedure awaits next() at a time. Ticks that come while nobody waits are not piled
 // up: the next wait returns the latest one. stop() ends the waiting with no minute, so
-// the owner can end the loop that awaits before it destroys the ticks.
+// the owner can end the loop that awaits before it destroys the ticks; a wait that is not
+// already being woken ends inside stop().
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
