@@ -55,6 +55,11 @@ private:
 
     const PageEntry* highlightedEntry() const;
 
+    // Finds the reminders missed up to the minute `upTo` and shows them (missed_reminders.h).
+    QCoro::Task<> checkMissed(qint64 upTo);
+    // More real time than this between two ticks is a gap the scan did not cover.
+    static constexpr qint64 UnscannedGapMs = 90 * 1000;
+
     runtime::Thread& thread_;
     BrowseCallees callees_;
     shell::WindowProcedure proc_;
@@ -65,10 +70,12 @@ private:
     // The minute timer's scan, with its TimerRefreshPending: the page is read again after
     // the event that ran it.
     DueReminderScan scan_;
+    runtime::Thread checkThread_; // the missed-reminder check's record buffer
 
-    bool WindowIsOpen = false; // the position is saved at the end only when set
-    bool WindowReady = false;  // set by the first refresh after opening
-    bool InsertAgain = false;  // a completed insert opens the form again
+    bool WindowIsOpen = false;  // the position is saved at the end only when set
+    bool WindowReady = false;   // set by the first refresh after opening
+    bool InsertAgain = false;   // a completed insert opens the form again
+    bool MissedChecked = false; // the missed-reminder check at opening has run
 };
 
 } // namespace vocalert::scheduler

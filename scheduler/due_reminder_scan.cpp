@@ -7,6 +7,7 @@
 #include "runtime/pictures.h"
 #include "runtime/sound/mci_send_string.h"
 #include "scheduler/due_rules.h"
+#include "scheduler/missed_reminders.h"
 #include "store/date_key_ranges.h"
 #include "store/reminder_file.h"
 #include "store/scan_mark.h"
@@ -90,6 +91,7 @@ QCoro::Task<> DueReminderScan::PlayDueReminders(const QDateTime& minute) {
 
 QCoro::Task<> DueReminderScan::scanMinute(WallMinute minute, Boxes& boxes) {
     report_.minutes.push_back(minute);
+    noteMinuteScanned(minute.index());
     const std::vector<store::DateTimeRanges> ranges = dueRanges(minute);
     // A read first: in most minutes nothing is due, and such a minute writes nothing.
     if (alreadyScanned(minute) || store::findPlayableInDateKey(ranges).empty()) {
