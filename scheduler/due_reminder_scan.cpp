@@ -5,6 +5,7 @@
 #include "runtime/desktop_notification.h"
 #include "runtime/error_state.h"
 #include "runtime/pictures.h"
+#include "runtime/play_sign.h"
 #include "runtime/sound/mci_send_string.h"
 #include "scheduler/due_rules.h"
 #include "scheduler/missed_reminders.h"
@@ -189,6 +190,7 @@ void DueReminderScan::play(const store::ReminderFile& file, WallMinute minute, B
     const QString word = store::wordText(record);
     report_.plays.push_back({record.wordId, word, waveFile, minute, result});
     runtime::showDesktopNotification(QStringLiteral("Reminder at ") + minuteText(minute), word);
+    runtime::showPlaySign(minuteText(minute) + QStringLiteral("  ") + word);
 }
 
 } // namespace vocalert::scheduler
