@@ -1,9 +1,10 @@
 // The calls the list window makes on its own thread and waits for: the update form for
 // insert, change and delete, and the help viewer. While they run this window takes no
-// event, so no minute scan runs either.
+// event; its minute scan goes on all the same (scan_during_call.h).
 #include "runtime/window.h"
 #include "scheduler/browse_procedure.h"
 #include "scheduler/browse_reminders_window.h"
+#include "scheduler/scan_during_call.h"
 #include "store/reminder_file.h"
 
 namespace vocalert::scheduler {
@@ -16,11 +17,17 @@ QCoro::Task<Response> BrowseProcedure::CallForm() {
     // The view holds no reading open while the form writes.
     engine_->CloseView();
     thread_.callRequest = proc_.activeRequest;
-    co_await callees_.updateForm(thread_);
+    co_await callWhileScanning(callees_.updateForm);
     const Response response = thread_.callResponse;
     proc_.pendingResponse = response;
     co_await engine_->ResetView();
     co_return response;
+}
+
+QCoro::Task<> BrowseProcedure::callWhileScanning(const runtime::Procedure& callee) {
+    ScanDuringCall scanning(thread_, scan_);
+    co_await callee(thread_);
+    co_await scanning.finish();
 }
 
 QCoro::Task<> BrowseProcedure::AfterForm() {
@@ -92,7 +99,7 @@ QCoro::Task<> BrowseProcedure::Help() {
     if (!callees_.help) {
         co_return;
     }
-    co_await callees_.help(thread_);
+    co_await callWhileScanning(callees_.help);
     proc_.activeRequest = proc_.entryRequest;
     co_await RefreshWindow();
 }

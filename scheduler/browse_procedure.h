@@ -49,11 +49,18 @@ private:
     QCoro::Task<> Help();
     // Calls the update form with ActiveRequest; returns its CallResponse.
     QCoro::Task<runtime::Response> CallForm();
+    // Calls `callee` on this thread while the minute scan goes on.
+    QCoro::Task<> callWhileScanning(const runtime::Procedure& callee);
     // What every form call ends with: stops, a posted selection, the list's focus, the
     // request back and a refresh.
     QCoro::Task<> AfterForm();
 
     const PageEntry* highlightedEntry() const;
+
+    // Finds the reminders missed up to the minute `upTo` and shows them (missed_reminders.h).
+    QCoro::Task<> checkMissed(qint64 upTo);
+    // More real time than this between two ticks is a gap the scan did not cover.
+    static constexpr qint64 UnscannedGapMs = 90 * 1000;
 
     runtime::Thread& thread_;
     BrowseCallees callees_;
@@ -65,6 +72,7 @@ private:
     // The minute timer's scan, with its TimerRefreshPending: the page is read again after
     // the event that ran it.
     DueReminderScan scan_;
+    runtime::Thread checkThread_; // the missed-reminder check's record buffer
 
     // Other stations' changes (and other windows') show within a second or two: a look
     // at the file every second, a FileChanged event when it changed, and the page read
@@ -74,9 +82,10 @@ private:
     QTimer changePoll_;
     bool changePosted_ = false;
 
-    bool WindowIsOpen = false; // the position is saved at the end only when set
-    bool WindowReady = false;  // set by the first refresh after opening
-    bool InsertAgain = false;  // a completed insert opens the form again
+    bool WindowIsOpen = false;  // the position is saved at the end only when set
+    bool WindowReady = false;   // set by the first refresh after opening
+    bool InsertAgain = false;   // a completed insert opens the form again
+    bool MissedChecked = false; // the missed-reminder check at opening has run
 };
 
 } // namespace vocalert::scheduler

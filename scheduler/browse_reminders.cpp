@@ -2,10 +2,13 @@
 #include "scheduler/browse_reminders.h"
 
 #include "editor/reminder_update_form.h"
+#include "runtime/clock.h"
 #include "runtime/message_box.h"
 #include "runtime/window.h"
 #include "scheduler/browse_procedure.h"
 #include "scheduler/browse_reminders_window.h"
+#include "scheduler/missed_reminders.h"
+#include "scheduler/missed_reminders_window.h"
 #include "store/reminder_file.h"
 #include "viewer/vocalert_help.h"
 
@@ -21,6 +24,7 @@ namespace {
 // How often the list looks whether the file was changed: a change shows within two.
 constexpr int FileChangePollMs = 1000;
 
+int OpenListWindows = 0; // of the whole program
 } // namespace
 
 QCoro::Task<> BrowseReminders(runtime::Thread& thread, BrowseCallees callees) {
@@ -30,7 +34,7 @@ QCoro::Task<> BrowseReminders(runtime::Thread& thread, BrowseCallees callees) {
 
 BrowseProcedure::BrowseProcedure(runtime::Thread& thread, BrowseCallees callees)
     : thread_(thread), callees_(std::move(callees)), proc_(thread, BrowseRemindersName),
-      scan_(thread) {}
+      scan_(thread), checkThread_(thread.id(), 0) {}
 
 QCoro::Task<> BrowseProcedure::run() {
     proc_.takeRequest();
@@ -45,6 +49,7 @@ QCoro::Task<> BrowseProcedure::run() {
 
     window_ = &proc_.open(browseRemindersDescription());
     WindowIsOpen = true;
+    ++OpenListWindows;
     list_ = std::make_unique<BrowsePageList>(*window_);
     engine_ = std::make_unique<PageEngine>(thread_, *list_);
     proc_.restorePosition();
@@ -59,6 +64,14 @@ QCoro::Task<> BrowseProcedure::run() {
 
     while (auto event = co_await window_->accept()) {
         co_await handle(*event);
+        if (WindowReady && !MissedChecked) {
+            // Once the first page shows: up to this minute, which no scan of this window
+            // takes.
+            // With another list window open, that one scans this minute.
+            MissedChecked = true;
+            const qint64 now = wallMinuteOf(runtime::clockNow()).index();
+            co_await checkMissed(OpenListWindows > 1 ? now - 1 : now);
+        }
         // Whatever the event was: what the scan changed in the file shows now.
         if (scan_.TimerRefreshPending) {
             co_await engine_->RebuildPage();
@@ -69,7 +82,13 @@ QCoro::Task<> BrowseProcedure::run() {
     changePoll_.stop();
     // The view's reading ends before the file may close with its last user.
     engine_->CloseView();
+    --OpenListWindows;
+    co_await RecordMinutesScanned(checkThread_);
+    runtime::markRunning(&thread_);
     use.release();
+    if (store::ReminderUsers() == 0) {
+        forgetMinutesScanned();
+    }
     proc_.end();
 }
 
@@ -99,7 +118,19 @@ QCoro::Task<> BrowseProcedure::handle(const runtime::Event& event) {
         WindowReady = true;
         co_return;
     case EventKind::Timer:
-        // The reminders due in this minute play; their new times show after the event.
+        // The reminders due in this minute play; their new times show after the event. A
+        // tick that waited while a called form was open stands for a minute the scan took
+        // meanwhile: every minute is scanned once.
+        if (event.minute.isValid() && event.minute == scan_.lastScanned()) {
+            scan_.TimerRefreshPending = true;
+            co_return;
+        }
+        if (scan_.lastScanned().isValid() &&
+            scan_.lastScanned().msecsTo(runtime::clockNow()) > UnscannedGapMs) {
+            // Real time jumped (a suspend, a clock set on): the minutes in between are
+            // listed, not played; the scan takes the minute it is now.
+            co_await checkMissed(wallMinuteOf(runtime::clockNow()).index() - 1);
+        }
         co_await scan_.PlayDueReminders(event.minute);
         co_return;
     case EventKind::FileChanged:
@@ -205,6 +236,14 @@ QCoro::Task<> BrowseProcedure::handleAccepted(int field) {
         break;
     default:
         break;
+    }
+}
+
+QCoro::Task<> BrowseProcedure::checkMissed(qint64 upTo) {
+    const bool missed = co_await CheckMissedReminders(checkThread_, WallMinute::fromIndex(upTo));
+    runtime::markRunning(&thread_);
+    if (missed) {
+        showMissedReminders();
     }
 }
 

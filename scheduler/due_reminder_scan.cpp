@@ -5,8 +5,10 @@
 #include "runtime/desktop_notification.h"
 #include "runtime/error_state.h"
 #include "runtime/pictures.h"
+#include "runtime/play_sign.h"
 #include "runtime/sound/mci_send_string.h"
 #include "scheduler/due_rules.h"
+#include "scheduler/missed_reminders.h"
 #include "store/date_key_ranges.h"
 #include "store/reminder_file.h"
 #include "store/scan_mark.h"
@@ -52,7 +54,7 @@ QString minuteText(WallMinute minute) {
 } // namespace
 
 DueReminderScan::DueReminderScan(runtime::Thread& thread)
-    : thread_(thread),
+    : thread_(thread), own_(std::make_unique<runtime::Thread>(thread.id(), 0)),
       session_(std::make_unique<runtime::MciSession>(runtime::MciSession::Kind::ReminderScan)) {}
 
 DueReminderScan::~DueReminderScan() {
@@ -61,7 +63,9 @@ DueReminderScan::~DueReminderScan() {
 }
 
 QCoro::Task<> DueReminderScan::PlayDueReminders(const QDateTime& minute) {
-    runtime::markRunning(&thread_);
+    // The scan reads and writes in a record buffer of its own: it may run while a form of
+    // the same window edits the window's buffer.
+    runtime::markRunning(own_.get());
     TimerRefreshPending = true;
     report_ = {};
     // The one reading of the clock: every minute this scan covers follows from it.
@@ -78,6 +82,7 @@ QCoro::Task<> DueReminderScan::PlayDueReminders(const QDateTime& minute) {
     for (const WallMinute wallMinute : minutes) {
         co_await scanMinute(wallMinute, boxes);
     }
+    runtime::markRunning(&thread_);
     // Only now, with every transaction ended, can a box wait for the user.
     for (const runtime::MessageBoxRequest& box : boxes) {
         co_await runtime::messageBox(box, thread_.lastWindow());
@@ -87,17 +92,18 @@ QCoro::Task<> DueReminderScan::PlayDueReminders(const QDateTime& minute) {
 
 QCoro::Task<> DueReminderScan::scanMinute(WallMinute minute, Boxes& boxes) {
     report_.minutes.push_back(minute);
+    noteMinuteScanned(minute.index());
     const std::vector<store::DateTimeRanges> ranges = dueRanges(minute);
     // A read first: in most minutes nothing is due, and such a minute writes nothing.
     if (alreadyScanned(minute) || store::findPlayableInDateKey(ranges).empty()) {
         co_return;
     }
-    store::ReminderFile file(thread_);
+    store::ReminderFile file(*own_);
     co_await file.beginTransaction();
     // Other windows may have run while this one waited for the lock: the error is read
     // first, then this thread is the running one again.
     const bool locked = runtime::errorCode() != 0;
-    runtime::markRunning(&thread_);
+    runtime::markRunning(own_.get());
     if (locked) {
         // Another station is writing: it records the minute if it scanned it.
         co_return;
@@ -129,7 +135,7 @@ QCoro::Task<> DueReminderScan::scanMinute(WallMinute minute, Boxes& boxes) {
     store::writeScanMark(minute.index());
     co_await file.commit();
     const runtime::CurrentError commitError = runtime::currentError();
-    runtime::markRunning(&thread_);
+    runtime::markRunning(own_.get());
     if (commitError.code != 0 && !firstChanged.isNull()) {
         // Rolled back: the plays have happened, their counting is lost.
         boxes.push_back(warningBox(QStringLiteral("Error saving ") + firstChanged +
@@ -184,6 +190,7 @@ void DueReminderScan::play(const store::ReminderFile& file, WallMinute minute, B
     const QString word = store::wordText(record);
     report_.plays.push_back({record.wordId, word, waveFile, minute, result});
     runtime::showDesktopNotification(QStringLiteral("Reminder at ") + minuteText(minute), word);
+    runtime::showPlaySign(minuteText(minute) + QStringLiteral("  ") + word);
 }
 
 } // namespace vocalert::scheduler

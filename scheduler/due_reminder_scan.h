@@ -16,8 +16,9 @@
 //   another station holds the lock past the wait, this minute plays nothing here: that
 //   station records the minute if it scanned it.
 //
-// Each list window has its own scan, which works in its thread's record buffer and plays
-// through an MCI session of its own. A sound still playing when the window closes plays
+// Each list window has its own scan, which works in a record buffer of its own (never the
+// window's, which a form the window called may be editing) and plays through an MCI
+// session of its own. A sound still playing when the window closes plays
 // on; a form's "close all" stops it. Each play is also shown as a desktop notification.
 
 #include "runtime/message_box.h"
@@ -70,6 +71,8 @@ public:
     bool TimerRefreshPending = false;
 
     const ScanReport& lastReport() const { return report_; }
+    // The start of the minute the last scan took; invalid before the first.
+    const QDateTime& lastScanned() const { return lastScanned_; }
 
 private:
     using Boxes = std::vector<runtime::MessageBoxRequest>;
@@ -78,7 +81,8 @@ private:
     QCoro::Task<bool> playIfDue(store::ReminderFile& file, WallMinute minute, Boxes& boxes);
     void play(const store::ReminderFile& file, WallMinute minute, Boxes& boxes);
 
-    runtime::Thread& thread_;
+    runtime::Thread& thread_;              // the window's: its boxes show over its last window
+    std::unique_ptr<runtime::Thread> own_; // the scan's record buffer and current error
     std::unique_ptr<runtime::MciSession> session_;
     QDateTime lastScanned_; // the start of the minute the last scan took
     ScanReport report_;

@@ -348,7 +348,8 @@ Check checkFile(SqliteDatabase& db, bool full) {
             continue;
         }
         if (type == QLatin1String("table") &&
-            (isStatisticsTable(name) || name == QLatin1String(ScanMarkTable))) {
+            (isStatisticsTable(name) || name == QLatin1String(ScanMarkTable) ||
+             name == QLatin1String(ScanSeenTable) || name == QLatin1String(MissedTable))) {
             continue;
         }
         if (type == QLatin1String("index") && owner == QLatin1String(ScanMarkTable)) {

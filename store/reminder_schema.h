@@ -51,6 +51,9 @@ int createSchema(SqliteDatabase& db);
 // The table the minute scan keeps for itself in the same file; it is the program's own,
 // whatever its columns.
 inline constexpr const char* ScanMarkTable = "scan_mark";
+// The tables of the missed-reminder check (store/missed_marks.h), the program's own too.
+inline constexpr const char* ScanSeenTable = "scan_seen";
+inline constexpr const char* MissedTable = "missed_reminder";
 
 // What opening finds in a file.
 enum class Verdict {

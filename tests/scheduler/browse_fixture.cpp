@@ -8,10 +8,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace vocalert::scheduler {
 
@@ -95,11 +98,21 @@ BrowseTest::BrowseTest()
 }
 
 BrowseTest::~BrowseTest() {
-    for (runtime::Window* window : browseWindows()) {
-        window->post(runtime::EventKind::CloseWindow);
-    }
-    EXPECT_TRUE(spinUntil([] { return runtime::runningThreads() == 0; }))
-        << "a list window did not end";
+    // Every window but the frame, also one that a closing list window opens (the missed
+    // reminders of a clock that the test has set back to the real one).
+    // Held as QPointer: a window opened later may take the place of one that has gone.
+    std::vector<QPointer<runtime::Window>> closing;
+    EXPECT_TRUE(spinUntil([&] {
+        for (runtime::Window* window : runtime::openWindows()) {
+            const bool posted = std::any_of(closing.begin(), closing.end(),
+                                            [&](const auto& p) { return p == window; });
+            if (window != frame.get() && !window->isClosed() && !posted) {
+                closing.emplace_back(window);
+                window->post(runtime::EventKind::CloseWindow);
+            }
+        }
+        return runtime::runningThreads() == 0;
+    })) << "a list window did not end";
     frame.reset();
 }
 

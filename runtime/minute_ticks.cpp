@@ -1,0 +1,73 @@
+#include "runtime/minute_ticks.h"
+
+#include "runtime/minute_timer.h"
+#include "runtime/thread.h"
+
+#include <utility>
+
+namespace vocalert::runtime {
+
+struct MinuteTicks::Awaiter {
+    MinuteTicks* ticks;
+    bool await_ready() const noexcept { return ticks->pending_ || ticks->stopped_; }
+    void await_suspend(std::coroutine_handle<> handle) noexcept { ticks->waiter_ = handle; }
+    void await_resume() const noexcept {}
+};
+
+MinuteTicks::MinuteTicks(Thread* thread)
+    : thread_(thread),
+      timer_(new MinuteTimer([this](const QDateTime& minute) { tick(minute); }, this)) {}
+
+MinuteTicks::~MinuteTicks() {
+    timer_->stop();
+}
+
+QCoro::Task<std::optional<QDateTime>> MinuteTicks::next() {
+    while (!pending_ && !stopped_) {
+        Awaiter ticked{this}; // named: GCC 12 destroys a braced awaiter twice
+        co_await ticked;
+    }
+    if (stopped_) {
+        co_return std::nullopt;
+    }
+    co_return std::exchange(pending_, std::nullopt);
+}
+
+void MinuteTicks::stop() {
+    stopped_ = true;
+    timer_->stop();
+    if (waiter_ && !wakeScheduled_) {
+        // The owner stops from its own procedure: the wait ends here, so the owner goes on
+        // at once, without an event-loop pass in which its window could take user input
+        // before it has finished what it was doing.
+        std::exchange(waiter_, {}).resume();
+        return;
+    }
+    wake();
+}
+
+void MinuteTicks::tick(const QDateTime& minute) {
+    pending_ = minute;
+    wake();
+}
+
+// The waiting procedure is resumed from the event loop, never inside the timer's own
+// handler, and once however many ticks arrive before it runs.
+void MinuteTicks::wake() {
+    if (!waiter_ || wakeScheduled_) {
+        return;
+    }
+    wakeScheduled_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            wakeScheduled_ = false;
+            if (auto handle = std::exchange(waiter_, {})) {
+                markRunning(thread_);
+                handle.resume();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace vocalert::runtime

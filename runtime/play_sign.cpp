@@ -1,0 +1,81 @@
+#include "runtime/play_sign.h"
+
+#include "runtime/clock.h"
+#include "runtime/frame_status.h"
+#include "runtime/window.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace vocalert::runtime {
+
+namespace {
+
+QString shown;
+QString before; // what zone 1 showed before the sign, back when it ends
+QPointer<QTimer> clearer;
+QDateTime signMinute; // the minute the sign was shown in
+
+Window* openFrame() {
+    for (Window* window : openWindows()) {
+        if (window->description().kind == WindowKind::Frame && !window->isClosed()) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+void clearSign() {
+    // Only the sign itself: what zone 1 shows meanwhile for other reasons stays.
+    if (!shown.isEmpty() && frameStatusText(1) == shown) {
+        setFrameStatusText(1, before);
+    }
+    shown.clear();
+}
+
+// Looks again at the next minute boundary, and at least every second: a test clock that is
+// moved on is seen at once, as the minute timers see it.
+void armClearer() {
+    const QTime now = clockNow().time();
+    clearer->start(std::min(60000 - (now.second() * 1000 + now.msec()), 1000));
+}
+
+} // namespace
+
+void showPlaySign(const QString& text) {
+    Window* frame = openFrame();
+    if (frame == nullptr) {
+        return;
+    }
+    if (shown.isEmpty() || frame->statusText(1) != shown) {
+        before = frame->statusText(1);
+    }
+    shown = text;
+    frame->setStatusText(1, text);
+    if (QWidget* widget = frame->widget(); widget && !widget->isActiveWindow()) {
+        QApplication::alert(widget);
+    }
+    signMinute = minuteOf(clockNow());
+    if (!clearer) {
+        clearer = new QTimer(QCoreApplication::instance());
+        clearer->setSingleShot(true);
+        QObject::connect(clearer, &QTimer::timeout, [] {
+            if (minuteOf(clockNow()) != signMinute) {
+                clearSign();
+            } else {
+                armClearer();
+            }
+        });
+    }
+    armClearer();
+}
+
+QString playSign() {
+    return shown;
+}
+
+} // namespace vocalert::runtime

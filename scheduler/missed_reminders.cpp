@@ -1,0 +1,214 @@
+#include "scheduler/missed_reminders.h"
+
+#include "runtime/error_state.h"
+#include "runtime/pictures.h"
+#include "scheduler/due_rules.h"
+#include "store/missed_marks.h"
+#include "store/reminder_file.h"
+#include "store/reminder_store.h"
+#include "store/scan_mark.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace vocalert::scheduler {
+
+namespace {
+
+using runtime::FirstTime;
+using runtime::TimeUnitsPerDay;
+using runtime::TimeUnitsPerMinute;
+
+// The last minute a scan of this program took, and in which file: a minute scanned in one
+// file says nothing of another.
+std::optional<qint64> coveredHere;
+QString coveredFile;
+
+QString openFileName() {
+    sqlite3* db = store::ReminderStore::instance().db();
+    const char* name = db ? sqlite3_db_filename(db, "main") : nullptr;
+    return name ? QString::fromUtf8(name) : QString();
+}
+
+std::optional<qint64> coveredInThisFile() {
+    return coveredFile == openFileName() ? coveredHere : std::nullopt;
+}
+
+// The minute a stored time value falls in, counted from its date (0 for a daily one).
+qint64 minuteIndexOf(qint64 date, qint64 time) {
+    const qint64 intoDay = time - FirstTime;
+    return (date + intoDay / TimeUnitsPerDay) * MinutesPerDay +
+           (intoDay % TimeUnitsPerDay) / TimeUnitsPerMinute;
+}
+
+// When `record` was due in the gap [from, upTo] (from unset: no bound), or nothing.
+std::optional<qint64> missedMinute(const store::ReminderRecord& record, std::optional<qint64> from,
+                                   qint64 upTo) {
+    if (record.repeatNum == 0 || record.time < FirstTime) {
+        return std::nullopt;
+    }
+    if (record.date > 0) {
+        const qint64 due = minuteIndexOf(record.date, record.time);
+        if (due <= upTo && (!from || due >= *from)) {
+            return due;
+        }
+        return std::nullopt;
+    }
+    if (!from) {
+        return std::nullopt;
+    }
+    // Daily: the last time its minute of the day came round in the gap.
+    const qint64 minuteOfDay = minuteIndexOf(0, record.time) % MinutesPerDay;
+    const qint64 due =
+        upTo - ((upTo % MinutesPerDay - minuteOfDay + MinutesPerDay) % MinutesPerDay);
+    if (due >= *from) {
+        return due;
+    }
+    return std::nullopt;
+}
+
+// The latest minute known to be scanned or checked, by any station or this program.
+std::optional<qint64> lastCovered() {
+    std::optional<qint64> last = coveredInThisFile();
+    for (const std::optional<qint64> mark : {store::readSeenMark(), store::readScanMark()}) {
+        if (mark && (!last || *mark > *last)) {
+            last = mark;
+        }
+    }
+    return last;
+}
+
+bool readByIdentifier(store::ReminderFile& file, std::uint32_t wordId) {
+    file.clear();
+    file.record().wordId = wordId;
+    file.setAtBuffer(store::ReminderKey::Key1);
+    file.next();
+    return runtime::errorCode() == 0 && file.record().wordId == wordId;
+}
+
+} // namespace
+
+void noteMinuteScanned(qint64 minute) {
+    const std::optional<qint64> covered = coveredInThisFile();
+    if (!covered || minute > *covered) {
+        coveredHere = minute;
+        coveredFile = openFileName();
+    }
+}
+
+void forgetMinutesScanned() {
+    coveredHere.reset();
+}
+
+QCoro::Task<> RecordMinutesScanned(runtime::Thread& thread) {
+    runtime::markRunning(&thread);
+    const std::optional<qint64> seen = store::readSeenMark();
+    const std::optional<qint64> covered = coveredInThisFile();
+    if (!covered || (seen && *seen >= *covered)) {
+        co_return;
+    }
+    const qint64 minute = *covered;
+    store::ReminderFile file(thread);
+    co_await file.beginTransaction();
+    runtime::markRunning(&thread);
+    if (runtime::errorCode() != 0) {
+        co_return; // another station is writing; the next check may list a little more
+    }
+    const std::optional<qint64> again = store::readSeenMark();
+    if (!again || *again < minute) {
+        store::writeSeenMark(minute);
+    }
+    co_await file.commit();
+    runtime::markRunning(&thread);
+}
+
+QCoro::Task<bool> CheckMissedReminders(runtime::Thread& thread, WallMinute upTo) {
+    runtime::markRunning(&thread);
+    const std::optional<qint64> before = lastCovered();
+    if (before && *before >= upTo.index()) {
+        co_return false; // no minute went by unscanned
+    }
+    store::ReminderFile file(thread);
+    co_await file.beginTransaction();
+    const bool locked = runtime::errorCode() != 0;
+    runtime::markRunning(&thread);
+    if (locked) {
+        co_return false; // another station is writing; the next check looks again
+    }
+    // Read again under the lock: another window or station may have checked meanwhile.
+    const std::optional<qint64> last = lastCovered();
+    if (last && *last >= upTo.index()) {
+        file.rollback();
+        co_return false;
+    }
+    const std::optional<qint64> from = last ? std::optional<qint64>(*last + 1) : std::nullopt;
+    std::vector<store::MissedEntry> found;
+    file.setToStart();
+    for (file.next(); runtime::errorCode() == 0; file.next()) {
+        if (const std::optional<qint64> due = missedMinute(file.record(), from, upTo.index())) {
+            found.push_back({file.record().wordId, *due});
+        }
+    }
+    for (const store::MissedEntry& entry : found) {
+        store::addMissed(entry);
+    }
+    store::writeSeenMark(upTo.index());
+    co_await file.commit();
+    runtime::markRunning(&thread);
+    noteMinuteScanned(upTo.index());
+    if (runtime::errorCode() != 0) {
+        co_return false;
+    }
+    co_return !store::readMissed().empty();
+}
+
+std::vector<MissedReminder> readMissedReminders(runtime::Thread& thread) {
+    std::vector<MissedReminder> missed;
+    store::ReminderFile file(thread);
+    for (const store::MissedEntry& entry : store::readMissed()) {
+        if (readByIdentifier(file, entry.wordId)) {
+            missed.push_back({entry.wordId, store::wordText(file.record()),
+                              store::waveFileText(file.record()), entry.minute});
+        }
+    }
+    runtime::clearError();
+    return missed;
+}
+
+QCoro::Task<> DismissMissedReminder(runtime::Thread& thread, std::uint32_t wordId) {
+    store::ReminderFile file(thread);
+    co_await file.beginTransaction();
+    runtime::markRunning(&thread);
+    if (runtime::errorCode() != 0) {
+        co_return;
+    }
+    if (readByIdentifier(file, wordId)) {
+        store::ReminderRecord& record = file.record();
+        if (record.deleteReminder[0] == '1') {
+            co_await file.remove();
+        } else {
+            record.date = record.mirroredDate;
+            record.time = record.mirroredTime;
+            record.repeatNum = record.mirroredRepeatNum;
+            co_await file.put();
+        }
+        runtime::markRunning(&thread);
+        if (runtime::errorCode() != 0) {
+            file.rollback();
+            runtime::setError(runtime::ErrorCode::DriverError);
+            co_return;
+        }
+    }
+    store::removeMissed(wordId);
+    co_await file.commit();
+    runtime::markRunning(&thread);
+}
+
+QString dueText(qint64 minute) {
+    const WallMinute due = WallMinute::fromIndex(minute);
+    return runtime::formatPicture(QStringLiteral("d1"), due.day) + QLatin1Char(' ') +
+           runtime::formatPicture(QStringLiteral("t3"), due.firstTimeValue());
+}
+
+} // namespace vocalert::scheduler

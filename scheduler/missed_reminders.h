@@ -1,0 +1,64 @@
+#pragma once
+// Missed reminders: those whose due minute passed while no station scanned it (no list
+// window was open, the program was not running, the machine slept or the clock jumped),
+// found when a list window opens and when its scan sees real time jump. Nothing plays by
+// itself: they go on the missed list in the file (store/missed_marks.h), and the
+// "Missed Reminders" window shows them.
+//
+// The gap begins after the latest of: the seen mark, the scan mark, and the last minute a
+// scan of this program took. It ends at the minute the check covers. A check moves the
+// seen mark to that minute in the same transaction as it adds to the missed list, so a
+// gap is checked once, whichever window or station checks it first.
+//
+// In the gap: a dated reminder with plays to come whose date and time fall in it, and a
+// daily reminder whose time of day comes round in it. With no mark in the file at all
+// (a file no scan has recorded anything in), every dated reminder whose date and time
+// have passed with plays to come.
+
+#include "runtime/thread.h"
+#include "scheduler/scan_minute.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace vocalert::scheduler {
+
+// A scan of this program took `minute` (wall-clock minute index): it is no gap.
+void noteMinuteScanned(qint64 minute);
+
+// When a list window closes: the seen mark moves on to the last minute this program
+// scanned, so that the next check does not take the minutes it scanned for a gap. When no
+// window of the program uses the file any more, what it scanned is forgotten (the next
+// user may open another file).
+QCoro::Task<> RecordMinutesScanned(runtime::Thread& thread);
+void forgetMinutesScanned();
+
+// Checks the gap up to and including `upTo`, on `thread`'s record buffer (one of the
+// caller's own, never a form's). True when there was a gap and the missed list is not
+// empty afterwards: the "Missed Reminders" window is to open.
+QCoro::Task<bool> CheckMissedReminders(runtime::Thread& thread, WallMinute upTo);
+
+struct MissedReminder {
+    std::uint32_t wordId = 0;
+    QString word;     // REM:WORD without its trailing blanks
+    QString waveFile; // REM:WAVEFILE
+    qint64 minute = 0;
+};
+
+// The missed list with each reminder as the file holds it now; entries whose reminder is
+// gone are left out.
+std::vector<MissedReminder> readMissedReminders(runtime::Thread& thread);
+
+// What the scan does after a reminder's last play: deletes it when REM:DELETEREMINDER is
+// "1", else gives it back its mirrored date, time and repeat count; and takes it off the
+// missed list. One transaction. Error 0 on success.
+QCoro::Task<> DismissMissedReminder(runtime::Thread& thread, std::uint32_t wordId);
+
+// "6/10/26 10:15AM": when a missed reminder was due.
+QString dueText(qint64 minute);
+
+} // namespace vocalert::scheduler

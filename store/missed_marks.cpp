@@ -1,0 +1,169 @@
+#include "store/missed_marks.h"
+
+#include "runtime/error_state.h"
+#include "store/reminder_schema.h"
+#include "store/reminder_store.h"
+
+namespace vocalert::store {
+
+namespace {
+
+constexpr const char* CreateSeenSql = "CREATE TABLE IF NOT EXISTS scan_seen (\n"
+                                      "  id INTEGER PRIMARY KEY CHECK (id = 1),\n"
+                                      "  minute INTEGER NOT NULL\n"
+                                      ")";
+constexpr const char* CreateMissedSql = "CREATE TABLE IF NOT EXISTS missed_reminder (\n"
+                                        "  wordid INTEGER PRIMARY KEY,\n"
+                                        "  minute INTEGER NOT NULL\n"
+                                        ")";
+constexpr const char* TableExistsSql =
+    "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?";
+constexpr const char* ReadSeenSql = "SELECT minute FROM scan_seen WHERE id = 1";
+constexpr const char* WriteSeenSql = "INSERT INTO scan_seen (id, minute) VALUES (1, ?) "
+                                     "ON CONFLICT (id) DO UPDATE SET minute = excluded.minute";
+constexpr const char* ReadMissedSql =
+    "SELECT wordid, minute FROM missed_reminder ORDER BY minute, wordid";
+constexpr const char* AddMissedSql =
+    "INSERT INTO missed_reminder (wordid, minute) VALUES (?, ?) ON CONFLICT (wordid) DO NOTHING";
+constexpr const char* RemoveMissedSql = "DELETE FROM missed_reminder WHERE wordid = ?";
+
+// Whether the file has the table; a file without it reads as empty, with no failed prepare.
+std::optional<bool> tableExists(ReminderStore& store, const char* table) {
+    SqliteStatement* s = store.statement(TableExistsSql);
+    if (s == nullptr) {
+        return std::nullopt;
+    }
+    sqlite3_bind_text(s->get(), 1, table, -1, SQLITE_STATIC);
+    const int rc = s->step();
+    s->reset();
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        store.sqliteFailed(rc);
+        return std::nullopt;
+    }
+    return rc == SQLITE_ROW;
+}
+
+bool create(ReminderStore& store, const char* sql) {
+    if (const int rc = sqlite3_exec(store.db(), sql, nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+        store.sqliteFailed(rc);
+        return false;
+    }
+    return true;
+}
+
+// Steps a statement that returns no rows; the error as it ends.
+void runToEnd(ReminderStore& store, SqliteStatement* s) {
+    const int rc = s->step();
+    s->reset();
+    if (rc != SQLITE_DONE) {
+        store.sqliteFailed(rc);
+        return;
+    }
+    runtime::clearError();
+}
+
+} // namespace
+
+std::optional<qint64> readSeenMark() {
+    ReminderStore& store = ReminderStore::instance();
+    if (!store.requireOpen()) {
+        return std::nullopt;
+    }
+    const std::optional<bool> exists = tableExists(store, schema::ScanSeenTable);
+    if (!exists) {
+        return std::nullopt;
+    }
+    std::optional<qint64> mark;
+    if (*exists) {
+        SqliteStatement* s = store.statement(ReadSeenSql);
+        if (s == nullptr) {
+            return std::nullopt;
+        }
+        const int rc = s->step();
+        if (rc == SQLITE_ROW) {
+            mark = s->integer(0);
+        }
+        s->reset();
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            store.sqliteFailed(rc);
+            return std::nullopt;
+        }
+    }
+    runtime::clearError();
+    return mark;
+}
+
+void writeSeenMark(qint64 minute) {
+    ReminderStore& store = ReminderStore::instance();
+    if (!store.requireOpen() || !create(store, CreateSeenSql)) {
+        return;
+    }
+    SqliteStatement* s = store.statement(WriteSeenSql);
+    if (s == nullptr) {
+        return;
+    }
+    s->bind(1, minute);
+    runToEnd(store, s);
+}
+
+std::vector<MissedEntry> readMissed() {
+    ReminderStore& store = ReminderStore::instance();
+    std::vector<MissedEntry> entries;
+    if (!store.requireOpen()) {
+        return entries;
+    }
+    const std::optional<bool> exists = tableExists(store, schema::MissedTable);
+    if (!exists) {
+        return entries;
+    }
+    if (*exists) {
+        SqliteStatement* s = store.statement(ReadMissedSql);
+        if (s == nullptr) {
+            return entries;
+        }
+        int rc = SQLITE_ROW;
+        while ((rc = s->step()) == SQLITE_ROW) {
+            entries.push_back({std::uint32_t(s->integer(0)), s->integer(1)});
+        }
+        s->reset();
+        if (rc != SQLITE_DONE) {
+            store.sqliteFailed(rc);
+            return {};
+        }
+    }
+    runtime::clearError();
+    return entries;
+}
+
+void addMissed(const MissedEntry& entry) {
+    ReminderStore& store = ReminderStore::instance();
+    if (!store.requireOpen() || !create(store, CreateMissedSql)) {
+        return;
+    }
+    SqliteStatement* s = store.statement(AddMissedSql);
+    if (s == nullptr) {
+        return;
+    }
+    s->bind(1, qint64(entry.wordId));
+    s->bind(2, entry.minute);
+    runToEnd(store, s);
+}
+
+void removeMissed(std::uint32_t wordId) {
+    ReminderStore& store = ReminderStore::instance();
+    if (!store.requireOpen()) {
+        return;
+    }
+    const std::optional<bool> exists = tableExists(store, schema::MissedTable);
+    if (!exists || !*exists) {
+        return;
+    }
+    SqliteStatement* s = store.statement(RemoveMissedSql);
+    if (s == nullptr) {
+        return;
+    }
+    s->bind(1, qint64(wordId));
+    runToEnd(store, s);
+}
+
+} // namespace vocalert::store

@@ -1,0 +1,37 @@
+#pragma once
+// What the missed-reminder check keeps in REMINDER, beside the scan mark
+// (store/scan_mark.h), so that every window of every copy of the program sharing the file
+// sees it:
+// - the seen mark (table scan_seen, one row): the last minute a station is known to have
+//   scanned or checked. With the scan mark (the last minute a scan played something),
+//   the later of the two is where a gap of minutes that no station scanned begins.
+// - the missed list (table missed_reminder): the reminders a check found missed and the
+//   user has not dismissed yet, by REM:WORDID, with the minute each was due.
+//
+// Minutes are wall-clock minutes counted from day 0, as for the scan mark. Every function
+// sets the runtime error: 0, 37 (file not open) or 90 (SQLite failed). The writes are meant
+// for the inside of the caller's write transaction and create their table when missing.
+
+#include <QtGlobal>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace vocalert::store {
+
+std::optional<qint64> readSeenMark();
+void writeSeenMark(qint64 minute);
+
+struct MissedEntry {
+    std::uint32_t wordId = 0;
+    qint64 minute = 0; // when it was due
+};
+
+// The missed list, in the order the reminders were due.
+std::vector<MissedEntry> readMissed();
+// Adds a reminder to the list; one already on it keeps its first minute.
+void addMissed(const MissedEntry& entry);
+void removeMissed(std::uint32_t wordId);
+
+} // namespace vocalert::store

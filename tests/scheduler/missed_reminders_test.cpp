@@ -1,0 +1,184 @@
+// Missed reminders: a gap of minutes that no list window scanned is checked when a list
+// window opens; exactly the reminders due inside it are listed in "Missed Reminders",
+// nothing plays by itself, Dismiss does what a last play does, and one gap opens the
+// window once.
+#include "runtime/clock.h"
+#include "runtime/date_time.h"
+#include "scheduler/missed_reminders_window.h"
+#include "scheduler/scan_minute.h"
+#include "store/missed_marks.h"
+#include "tests/scheduler/browse_fixture.h"
+#include "tests/support/stored_reminder.h"
+
+#include <algorithm>
+
+namespace vocalert::scheduler {
+namespace {
+
+using vocalert::testing::runTask;
+using vocalert::testing::runTaskFor;
+using vocalert::testing::spinUntil;
+using vocalert::testing::storedReminder;
+
+const QDate Today(2026, 6, 10);
+
+std::int32_t day(const QDate& date) {
+    return runtime::dayNumber(date);
+}
+std::int32_t at(int hour, int minute) {
+    return runtime::timeValue(QTime(hour, minute));
+}
+
+class MissedRemindersTest : public BrowseTest {
+protected:
+    MissedRemindersTest() { runtime::setTestClock(QDateTime(Today, QTime(10, 0, 30)), false); }
+    ~MissedRemindersTest() override { runtime::resetClock(); }
+
+    void addReminder(std::uint32_t id, const QString& word, std::int32_t date, std::int32_t time,
+                     bool deleteAfter = false, std::int32_t mirroredTime = 0) {
+        auto use = runTaskFor(store::ReminderFileUse::acquire());
+        ASSERT_TRUE(use && use->held());
+        store::ReminderFile file(thread);
+        file.clear();
+        store::ReminderRecord& r = file.record();
+        r.wordId = id;
+        store::setWordText(r, word);
+        store::setWaveFileText(r, QStringLiteral("REM%1.WAV").arg(id, 5, 10, QChar('0')));
+        r.repeatNum = 1;
+        r.mirroredRepeatNum = 2;
+        r.date = date;
+        r.mirroredDate = date;
+        r.time = time;
+        r.mirroredTime = mirroredTime != 0 ? mirroredTime : time;
+        r.deleteReminder[0] = deleteAfter ? '1' : '0';
+        runTask(file.add());
+        ASSERT_EQ(runtime::errorCode(), 0);
+    }
+
+    // The last station scanned 7:00 today, then none until now.
+    void seenAt(QTime time) {
+        auto use = runTaskFor(store::ReminderFileUse::acquire());
+        ASSERT_TRUE(use && use->held());
+        store::ReminderFile file(thread);
+        runTask(file.beginTransaction());
+        store::writeSeenMark(wallMinuteOf(QDateTime(Today, time)).index());
+        runTask(file.commit());
+        ASSERT_EQ(runtime::errorCode(), 0);
+    }
+
+    static runtime::Window* missedWindow() {
+        for (runtime::Window* window : runtime::openWindows()) {
+            if (window->title() == QStringLiteral("Missed Reminders") && !window->isClosed()) {
+                return window;
+            }
+        }
+        return nullptr;
+    }
+    static QStringList listed(runtime::Window& window) {
+        QStringList words;
+        runtime::ListControl* list = window.list(FieldMissedList);
+        for (int row = 1; row <= list->rowCount(); ++row) {
+            words << list->rowText(row).split(QLatin1Char('\t')).front().trimmed();
+        }
+        return words;
+    }
+    std::optional<store::ReminderRecord> stored(std::uint32_t id) {
+        return storedReminder(reader, id);
+    }
+    void closeMissed(runtime::Window& window) {
+        window.post(runtime::EventKind::Accepted, FieldMissedClose);
+        ASSERT_TRUE(spinUntil([] { return !missedRemindersOpen(); }));
+    }
+
+    // A gap from 7:00 to 10:00 with reminders inside it, before it and after it.
+    void fillAroundAGap() {
+        seenAt(QTime(7, 0));
+        addReminder(1, QStringLiteral("dated before"), day(Today), at(6, 30));
+        addReminder(2, QStringLiteral("dated inside"), day(Today), at(8, 15));
+        addReminder(3, QStringLiteral("daily before"), 0, at(6, 45));
+        addReminder(4, QStringLiteral("daily inside"), 0, at(9, 40));
+        addReminder(5, QStringLiteral("dated after"), day(Today), at(11, 0));
+        addReminder(6, QStringLiteral("daily after"), 0, at(10, 30));
+        addReminder(7, QStringLiteral("dated now"), day(Today), at(10, 0), true);
+        addReminder(8, QStringLiteral("yesterday"), day(Today.addDays(-1)), at(12, 0));
+    }
+
+    runtime::Thread reader{93, runtime::DefaultThreadStack};
+};
+
+TEST_F(MissedRemindersTest, AThreeHourGapListsExactlyTheRemindersDueInsideItAndNonePlays) {
+    fillAroundAGap();
+    openBrowse();
+    ASSERT_TRUE(spinUntil([] { return missedWindow() != nullptr; }));
+    runtime::Window& missed = *missedWindow();
+    ASSERT_TRUE(spinUntil([&] { return listed(missed).size() == 3; }));
+    // In the order they were due; the minute the list opened in is no scan's.
+    EXPECT_EQ(listed(missed),
+              (QStringList{QStringLiteral("dated inside"), QStringLiteral("daily inside"),
+                           QStringLiteral("dated now")}));
+    const QStringList first = missed.list(FieldMissedList)->rowText(1).split(QLatin1Char('\t'));
+    EXPECT_EQ(first.at(1).trimmed(), QStringLiteral("06/10/26 8:15AM"));
+    EXPECT_EQ(first.at(2).trimmed(), QStringLiteral("REM00002.WAV"));
+    // Nothing played: no sound was tried (no MCI error box) and every reminder is as it was.
+    barrier(*browseWindows().front());
+    EXPECT_TRUE(boxes.shown().empty());
+    for (std::uint32_t id = 1; id <= 8; ++id) {
+        ASSERT_TRUE(stored(id)) << id;
+        EXPECT_EQ(stored(id)->repeatNum, 1) << id;
+    }
+}
+
+TEST_F(MissedRemindersTest, DismissGivesBackTheMirroredValuesOrDeletesAndCloseKeepsTheRest) {
+    seenAt(QTime(7, 0));
+    addReminder(1, QStringLiteral("keep me"), day(Today), at(8, 15), false, at(18, 0));
+    addReminder(2, QStringLiteral("delete me"), 0, at(9, 0), true);
+    addReminder(3, QStringLiteral("later"), day(Today), at(9, 30));
+    openBrowse();
+    ASSERT_TRUE(spinUntil([] { return missedWindow() != nullptr; }));
+    runtime::Window& missed = *missedWindow();
+    ASSERT_TRUE(spinUntil([&] { return listed(missed).size() == 3; }));
+
+    missed.list(FieldMissedList)->selectRow(1);
+    missed.post(runtime::EventKind::Accepted, FieldMissedDismiss);
+    ASSERT_TRUE(spinUntil([&] { return listed(missed).size() == 2; }));
+    ASSERT_TRUE(stored(1));
+    EXPECT_EQ(stored(1)->time, at(18, 0)); // its mirrored values back
+    EXPECT_EQ(stored(1)->repeatNum, 2);
+
+    missed.list(FieldMissedList)->selectRow(1);
+    missed.post(runtime::EventKind::Accepted, FieldMissedDismiss);
+    ASSERT_TRUE(spinUntil([&] { return listed(missed).size() == 1; }));
+    EXPECT_FALSE(stored(2)); // its delete flag is "1"
+    EXPECT_EQ(listed(missed), QStringList{QStringLiteral("later")});
+
+    closeMissed(missed);
+    EXPECT_EQ(store::readMissed().size(), 1u); // kept for the next time
+    EXPECT_EQ(stored(3)->repeatNum, 1);
+}
+
+TEST_F(MissedRemindersTest, DismissAllEmptiesTheList) {
+    fillAroundAGap();
+    openBrowse();
+    ASSERT_TRUE(spinUntil([] { return missedWindow() != nullptr; }));
+    runtime::Window& missed = *missedWindow();
+    ASSERT_TRUE(spinUntil([&] { return listed(missed).size() == 3; }));
+    missed.post(runtime::EventKind::Accepted, FieldMissedDismissAll);
+    ASSERT_TRUE(spinUntil([&] { return listed(missed).empty(); }));
+    EXPECT_FALSE(stored(7));
+    EXPECT_TRUE(store::readMissed().empty());
+}
+
+TEST_F(MissedRemindersTest, OneGapOpensTheWindowOnceWhateverNumberOfListWindows) {
+    fillAroundAGap();
+    openBrowse();
+    ASSERT_TRUE(spinUntil([] { return missedWindow() != nullptr; }));
+    closeMissed(*missedWindow());
+    // Two more list windows in the same minute: no gap left.
+    openBrowse();
+    openBrowse();
+    barrier(*browseWindows().back());
+    EXPECT_EQ(missedWindow(), nullptr);
+}
+
+} // namespace
+} // namespace vocalert::scheduler

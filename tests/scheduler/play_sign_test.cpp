@@ -1,0 +1,39 @@
+// A sign for every play: zone 1 of the frame's status bar shows the time and text of the
+// reminder that played, until the next minute begins.
+#include "runtime/clock.h"
+#include "runtime/date_time.h"
+#include "runtime/frame_status.h"
+#include "tests/scheduler/browse_fixture.h"
+
+namespace vocalert::scheduler {
+namespace {
+
+using vocalert::testing::spinUntil;
+
+class PlaySignTest : public BrowseTest {
+protected:
+    PlaySignTest() {
+        runtime::setTestClock(QDateTime(QDate(2026, 6, 10), QTime(10, 14, 58)), false);
+    }
+    ~PlaySignTest() override { runtime::resetClock(); }
+};
+
+TEST_F(PlaySignTest, ZoneOneShowsTheReminderThatPlayedUntilTheNextMinute) {
+    add(1, QStringLiteral("Coffee break"), runtime::dayNumber(QDate(2026, 6, 10)),
+        runtime::timeValue(QTime(10, 15)), 2);
+    openBrowse();
+    const QString before = runtime::frameStatusText(1);
+    ASSERT_NE(before, QStringLiteral("10:15AM  Coffee break"));
+
+    runtime::advanceTestClock(2500); // 10:15:00.5
+    EXPECT_TRUE(spinUntil(
+        [] { return runtime::frameStatusText(1) == QStringLiteral("10:15AM  Coffee break"); }));
+    runtime::advanceTestClock(60000); // its repeat
+    EXPECT_TRUE(spinUntil(
+        [] { return runtime::frameStatusText(1) == QStringLiteral("10:16AM  Coffee break"); }));
+    runtime::advanceTestClock(60000); // nothing plays at 10:17: what it showed before
+    EXPECT_TRUE(spinUntil([&] { return runtime::frameStatusText(1) == before; }));
+}
+
+} // namespace
+} // namespace vocalert::scheduler
