@@ -9,6 +9,7 @@ namespace vocalert::editor {
 namespace {
 
 constexpr int TriesBeforeAsking = 3;
+constexpr int MaxIdentifiersSkipped = 64;
 
 } // namespace
 
@@ -26,13 +27,28 @@ QCoro::Task<IdentifierAssignment> AssignIdentifier(store::ReminderFile& file,
             co_return IdentifierAssignment{IdentifierOutcome::ReadFailed, 0};
         }
 
+        // The lock first, then the record: a blank record is never in the file unlocked
+        // while its form lives. A lock held elsewhere is another form about to add that
+        // identifier: the next one is taken.
+        std::optional<store::ReservationLock> lock;
+        for (int step = 0; step < MaxIdentifiersSkipped; ++step) {
+            bool heldElsewhere = false;
+            lock = store::ReservationLock::take(reservedId, &heldElsewhere);
+            if (!heldElsewhere) {
+                break;
+            }
+            ++reservedId;
+        }
+
         file.record() = savedRecord;
         file.record().wordId = reservedId;
         savedRecord = file.record();
         co_await file.add();
         if (runtime::errorCode() == 0) {
-            co_return IdentifierAssignment{IdentifierOutcome::Reserved, reservedId};
+            co_return IdentifierAssignment{IdentifierOutcome::Reserved, reservedId,
+                                           std::move(lock)};
         }
+        lock.reset();
 
         if (++numberingAttempts < TriesBeforeAsking) {
             continue;

@@ -6,6 +6,7 @@
 #include "runtime/window.h"
 #include "scheduler/browse_procedure.h"
 #include "scheduler/browse_reminders_window.h"
+#include "store/leftover_reservations.h"
 #include "store/reminder_file.h"
 #include "viewer/vocalert_help.h"
 
@@ -33,6 +34,8 @@ QCoro::Task<> BrowseProcedure::run() {
         thread_.callResponse = runtime::Response::Cancelled;
         co_return;
     }
+    // Blank records reserved by programs that ended with an insert form open go now.
+    co_await store::RemoveLeftoverReservations();
 
     window_ = &proc_.open(browseRemindersDescription());
     WindowIsOpen = true;

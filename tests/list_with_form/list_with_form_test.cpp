@@ -297,5 +297,21 @@ TEST_F(ListWithBadWaveName, FileExitWhileAChangeFormShowsItsError304BoxEndsClean
     EXPECT_TRUE(text.contains(QStringLiteral("[BrowseReminders]"), Qt::CaseInsensitive));
 }
 
+class ListWithLeftoverReservation : public ListWithForm {
+protected:
+    void addMore() override {
+        // Reserved by a program that ended with its insert form open: a blank record with
+        // no wave-file name, whose reservation lock nobody holds.
+        add(9, QString(), QStringLiteral(""));
+    }
+};
+
+TEST_F(ListWithLeftoverReservation, OpeningTheListRemovesTheBlankRecordNobodyHolds) {
+    EXPECT_EQ(rows(), (std::vector<QString>{QStringLiteral("Alpha"), QStringLiteral("Bravo"),
+                                            QStringLiteral("Charlie")}));
+    EXPECT_FALSE(stored(9).has_value());
+    EXPECT_TRUE(stored(1).has_value());
+}
+
 } // namespace
 } // namespace vocalert
