@@ -174,3 +174,23 @@ INSTANTIATE_TEST_SUITE_P(
                       WaveNameRow{42, "REM00042.WAV"}, WaveNameRow{12345, "REM12345.WAV"},
                       WaveNameRow{99999, "REM99999.WAV"}, WaveNameRow{123456, "REM123456.WAV"}),
     [](const auto& info) { return std::to_string(info.param.id); });
+
+// Another station holds an exclusive lock: not even the highest identifier can be read.
+TEST_F(IdentifierAssignment, AHighestIdentifierThatCannotBeReadGivesWarning35AndAddsNothing) {
+    addReminder({.id = 4, .text = QStringLiteral("four")});
+    QProcess locker;
+    startStation(locker, {QStringLiteral("exclusive"), QStringLiteral("60000")});
+    ASSERT_TRUE(waitForLine(locker, "locked"));
+    startForm(Request::Insert);
+    ASSERT_TRUE(formEnds(30000)) << boxes.lines().join(u'\n').toStdString();
+    EXPECT_EQ(response(), Response::Cancelled);
+    ASSERT_FALSE(boxes.shown().empty());
+    EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Record Retrieval Error"));
+    EXPECT_TRUE(boxes.shown()[0].text.endsWith(
+        QStringLiteral("attempting to access a record from the REMINDER file.  Returning to "
+                       "previous window.")))
+        << boxes.shown()[0].text.toStdString();
+    locker.kill();
+    locker.waitForFinished(5000);
+    EXPECT_EQ(storedIds(), std::vector<std::uint32_t>{4});
+}
