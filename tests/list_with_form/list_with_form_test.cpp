@@ -141,8 +141,8 @@ protected:
     }
 
     // Highlights a row with the mouse, then presses one of the list's buttons, and waits
-    // for the form to show.
-    void openForm(int row, int button) {
+    // for the form to show (unless told not to: it shows at the end of its opening).
+    void openForm(int row, int button, bool waitForTheForm = true) {
         auto* view = rowsOf().widget()->findChild<QTreeView*>();
         ASSERT_NE(view, nullptr);
         const QPoint at = view->visualRect(view->model()->index(row - 1, 0)).center();
@@ -150,7 +150,9 @@ protected:
         const QString wanted = rows().at(static_cast<std::size_t>(row - 1));
         ASSERT_TRUE(spinUntil([&] { return highlighted() == wanted; }));
         list()->button(button)->click();
-        ASSERT_TRUE(spinUntil([] { return form() != nullptr && form()->isShown(); }));
+        if (waitForTheForm) {
+            ASSERT_TRUE(spinUntil([] { return form() != nullptr && form()->isShown(); }));
+        }
     }
     void enter(int field, const QString& text) {
         auto* entry = form()->entry(field);
@@ -281,15 +283,24 @@ protected:
 
 TEST_F(ListWithBadWaveName, FileExitWhileAChangeFormShowsItsError304BoxEndsCleanly) {
     boxes_.setDelayMs(3000); // the box stays up while the user chooses File > Exit
-    openForm(4, scheduler::FieldChange);
+    openForm(4, scheduler::FieldChange, false);
     ASSERT_TRUE(spinUntil([&] {
         return std::any_of(boxes_.shown().begin(), boxes_.shown().end(), [](const auto& box) {
             return box.caption == QStringLiteral("Error #304");
         });
     }));
+    const std::size_t boxesBeforeExit = boxes_.shown().size();
+    ASSERT_EQ(boxesBeforeExit, 1u) << "the box was answered before File > Exit";
     exitProgram();
     EXPECT_EQ(runtime::runningThreads(), 0);
     EXPECT_EQ(store::wordText(*stored(4)), QStringLiteral("Delta"));
+    // The rest of the form's opening shows no more boxes: nobody is left to answer them
+    // (the frame has gone), and the program would wait for them.
+    QStringList later;
+    for (std::size_t i = boxesBeforeExit; i < boxes_.shown().size(); ++i) {
+        later << boxes_.shown()[i].caption + QLatin1Char('|') + boxes_.shown()[i].text;
+    }
+    EXPECT_TRUE(later.isEmpty()) << later.join(u'\n').toStdString();
     QFile ini(folder_.file(shell::IniFileName));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     const QString text = QString::fromLatin1(ini.readAll());
