@@ -126,8 +126,15 @@ alive "after the close box"
 open_form c 'Changing Reminder  \(Call the doctor\)'
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 40 "Not kept either"
-client_geometry "$form"
-xdotool mousemove $((X + WIDTH * 786 / 1000)) $((Y + HEIGHT * 847 / 1000)) click 1
+# A slow program may take the click before its window has settled: it is clicked again
+# while the form stays (the spot is clear of the list window once the form has gone).
+for _ in 1 2 3 4 5; do
+  client_geometry "$form"
+  xdotool mousemove $((X + WIDTH * 786 / 1000)) $((Y + HEIGHT * 847 / 1000)) click 1
+  sleep 1
+  answer_boxes
+  (xdotool search --onlyvisible --name '^Changing Reminder' >/dev/null 2>&1) || break
+done
 form_gone "Cancel"
 sleep 1
 alive "after Cancel"
