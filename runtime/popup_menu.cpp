@@ -114,7 +114,11 @@ QCoro::Task<int> popupMenu(Window& window, QString menuText, QPoint at) {
     QObject::connect(menu, &QObject::destroyed, qApp,
                      [outcome, thread] { finish(outcome, thread); });
     menu->popup(client->mapToGlobal(at));
-    co_await MenuClosed{outcome};
+    // The awaiter is a named local: GCC 12 destroys a temporary awaiter that owns something
+    // (here a shared_ptr) twice, which drops the outcome while the menu's slots still hold
+    // it.
+    MenuClosed closed{outcome};
+    co_await closed;
     if (menu) {
         menu->deleteLater();
     }
