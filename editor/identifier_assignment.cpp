@@ -42,6 +42,8 @@ std::uint32_t lowestFreeIdentifier(store::ReminderFile& file) {
     return 0;
 }
 
+constexpr int MaxIdentifiersSkipped = 64;
+
 } // namespace
 
 QCoro::Task<IdentifierAssignment> AssignIdentifier(store::ReminderFile& file,
@@ -65,13 +67,28 @@ QCoro::Task<IdentifierAssignment> AssignIdentifier(store::ReminderFile& file,
             co_return IdentifierAssignment{IdentifierOutcome::ReadFailed, 0};
         }
 
+        // The lock first, then the record: a blank record is never in the file unlocked
+        // while its form lives. A lock held elsewhere is another form about to add that
+        // identifier: the next one is taken.
+        std::optional<store::ReservationLock> lock;
+        for (int step = 0; step < MaxIdentifiersSkipped; ++step) {
+            bool heldElsewhere = false;
+            lock = store::ReservationLock::take(reservedId, &heldElsewhere);
+            if (!heldElsewhere || reservedId == HighestIdentifier) {
+                break; // past the highest there is nothing: the add then fails as taken
+            }
+            ++reservedId;
+        }
+
         file.record() = savedRecord;
         file.record().wordId = reservedId;
         savedRecord = file.record();
         co_await file.add();
         if (runtime::errorCode() == 0) {
-            co_return IdentifierAssignment{IdentifierOutcome::Reserved, reservedId};
+            co_return IdentifierAssignment{IdentifierOutcome::Reserved, reservedId,
+                                           std::move(lock)};
         }
+        lock.reset();
 
         if (++numberingAttempts < TriesBeforeAsking) {
             continue;

@@ -8,10 +8,12 @@
 
 #include "store/reminder_file.h"
 #include "store/reminder_record.h"
+#include "store/reservation_lock.h"
 
 #include <QCoro/QCoroTask>
 
 #include <cstdint>
+#include <optional>
 
 namespace vocalert::editor {
 
@@ -24,6 +26,9 @@ enum class IdentifierOutcome {
 struct IdentifierAssignment {
     IdentifierOutcome outcome = IdentifierOutcome::Cancelled;
     std::uint32_t reservedId = 0;
+    // Held by the form for as long as the reservation lives (store/reservation_lock.h);
+    // nothing when the working folder takes no lock file.
+    std::optional<store::ReservationLock> lock;
 };
 
 // Works on the thread's record buffer through `file`. `savedRecord` is the buffer as the

@@ -67,7 +67,7 @@ QCoro::Task<bool> ReminderForm::open() {
     savedRecord_ = file_.record();
 
     if (is(Request::Insert)) {
-        const IdentifierAssignment assignment = co_await AssignIdentifier(file_, savedRecord_);
+        IdentifierAssignment assignment = co_await AssignIdentifier(file_, savedRecord_);
         switch (assignment.outcome) {
         case IdentifierOutcome::Cancelled:
             proc_.pendingResponse = Response::Cancelled;
@@ -79,6 +79,7 @@ QCoro::Task<bool> ReminderForm::open() {
         case IdentifierOutcome::Reserved:
             reserved_ = true;
             reservedId_ = assignment.reservedId;
+            reservationLock_ = std::move(assignment.lock);
             break;
         }
         proc_.pendingResponse = Response::Cancelled;
@@ -289,6 +290,8 @@ QCoro::Task<> ReminderForm::closing() {
         co_await file_.remove();
         reserved_ = false;
     }
+    // Saved or taken back: the record is no longer a blank reservation.
+    reservationLock_.reset();
 }
 
 // -- Exit -------------------------------------------------------------------------------
@@ -318,6 +321,10 @@ QCoro::Task<bool> ReminderForm::waveFileUsable() {
     // reach outside the current folder is refused, as the sound commands refuse it.
     if (runtime::isBareFileName(waveFile())) {
         co_return true;
+    }
+    // A reserved record has no wave-file name yet: nothing to keep or remove, no error.
+    if (waveFile().trimmed().isEmpty()) {
+        co_return false;
     }
     co_await showMciError(runtime::mciErrorNumber(runtime::MciError::InvalidFileName),
                           QStringLiteral("MCI Error"), window_);

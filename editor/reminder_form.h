@@ -12,11 +12,13 @@
 #include "shell/procedure.h"
 #include "store/reminder_file.h"
 #include "store/reminder_record.h"
+#include "store/reservation_lock.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace vocalert::editor {
 
@@ -77,6 +79,8 @@ private:
     store::ReminderRecord savedRecord_;
     std::uint32_t reservedId_ = 0;
     bool reserved_ = false; // the insert's record is in the file
+    // Held while the reserved record may still be blank: others then leave it alone.
+    std::optional<store::ReservationLock> reservationLock_;
     OldRecording oldRecording_;
     VoiceRecording recording_;
 };

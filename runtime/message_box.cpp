@@ -167,6 +167,9 @@ QCoro::Task<int> messageBox(MessageBoxRequest request, Window* parent) {
     if (request.buttons == 0) {
         request.buttons = ButtonOk;
     }
+    if (closeDownWaitingFor(asking)) {
+        co_return escapeAnswer(request.buttons);
+    }
     if (responder()) {
         // Copy the responder: a test may replace it while this box waits.
         MessageBoxResponder answer = responder();

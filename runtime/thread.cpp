@@ -135,6 +135,19 @@ QCoro::Task<> closeDownAll(int timeoutMs) {
     }
 }
 
+bool closeDownWaitingFor(const Thread* thread) {
+    if (!closingDown || thread == nullptr) {
+        return false;
+    }
+    for (const QPointer<Window>& told : toldWindows) {
+        if (told && &told->thread() == thread && !told->isClosed() &&
+            told->event().kind != EventKind::CloseDown) {
+            return true;
+        }
+    }
+    return false;
+}
+
 QCoro::Task<> runToEnd(Procedure main) {
     auto first = std::make_shared<Thread>(0, 0);
     closedDownInRun = false;

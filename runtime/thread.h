@@ -106,4 +106,11 @@ QCoro::Task<> runToEnd(Procedure main);
 // again, and runToEnd does not repeat the one its procedure has done.
 QCoro::Task<> closeDownAll(int timeoutMs = 10000);
 
+// True while a close-down is under way and one of `thread`'s windows has been told of it
+// but has not taken the event yet: the thread is still busy with something it started
+// before (a form's opening, say). A box it would show now is answered at once as if
+// dismissed, as the boxes already open were: nobody is left to answer it, and the program
+// would wait for it with the frame already gone.
+bool closeDownWaitingFor(const Thread* thread);
+
 } // namespace vocalert::runtime

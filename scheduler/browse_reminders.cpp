@@ -9,6 +9,7 @@
 #include "scheduler/browse_reminders_window.h"
 #include "scheduler/missed_reminders.h"
 #include "scheduler/missed_reminders_window.h"
+#include "store/leftover_reservations.h"
 #include "store/reminder_file.h"
 #include "viewer/vocalert_help.h"
 
@@ -46,6 +47,8 @@ QCoro::Task<> BrowseProcedure::run() {
         thread_.callResponse = runtime::Response::Cancelled;
         co_return;
     }
+    // Blank records reserved by programs that ended with an insert form open go now.
+    co_await store::RemoveLeftoverReservations();
 
     window_ = &proc_.open(browseRemindersDescription());
     WindowIsOpen = true;

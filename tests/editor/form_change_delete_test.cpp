@@ -112,8 +112,12 @@ class ChangedByAnotherStation : public ChangeForm,
                                 public ::testing::WithParamInterface<OtherStationRow> {};
 
 TEST_P(ChangedByAnotherStation, GivesTheGuardedWarningThenWarning16) {
+    writeBytes(folder.file(QStringLiteral("REM00005.WAV")), "old recording");
     startForm(Request::Change, 5);
     form();
+    // What a new recording in the form leaves in the wave file (there is no sound server
+    // here to record with).
+    writeBytes(folder.file(QStringLiteral("REM00005.WAV")), "new recording");
     // The user edits while another program changes the same reminder. The program waits
     // for the user in its event loop, where the reads it made let go of the file.
     QCoreApplication::processEvents();
@@ -150,9 +154,14 @@ TEST_P(ChangedByAnotherStation, GivesTheGuardedWarningThenWarning16) {
     if (GetParam().ends) {
         ASSERT_TRUE(formEnds());
         EXPECT_EQ(response(), Response::Cancelled);
+        // Not saved: the old recording is put back.
+        EXPECT_EQ(fileBytes(folder.file(QStringLiteral("REM00005.WAV"))),
+                  QByteArray("old recording"));
     } else {
         EXPECT_TRUE(spinUntil([&] { return form().focusedField() == FieldWord; }));
         EXPECT_FALSE(ended());
+        EXPECT_EQ(fileBytes(folder.file(QStringLiteral("REM00005.WAV"))),
+                  QByteArray("new recording"));
     }
     EXPECT_EQ(pointers, std::vector<Qt::CursorShape>(pointers.size(), Qt::ArrowCursor));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor stayed";

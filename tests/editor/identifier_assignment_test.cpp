@@ -200,3 +200,23 @@ TEST_F(IdentifierAssignment, TheHighestPossibleIdentifierGivesTheLowestFreeOne) 
     EXPECT_TRUE(boxes.lines().filter(QStringLiteral("Auto Increment Error")).isEmpty())
         << boxes.lines().join(u'\n').toStdString();
 }
+
+// Another station holds an exclusive lock: not even the highest identifier can be read.
+TEST_F(IdentifierAssignment, AHighestIdentifierThatCannotBeReadGivesWarning35AndAddsNothing) {
+    addReminder({.id = 4, .text = QStringLiteral("four")});
+    QProcess locker;
+    startStation(locker, {QStringLiteral("exclusive"), QStringLiteral("60000")});
+    ASSERT_TRUE(waitForLine(locker, "locked"));
+    startForm(Request::Insert);
+    ASSERT_TRUE(formEnds(30000)) << boxes.lines().join(u'\n').toStdString();
+    EXPECT_EQ(response(), Response::Cancelled);
+    ASSERT_FALSE(boxes.shown().empty());
+    EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Record Retrieval Error"));
+    EXPECT_TRUE(boxes.shown()[0].text.endsWith(
+        QStringLiteral("attempting to access a record from the REMINDER file.  Returning to "
+                       "previous window.")))
+        << boxes.shown()[0].text.toStdString();
+    locker.kill();
+    locker.waitForFinished(5000);
+    EXPECT_EQ(storedIds(), std::vector<std::uint32_t>{4});
+}

@@ -18,6 +18,7 @@
 
 namespace vocalert::scheduler {
 
+using runtime::EventKind;
 using runtime::Request;
 using runtime::Response;
 using vocalert::testing::runTask;
@@ -29,23 +30,74 @@ runtime::Procedure ScriptedForm::procedure() {
     return [this](runtime::Thread& thread) { return run(thread); };
 }
 
+namespace {
+runtime::WindowDescription scriptedFormDescription() {
+    runtime::WindowDescription d;
+    d.label = QStringLiteral("SCRIPTEDFORM$WINDOW");
+    d.title = QStringLiteral("Scripted form");
+    d.at = {-1, -1, 120, 40};
+    d.centred = true;
+    d.timerHundredths = 2;
+    d.controls.push_back({.field = ScriptedForm::FieldSave,
+                          .label = QStringLiteral("?Save"),
+                          .kind = runtime::ControlKind::Button,
+                          .text = QStringLiteral("&Save"),
+                          .at = {4, 20, 40, 14}});
+    d.controls.push_back({.field = ScriptedForm::FieldCancel,
+                          .label = QStringLiteral("?Cancel"),
+                          .kind = runtime::ControlKind::Button,
+                          .text = QStringLiteral("&Cancel"),
+                          .at = {60, 20, 40, 14}});
+    return d;
+}
+} // namespace
+
 QCoro::Task<> ScriptedForm::run(runtime::Thread& thread) {
     // The prologue of every procedure: the request is taken and the call words cleared.
     const Request request = thread.callRequest;
     thread.callRequest = Request::None;
     thread.callResponse = Response::None;
     calls_.push_back({request, store::ReminderFile(thread).record()});
-    Response response = Response::Cancelled;
-    if (!steps_.empty()) {
-        Step step = std::move(steps_.front());
-        steps_.pop_front();
-        response = co_await step(thread);
+    Plan plan;
+    if (!plans_.empty()) {
+        plan = std::move(plans_.front());
+        plans_.pop_front();
     }
+    runtime::Window window(scriptedFormDescription(), thread);
+    window_ = &window;
+    window.display();
+    Response response = Response::Cancelled;
+    // The window's events until the user (or the script) ends it; a close box or the
+    // close-down ends the loop with the form cancelled.
+    while (auto event = co_await window.accept()) {
+        const bool answerNow = event->kind == EventKind::Timer && !plan.waits;
+        const bool saved = event->kind == EventKind::Accepted && event->field == FieldSave;
+        if ((answerNow || saved) && plan.step) {
+            response = co_await plan.step(thread);
+            break;
+        }
+        if (answerNow || saved ||
+            (event->kind == EventKind::Accepted && event->field == FieldCancel)) {
+            break;
+        }
+    }
+    window_ = nullptr;
+    window.close();
     thread.callResponse = response;
 }
 
 void ScriptedForm::thenCancel() {
     then([](runtime::Thread&) -> QCoro::Task<Response> { co_return Response::Cancelled; });
+}
+
+void ScriptedForm::thenWaitForTheUser() {
+    Plan plan;
+    if (!plans_.empty()) {
+        plan = std::move(plans_.back());
+        plans_.pop_back();
+    }
+    plan.waits = true;
+    plans_.push_back(std::move(plan));
 }
 
 void ScriptedForm::thenSaveNew(const QString& word, std::int32_t date, std::int32_t time) {

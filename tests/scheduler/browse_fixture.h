@@ -31,9 +31,11 @@
 namespace vocalert::scheduler {
 
 // Stands in for ReminderUpdateForm and answers as it does: it takes the request from the
-// thread's call words, does what the user would have it do to the file (through the same
-// store calls the form makes) and leaves CallResponse completed with the record buffer as
-// saved, or cancelled.
+// thread's call words, opens a window of its own and waits in it (the list window's call
+// really suspends, as it does for the real form), does what the user would have it do to the
+// file (through the same store calls the form makes) and leaves CallResponse completed with
+// the record buffer as saved, or cancelled. Its close box and the close-down end it as
+// cancelled, as they end the real form.
 class ScriptedForm {
 public:
     struct Call {
@@ -41,9 +43,14 @@ public:
         store::ReminderRecord buffer; // as the form found it
     };
     using Step = std::function<QCoro::Task<runtime::Response>(runtime::Thread&)>;
+    // The stand-in's buttons.
+    static constexpr int FieldSave = 1;
+    static constexpr int FieldCancel = 2;
 
-    // Steps, one per call; a call with no step left cancels.
-    void then(Step step) { steps_.push_back(std::move(step)); }
+    // Steps, one per call; each runs once the form's window has been open a moment (at its
+    // first timer tick), as a user who answers at once. A call with no step left cancels
+    // at that tick.
+    void then(Step step) { plans_.push_back({std::move(step), false}); }
     void thenCancel();
     // Insert: a new reminder with the next identifier and this text.
     void thenSaveNew(const QString& word, std::int32_t date = 0, std::int32_t time = 0);
@@ -51,14 +58,25 @@ public:
     void thenSaveText(const QString& word);
     // Delete: the reminder in the buffer is deleted.
     void thenDelete();
+    // The next call's form stays open until the test ends it: its Save button runs the
+    // step last given by one of the calls above (which is taken off the list), its Cancel
+    // button, close box and the close-down cancel.
+    void thenWaitForTheUser();
 
     const std::vector<Call>& calls() const { return calls_; }
+    // The stand-in's window while one is open.
+    runtime::Window* window() const { return window_; }
     runtime::Procedure procedure();
 
 private:
+    struct Plan {
+        Step step;
+        bool waits = false;
+    };
     QCoro::Task<> run(runtime::Thread& thread);
-    std::deque<Step> steps_;
+    std::deque<Plan> plans_;
     std::vector<Call> calls_;
+    runtime::Window* window_ = nullptr;
 };
 
 class BrowseTest : public ::testing::Test {

@@ -257,6 +257,7 @@ TEST_F(BrowseTest, PopupMenuOffersAllThreeOnARowAndActsOnThatRow) {
     EXPECT_EQ(popups.shown().front(), BrowseMenu);
     EXPECT_EQ(form.calls().front().request, Request::Delete);
     EXPECT_EQ(form.calls().front().buffer.wordId, 5u);
+    barrier(w); // the form has answered (cancelled) and the list has taken it back
 
     // Closed without a choice: nothing happens, and the selections posted later are
     // not taken for the right button again.

@@ -390,6 +390,28 @@ TEST_F(PageEngineTest, DragInTextOrderLocatesTheTextStop) {
     EXPECT_LE(list.thumb, 55);
 }
 
+TEST_F(PageEngineTest, TextStopsOfLowerCaseTextsAreUpperCasedLikeTheKeysTheyMeet) {
+    // Lower-case texts with a common beginning: the stops are built from upper-cased
+    // limits, as REM:KEY2 compares, so the thumb finds the middle of the order.
+    std::uint32_t id = 1;
+    for (char first = 'a'; first <= 'z'; ++first) {
+        for (char second : {'a', 'm'}) {
+            add(id++, QStringLiteral("call ") + QChar(first) + QChar(second));
+        }
+    }
+    open();
+    const QByteArray stop = engine->state().stops.textStops[49];
+    EXPECT_TRUE(stop.startsWith("CALL ")) << stop.constData();
+    EXPECT_EQ(stop, store::upperWordKey(stop));
+    list.thumb = 50;
+    run(engine->DragThumb());
+    const QByteArray first = store::wordBytes(store::ReminderFile(thread).record());
+    EXPECT_TRUE(first.startsWith("call m") || first.startsWith("call n")) << first.constData();
+    engine->OnNewSelection();
+    EXPECT_GE(list.thumb, 45);
+    EXPECT_LE(list.thumb, 55);
+}
+
 // ---- order switches and rebuilds
 
 TEST_F(PageEngineTest, SwitchingOrderKeepsTheHighlightedReminder) {

@@ -1,6 +1,7 @@
 // The warning catalogue: every entry's text, caption, icon, buttons and default; the error
 // description; the choices of 15, 29, 31 and 34; the warnings that end the application.
 #include "runtime/error_state.h"
+#include "store/reminder_file.h"
 #include "store/warnings.h"
 #include "tests/support/run_task.h"
 #include "tests/support/scripted_boxes.h"
@@ -296,4 +297,17 @@ TEST(WarningCatalogue, TheErrorIsReadBeforeTheBoxIsShown) {
     EXPECT_EQ(boxes.last().text, QStringLiteral("Error: (Record Not Available (33)) attempting to "
                                                 "access a record from the REMINDER file.  "
                                                 "Returning to previous window."));
+}
+
+TEST(WarningCatalogue, Warning24NamesEachUniqueKeyByItsSortOrder) {
+    runtime::clearError();
+    const auto byId = store::composeWarning(24, store::keyDescription(store::ReminderKey::Key1));
+    EXPECT_EQ(byId->box.caption, QStringLiteral("Duplicate Key Error"));
+    EXPECT_EQ(byId->box.text, QStringLiteral("Adding this record creates a duplicate entry for the "
+                                             "key:Sorted By WordID"));
+    const auto byText = store::composeWarning(24, store::keyDescription(store::ReminderKey::Key2));
+    EXPECT_EQ(byText->box.text, QStringLiteral("Adding this record creates a duplicate entry for "
+                                               "the key:Sorted By Reminder"));
+    // REM:DATEKEY allows duplicates: it has no name for the warning.
+    EXPECT_TRUE(store::keyDescription(store::ReminderKey::DateKey).isEmpty());
 }

@@ -285,3 +285,28 @@ TEST_F(FormRecording, ASilentRecordingIsPointedOutInTheStatusBar) {
     const WaveContents recorded = readWave(path(QStringLiteral("REM00001.WAV")));
     EXPECT_GT(recorded.seconds(), 1.0) << "a silent recording is saved all the same";
 }
+
+TEST_F(FormRecording, PlayWhileARecordingRunsPlaysTheOldMessageAndTheRecordingGoesOn) {
+    writeTone(path(QStringLiteral("REM00005.WAV")),
+              SineTone{.hz = 440, .seconds = 2, .eightBit = true});
+    addReminder({.id = 5, .text = QStringLiteral("Has an old message")});
+    startForm(Request::Change, 5);
+    runtime::Window& window = form();
+    MicrophoneFeed feed;
+    ASSERT_TRUE(feed.start(fedPath()));
+    pressRecord(window, QStringLiteral("&Stop"));
+    spinFor(1000);
+    SpeakerCapture speaker;
+    ASSERT_TRUE(speaker.start());
+    ASSERT_TRUE(window.control(FieldPlay)->isEnabled()) << "Play is off while recording";
+    click(FieldPlay);
+    spinFor(1500);
+    // The old message was heard, and the recording still runs.
+    EXPECT_GT(rms(speaker.stop()), 0.05) << "Play played nothing while recording";
+    EXPECT_EQ(window.control(FieldRecord)->text(), QStringLiteral("&Stop"));
+    pressRecord(window, QStringLiteral("&Record"));
+    const WaveContents recorded = readWave(path(QStringLiteral("REM00005.WAV")));
+    EXPECT_GT(recorded.seconds(), 2.0) << "the recording stopped when Play was pressed";
+    EXPECT_GT(rms(recorded.samples), 0.1);
+    EXPECT_TRUE(soundErrors().isEmpty()) << soundErrors().join(u'\n').toStdString();
+}

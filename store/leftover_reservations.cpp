@@ -1,0 +1,78 @@
+#include "store/leftover_reservations.h"
+
+#include "runtime/error_state.h"
+#include "runtime/thread.h"
+#include "store/reminder_file.h"
+#include "store/reservation_lock.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace vocalert::store {
+
+namespace {
+
+// The identifiers of the blank records: a blank REM:WORD is the lowest value of REM:KEY2,
+// so they come first in its order.
+std::vector<std::uint32_t> blankRecordIds(ReminderFile& file) {
+    std::vector<std::uint32_t> ids;
+    file.setToStart(ReminderKey::Key2);
+    for (file.next(); runtime::errorCode() == 0 && wordIsBlank(file.record()); file.next()) {
+        ids.push_back(file.record().wordId);
+    }
+    return ids;
+}
+
+// Reads reminder `id` into the buffer and makes it current; false when it is gone.
+bool readById(ReminderFile& file, std::uint32_t id) {
+    file.clear();
+    file.record().wordId = id;
+    file.setAtBuffer(ReminderKey::Key1);
+    file.next();
+    return runtime::errorCode() == 0 && file.record().wordId == id;
+}
+
+} // namespace
+
+QCoro::Task<int> RemoveLeftoverReservations() {
+    runtime::Thread own(0, runtime::DefaultThreadStack);
+    ReminderFile file(own);
+    std::vector<ReservationLock> free;
+    for (const std::uint32_t id : blankRecordIds(file)) {
+        // Held for the rest of the removal: no form can reserve the identifier meanwhile.
+        if (auto lock = ReservationLock::take(id)) {
+            free.push_back(std::move(*lock));
+        }
+    }
+    runtime::clearError();
+    if (free.empty()) {
+        co_return 0;
+    }
+
+    co_await file.beginTransaction();
+    if (runtime::errorCode() != 0) {
+        runtime::clearError();
+        co_return 0;
+    }
+    int removed = 0;
+    for (const ReservationLock& lock : free) {
+        // Read again inside the transaction: a form that saved or took back its record
+        // before it let go of the lock left no blank record with this identifier.
+        if (!readById(file, lock.id()) || !wordIsBlank(file.record())) {
+            continue;
+        }
+        co_await file.remove();
+        if (runtime::errorCode() != 0) {
+            file.rollback();
+            runtime::clearError();
+            co_return 0;
+        }
+        ++removed;
+    }
+    co_await file.commit();
+    const bool committed = runtime::errorCode() == 0;
+    runtime::clearError();
+    co_return committed ? removed : 0;
+}
+
+} // namespace vocalert::store

@@ -1,0 +1,76 @@
+#include "store/reservation_lock.h"
+
+#include <QFile>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <utility>
+
+namespace vocalert::store {
+
+QString reservationLockName(std::uint32_t id) {
+    return QStringLiteral("REM%1.lck").arg(id, 5, 10, QLatin1Char('0'));
+}
+
+std::optional<ReservationLock> ReservationLock::take(std::uint32_t id, bool* heldElsewhere) {
+    if (heldElsewhere) {
+        *heldElsewhere = false;
+    }
+    const QByteArray name = QFile::encodeName(reservationLockName(id));
+    // A holder removes its file before it lets go: a lock taken on a file that is no longer
+    // the one under the name guards nothing, so the name is opened again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd < 0) {
+            return std::nullopt;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            if (heldElsewhere && errno == EWOULDBLOCK) {
+                *heldElsewhere = true;
+            }
+            ::close(fd);
+            return std::nullopt;
+        }
+        struct stat opened {};
+        struct stat named {};
+        if (::fstat(fd, &opened) == 0 && ::lstat(name.constData(), &named) == 0 &&
+            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
+            return ReservationLock(fd, id);
+        }
+        ::close(fd);
+    }
+    return std::nullopt;
+}
+
+ReservationLock::ReservationLock(ReservationLock&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), id_(other.id_) {}
+
+ReservationLock& ReservationLock::operator=(ReservationLock&& other) noexcept {
+    if (this != &other) {
+        drop();
+        fd_ = std::exchange(other.fd_, -1);
+        id_ = other.id_;
+    }
+    return *this;
+}
+
+ReservationLock::~ReservationLock() {
+    drop();
+}
+
+void ReservationLock::drop() {
+    if (fd_ < 0) {
+        return;
+    }
+    // Removed while still held, so that nobody locks the old file after it is gone.
+    ::unlink(QFile::encodeName(reservationLockName(id_)).constData());
+    ::close(fd_);
+    fd_ = -1;
+}
+
+} // namespace vocalert::store

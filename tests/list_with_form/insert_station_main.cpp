@@ -1,0 +1,65 @@
+// Another program on the same REMINDER file, for the tests of leftover reservations: it
+// opens the real update form for a new reminder (offscreen), which reserves the next
+// identifier, prints "reserved <id>" and then waits in the form until it is killed.
+#include "editor/reminder_form_window.h"
+#include "editor/reminder_update_form.h"
+#include "runtime/message_box.h"
+#include "runtime/thread.h"
+#include "runtime/window.h"
+#include "store/reminder_file.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <cstdio>
+
+using namespace vocalert;
+
+namespace {
+
+bool formShown() {
+    for (runtime::Window* window : runtime::openWindows()) {
+        if (window->description().label == editor::ReminderFormLabel && window->isShown()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    // Every box (the sound errors of a machine without a sound server) takes its default.
+    runtime::setMessageBoxResponder([](runtime::MessageBoxRequest request) -> QCoro::Task<int> {
+        co_return request.defaultButton != 0 ? request.defaultButton : runtime::ButtonOk;
+    });
+    runtime::Thread thread(1, runtime::DefaultThreadStack);
+    auto form = [](runtime::Thread& t) -> QCoro::Task<> {
+        store::ReminderFileUse use = co_await store::ReminderFileUse::acquire();
+        store::ReminderFile file(t);
+        file.forgetCurrentRecord();
+        file.clear();
+        t.callRequest = runtime::Request::Insert;
+        co_await editor::ReminderUpdateForm(t);
+    }(thread);
+    QElapsedTimer clock;
+    clock.start();
+    while (!formShown()) {
+        if (clock.elapsed() > 30000) {
+            std::printf("failed: no form\n");
+            return 2;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    // The form has reserved its record: the highest identifier is its own.
+    runtime::Thread reader(2, runtime::DefaultThreadStack);
+    store::ReminderFile file(reader);
+    file.setToEnd(store::ReminderKey::Key1);
+    file.previous();
+    std::printf("reserved %u\n", static_cast<unsigned>(file.record().wordId));
+    std::fflush(stdout);
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+}

@@ -1,0 +1,173 @@
+// Blank records reserved by insert forms: one held by a running program (another process, or
+// this one) stays; once that program is killed its record is a leftover, and it goes. A form
+// opened on a reserved record shows no sound error for its missing wave-file name.
+#include "editor/reminder_form_window.h"
+#include "editor/reminder_update_form.h"
+#include "runtime/thread.h"
+#include "runtime/window.h"
+#include "store/leftover_reservations.h"
+#include "store/reminder_file.h"
+#include "store/reservation_lock.h"
+#include "tests/support/run_task.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/scripted_boxes.h"
+#include "tests/support/stored_reminder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace vocalert {
+namespace {
+
+using testing::runTask;
+using testing::runTaskFor;
+using testing::spinUntil;
+
+class LeftoverReservations : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto use = runTaskFor(store::ReminderFileUse::acquire());
+        ASSERT_TRUE(use && use->held());
+        use_ = std::move(*use);
+        add(1, QStringLiteral("Alpha"), QStringLiteral("REM00001.WAV"));
+        add(2, QStringLiteral("Bravo"), QStringLiteral("REM00002.WAV"));
+    }
+    void TearDown() override {
+        if (form_ && !formEnded_) {
+            if (runtime::Window* w = formWindow()) {
+                w->post(runtime::EventKind::CloseWindow);
+            }
+            EXPECT_TRUE(spinUntil([&] { return formEnded_; }));
+        }
+        use_.release();
+    }
+
+    void add(std::uint32_t id, const QString& text, const QString& wave) {
+        store::ReminderFile file(reader_);
+        file.clear();
+        store::ReminderRecord& r = file.record();
+        r.wordId = id;
+        store::setWordText(r, text);
+        store::setWaveFileText(r, wave);
+        r.repeatNum = 1;
+        r.mirroredRepeatNum = 1;
+        r.deleteReminder[0] = '0';
+        runTask(file.add());
+        ASSERT_EQ(runtime::errorCode(), 0);
+    }
+    std::optional<store::ReminderRecord> stored(std::uint32_t id) {
+        return testing::storedReminder(reader_, id);
+    }
+    int removeLeftovers() {
+        const auto removed = runTaskFor(store::RemoveLeftoverReservations());
+        return removed.value_or(-1);
+    }
+    static bool lockFileExists(std::uint32_t id) {
+        return QFile::exists(store::reservationLockName(id));
+    }
+    static runtime::Window* formWindow() {
+        for (runtime::Window* window : runtime::openWindows()) {
+            if (window->description().label == editor::ReminderFormLabel && !window->isClosed()) {
+                return window;
+            }
+        }
+        return nullptr;
+    }
+    // Calls the real form on the list's thread, as the list does, for an insert (the buffer
+    // cleared) or a change of reminder `id`.
+    void startForm(runtime::Request request, std::uint32_t id = 0) {
+        store::ReminderFile file(list_);
+        file.forgetCurrentRecord();
+        file.clear();
+        if (request != runtime::Request::Insert) {
+            file.record().wordId = id;
+            file.setAtBuffer(store::ReminderKey::Key1);
+            file.next();
+            ASSERT_EQ(file.record().wordId, id);
+        }
+        form_ = std::make_unique<QCoro::Task<>>(
+            [](runtime::Thread& t, runtime::Request r, bool& ended) -> QCoro::Task<> {
+                t.callRequest = r;
+                co_await editor::ReminderUpdateForm(t);
+                ended = true;
+            }(list_, request, formEnded_));
+        ASSERT_TRUE(spinUntil([] { return formWindow() != nullptr && formWindow()->isShown(); }));
+    }
+
+    testing::ScratchFolder folder_;
+    testing::ScriptedBoxes boxes_;
+    runtime::Thread reader_{97, runtime::DefaultThreadStack};
+    runtime::Thread list_{96, runtime::DefaultThreadStack};
+    store::ReminderFileUse use_;
+    std::unique_ptr<QCoro::Task<>> form_;
+    bool formEnded_ = false;
+};
+
+TEST_F(LeftoverReservations, AnotherProgramsOpenInsertFormKeepsItsRecordUntilTheProgramIsKilled) {
+    QProcess station;
+    station.setWorkingDirectory(QDir::currentPath());
+    station.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    station.setProcessEnvironment(env);
+    station.start(QStringLiteral(VOCALERT_INSERT_STATION_PATH), {});
+    ASSERT_TRUE(station.waitForStarted(10000));
+    QByteArray line;
+    ASSERT_TRUE(spinUntil([&] {
+        station.waitForReadyRead(10);
+        if (station.canReadLine()) {
+            line = station.readLine().trimmed();
+        }
+        return !line.isEmpty();
+    }));
+    ASSERT_EQ(line, QByteArray("reserved 3"));
+    ASSERT_TRUE(stored(3).has_value());
+    EXPECT_TRUE(store::wordIsBlank(*stored(3)));
+    EXPECT_TRUE(lockFileExists(3));
+
+    // While the other program's form is open its record is held: nothing is removed.
+    EXPECT_EQ(removeLeftovers(), 0);
+    EXPECT_TRUE(stored(3).has_value());
+
+    // Killed with the form open, it leaves its blank record behind: nobody holds it now.
+    station.kill();
+    ASSERT_TRUE(station.waitForFinished(10000));
+    ASSERT_TRUE(stored(3).has_value());
+    EXPECT_EQ(removeLeftovers(), 1);
+    EXPECT_FALSE(stored(3).has_value());
+    EXPECT_FALSE(lockFileExists(3));
+    EXPECT_TRUE(stored(1).has_value());
+    EXPECT_TRUE(stored(2).has_value());
+    EXPECT_EQ(removeLeftovers(), 0);
+}
+
+TEST_F(LeftoverReservations, ThisProgramsOwnOpenInsertFormKeepsItsRecordAndCancelTakesItBack) {
+    startForm(runtime::Request::Insert);
+    ASSERT_TRUE(stored(3).has_value()) << "the form reserved no record";
+    EXPECT_TRUE(lockFileExists(3));
+    EXPECT_EQ(removeLeftovers(), 0);
+    EXPECT_TRUE(stored(3).has_value());
+
+    formWindow()->button(editor::FieldCancel)->click();
+    ASSERT_TRUE(spinUntil([&] { return formEnded_; }));
+    EXPECT_FALSE(stored(3).has_value());
+    EXPECT_FALSE(lockFileExists(3)) << "the form left its lock file behind";
+}
+
+TEST_F(LeftoverReservations, AFormOpenedOnAReservedRecordShowsNoSoundErrorForItsEmptyWaveName) {
+    add(3, QString(), QString()); // blank text, no wave-file name: a reserved record
+    startForm(runtime::Request::Change, 3);
+    formWindow()->button(editor::FieldCancel)->click();
+    ASSERT_TRUE(spinUntil([&] { return formEnded_; }));
+    for (const runtime::MessageBoxRequest& box : boxes_.shown()) {
+        EXPECT_NE(box.caption, QStringLiteral("Error #304")) << box.text.toStdString();
+        EXPECT_NE(box.text, QStringLiteral("MCI Error"));
+    }
+    EXPECT_TRUE(stored(3).has_value());
+}
+
+} // namespace
+} // namespace vocalert
