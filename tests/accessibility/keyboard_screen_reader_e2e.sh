@@ -3,7 +3,7 @@
 # screen reader reads it: a private X session, a private session bus with the accessibility
 # bus on it, the test sound server for the recording. keyboard_path.py drives the keys and
 # reads what is announced; this script then checks what the path left in the reminder file.
-# The splash is passed with the pointer (it closes on nothing else yet).
+# The splash is passed with a key, as a user without a pointing device passes it.
 # Usage: keyboard_screen_reader_e2e.sh VOCALERT DATA_DIR keyboard_path.py
 #        (PULSE_SERVER names the test sound server; E2E_SHOTS=folder keeps the screenshots)
 set -euo pipefail
@@ -63,7 +63,9 @@ xdotool mousemove 1270 1010
 HOME=$home QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$app" &
 pid=$!
 e2e_pids+=("$pid")
-leave_splash
+splash=$(xdotool search --sync --onlyvisible --name '^Welcome and Thank You for Using Vocalert$' | head -n1)
+xdotool windowactivate --sync "$splash" 2>/dev/null || true
+xdotool key --clearmodifiers space
 wait_windows Vocalert 1 || fail "no frame"
 frame=$(xdotool search --onlyvisible --name '^Vocalert$' | head -n1)
 xdotool windowmove --sync "$frame" 0 0
