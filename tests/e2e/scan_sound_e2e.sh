@@ -3,7 +3,8 @@
 # - a reminder that fell due 3 minutes before the start goes on the "Missed Reminders" list
 #   when the list window opens, and nothing is heard; the reminder stays as it was;
 # - a reminder due in the next minute while the user has the Insert form open is heard in
-#   its minute, with the form still open (the scan goes on while a form is open).
+#   its minute, with the form still open (the scan goes on while a form is open); the user
+#   is in another program meanwhile, and the frame asks for attention until activated.
 # Usage: scan_sound_e2e.sh VOCALERT VOCALERT-TEST-REMINDERS
 # (PULSE_SERVER names the test sound server.) E2E_SHOTS=folder keeps the screenshots.
 set -euo pipefail
@@ -102,6 +103,12 @@ wait_windows 'Adding Reminder  \(New\)' 1 || fail "Insert opened no form"
 form=$(window_of '^Adding Reminder  \(New\)$')
 xdotool windowactivate --sync "$form" 2>/dev/null || true
 xdotool type --delay 60 "Typing"
+# The user turns to another program before the minute: the frame is not the active window.
+xmessage -name other -geometry 300x100+700+600 "Another program" &
+e2e_pids+=($!)
+wait_windows other 1 || fail "no other program's window"
+other=$(window_of '^other$')
+xdotool windowactivate --sync "$other" 2>/dev/null || true
 listen "$e2e_dir/heard-due.wav"
 played=
 for _ in $(seq 1500); do
@@ -119,9 +126,20 @@ stop_listening
 [[ $played == "$due" ]] || fail "due at $due, played at $played"
 [[ -n $(xdotool search --onlyvisible --name '^Adding Reminder  \(New\)$' 2>/dev/null || true) ]] ||
   fail "the form did not stay open"
+# The frame, not the active window, asks for the user's attention (the urgency hint) until
+# the user turns to it.
+attention() { xprop -id "$frame" _NET_WM_STATE WM_HINTS | grep -Eci 'DEMANDS_ATTENTION|urgen' || true; }
+for _ in $(seq 50); do [[ $(attention) -gt 0 ]] && break; sleep 0.1; done
+xprop -id "$frame" _NET_WM_STATE WM_HINTS
+[[ $(attention) -gt 0 ]] || fail "the frame did not ask for attention"
+xdotool windowactivate --sync "$frame" 2>/dev/null || true
+for _ in $(seq 50); do [[ $(attention) == 0 ]] && break; sleep 0.1; done
+xprop -id "$frame" _NET_WM_STATE WM_HINTS
+[[ $(attention) == 0 ]] || fail "the frame still asks for attention once activated"
 heard=$(rms_of "$e2e_dir/heard-due.wav")
 echo "due at $due: played at $played with the form open; at the speaker: RMS $heard"
 awk -v r="$heard" 'BEGIN { exit !(r > 0.02) }' || fail "the reminder was not heard (RMS $heard)"
+form=$(window_of '^Adding Reminder  \(New\)$')
 xdotool windowactivate --sync "$form" 2>/dev/null || true
 xdotool key --clearmodifiers Escape
 sleep 1
