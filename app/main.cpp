@@ -30,6 +30,7 @@ vocalert::shell::MainProcedures procedures() {
     table.speechVoice = vocalert::editor::SpeechVoice;
     table.documents = {vocalert::scheduler::browseRemindersDescription(),
                        vocalert::viewer::viewWindowDescription()};
+    table.listWindowLabel = vocalert::scheduler::browseRemindersDescription().label;
     return table;
 }
 

@@ -239,6 +239,10 @@ void Window::setStatusText(int zone, const QString& text) {
     host_->setStatusText(zone, text);
 }
 
+void Window::setMenuChecked(int field, bool checked) {
+    host_->setMenuChecked(field, checked);
+}
+
 QString Window::statusText(int zone) const {
     return host_->statusText(zone);
 }

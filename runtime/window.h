@@ -56,6 +56,9 @@ public:
     void setTitle(const QString& title);
     // Status-bar zones are numbered from 1.
     void setStatusText(int zone, const QString& text);
+    // Sets the check mark of the frame's checkable menu item `field`. Choosing such an item
+    // toggles its mark at once; the procedure sets it again to what the choice achieved.
+    void setMenuChecked(int field, bool checked);
     QString statusText(int zone) const;
 
     // Geometry in dialogue units, of the normal (not maximized) window.

@@ -113,6 +113,7 @@ struct MenuItemDescription {
     QString statusMessage;
     StdAction action = StdAction::None;
     bool separator = false;
+    bool checkable = false; // shows a check mark; the procedure sets it (Window::setMenuChecked)
     std::vector<MenuItemDescription> items; // a menu of the bar has items
 };
 

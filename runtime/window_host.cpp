@@ -273,6 +273,7 @@ void WindowHost::buildMenu(QMenu* menu, const std::vector<MenuItemDescription>& 
         action->setObjectName(item.label);
         action->setProperty("field", item.field);
         action->setStatusTip(item.statusMessage);
+        action->setCheckable(item.checkable);
         const StdAction std = item.action;
         const int field = item.field;
         connect(action, &QAction::triggered, this, [this, std, field] {
@@ -347,6 +348,17 @@ void WindowHost::buildStatusBar(const WindowDescription& d) {
         zones_.emplace_back(label);
     }
     setStatusText(1, restingStatus_);
+}
+
+void WindowHost::setMenuChecked(int field, bool checked) {
+    if (!frame_) {
+        return;
+    }
+    for (QAction* action : frame_->findChildren<QAction*>()) {
+        if (action->isCheckable() && action->property("field").toInt() == field) {
+            action->setChecked(checked);
+        }
+    }
 }
 
 void WindowHost::setStatusText(int zone, const QString& text) {

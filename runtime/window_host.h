@@ -52,6 +52,7 @@ public:
     void setMinimized(bool minimized);
 
     void setStatusText(int zone, const QString& text);
+    void setMenuChecked(int field, bool checked);
     QString statusText(int zone) const;
 
     // Widgets of the controls, so that mouse and focus tracking can be set up on them.

@@ -3,7 +3,12 @@
 #include "runtime/clock.h"
 #include "runtime/message_box.h"
 #include "runtime/pictures.h"
+#include "shell/list_at_start.h"
+#include "shell/login_start.h"
 #include "shell/procedure.h"
+#include "shell/window_position.h"
+
+#include <algorithm>
 
 namespace vocalert::shell {
 
@@ -47,6 +52,11 @@ runtime::WindowDescription mainFrameDescription() {
                          item(QStringLiteral("Speech &Voice..."), QStringLiteral("?SPEECHVOICE"),
                               FieldSpeechVoice,
                               QStringLiteral("Choose the voice that speaks reminder texts")),
+                         {.text = QStringLiteral("Start at &Login"),
+                          .label = QStringLiteral("?STARTATLOGIN"),
+                          .field = FieldStartAtLogin,
+                          .statusMessage = QStringLiteral("Start Vocalert when you log in"),
+                          .checkable = true},
                          {.separator = true},
                          item(QStringLiteral("E&xit"), QStringLiteral("?EXIT"), FieldExit,
                               QStringLiteral("Exit this application"), StdAction::Close),
@@ -119,6 +129,10 @@ QCoro::Task<> Main(runtime::Thread& thread, MainProcedures procedures) {
     // there is one, comes after.
     frame.holdDocuments(procedures.documents);
     main.restorePosition();
+    frame.setMenuChecked(FieldStartAtLogin, startsAtLogin());
+    if (procedures.browseReminders && listWasOpenAtExit(IniFileName)) {
+        runtime::startThread(procedures.browseReminders);
+    }
 
     while (auto event = co_await frame.accept()) {
         if (main.handleCommon(*event, false)) {
@@ -151,6 +165,22 @@ QCoro::Task<> Main(runtime::Thread& thread, MainProcedures procedures) {
                 }
                 main.resumeAfterCall();
                 break;
+            case FieldStartAtLogin: {
+                const bool wanted = !startsAtLogin();
+                if (!setStartAtLogin(wanted)) {
+                    runtime::MessageBoxRequest box;
+                    box.text = QStringLiteral("The login entry %1 could not be %2.")
+                                   .arg(loginStartEntryPath(), wanted ? QStringLiteral("written")
+                                                                      : QStringLiteral("removed"));
+                    box.caption = QStringLiteral("Start at Login");
+                    box.icon = runtime::BoxIcon::Exclamation;
+                    co_await runtime::messageBox(box, &frame);
+                }
+                // The mark shows what is on disk, whatever the choice achieved.
+                frame.setMenuChecked(FieldStartAtLogin, startsAtLogin());
+                main.resumeAfterCall();
+                break;
+            }
             case FieldHelpAbout:
                 if (procedures.aboutVocalert) {
                     co_await procedures.aboutVocalert(thread);
@@ -164,6 +194,13 @@ QCoro::Task<> Main(runtime::Thread& thread, MainProcedures procedures) {
         default:
             break;
         }
+    }
+    if (!procedures.listWindowLabel.isEmpty()) {
+        const std::vector<runtime::Window*> open = runtime::openWindows();
+        const bool listOpen = std::any_of(open.begin(), open.end(), [&](runtime::Window* w) {
+            return w->description().label == procedures.listWindowLabel;
+        });
+        keepListOpenAtExit(IniFileName, listOpen);
     }
     // Every other window ends first, as if its user had closed it, while the frame and the
     // desktop its document windows live on still stand.

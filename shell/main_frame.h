@@ -17,6 +17,9 @@ struct MainProcedures {
     runtime::Procedure speechVoice;     // started on a new thread (menu item -13)
     // The document windows that the frame's first size (no saved place) holds whole.
     std::vector<runtime::WindowDescription> documents;
+    // The label of the list window's description: when one is open as the frame closes, the
+    // next start opens one (browseReminders).
+    QString listWindowLabel;
 };
 
 // Field numbers of the frame's menu items and toolbar button.
@@ -34,6 +37,7 @@ enum MainField : int {
     FieldHelpAbout = -11,
     FieldScheduleButton = -12,
     FieldSpeechVoice = -13,
+    FieldStartAtLogin = -14,
 };
 
 // The description MAIN$APPFRAME.

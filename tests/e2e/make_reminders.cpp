@@ -1,6 +1,9 @@
 // vocalert-test-reminders FOLDER [COUNT]: writes REMINDER.sqlite in FOLDER through the
 // store, as the program itself keeps it, for the end-to-end scripts: a few reminders a user
 // would type, then (when COUNT is given) generated ones up to COUNT in all.
+// vocalert-test-reminders FOLDER --due MINUTES TEXT [MINUTES TEXT...]: instead, one dated
+// reminder per pair, due MINUTES from the current minute (negative: in the past), played
+// once and then deleted, with the wave file REM0000n.WAV.
 #include "runtime/date_time.h"
 #include "runtime/error_state.h"
 #include "runtime/message_box.h"
@@ -9,10 +12,12 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 using namespace vocalert;
 
@@ -31,8 +36,13 @@ const Sample Samples[] = {
     {"Pick up the children", 0, QTime(15, 30), 5},
 };
 
+struct Due {
+    int minutes;
+    QString word;
+};
+
 QCoro::Task<bool> addOne(store::ReminderFile& file, std::uint32_t id, const QString& word,
-                         qint32 date, qint32 time, int repeats) {
+                         qint32 date, qint32 time, int repeats, char deleteAfter = '0') {
     file.clear();
     store::ReminderRecord& r = file.record();
     r.wordId = id;
@@ -44,7 +54,7 @@ QCoro::Task<bool> addOne(store::ReminderFile& file, std::uint32_t id, const QStr
     r.mirroredDate = date;
     r.time = time;
     r.mirroredTime = time;
-    r.deleteReminder[0] = '0';
+    r.deleteReminder[0] = deleteAfter;
     co_await file.add();
     if (runtime::errorCode() != 0) {
         std::fprintf(stderr, "add %u failed: %s\n", id, qPrintable(runtime::currentError().text));
@@ -53,7 +63,7 @@ QCoro::Task<bool> addOne(store::ReminderFile& file, std::uint32_t id, const QStr
     co_return true;
 }
 
-QCoro::Task<int> write(int count) {
+QCoro::Task<int> write(int count, std::vector<Due> due) {
     runtime::Thread thread(1, runtime::DefaultThreadStack);
     store::ReminderFileUse use = co_await store::ReminderFileUse::acquire();
     if (!use.held()) {
@@ -65,6 +75,21 @@ QCoro::Task<int> write(int count) {
     }
     const QDate today = QDate::currentDate();
     std::uint32_t id = 0;
+    if (!due.empty()) {
+        QDateTime minute = QDateTime::currentDateTime();
+        minute.setTime(QTime(minute.time().hour(), minute.time().minute()));
+        for (const Due& d : due) {
+            const QDateTime at = minute.addSecs(60LL * d.minutes);
+            const bool added = co_await addOne(file, ++id, d.word, runtime::dayNumber(at.date()),
+                                               runtime::timeValue(at.time()), 1, '1');
+            if (!added) {
+                file.rollback();
+                co_return 1;
+            }
+        }
+        co_await file.commit();
+        co_return runtime::errorCode() == 0 ? 0 : 1;
+    }
     for (const Sample& s : Samples) {
         const qint32 date = s.daysAhead < 0 ? 0 : runtime::dayNumber(today.addDays(s.daysAhead));
         const bool added = co_await addOne(file, ++id, QString::fromUtf8(s.word), date,
@@ -96,19 +121,32 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2 || !QDir::setCurrent(args.at(1))) {
-        std::fprintf(stderr, "usage: vocalert-test-reminders FOLDER [COUNT]\n");
+        std::fprintf(stderr, "usage: vocalert-test-reminders FOLDER [COUNT]\n"
+                             "       vocalert-test-reminders FOLDER --due MINUTES TEXT...\n");
         return 2;
     }
-    const int count = args.size() > 2 ? args.at(2).toInt() : 0;
+    std::vector<Due> due;
+    int count = 0;
+    if (args.size() > 2 && args.at(2) == QStringLiteral("--due")) {
+        for (qsizetype i = 3; i + 1 < args.size(); i += 2) {
+            due.push_back({args.at(i).toInt(), args.at(i + 1)});
+        }
+        if (due.empty()) {
+            std::fprintf(stderr, "--due wants MINUTES TEXT pairs\n");
+            return 2;
+        }
+    } else if (args.size() > 2) {
+        count = args.at(2).toInt();
+    }
     // Warnings have no one to answer them here: print them and take their default.
     runtime::setMessageBoxResponder([](runtime::MessageBoxRequest box) -> QCoro::Task<int> {
         std::fprintf(stderr, "%s\n", qPrintable(box.text));
         co_return box.defaultButton != 0 ? box.defaultButton : runtime::ButtonOk;
     });
     std::optional<int> status;
-    auto task = [](int n, std::optional<int>& out) -> QCoro::Task<> {
-        out = co_await write(n);
-    }(count, status);
+    auto task = [](int n, std::vector<Due> d, std::optional<int>& out) -> QCoro::Task<> {
+        out = co_await write(n, std::move(d));
+    }(count, std::move(due), status);
     while (!status) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }

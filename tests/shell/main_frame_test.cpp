@@ -111,6 +111,7 @@ const MenuRow kMenuTable[] = {
     {"&File", "&Print Setup ...", "?PRINTSETUP", -1, "Setup printer"},
     {"&File", "Speech &Voice...", "?SPEECHVOICE", -13,
      "Choose the voice that speaks reminder texts"},
+    {"&File", "Start at &Login", "?STARTATLOGIN", -14, "Start Vocalert when you log in"},
     {"&File", "E&xit", "?EXIT", -2, "Exit this application"},
     {"&Edit", "Cu&t", "?CUT", -3, "Remove item to Windows Clipboard"},
     {"&Edit", "&Copy", "?COPY", -4, "Copy item to Windows Clipboard"},

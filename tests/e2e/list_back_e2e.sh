@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The list comes back, in a real X session: a user opens the reminder list and leaves with
+# File > Exit while it is open; the next start shows a list window without being asked (the
+# Window menu lists one document window more than at a first start). A start after an Exit
+# with no list open shows none.
+# Usage: list_back_e2e.sh VOCALERT
+# E2E_SHOTS=folder keeps the screenshots.
+set -euo pipefail
+app=$(realpath "$1")
+source "$(dirname "$0")/x_session.sh"
+start_x_session
+shots=${E2E_SHOTS:-$e2e_dir}
+mkdir -p "$shots" "$e2e_dir/work"
+cd "$e2e_dir/work"
+
+fail() { echo "FAILED: $*" >&2; shot "$shots/failed.png"; exit 1; }
+
+# start: runs the program, waits for its frame and sets pid and frame.
+start() {
+  xdotool mousemove 1270 1010
+  "$app" &
+  pid=$!
+  e2e_pids+=("$pid")
+  leave_splash
+  wait_windows Vocalert 1 || fail "no frame"
+  frame=$(xdotool search --onlyvisible --name '^Vocalert$' | head -n1)
+  xdotool windowmove --sync "$frame" 0 0
+  xdotool windowsize --sync "$frame" 1100 800
+  sleep 1
+}
+
+# The height of the open Window menu, which lists every document window at its end.
+window_menu_height() {
+  xdotool windowactivate --sync "$frame" 2>/dev/null || true
+  xdotool key --clearmodifiers alt+w
+  local menu="" h=""
+  for _ in $(seq 30); do
+    # The menu is the frame's only other visible top-level window.
+    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
+      [[ $w == "$frame" ]] && continue
+      client_geometry "$w"
+      ((HEIGHT > 40 && WIDTH < 600)) && { menu=$w; h=$HEIGHT; break; }
+    done
+    [[ -n $menu ]] && break
+    sleep 0.1
+  done
+  xdotool key --clearmodifiers Escape
+  sleep 0.3
+  echo "${h:-0}"
+}
+
+# wait_menu_height H: waits until the Window menu is H pixels high; sets height.
+wait_menu_height() {
+  for _ in $(seq 20); do
+    height=$(window_menu_height)
+    [[ $height == "$1" ]] && return 0
+    sleep 0.5
+  done
+  return 1
+}
+
+start
+empty=$(window_menu_height)
+[[ $empty -gt 0 ]] || fail "the Window menu did not open"
+xdotool windowactivate --sync "$frame" 2>/dev/null || true
+xdotool key --clearmodifiers alt+w
+sleep 0.5
+xdotool key --clearmodifiers Return # "Browse Reminder List"
+for _ in $(seq 20); do
+  one=$(window_menu_height)
+  [[ $one -gt $empty ]] && break
+  sleep 0.5
+done
+[[ $one -gt $empty ]] || fail "Browse Reminder List opened no list window ($empty, $one)"
+echo "Window menu: ${empty}px without a list, ${one}px with one"
+shot "$shots/list-before-exit.png"
+menu_exit "$frame" "$pid"
+[[ $exit_status == 0 ]] || fail "Exit did not end the program with status 0 ($exit_status)"
+grep -q '^ListOpen=1' VOXNOTE.INI || fail "VOXNOTE.INI does not keep the open list: $(cat VOXNOTE.INI)"
+
+start
+wait_menu_height "$one" || fail "the next start shows no list window (Window menu ${height}px)"
+shot "$shots/list-back.png"
+echo "second start: Window menu ${height}px: the list is back"
+
+# The list's Close button (the list window stands at the desktop's top left, where it was),
+# then Exit: no list next time.
+client_geometry "$frame"
+xdotool mousemove $((X + 421)) $((Y + 355)) click 1
+wait_menu_height "$empty" || fail "the list window did not close (Window menu ${height}px)"
+menu_exit "$frame" "$pid"
+[[ $exit_status == 0 ]] || fail "Exit did not end the program with status 0 ($exit_status)"
+grep -q '^ListOpen=0' VOXNOTE.INI || fail "VOXNOTE.INI still keeps a list: $(cat VOXNOTE.INI)"
+start
+sleep 2
+height=$(window_menu_height)
+[[ $height == "$empty" ]] || fail "a list window came back that was closed (${height}px)"
+shot "$shots/no-list.png"
+menu_exit "$frame" "$pid"
+[[ $exit_status == 0 ]] || fail "Exit did not end the program with status 0 ($exit_status)"
+echo "1 passed, 0 failed"
