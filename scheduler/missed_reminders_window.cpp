@@ -149,6 +149,7 @@ runtime::WindowDescription missedRemindersDescription() {
     list.at = Rect{6, 6, 288, 116};
     list.picture = MissedListFormat;
     list.paged = true;
+    list.accessibleName = QStringLiteral("Missed Reminder List");
 
     d.controls = {
         list,

@@ -3,9 +3,11 @@
 // focus is without a name, the window is named by its title, the focus shows from the start,
 // and the controls that show only an icon or a sign are named for what they do.
 #include "editor/reminder_form_window.h"
+#include "editor/speech_voice.h"
 #include "runtime/thread.h"
 #include "runtime/window.h"
 #include "scheduler/browse_reminders_window.h"
+#include "scheduler/missed_reminders_window.h"
 #include "shell/about_vocalert.h"
 #include "shell/logo_screen.h"
 #include "shell/main_frame.h"
@@ -105,7 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowCase{"Form", editor::reminderUpdateFormDescription, false},
                       WindowCase{"Viewer", viewer::viewWindowDescription, true},
                       WindowCase{"Find", viewer::searchWindowDescription, false},
-                      WindowCase{"Progress", viewer::progressWindowDescription, false}),
+                      WindowCase{"Progress", viewer::progressWindowDescription, false},
+                      WindowCase{"SpeechVoice", editor::speechVoiceDescription, false},
+                      WindowCase{"MissedReminders", scheduler::missedRemindersDescription, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The controls whose look says nothing to a screen reader are named for what they do.
