@@ -16,36 +16,7 @@ cd "$e2e_dir/work"
 
 fail() { echo "FAILED: $*" >&2; shot "$e2e_dir/failed.png"; [[ -n ${E2E_SHOT:-} ]] && cp "$e2e_dir/failed.png" "$E2E_SHOT"; exit 1; }
 
-xdotool mousemove 1270 1010
-"$app" &
-pid=$!
-e2e_pids+=("$pid")
-leave_splash
-wait_windows Vocalert 1 || fail "no frame"
-frame=$(xdotool search --onlyvisible --name '^Vocalert$' | head -n1)
-xdotool windowmove --sync "$frame" 0 0
-xdotool windowsize --sync "$frame" 1100 800
-sleep 0.5
-
-# The height of the open Window menu, which lists every document window at its end.
-window_menu_height() {
-  xdotool windowactivate --sync "$frame" 2>/dev/null || true
-  xdotool key --clearmodifiers alt+w
-  local menu="" h=""
-  for _ in $(seq 30); do
-    # The menu is the frame's only other visible top-level window.
-    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
-      [[ $w == "$frame" ]] && continue
-      client_geometry "$w"
-      ((HEIGHT > 40 && WIDTH < 600)) && { menu=$w; h=$HEIGHT; break; }
-    done
-    [[ -n $menu ]] && break
-    sleep 0.1
-  done
-  xdotool key --clearmodifiers Escape
-  sleep 0.3
-  echo "${h:-0}"
-}
+start_program "$app"
 
 open_by_menu() {
   xdotool windowactivate --sync "$frame" 2>/dev/null || true

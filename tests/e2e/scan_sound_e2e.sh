@@ -41,18 +41,7 @@ window_of() {
 tone() { sox -n -r 11025 -c 1 -b 8 -e unsigned-integer "$1" synth 1.5 sine 440 vol 0.5; }
 rows() { sqlite3 REMINDER.sqlite "$1"; }
 
-start() {
-  xdotool mousemove 1270 1010
-  "$app" &
-  pid=$!
-  e2e_pids+=("$pid")
-  leave_splash
-  wait_windows Vocalert 1 || fail "no frame"
-  frame=$(xdotool search --onlyvisible --name '^Vocalert$' | head -n1)
-  xdotool windowmove --sync "$frame" 0 0
-  xdotool windowsize --sync "$frame" 1100 800
-  sleep 0.5
-}
+start() { start_program "$app"; }
 open_list() {
   xdotool windowactivate --sync "$frame" 2>/dev/null || true
   xdotool key --clearmodifiers alt+w

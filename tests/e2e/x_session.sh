@@ -100,4 +100,40 @@ menu_exit() {
   done
 }
 
+# start_program APP: starts the program with the pointer out of the way, passes the splash,
+# waits for its frame, puts it at 0,0 in 1100 x 800 and sets pid and frame.
+start_program() {
+  xdotool mousemove 1270 1010
+  "$1" &
+  pid=$!
+  e2e_pids+=("$pid")
+  leave_splash
+  wait_windows Vocalert 1 || fail "no frame"
+  frame=$(xdotool search --onlyvisible --name '^Vocalert$' | head -n1)
+  xdotool windowmove --sync "$frame" 0 0
+  xdotool windowsize --sync "$frame" 1100 800
+  sleep 0.5
+}
+
+# window_menu_height: the height of the frame's open Window menu, which lists every document
+# window at its end (0 when it did not open). Needs pid and frame from start_program.
+window_menu_height() {
+  xdotool windowactivate --sync "$frame" 2>/dev/null || true
+  xdotool key --clearmodifiers alt+w
+  local menu="" h=""
+  for _ in $(seq 30); do
+    # The menu is the frame's only other visible top-level window.
+    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
+      [[ $w == "$frame" ]] && continue
+      client_geometry "$w"
+      ((HEIGHT > 40 && WIDTH < 600)) && { menu=$w; h=$HEIGHT; break; }
+    done
+    [[ -n $menu ]] && break
+    sleep 0.1
+  done
+  xdotool key --clearmodifiers Escape
+  sleep 0.3
+  echo "${h:-0}"
+}
+
 shot() { import -window root "$1"; }
