@@ -1,6 +1,7 @@
 #include "bench/list_window.h"
 
 #include "bench/finish_task.h"
+#include "runtime/clock.h"
 #include "runtime/error_state.h"
 #include "runtime/thread.h"
 #include "scheduler/browse_reminders.h"
@@ -40,7 +41,7 @@ bool fill(int count) {
             r, QStringLiteral("REM%1.WAV").arg(i % 100000, 5, 10, QLatin1Char('0')));
         r.repeatNum = 1;
         r.mirroredRepeatNum = 1;
-        r.date = 80000 + i / 50;
+        r.date = runtime::today() + 1 + i / 50; // all in the future: nothing is missed
         r.mirroredDate = r.date;
         r.time = 1 + (i % 50) * 6000;
         r.mirroredTime = r.time;
