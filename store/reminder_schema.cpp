@@ -349,7 +349,8 @@ Check checkFile(SqliteDatabase& db, bool full) {
         }
         if (type == QLatin1String("table") &&
             (isStatisticsTable(name) || name == QLatin1String(ScanMarkTable) ||
-             name == QLatin1String(ScanSeenTable) || name == QLatin1String(MissedTable))) {
+             name == QLatin1String(ScanSeenTable) || name == QLatin1String(MissedTable) ||
+             name == QLatin1String(SnoozeTable))) {
             continue;
         }
         if (type == QLatin1String("index") && owner == QLatin1String(ScanMarkTable)) {

@@ -54,6 +54,8 @@ inline constexpr const char* ScanMarkTable = "scan_mark";
 // The tables of the missed-reminder check (store/missed_marks.h), the program's own too.
 inline constexpr const char* ScanSeenTable = "scan_seen";
 inline constexpr const char* MissedTable = "missed_reminder";
+// The snoozes the minute scan plays (store/snoozes.h), the program's own as well.
+inline constexpr const char* SnoozeTable = "snoozed_reminder";
 
 // What opening finds in a file.
 enum class Verdict {

@@ -1,0 +1,138 @@
+#include "store/snoozes.h"
+
+#include "runtime/error_state.h"
+#include "store/reminder_record.h"
+#include "store/reminder_schema.h"
+#include "store/reminder_store.h"
+
+#include <limits>
+#include <optional>
+
+namespace vocalert::store {
+
+namespace {
+
+// Each value as the reminder table holds it, so that what another station wrote here
+// reads back as a text and a wave-file name of their widths.
+constexpr const char* CreateSql =
+    "CREATE TABLE IF NOT EXISTS snoozed_reminder (\n"
+    "  id INTEGER PRIMARY KEY,\n"
+    "  wordid INTEGER NOT NULL CHECK (typeof(wordid) = 'integer' AND wordid BETWEEN 0 AND "
+    "4294967295),\n"
+    "  word BLOB NOT NULL CHECK (typeof(word) = 'blob' AND length(word) = 30),\n"
+    "  wavefile BLOB NOT NULL CHECK (typeof(wavefile) = 'blob' AND length(wavefile) <= 50),\n"
+    "  minute INTEGER NOT NULL CHECK (typeof(minute) = 'integer')\n"
+    ")";
+constexpr const char* TableExistsSql =
+    "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?";
+constexpr const char* AddSql =
+    "INSERT INTO snoozed_reminder (wordid, word, wavefile, minute) VALUES (?, ?, ?, ?)";
+constexpr const char* ReadUpToSql = "SELECT id, wordid, word, wavefile, minute FROM "
+                                    "snoozed_reminder WHERE minute <= ? ORDER BY minute, id";
+constexpr const char* RemoveSql = "DELETE FROM snoozed_reminder WHERE id = ?";
+
+// Whether the file has the table; a file without it reads as empty, with no failed prepare.
+std::optional<bool> tableExists(ReminderStore& store) {
+    SqliteStatement* s = store.statement(TableExistsSql);
+    if (s == nullptr) {
+        return std::nullopt;
+    }
+    sqlite3_bind_text(s->get(), 1, schema::SnoozeTable, -1, SQLITE_STATIC);
+    const int rc = s->step();
+    s->reset();
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        store.sqliteFailed(rc);
+        return std::nullopt;
+    }
+    return rc == SQLITE_ROW;
+}
+
+// Steps a statement that returns no rows; the error as it ends.
+void runToEnd(ReminderStore& store, SqliteStatement* s) {
+    const int rc = s->step();
+    s->reset();
+    if (rc != SQLITE_DONE) {
+        store.sqliteFailed(rc);
+        return;
+    }
+    runtime::clearError();
+}
+
+} // namespace
+
+void addSnooze(const Snooze& snooze) {
+    ReminderStore& store = ReminderStore::instance();
+    if (!store.requireOpen()) {
+        return;
+    }
+    if (const int rc = sqlite3_exec(store.db(), CreateSql, nullptr, nullptr, nullptr);
+        rc != SQLITE_OK) {
+        store.sqliteFailed(rc);
+        return;
+    }
+    SqliteStatement* s = store.statement(AddSql);
+    if (s == nullptr) {
+        return;
+    }
+    QByteArray word = snooze.word.left(WordWidth);
+    word.append(WordWidth - word.size(), ' ');
+    s->bind(1, qint64(snooze.wordId));
+    s->bindBlob(2, word);
+    s->bindBlob(3, snooze.waveFile.left(WaveFileWidth - 1));
+    s->bind(4, snooze.minute);
+    runToEnd(store, s);
+}
+
+std::vector<Snooze> readSnoozesUpTo(qint64 minute) {
+    ReminderStore& store = ReminderStore::instance();
+    std::vector<Snooze> snoozes;
+    if (!store.requireOpen()) {
+        return snoozes;
+    }
+    const std::optional<bool> exists = tableExists(store);
+    if (!exists) {
+        return snoozes;
+    }
+    if (*exists) {
+        SqliteStatement* s = store.statement(ReadUpToSql);
+        if (s == nullptr) {
+            return snoozes;
+        }
+        s->bind(1, minute);
+        int rc = SQLITE_ROW;
+        while ((rc = s->step()) == SQLITE_ROW) {
+            snoozes.push_back({s->integer(0), std::uint32_t(s->integer(1)), s->blob(2), s->blob(3),
+                               s->integer(4)});
+        }
+        s->reset();
+        if (rc != SQLITE_DONE) {
+            store.sqliteFailed(rc);
+            return {};
+        }
+    }
+    runtime::clearError();
+    return snoozes;
+}
+
+std::vector<Snooze> readSnoozes() {
+    return readSnoozesUpTo(std::numeric_limits<qint64>::max());
+}
+
+void removeSnooze(qint64 id) {
+    ReminderStore& store = ReminderStore::instance();
+    if (!store.requireOpen()) {
+        return;
+    }
+    const std::optional<bool> exists = tableExists(store);
+    if (!exists || !*exists) {
+        return;
+    }
+    SqliteStatement* s = store.statement(RemoveSql);
+    if (s == nullptr) {
+        return;
+    }
+    s->bind(1, id);
+    runToEnd(store, s);
+}
+
+} // namespace vocalert::store

@@ -1,0 +1,42 @@
+#pragma once
+// Snoozes: a reminder to play once more at a later minute ("Again in 5 minutes" on the
+// notification of a play), kept in REMINDER (table snoozed_reminder) so that a snooze
+// outlives the program and is played by whichever window or station scans its minute.
+//
+// A snooze keeps what its play needs, the reminder's text and wave file, and nothing else
+// of the reminder: the reminder's own record is never changed by it, and a reminder
+// deleted after its last play still plays its snooze.
+//
+// Minutes are wall-clock minutes counted from day 0, as for the scan mark. Every function
+// sets the runtime error: 0, 37 (file not open) or 90 (SQLite failed). The writes are meant
+// for the inside of the caller's write transaction and create their table when missing.
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <cstdint>
+#include <vector>
+
+namespace vocalert::store {
+
+struct Snooze {
+    qint64 id = 0; // given when it is kept; 0 before
+    std::uint32_t wordId = 0;
+    QByteArray word;     // REM:WORD as stored, 30 bytes
+    QByteArray waveFile; // REM:WAVEFILE up to its terminator
+    qint64 minute = 0;   // when it plays
+};
+
+// Keeps a snooze; its id is given by the file.
+void addSnooze(const Snooze& snooze);
+
+// The snoozes due in `minute` or before it, in the order of their minutes, then in the
+// order they were kept.
+std::vector<Snooze> readSnoozesUpTo(qint64 minute);
+
+// Every snooze, in the same order.
+std::vector<Snooze> readSnoozes();
+
+void removeSnooze(qint64 id);
+
+} // namespace vocalert::store
