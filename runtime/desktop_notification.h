@@ -11,12 +11,32 @@
 
 #include <QString>
 
+#include <functional>
+#include <vector>
+
 namespace vocalert::runtime {
 
 // Shows `summary` and `body`, both plain text: the body, which notification services may
 // read as markup, goes out with its markup characters escaped, so text that comes from a
 // file is shown exactly as it stands.
 void showDesktopNotification(const QString& summary, const QString& body);
+
+// A button on a notification: `key` names it to the program, `label` is what it reads.
+struct NotificationAction {
+    QString key;
+    QString label;
+};
+using NotificationActionHandler = std::function<void(const QString& key)>;
+
+// The same with buttons, where the service offers them (its capabilities name "actions",
+// asked anew for each notification, since the service may change while the program runs);
+// elsewhere the notification goes out as above, without them. When the user chooses one,
+// the notification is closed and `onAction` is called once with the action's key, from
+// the event loop. A notification that closes otherwise (it expired, the user closed it,
+// the service went away) is forgotten, and `onAction` is never called for it.
+void showDesktopNotification(const QString& summary, const QString& body,
+                             const std::vector<NotificationAction>& actions,
+                             NotificationActionHandler onAction);
 
 // The body as it goes to the service: `text` with &, <, > and quotes escaped.
 QString notificationBody(const QString& text);
