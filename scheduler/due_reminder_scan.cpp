@@ -2,16 +2,17 @@
 
 #include "runtime/ansi_text.h"
 #include "runtime/clock.h"
-#include "runtime/desktop_notification.h"
 #include "runtime/error_state.h"
 #include "runtime/pictures.h"
 #include "runtime/play_sign.h"
 #include "runtime/sound/mci_send_string.h"
 #include "scheduler/due_rules.h"
 #include "scheduler/missed_reminders.h"
+#include "scheduler/snooze.h"
 #include "store/date_key_ranges.h"
 #include "store/reminder_file.h"
 #include "store/scan_mark.h"
+#include "store/snoozes.h"
 
 namespace vocalert::scheduler {
 
@@ -95,7 +96,8 @@ QCoro::Task<> DueReminderScan::scanMinute(WallMinute minute, Boxes& boxes) {
     noteMinuteScanned(minute.index());
     const std::vector<store::DateTimeRanges> ranges = dueRanges(minute);
     // A read first: in most minutes nothing is due, and such a minute writes nothing.
-    if (alreadyScanned(minute) || store::findPlayableInDateKey(ranges).empty()) {
+    if (alreadyScanned(minute) || (store::findPlayableInDateKey(ranges).empty() &&
+                                   store::readSnoozesUpTo(minute.index()).empty())) {
         co_return;
     }
     store::ReminderFile file(*own_);
@@ -113,7 +115,12 @@ QCoro::Task<> DueReminderScan::scanMinute(WallMinute minute, Boxes& boxes) {
     const bool scannedMeanwhile = alreadyScanned(minute);
     const std::vector<store::Position> due =
         scannedMeanwhile ? std::vector<store::Position>{} : store::findPlayableInDateKey(ranges);
-    if (scannedMeanwhile || runtime::errorCode() != 0 || due.empty()) {
+    const bool readFailed = runtime::errorCode() != 0;
+    const std::vector<store::Snooze> snoozes = scannedMeanwhile || readFailed
+                                                   ? std::vector<store::Snooze>{}
+                                                   : store::readSnoozesUpTo(minute.index());
+    if (scannedMeanwhile || readFailed || runtime::errorCode() != 0 ||
+        (due.empty() && snoozes.empty())) {
         file.rollback();
         co_return;
     }
@@ -132,7 +139,19 @@ QCoro::Task<> DueReminderScan::scanMinute(WallMinute minute, Boxes& boxes) {
             firstChanged = storedWord(before);
         }
     }
-    store::writeScanMark(minute.index());
+    // Snoozes play after the reminders due in their minute; one whose minute passed while
+    // no station scanned is dropped unplayed, as a reminder's missed minute does not play.
+    bool snoozePlayed = false;
+    for (const store::Snooze& snooze : snoozes) {
+        if (snooze.minute == minute.index()) {
+            play(recordOf(snooze), minute, true, boxes);
+            snoozePlayed = true;
+        }
+        store::removeSnooze(snooze.id);
+    }
+    if (!due.empty() || snoozePlayed) {
+        store::writeScanMark(minute.index());
+    }
     co_await file.commit();
     const runtime::CurrentError commitError = runtime::currentError();
     runtime::markRunning(own_.get());
@@ -150,7 +169,7 @@ QCoro::Task<bool> DueReminderScan::playIfDue(store::ReminderFile& file, WallMinu
     if (rule == DueRule::NotDue) {
         co_return false;
     }
-    play(file, minute, boxes);
+    play(record, minute, false, boxes);
     if (countPlay(record) == AfterPlay::Delete) {
         // The record only: the wave file stays on disk.
         co_await file.remove();
@@ -174,8 +193,8 @@ QCoro::Task<bool> DueReminderScan::playIfDue(store::ReminderFile& file, WallMinu
     co_return true;
 }
 
-void DueReminderScan::play(const store::ReminderFile& file, WallMinute minute, Boxes& boxes) {
-    const store::ReminderRecord& record = file.record();
+void DueReminderScan::play(const store::ReminderRecord& record, WallMinute minute, bool snoozed,
+                           Boxes& boxes) {
     const QString waveFile = store::waveFileText(record);
     // The name goes as it stands: MCI finds it in the current directory, and refuses a
     // name with a directory in it.
@@ -188,8 +207,9 @@ void DueReminderScan::play(const store::ReminderFile& file, WallMinute minute, B
                          runtime::BoxIcon::Exclamation, runtime::ButtonOk, runtime::ButtonOk});
     }
     const QString word = store::wordText(record);
-    report_.plays.push_back({record.wordId, word, waveFile, minute, result});
-    runtime::showDesktopNotification(QStringLiteral("Reminder at ") + minuteText(minute), word);
+    report_.plays.push_back({record.wordId, word, waveFile, minute, result, snoozed});
+    showPlayNotification(QStringLiteral("Reminder at ") + minuteText(minute), record,
+                         minute.index());
     runtime::showPlaySign(minuteText(minute) + QStringLiteral("  ") + word);
 }
 

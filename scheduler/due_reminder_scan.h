@@ -19,7 +19,10 @@
 // Each list window has its own scan, which works in a record buffer of its own (never the
 // window's, which a form the window called may be editing) and plays through an MCI
 // session of its own. A sound still playing when the window closes plays
-// on; a form's "close all" stops it. Each play is also shown as a desktop notification.
+// on; a form's "close all" stops it. Each play is also shown as a desktop notification,
+// which offers to play it again in 5 minutes (scheduler/snooze.h). The snoozes due in a
+// minute play in that minute's scan, after its reminders, within the same unit of work and
+// under the same scan mark, so that each plays once.
 
 #include "runtime/message_box.h"
 #include "runtime/sound/mci_session.h"
@@ -36,7 +39,8 @@
 
 namespace vocalert::store {
 class ReminderFile;
-}
+struct ReminderRecord;
+} // namespace vocalert::store
 
 namespace vocalert::scheduler {
 
@@ -47,6 +51,7 @@ struct PlayedReminder {
     QString waveFile; // REM:WAVEFILE
     WallMinute minute;
     quint32 mciResult = 0; // what "play" answered; 0 = playing
+    bool snoozed = false;  // a snooze's play (scheduler/snooze.h), not one of its plays
 };
 
 // What one PlayDueReminders did: the minutes it scanned, in order, and what played.
@@ -79,7 +84,7 @@ private:
 
     QCoro::Task<> scanMinute(WallMinute minute, Boxes& boxes);
     QCoro::Task<bool> playIfDue(store::ReminderFile& file, WallMinute minute, Boxes& boxes);
-    void play(const store::ReminderFile& file, WallMinute minute, Boxes& boxes);
+    void play(const store::ReminderRecord& record, WallMinute minute, bool snoozed, Boxes& boxes);
 
     runtime::Thread& thread_;              // the window's: its boxes show over its last window
     std::unique_ptr<runtime::Thread> own_; // the scan's record buffer and current error

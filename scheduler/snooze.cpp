@@ -1,0 +1,86 @@
+#include "scheduler/snooze.h"
+
+#include "runtime/clock.h"
+#include "runtime/error_state.h"
+#include "scheduler/scan_minute.h"
+#include "store/reminder_file.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vocalert::scheduler {
+
+std::vector<runtime::NotificationAction> playActions() {
+    return {{SnoozeAction, QStringLiteral("Again in 5 minutes")},
+            {DismissAction, QStringLiteral("Dismiss")}};
+}
+
+void showPlayNotification(const QString& summary, const store::ReminderRecord& record,
+                          qint64 minute) {
+    runtime::showDesktopNotification(
+        summary, store::wordText(record), playActions(), [record, minute](const QString& key) {
+            // Dismiss: the service has closed the notification, and that is all it does.
+            if (key != SnoozeAction) {
+                return;
+            }
+            // A thread of its own: the window whose scan played it may have closed since.
+            runtime::startThread([record, minute](runtime::Thread& thread) {
+                return KeepSnooze(thread, record, minute);
+            });
+        });
+}
+
+qint64 snoozeMinute(qint64 played, qint64 now) {
+    return std::max(played + SnoozeMinutes, now + 1);
+}
+
+store::Snooze snoozeOf(const store::ReminderRecord& record, qint64 minute) {
+    store::Snooze snooze;
+    snooze.wordId = record.wordId;
+    snooze.word = store::wordBytes(record);
+    const char* end = std::find(record.waveFile, record.waveFile + store::WaveFileWidth, '\0');
+    snooze.waveFile = QByteArray(record.waveFile, end - record.waveFile);
+    snooze.minute = minute;
+    return snooze;
+}
+
+store::ReminderRecord recordOf(const store::Snooze& snooze) {
+    store::ReminderRecord record;
+    std::memset(record.waveFile, 0, store::WaveFileWidth);
+    record.wordId = snooze.wordId;
+    store::setWordBytes(record, snooze.word);
+    std::memcpy(record.waveFile, snooze.waveFile.constData(),
+                std::size_t(std::min<qsizetype>(snooze.waveFile.size(), store::WaveFileWidth - 1)));
+    return record;
+}
+
+QCoro::Task<> KeepSnooze(runtime::Thread& thread, store::ReminderRecord record, qint64 played) {
+    runtime::markRunning(&thread);
+    store::ReminderFileUse use =
+        co_await store::ReminderFileUse::acquire(store::CheckWait::InBackground);
+    runtime::markRunning(&thread);
+    if (!use.held()) {
+        co_return; // the file could not be opened; its warning has been shown
+    }
+    const qint64 now = wallMinuteOf(runtime::clockNow()).index();
+    store::ReminderFile file(thread);
+    co_await file.beginTransaction();
+    // Other windows may have run while this one waited for the lock: the error is read
+    // first, then this thread is the running one again.
+    const bool locked = runtime::errorCode() != 0;
+    runtime::markRunning(&thread);
+    if (locked) {
+        co_return;
+    }
+    store::addSnooze(snoozeOf(record, snoozeMinute(played, now)));
+    if (runtime::errorCode() != 0) {
+        const runtime::CurrentError failure = runtime::currentError();
+        file.rollback();
+        thread.currentError() = failure;
+        co_return;
+    }
+    co_await file.commit();
+    runtime::markRunning(&thread);
+}
+
+} // namespace vocalert::scheduler
