@@ -306,6 +306,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "CREATE TABLE scan_mark (minute INTEGER PRIMARY KEY, station TEXT UNIQUE); "
                     "CREATE INDEX scan_mark_station ON scan_mark (station)",
                     true},
+        AddedObject{"SnoozeTable",
+                    "CREATE TABLE snoozed_reminder (id INTEGER PRIMARY KEY, wordid INTEGER, "
+                    "word BLOB, wavefile BLOB, minute INTEGER)",
+                    true},
         AddedObject{"UniqueIndex", "CREATE UNIQUE INDEX one_per_day ON reminder (date)", false},
         AddedObject{"PartialIndex", "CREATE INDEX dated ON reminder (date) WHERE date > 0", false},
         AddedObject{"ExpressionIndex", "CREATE INDEX by_hour ON reminder (time / 360000)", false},
