@@ -15,6 +15,7 @@
 #include "runtime/minute_timer.h"
 #include "runtime/thread.h"
 #include "scheduler/due_reminder_scan.h"
+#include "store/reminder_check.h"
 #include "store/reminder_file.h"
 #include "store/reminder_store.h"
 
@@ -344,7 +345,10 @@ void stopSoundServer(const QString& dir) {
 bool freshFile(const QString& dir) {
     QDir().mkpath(dir);
     QDir::setCurrent(dir);
-    return ReminderStore::instance().create() == 0 && ReminderStore::instance().open() == 0;
+    ReminderStore& store = ReminderStore::instance();
+    // The first open of the file checks it in the background; writes wait for that check.
+    return store.create() == 0 && store.open() == 0 &&
+           (!store.checking() || bench::finishWith(store::settleFileCheck(store.checkSerial())));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "bench/finish_task.h"
 #include "runtime/error_state.h"
 #include "runtime/thread.h"
+#include "store/reminder_check.h"
 #include "store/reminder_file.h"
 #include "store/reminder_schema.h"
 #include "store/reminder_store.h"
@@ -58,8 +59,12 @@ bool fill(runtime::Thread& thread, int count) {
     return runtime::errorCode() == 0;
 }
 
+// Opens the file and waits until it may be written: the first open of a file in a run
+// checks it in the background, and writes wait for that check; later opens trust it.
 bool openFile() {
-    return ReminderStore::instance().open() == 0;
+    ReminderStore& store = ReminderStore::instance();
+    return store.open() == 0 &&
+           (!store.checking() || bench::finishWith(store::settleFileCheck(store.checkSerial())));
 }
 
 // The minute scan: every record in record order, each put back, in one transaction.
