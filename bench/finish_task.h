@@ -2,6 +2,8 @@
 // Runs a task to its end from the benchmark's plain code, spinning the event loop while
 // it waits (a write that meets a lock waits on a timer).
 
+#include "store/status.h"
+
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <QEventLoop>
@@ -15,6 +17,14 @@ inline void finish(QCoro::Task<> task) {
     while (!task.isReady()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
+}
+
+template <class T> T finishWith(QCoro::Task<T> task);
+
+// A store operation run to its end, its status made the current error (which the
+// benchmarks read).
+inline void finish(QCoro::Task<store::Status> task) {
+    store::fillCurrentError(finishWith(std::move(task)));
 }
 
 template <class T> T finishWith(QCoro::Task<T> task) {

@@ -6,6 +6,7 @@
 #include "runtime/thread.h"
 #include "scheduler/browse_reminders.h"
 #include "scheduler/browse_reminders_window.h"
+#include "shell/reminder_opening.h"
 #include "store/reminder_file.h"
 
 #include <QTreeView>
@@ -27,9 +28,9 @@ QString wordFor(int i, int count) {
 
 bool fill(int count) {
     runtime::Thread thread(1, runtime::DefaultThreadStack);
-    store::ReminderFileUse use = finishWith(store::ReminderFileUse::acquire());
+    shell::ReminderFileUse use = finishWith(shell::ReminderFileUse::acquire());
     store::ReminderFile file(thread);
-    if (!use.held() || !file.tryBeginTransaction()) {
+    if (!use.held() || !file.tryBeginTransaction().ok()) {
         return false;
     }
     for (int i = 1; i <= count; ++i) {

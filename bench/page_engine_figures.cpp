@@ -8,6 +8,7 @@
 #include "runtime/message_box.h"
 #include "runtime/thread.h"
 #include "scheduler/page_engine.h"
+#include "shell/reminder_opening.h"
 #include "store/reminder_file.h"
 
 #include <QCoreApplication>
@@ -69,7 +70,7 @@ double fill(runtime::Thread& thread) {
     QElapsedTimer clock;
     clock.start();
     store::ReminderFile file(thread);
-    if (!file.tryBeginTransaction()) {
+    if (!file.tryBeginTransaction().ok()) {
         std::fprintf(stderr, "page_engine: no transaction: %s\n",
                      qPrintable(runtime::currentError().text));
         return -1;
@@ -174,7 +175,7 @@ VOCALERT_FIGURES(page_engine) {
         co_return box.defaultButton != 0 ? box.defaultButton : runtime::ButtonOk;
     });
     runtime::Thread thread(1, runtime::DefaultThreadStack);
-    store::ReminderFileUse use = finishWith(store::ReminderFileUse::acquire());
+    shell::ReminderFileUse use = finishWith(shell::ReminderFileUse::acquire());
     const double fillSeconds = fill(thread);
     if (fillSeconds < 0) {
         return;

@@ -15,7 +15,7 @@
 #include "runtime/minute_timer.h"
 #include "runtime/thread.h"
 #include "scheduler/due_reminder_scan.h"
-#include "store/reminder_check.h"
+#include "shell/reminder_opening.h"
 #include "store/reminder_file.h"
 #include "store/reminder_store.h"
 
@@ -57,7 +57,7 @@ QDateTime minuteOfToday(int minuteOfDay) {
 bool fill(runtime::Thread& thread, int count) {
     const std::int32_t today = runtime::dayNumber(Today);
     store::ReminderFile file(thread);
-    if (!file.tryBeginTransaction()) {
+    if (!file.tryBeginTransaction().ok()) {
         return false;
     }
     for (int i = 0; i < count; ++i) {
@@ -84,7 +84,7 @@ bool fill(runtime::Thread& thread, int count) {
 // `count` reminders due at the first free minute, each with 255 plays a minute apart.
 bool addDue(runtime::Thread& thread, std::uint32_t firstId, int count) {
     store::ReminderFile file(thread);
-    if (!file.tryBeginTransaction()) {
+    if (!file.tryBeginTransaction().ok()) {
         return false;
     }
     for (int i = 0; i < count; ++i) {
@@ -347,8 +347,8 @@ bool freshFile(const QString& dir) {
     QDir::setCurrent(dir);
     ReminderStore& store = ReminderStore::instance();
     // The first open of the file checks it in the background; writes wait for that check.
-    return store.create() == 0 && store.open() == 0 &&
-           (!store.checking() || bench::finishWith(store::settleFileCheck(store.checkSerial())));
+    return store.create().ok() && store.open().ok() &&
+           (!store.checking() || bench::finishWith(shell::settleFileCheck(store.checkSerial())));
 }
 
 } // namespace

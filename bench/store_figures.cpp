@@ -6,7 +6,7 @@
 #include "bench/finish_task.h"
 #include "runtime/error_state.h"
 #include "runtime/thread.h"
-#include "store/reminder_check.h"
+#include "shell/reminder_opening.h"
 #include "store/reminder_file.h"
 #include "store/reminder_schema.h"
 #include "store/reminder_store.h"
@@ -38,7 +38,7 @@ QString textFor(int i, int count) {
 
 bool fill(runtime::Thread& thread, int count) {
     store::ReminderFile file(thread);
-    if (!file.tryBeginTransaction()) {
+    if (!file.tryBeginTransaction().ok()) {
         return false;
     }
     for (int i = 0; i < count; ++i) {
@@ -63,8 +63,8 @@ bool fill(runtime::Thread& thread, int count) {
 // checks it in the background, and writes wait for that check; later opens trust it.
 bool openFile() {
     ReminderStore& store = ReminderStore::instance();
-    return store.open() == 0 &&
-           (!store.checking() || bench::finishWith(store::settleFileCheck(store.checkSerial())));
+    return store.open().ok() &&
+           (!store.checking() || bench::finishWith(shell::settleFileCheck(store.checkSerial())));
 }
 
 // The minute scan: every record in record order, each put back, in one transaction.
@@ -72,11 +72,11 @@ double storeScanMs(runtime::Thread& thread, int& records) {
     store::ReminderFile file(thread);
     QElapsedTimer clock;
     clock.start();
-    file.tryBeginTransaction();
+    store::fillCurrentError(file.tryBeginTransaction());
     records = 0;
     file.setToStart();
-    while (!file.atEnd()) {
-        file.next();
+    while (!file.atEnd().valueOr(true)) {
+        store::fillCurrentError(file.next());
         bench::finish(file.put());
         ++records;
     }
@@ -245,14 +245,14 @@ VOCALERT_FIGURES(store) {
 
     QDir(folder).mkpath(QStringLiteral("scan"));
     QDir::setCurrent(folder + QStringLiteral("/scan"));
-    if (store.create() == 0 && openFile()) {
+    if (store.create().ok() && openFile()) {
         scanFigures(thread);
     }
     store.close();
 
     QDir(folder).mkpath(QStringLiteral("page"));
     QDir::setCurrent(folder + QStringLiteral("/page"));
-    if (store.create() == 0 && openFile()) {
+    if (store.create().ok() && openFile()) {
         pageFigures(thread);
     }
     store.close();

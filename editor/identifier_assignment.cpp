@@ -3,7 +3,7 @@
 #include "editor/wave_file_name.h"
 #include "runtime/error_state.h"
 #include "runtime/message_box.h"
-#include "store/warnings.h"
+#include "warnings/show_warning.h"
 
 #include <limits>
 #include <set>
@@ -18,28 +18,26 @@ constexpr std::uint32_t HighestIdentifier = std::numeric_limits<std::uint32_t>::
 // The lowest identifier from 1 up that no record holds and whose wave-file name no record
 // uses, for a file whose highest identifier cannot grow: plus one would wrap to 0, store
 // REM00000.WAV, and make every later insert fail with a duplicate identifier. Reads every
-// record (only in this rare case). 0 when the file could not be read or nothing is free.
-std::uint32_t lowestFreeIdentifier(store::ReminderFile& file) {
+// record (only in this rare case). Fails as the read failed, or with 33 (no record
+// available) when nothing is free.
+store::Result<std::uint32_t> lowestFreeIdentifier(store::ReminderFile& file) {
     std::set<std::uint32_t> identifiers;
     std::set<QString> waveFiles;
     file.setToStart(store::ReminderKey::Key1);
-    for (;;) {
-        file.next();
-        if (runtime::errorCode() != 0) {
-            break;
-        }
+    store::Status read = file.next();
+    for (; read.ok(); read = file.next()) {
         identifiers.insert(file.record().wordId);
         waveFiles.insert(store::waveFileText(file.record()).toUpper());
     }
-    if (!runtime::errorIs(runtime::ErrorCode::NoRecord)) {
-        return 0;
+    if (!read.is(runtime::ErrorCode::NoRecord)) {
+        return read;
     }
     for (std::uint32_t id = 1; id < HighestIdentifier; ++id) {
         if (!identifiers.contains(id) && !waveFiles.contains(WaveFileName(id).toUpper())) {
             return id;
         }
     }
-    return 0;
+    return store::Status(runtime::ErrorCode::NoRecord);
 }
 
 constexpr int MaxIdentifiersSkipped = 64;
@@ -51,19 +49,21 @@ QCoro::Task<IdentifierAssignment> AssignIdentifier(store::ReminderFile& file,
     int numberingAttempts = 0;
     for (;;) {
         file.setToEnd(store::ReminderKey::Key1);
-        file.previous();
+        const store::Status last = file.previous();
         std::uint32_t reservedId = 1;
-        if (runtime::errorCode() == 0 && file.record().wordId == HighestIdentifier) {
-            reservedId = lowestFreeIdentifier(file);
-            if (reservedId == 0) {
-                co_await store::ShowWarning(store::WarningRecordRetrieval,
-                                            store::ReminderFileLabel);
+        if (last.ok() && file.record().wordId == HighestIdentifier) {
+            const store::Result<std::uint32_t> free = lowestFreeIdentifier(file);
+            if (!free.ok()) {
+                co_await warnings::showWarning(warnings::Warning::RecordRetrieval,
+                                               free.status().error(), store::ReminderFileLabel);
                 co_return IdentifierAssignment{IdentifierOutcome::ReadFailed, 0};
             }
-        } else if (runtime::errorCode() == 0) {
+            reservedId = *free;
+        } else if (last.ok()) {
             reservedId = file.record().wordId + 1;
-        } else if (!runtime::errorIs(runtime::ErrorCode::NoRecord)) {
-            co_await store::ShowWarning(store::WarningRecordRetrieval, store::ReminderFileLabel);
+        } else if (!last.is(runtime::ErrorCode::NoRecord)) {
+            co_await warnings::showWarning(warnings::Warning::RecordRetrieval, last.error(),
+                                           store::ReminderFileLabel);
             co_return IdentifierAssignment{IdentifierOutcome::ReadFailed, 0};
         }
 
@@ -83,8 +83,8 @@ QCoro::Task<IdentifierAssignment> AssignIdentifier(store::ReminderFile& file,
         file.record() = savedRecord;
         file.record().wordId = reservedId;
         savedRecord = file.record();
-        co_await file.add();
-        if (runtime::errorCode() == 0) {
+        const store::Status added = co_await file.add();
+        if (added.ok()) {
             co_return IdentifierAssignment{IdentifierOutcome::Reserved, reservedId,
                                            std::move(lock)};
         }
@@ -93,7 +93,8 @@ QCoro::Task<IdentifierAssignment> AssignIdentifier(store::ReminderFile& file,
         if (++numberingAttempts < TriesBeforeAsking) {
             continue;
         }
-        const int answer = co_await store::ShowWarning(store::WarningAutoIncrementError);
+        const int answer =
+            co_await warnings::showWarning(warnings::Warning::AutoIncrementError, added.error());
         if (answer != runtime::ButtonRetry) {
             co_return IdentifierAssignment{IdentifierOutcome::Cancelled, 0};
         }

@@ -10,6 +10,7 @@
 #include "runtime/event.h"
 #include "runtime/thread.h"
 #include "shell/procedure.h"
+#include "shell/reminder_opening.h"
 #include "store/reminder_file.h"
 #include "store/reminder_record.h"
 #include "store/reservation_lock.h"
@@ -73,7 +74,7 @@ private:
     shell::WindowProcedure proc_;
     runtime::Window* window_ = nullptr;
     store::ReminderFile file_;
-    store::ReminderFileUse use_;
+    shell::ReminderFileUse use_;
 
     QString formTitle_;
     store::ReminderRecord savedRecord_;

@@ -1,13 +1,14 @@
 // The completed event of ReminderUpdateForm: Save of an insert, a change or a delete.
 #include "editor/reminder_form.h"
 
+#include "editor/guarded_update.h"
+#include "editor/insert_failure.h"
 #include "editor/reminder_form_window.h"
 #include "runtime/error_state.h"
 #include "runtime/message_box.h"
 #include "runtime/wait_cursor.h"
 #include "runtime/window.h"
-#include "store/guarded_update.h"
-#include "store/warnings.h"
+#include "warnings/show_warning.h"
 
 namespace vocalert::editor {
 
@@ -39,28 +40,23 @@ QCoro::Task<> ReminderForm::completed() {
 
 QCoro::Task<> ReminderForm::saveInsert() {
     // The record was added when its identifier was reserved: saving it is a write.
-    co_await file_.put();
-    if (runtime::errorCode() == 0) {
+    const store::Status written = co_await file_.put();
+    if (written.ok()) {
         co_await speakIfNothingRecorded();
         proc_.pendingResponse = Response::Completed;
         window_->post(EventKind::CloseWindow);
         co_return;
     }
-    if (runtime::errorIs(runtime::ErrorCode::DuplicateKey)) {
-        std::optional<store::ReminderKey> duplicated;
-        if (file_.duplicates(store::ReminderKey::Key2)) {
-            duplicated = store::ReminderKey::Key2;
-        } else if (file_.duplicates(store::ReminderKey::Key1)) {
-            duplicated = store::ReminderKey::Key1;
+    store::Result<bool> byText = false;
+    store::Result<bool> byIdentifier = false;
+    if (written.is(runtime::ErrorCode::DuplicateKey)) {
+        byText = file_.duplicates(store::ReminderKey::Key2);
+        if (!byText.valueOr(false)) {
+            byIdentifier = file_.duplicates(store::ReminderKey::Key1);
         }
-        if (duplicated) {
-            co_await store::ShowWarning(store::WarningDuplicateKey,
-                                        store::keyDescription(*duplicated));
-            window_->select(FieldWordPrompt);
-        }
-        co_return;
     }
-    co_await store::ShowWarning(store::WarningRecordInsertError);
+    const InsertFailureReport report = insertFailureReport(written, byText, byIdentifier);
+    co_await warnings::showWarning(report.warning, report.texts, report.error);
     window_->select(FieldWordPrompt);
 }
 
@@ -71,9 +67,9 @@ QCoro::Task<> ReminderForm::saveGuarded(bool deleting) {
         {
             runtime::WaitCursor waiting;
             if (deleting) {
-                result = co_await store::GuardedDeleteReminder(thread_);
+                result = co_await GuardedDeleteReminder(thread_);
             } else {
-                result = co_await store::GuardedUpdateReminder(thread_);
+                result = co_await GuardedUpdateReminder(thread_);
             }
         }
         if (result == 0) {
@@ -81,8 +77,8 @@ QCoro::Task<> ReminderForm::saveGuarded(bool deleting) {
             window_->post(EventKind::CloseWindow);
             co_return;
         }
-        const int answer = co_await store::ShowWarning(deleting ? store::WarningRecordDeleteRetry
-                                                                : store::WarningRecordUpdateError);
+        const int answer = co_await warnings::showWarning(
+            deleting ? warnings::Warning::RecordDeleteRetry : warnings::Warning::RecordUpdateRetry);
         if (answer == runtime::ButtonYes) {
             continue;
         }

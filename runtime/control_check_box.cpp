@@ -1,4 +1,5 @@
 #include "runtime/control.h"
+#include "runtime/trailing_blanks.h"
 
 #include <QCheckBox>
 
@@ -9,13 +10,6 @@ QCheckBox* checkBoxOf(const Control& control) {
     return static_cast<QCheckBox*>(control.widget());
 }
 
-QString withoutTrailingBlanks(const QString& text) {
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == QLatin1Char(' ')) {
-        --end;
-    }
-    return text.left(end);
-}
 } // namespace
 
 void CheckBoxControl::build(QWidget* parent) {

@@ -4,6 +4,7 @@
 #include "runtime/input_hint.h"
 #include "runtime/pictures.h"
 #include "runtime/refused_input.h"
+#include "runtime/trailing_blanks.h"
 #include "runtime/window.h"
 
 #include <QLineEdit>
@@ -25,15 +26,6 @@ QLineEdit* lineOf(const Control& control) {
         return line;
     }
     return w->findChild<QLineEdit*>();
-}
-
-QString withoutTrailingBlanks(QString text) {
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == QLatin1Char(' ')) {
-        --end;
-    }
-    text.truncate(end);
-    return text;
 }
 
 bool holdsValue(const std::optional<Picture>& picture) {

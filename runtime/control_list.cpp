@@ -3,6 +3,7 @@
 #include "runtime/list_cell_delegate.h"
 #include "runtime/list_rows_model.h"
 #include "runtime/pictures.h"
+#include "runtime/trailing_blanks.h"
 #include "runtime/window.h"
 
 #include <QApplication>
@@ -65,15 +66,6 @@ protected:
 private:
     std::vector<ListColumn> columns_;
 };
-
-QString withoutTrailingBlanks(QString text) {
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == QLatin1Char(' ')) {
-        --end;
-    }
-    text.truncate(end);
-    return text;
-}
 
 // A cell's value through its column's picture: text for text pictures, numbers for the
 // others; a value the picture cannot show is shown as it is.

@@ -1,5 +1,6 @@
 #include "runtime/control.h"
 
+#include "runtime/trailing_blanks.h"
 #include "runtime/window.h"
 
 #include <QButtonGroup>
@@ -10,14 +11,6 @@
 namespace vocalert::runtime {
 
 namespace {
-
-QString withoutTrailingBlanks(const QString& text) {
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == QLatin1Char(' ')) {
-        --end;
-    }
-    return text.left(end);
-}
 
 QList<QRadioButton*> radiosOf(const Control& control) {
     if (!control.widget()) {

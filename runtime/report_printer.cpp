@@ -4,6 +4,7 @@
 #include "runtime/fonts.h"
 #include "runtime/pictures.h"
 #include "runtime/printer.h"
+#include "runtime/trailing_blanks.h"
 
 #include <QPainter>
 #include <QPrinter>
@@ -13,15 +14,6 @@ namespace vocalert::runtime {
 namespace {
 
 const QString PrinterDriver = QStringLiteral("PRINTER");
-
-QString withoutTrailingBlanks(QString text) {
-    qsizetype n = text.size();
-    while (n > 0 && text.at(n - 1) == u' ') {
-        --n;
-    }
-    text.truncate(n);
-    return text;
-}
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "scheduler/browse_reminders_window.h"
 #include "scheduler/missed_reminders.h"
 #include "scheduler/missed_reminders_window.h"
+#include "shell/reminder_opening.h"
 #include "store/leftover_reservations.h"
 #include "store/reminder_file.h"
 #include "viewer/vocalert_help.h"
@@ -40,8 +41,8 @@ BrowseProcedure::BrowseProcedure(runtime::Thread& thread, BrowseCallees callees)
 QCoro::Task<> BrowseProcedure::run() {
     proc_.takeRequest();
     // The list shows at once; a large file's first check goes on behind it.
-    store::ReminderFileUse use =
-        co_await store::ReminderFileUse::acquire(store::CheckWait::InBackground);
+    shell::ReminderFileUse use =
+        co_await shell::ReminderFileUse::acquire(shell::CheckWait::InBackground);
     if (!use.held()) {
         // The file could not be opened (the warning was shown): no window opens.
         thread_.callResponse = runtime::Response::Cancelled;
@@ -89,7 +90,7 @@ QCoro::Task<> BrowseProcedure::run() {
     co_await RecordMinutesScanned(checkThread_);
     runtime::markRunning(&thread_);
     use.release();
-    if (store::ReminderUsers() == 0) {
+    if (shell::ReminderUsers() == 0) {
         forgetMinutesScanned();
     }
     proc_.end();

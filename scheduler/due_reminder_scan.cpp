@@ -27,9 +27,9 @@ const QString PlayCommandPrefix = QStringLiteral("play ");
 constexpr qint64 RepeatedHourMinutes = 60;
 
 // Whether a scan of any window or station has played something in `minute` or after it,
-// within the hour before the mark. Error 0 or 90.
+// within the hour before the mark. A mark that cannot be read is no mark.
 bool alreadyScanned(WallMinute minute) {
-    const std::optional<qint64> mark = store::readScanMark();
+    const std::optional<qint64> mark = store::readScanMark().valueOr(std::nullopt);
     return mark && minute.index() <= *mark && minute.index() >= *mark - RepeatedHourMinutes;
 }
 
@@ -97,14 +97,14 @@ QCoro::Task<> DueReminderScan::scanMinute(WallMinute minute, Boxes& boxes) {
     const std::vector<store::DateTimeRanges> ranges = dueRanges(minute);
     // A read first: in most minutes nothing is due, and such a minute writes nothing.
     if (alreadyScanned(minute) || (store::findPlayableInDateKey(ranges).empty() &&
-                                   store::readSnoozesUpTo(minute.index()).empty())) {
+                                   store::readSnoozesUpTo(minute.index()).valueOr({}).empty())) {
         co_return;
     }
     store::ReminderFile file(*own_);
-    co_await file.beginTransaction();
-    // Other windows may have run while this one waited for the lock: the error is read
-    // first, then this thread is the running one again.
-    const bool locked = runtime::errorCode() != 0;
+    const store::Status begun = co_await file.beginTransaction();
+    // Other windows may have run while this one waited for the lock: this thread is the
+    // running one again.
+    const bool locked = !begun.ok();
     runtime::markRunning(own_.get());
     if (locked) {
         // Another station is writing: it records the minute if it scanned it.
@@ -116,11 +116,11 @@ QCoro::Task<> DueReminderScan::scanMinute(WallMinute minute, Boxes& boxes) {
     const std::vector<store::Position> due =
         scannedMeanwhile ? std::vector<store::Position>{} : store::findPlayableInDateKey(ranges);
     const bool readFailed = runtime::errorCode() != 0;
-    const std::vector<store::Snooze> snoozes = scannedMeanwhile || readFailed
-                                                   ? std::vector<store::Snooze>{}
-                                                   : store::readSnoozesUpTo(minute.index());
-    if (scannedMeanwhile || readFailed || runtime::errorCode() != 0 ||
-        (due.empty() && snoozes.empty())) {
+    store::Result<std::vector<store::Snooze>> snoozes = std::vector<store::Snooze>{};
+    if (!scannedMeanwhile && !readFailed) {
+        snoozes = store::readSnoozesUpTo(minute.index());
+    }
+    if (scannedMeanwhile || readFailed || !snoozes.ok() || (due.empty() && snoozes->empty())) {
         file.rollback();
         co_return;
     }
@@ -128,8 +128,8 @@ QCoro::Task<> DueReminderScan::scanMinute(WallMinute minute, Boxes& boxes) {
     // Every write below belongs to this transaction; boxes wait until it has ended.
     QString firstChanged; // REM:WORD of the first record the scan changed
     for (const store::Position& position : due) {
-        file.reget(position);
-        if (runtime::errorCode() != 0) {
+        const store::Status read = file.reget(position);
+        if (!read.ok()) {
             continue;
         }
         const store::ReminderRecord before = file.record();
@@ -141,19 +141,21 @@ QCoro::Task<> DueReminderScan::scanMinute(WallMinute minute, Boxes& boxes) {
     }
     // Snoozes play after the reminders due in their minute; one whose minute passed while
     // no station scanned is dropped unplayed, as a reminder's missed minute does not play.
+    // The removals and the mark are not reported one by one: the commit below is what the
+    // scan reports on.
     bool snoozePlayed = false;
-    for (const store::Snooze& snooze : snoozes) {
+    for (const store::Snooze& snooze : *snoozes) {
         if (snooze.minute == minute.index()) {
             play(recordOf(snooze), minute, true, boxes);
             snoozePlayed = true;
         }
-        store::removeSnooze(snooze.id);
+        static_cast<void>(store::removeSnooze(snooze.id));
     }
     if (!due.empty() || snoozePlayed) {
-        store::writeScanMark(minute.index());
+        static_cast<void>(store::writeScanMark(minute.index()));
     }
-    co_await file.commit();
-    const runtime::CurrentError commitError = runtime::currentError();
+    const store::Status committed = co_await file.commit();
+    const runtime::CurrentError commitError = committed.error();
     runtime::markRunning(own_.get());
     if (commitError.code != 0 && !firstChanged.isNull()) {
         // Rolled back: the plays have happened, their counting is lost.

@@ -1,6 +1,7 @@
 #include "scheduler/key_stops.h"
 
 #include "runtime/ansi_text.h"
+#include "runtime/trailing_blanks.h"
 
 #include <QChar>
 #include <QString>
@@ -10,6 +11,8 @@
 namespace vocalert::scheduler {
 
 namespace {
+
+using runtime::lengthWithoutTrailingBlanks;
 
 // The symbols class, by code: blank ! " # $ % & ' ( ) * + , - . / : ; = ? @ [ \ ] ^ _ ` | ~
 // and the pound sign.
@@ -36,14 +39,6 @@ QByteArray fitted(const QByteArray& text, qsizetype width) {
         out.append(width - out.size(), ' ');
     }
     return out;
-}
-
-qsizetype lengthWithoutTrailingBlanks(const QByteArray& text) {
-    qsizetype n = text.size();
-    while (n > 0 && text[n - 1] == ' ') {
-        --n;
-    }
-    return n;
 }
 
 LetterCases makeWindows1252Letters() {

@@ -71,7 +71,8 @@ std::optional<qint64> missedMinute(const store::ReminderRecord& record, std::opt
 // The latest minute known to be scanned or checked, by any station or this program.
 std::optional<qint64> lastCovered() {
     std::optional<qint64> last = coveredInThisFile();
-    for (const std::optional<qint64> mark : {store::readSeenMark(), store::readScanMark()}) {
+    for (const std::optional<qint64> mark : {store::readSeenMark().valueOr(std::nullopt),
+                                             store::readScanMark().valueOr(std::nullopt)}) {
         if (mark && (!last || *mark > *last)) {
             last = mark;
         }
@@ -83,8 +84,7 @@ bool readByIdentifier(store::ReminderFile& file, std::uint32_t wordId) {
     file.clear();
     file.record().wordId = wordId;
     file.setAtBuffer(store::ReminderKey::Key1);
-    file.next();
-    return runtime::errorCode() == 0 && file.record().wordId == wordId;
+    return file.next().ok() && file.record().wordId == wordId;
 }
 
 } // namespace
@@ -103,21 +103,23 @@ void forgetMinutesScanned() {
 
 QCoro::Task<> RecordMinutesScanned(runtime::Thread& thread) {
     runtime::markRunning(&thread);
-    const std::optional<qint64> seen = store::readSeenMark();
+    const std::optional<qint64> seen = store::readSeenMark().valueOr(std::nullopt);
     const std::optional<qint64> covered = coveredInThisFile();
     if (!covered || (seen && *seen >= *covered)) {
         co_return;
     }
     const qint64 minute = *covered;
     store::ReminderFile file(thread);
-    co_await file.beginTransaction();
+    const store::Status begun = co_await file.beginTransaction();
     runtime::markRunning(&thread);
-    if (runtime::errorCode() != 0) {
+    if (!begun.ok()) {
         co_return; // another station is writing; the next check may list a little more
     }
-    const std::optional<qint64> again = store::readSeenMark();
+    const std::optional<qint64> again = store::readSeenMark().valueOr(std::nullopt);
+    // Not reported: a seen mark not written lets the next check look at those minutes
+    // again.
     if (!again || *again < minute) {
-        store::writeSeenMark(minute);
+        static_cast<void>(store::writeSeenMark(minute));
     }
     co_await file.commit();
     runtime::markRunning(&thread);
@@ -145,28 +147,29 @@ QCoro::Task<bool> CheckMissedReminders(runtime::Thread& thread, WallMinute upTo)
     const std::optional<qint64> from = last ? std::optional<qint64>(*last + 1) : std::nullopt;
     std::vector<store::MissedEntry> found;
     file.setToStart();
-    for (file.next(); runtime::errorCode() == 0; file.next()) {
+    for (store::Status read = file.next(); read.ok(); read = file.next()) {
         if (const std::optional<qint64> due = missedMinute(file.record(), from, upTo.index())) {
             found.push_back({file.record().wordId, *due});
         }
     }
+    // Not reported one by one: the commit below tells whether the check was recorded.
     for (const store::MissedEntry& entry : found) {
-        store::addMissed(entry);
+        static_cast<void>(store::addMissed(entry));
     }
-    store::writeSeenMark(upTo.index());
-    co_await file.commit();
+    static_cast<void>(store::writeSeenMark(upTo.index()));
+    const store::Status committed = co_await file.commit();
     runtime::markRunning(&thread);
     noteMinuteScanned(upTo.index());
-    if (runtime::errorCode() != 0) {
+    if (!committed.ok()) {
         co_return false;
     }
-    co_return !store::readMissed().empty();
+    co_return !store::readMissed().valueOr({}).empty();
 }
 
 std::vector<MissedReminder> readMissedReminders(runtime::Thread& thread) {
     std::vector<MissedReminder> missed;
     store::ReminderFile file(thread);
-    for (const store::MissedEntry& entry : store::readMissed()) {
+    for (const store::MissedEntry& entry : store::readMissed().valueOr({})) {
         if (readByIdentifier(file, entry.wordId)) {
             missed.push_back({entry.wordId, store::wordText(file.record()),
                               store::waveFileText(file.record()), entry.minute});
@@ -200,7 +203,8 @@ QCoro::Task<> DismissMissedReminder(runtime::Thread& thread, std::uint32_t wordI
             co_return;
         }
     }
-    store::removeMissed(wordId);
+    // Not reported: an entry left on the list is shown again and can be dismissed again.
+    static_cast<void>(store::removeMissed(wordId));
     co_await file.commit();
     runtime::markRunning(&thread);
 }

@@ -6,6 +6,7 @@
 #include "runtime/window.h"
 #include "scheduler/missed_reminders.h"
 #include "shell/procedure.h"
+#include "shell/reminder_opening.h"
 #include "store/reminder_file.h"
 
 #include <QVariantList>
@@ -44,7 +45,7 @@ public:
 
     QCoro::Task<> run() {
         proc_.takeRequest();
-        store::ReminderFileUse use = co_await store::ReminderFileUse::acquire();
+        shell::ReminderFileUse use = co_await shell::ReminderFileUse::acquire();
         if (!use.held()) {
             co_return;
         }

@@ -3,7 +3,7 @@
 #include "scheduler/page_engine.h"
 
 #include "runtime/error_state.h"
-#include "store/warnings.h"
+#include "warnings/show_warning.h"
 
 #include <algorithm>
 #include <cstring>
@@ -94,13 +94,14 @@ QCoro::Task<> PageEngine::readFailed() {
     // Once is enough: the window is closing, and every further read or opening would fail
     // the same way and only repeat a box.
     closeRequested_ = true;
-    co_await store::ShowWarning(store::WarningRecordRetrieval, store::ReminderFileLabel);
+    co_await warnings::showWarning(warnings::Warning::RecordRetrieval, runtime::currentError(),
+                                   store::ReminderFileLabel);
     list_.postCloseWindow();
 }
 
 QCoro::Task<> PageEngine::viewDidNotOpen() {
     if (!closeRequested_) {
-        co_await store::ShowWarning(store::WarningViewOpen);
+        co_await warnings::showWarning(warnings::Warning::ViewOpen, runtime::currentError());
     }
 }
 

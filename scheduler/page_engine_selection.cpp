@@ -5,7 +5,6 @@
 
 #include "runtime/error_state.h"
 #include "scheduler/key_stops.h"
-#include "store/warnings.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,6 +3,7 @@
 #include "runtime/clock.h"
 #include "runtime/error_state.h"
 #include "scheduler/scan_minute.h"
+#include "shell/reminder_opening.h"
 #include "store/reminder_file.h"
 
 #include <algorithm>
@@ -56,27 +57,27 @@ store::ReminderRecord recordOf(const store::Snooze& snooze) {
 
 QCoro::Task<> KeepSnooze(runtime::Thread& thread, store::ReminderRecord record, qint64 played) {
     runtime::markRunning(&thread);
-    store::ReminderFileUse use =
-        co_await store::ReminderFileUse::acquire(store::CheckWait::InBackground);
+    shell::ReminderFileUse use =
+        co_await shell::ReminderFileUse::acquire(shell::CheckWait::InBackground);
     runtime::markRunning(&thread);
     if (!use.held()) {
         co_return; // the file could not be opened; its warning has been shown
     }
     const qint64 now = wallMinuteOf(runtime::clockNow()).index();
     store::ReminderFile file(thread);
-    co_await file.beginTransaction();
-    // Other windows may have run while this one waited for the lock: the error is read
-    // first, then this thread is the running one again.
-    const bool locked = runtime::errorCode() != 0;
+    const store::Status begun = co_await file.beginTransaction();
+    // Other windows may have run while this one waited for the lock: this thread is the
+    // running one again.
+    const bool locked = !begun.ok();
     runtime::markRunning(&thread);
     if (locked) {
         co_return;
     }
-    store::addSnooze(snoozeOf(record, snoozeMinute(played, now)));
-    if (runtime::errorCode() != 0) {
-        const runtime::CurrentError failure = runtime::currentError();
+    const store::Status kept = store::addSnooze(snoozeOf(record, snoozeMinute(played, now)));
+    if (!kept.ok()) {
+        // The failure stays this thread's current error, which the caller reads.
         file.rollback();
-        thread.currentError() = failure;
+        thread.currentError() = kept.error();
         co_return;
     }
     co_await file.commit();

@@ -1,6 +1,7 @@
 #include "shell/window_position.h"
 
 #include "runtime/ini_file.h"
+#include "runtime/trailing_blanks.h"
 #include "runtime/window.h"
 
 #include <limits>
@@ -8,6 +9,8 @@
 namespace vocalert::shell {
 
 namespace {
+
+using runtime::withoutTrailingBlanks;
 
 // The procedure name and each value are held in texts of fixed length.
 constexpr int SectionLength = 80;
@@ -33,14 +36,6 @@ int toNumber(const QString& text) {
         return 0;
     }
     return static_cast<int>(value);
-}
-
-// Texts compare without their trailing blanks.
-QString withoutTrailingBlanks(QString text) {
-    while (text.endsWith(QLatin1Char(' '))) {
-        text.chop(1);
-    }
-    return text;
 }
 
 } // namespace

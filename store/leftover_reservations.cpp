@@ -17,7 +17,7 @@ namespace {
 std::vector<std::uint32_t> blankRecordIds(ReminderFile& file) {
     std::vector<std::uint32_t> ids;
     file.setToStart(ReminderKey::Key2);
-    for (file.next(); runtime::errorCode() == 0 && wordIsBlank(file.record()); file.next()) {
+    for (Status read = file.next(); read.ok() && wordIsBlank(file.record()); read = file.next()) {
         ids.push_back(file.record().wordId);
     }
     return ids;
@@ -28,8 +28,7 @@ bool readById(ReminderFile& file, std::uint32_t id) {
     file.clear();
     file.record().wordId = id;
     file.setAtBuffer(ReminderKey::Key1);
-    file.next();
-    return runtime::errorCode() == 0 && file.record().wordId == id;
+    return file.next().ok() && file.record().wordId == id;
 }
 
 } // namespace

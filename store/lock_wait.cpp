@@ -19,6 +19,12 @@ bool lockTaken() {
             e.driverCode == QString::number(SQLITE_LOCKED));
 }
 
+bool isLock(const Status& status) {
+    return status.is(runtime::ErrorCode::DriverError) &&
+           (status.driverCode() == QString::number(SQLITE_BUSY) ||
+            status.driverCode() == QString::number(SQLITE_LOCKED));
+}
+
 void setLockTaken() {
     runtime::setDriverError(QString::number(SQLITE_BUSY),
                             QString::fromUtf8(sqlite3_errstr(SQLITE_BUSY)));

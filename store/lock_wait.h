@@ -4,6 +4,8 @@
 // go on serving every other window meanwhile. A step that meets a lock is tried again
 // on a timer until the wait limit has passed.
 
+#include "store/status.h"
+
 #include <QCoro/QCoroTask>
 
 #include <QElapsedTimer>
@@ -20,6 +22,9 @@ inline constexpr int LockRetryMs = 25;
 // Whether the current error is another station's lock (SQLITE_BUSY or SQLITE_LOCKED as
 // the driver's code of error 90): a passing condition, not damage.
 bool lockTaken();
+
+// Whether a status is another station's lock, as lockTaken.
+bool isLock(const Status& status);
 
 // Sets the current error to the one a lock gives: 90, "database is locked (5)".
 void setLockTaken();
@@ -43,6 +48,18 @@ template <class Step> QCoro::Task<int> retryWhileLocked(Step step) {
     QElapsedTimer waited;
     waited.start();
     co_return co_await retryWhileLocked(std::move(step), waited);
+}
+
+// The same for a step that gives its status; gives the last status.
+template <class Step> QCoro::Task<Status> retryStatusWhileLocked(Step step) {
+    QElapsedTimer waited;
+    waited.start();
+    Status status = step();
+    while (!status.ok() && isLock(status) && waited.elapsed() < LockWaitMs) {
+        co_await pause(LockRetryMs);
+        status = step();
+    }
+    co_return status;
 }
 
 } // namespace vocalert::store

@@ -64,7 +64,9 @@ void runToEnd(ReminderStore& store, SqliteStatement* s) {
 
 } // namespace
 
-std::optional<qint64> readSeenMark() {
+namespace {
+
+std::optional<qint64> readSeenMarkLeavingError() {
     ReminderStore& store = ReminderStore::instance();
     if (!store.requireOpen()) {
         return std::nullopt;
@@ -93,7 +95,7 @@ std::optional<qint64> readSeenMark() {
     return mark;
 }
 
-void writeSeenMark(qint64 minute) {
+void writeSeenMarkLeavingError(qint64 minute) {
     ReminderStore& store = ReminderStore::instance();
     if (!store.requireOpen() || !create(store, CreateSeenSql)) {
         return;
@@ -106,7 +108,7 @@ void writeSeenMark(qint64 minute) {
     runToEnd(store, s);
 }
 
-std::vector<MissedEntry> readMissed() {
+std::vector<MissedEntry> readMissedLeavingError() {
     ReminderStore& store = ReminderStore::instance();
     std::vector<MissedEntry> entries;
     if (!store.requireOpen()) {
@@ -135,7 +137,7 @@ std::vector<MissedEntry> readMissed() {
     return entries;
 }
 
-void addMissed(const MissedEntry& entry) {
+void addMissedLeavingError(const MissedEntry& entry) {
     ReminderStore& store = ReminderStore::instance();
     if (!store.requireOpen() || !create(store, CreateMissedSql)) {
         return;
@@ -149,7 +151,7 @@ void addMissed(const MissedEntry& entry) {
     runToEnd(store, s);
 }
 
-void removeMissed(std::uint32_t wordId) {
+void removeMissedLeavingError(std::uint32_t wordId) {
     ReminderStore& store = ReminderStore::instance();
     if (!store.requireOpen()) {
         return;
@@ -164,6 +166,39 @@ void removeMissed(std::uint32_t wordId) {
     }
     s->bind(1, qint64(wordId));
     runToEnd(store, s);
+}
+
+} // namespace
+
+Result<std::optional<qint64>> readSeenMark() {
+    std::optional<qint64> value = readSeenMarkLeavingError();
+    if (Status status = Status::fromCurrentError(); !status.ok()) {
+        return status;
+    }
+    return value;
+}
+
+Status writeSeenMark(qint64 minute) {
+    writeSeenMarkLeavingError(minute);
+    return Status::fromCurrentError();
+}
+
+Result<std::vector<MissedEntry>> readMissed() {
+    std::vector<MissedEntry> value = readMissedLeavingError();
+    if (Status status = Status::fromCurrentError(); !status.ok()) {
+        return status;
+    }
+    return value;
+}
+
+Status addMissed(const MissedEntry& entry) {
+    addMissedLeavingError(entry);
+    return Status::fromCurrentError();
+}
+
+Status removeMissed(std::uint32_t wordId) {
+    removeMissedLeavingError(wordId);
+    return Status::fromCurrentError();
 }
 
 } // namespace vocalert::store

@@ -9,8 +9,10 @@
 //   user has not dismissed yet, by REM:WORDID, with the minute each was due.
 //
 // Minutes are wall-clock minutes counted from day 0, as for the scan mark. Every function
-// sets the runtime error: 0, 37 (file not open) or 90 (SQLite failed). The writes are meant
-// for the inside of the caller's write transaction and create their table when missing.
+// gives its status (37 file not open, 90 SQLite failed), left as the runtime error too. The writes
+// are meant for the inside of the caller's write transaction and create their table when missing.
+
+#include "store/status.h"
 
 #include <QtGlobal>
 
@@ -20,8 +22,8 @@
 
 namespace vocalert::store {
 
-std::optional<qint64> readSeenMark();
-void writeSeenMark(qint64 minute);
+Result<std::optional<qint64>> readSeenMark();
+Status writeSeenMark(qint64 minute);
 
 struct MissedEntry {
     std::uint32_t wordId = 0;
@@ -29,9 +31,9 @@ struct MissedEntry {
 };
 
 // The missed list, in the order the reminders were due.
-std::vector<MissedEntry> readMissed();
+Result<std::vector<MissedEntry>> readMissed();
 // Adds a reminder to the list; one already on it keeps its first minute.
-void addMissed(const MissedEntry& entry);
-void removeMissed(std::uint32_t wordId);
+Status addMissed(const MissedEntry& entry);
+Status removeMissed(std::uint32_t wordId);
 
 } // namespace vocalert::store

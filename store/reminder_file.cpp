@@ -150,19 +150,19 @@ void ReminderFile::setAtPosition(const Position& position) {
     cursor.placeAtPosition(position);
 }
 
-void ReminderFile::next() {
+void ReminderFile::readNext() {
     if (auto row = state_->sequentialCursor().next()) {
         state_->deliver(*row);
     }
 }
 
-void ReminderFile::previous() {
+void ReminderFile::readPrevious() {
     if (auto row = state_->sequentialCursor().previous()) {
         state_->deliver(*row);
     }
 }
 
-bool ReminderFile::atEnd() {
+bool ReminderFile::readAtEnd() {
     return state_->sequentialCursor().atEnd();
 }
 
@@ -183,7 +183,7 @@ Position ReminderFile::position() const {
                                                                         state_->current.stored)));
 }
 
-void ReminderFile::reget(const Position& position) {
+void ReminderFile::readAt(const Position& position) {
     ReminderStore& store = ReminderStore::instance();
     if (!store.requireOpen()) {
         return;
@@ -210,7 +210,7 @@ void ReminderFile::watch() {
     state_->watch.armed = true;
 }
 
-QCoro::Task<> ReminderFile::add() {
+QCoro::Task<> ReminderFile::writeAdd() {
     ReminderThreadState* const state = state_; // the handle may be a temporary
     ReminderStore& store = ReminderStore::instance();
     bool implicit = false;
@@ -233,7 +233,7 @@ QCoro::Task<> ReminderFile::add() {
     runtime::clearError();
 }
 
-QCoro::Task<> ReminderFile::put() {
+QCoro::Task<> ReminderFile::writePut() {
     ReminderThreadState* const state = state_;
     ReminderStore& store = ReminderStore::instance();
     if (!store.requireOpen()) {
@@ -293,7 +293,7 @@ QCoro::Task<> ReminderFile::put() {
     runtime::clearError();
 }
 
-QCoro::Task<> ReminderFile::remove() {
+QCoro::Task<> ReminderFile::writeRemove() {
     ReminderThreadState* const state = state_;
     ReminderStore& store = ReminderStore::instance();
     if (!store.requireOpen()) {
@@ -327,7 +327,7 @@ QCoro::Task<> ReminderFile::remove() {
     runtime::clearError();
 }
 
-bool ReminderFile::duplicates(ReminderKey key) {
+bool ReminderFile::lookUpDuplicate(ReminderKey key) {
     ReminderStore& store = ReminderStore::instance();
     if (!store.requireOpen()) {
         return false;
@@ -375,7 +375,7 @@ bool ReminderFile::duplicates(ReminderKey key) {
     return found;
 }
 
-QCoro::Task<> ReminderFile::beginTransaction() {
+QCoro::Task<> ReminderFile::begin() {
     ReminderThreadState* const state = state_;
     ReminderStore& store = ReminderStore::instance();
     // No write reaches a file before its check has found it sound.
@@ -383,11 +383,12 @@ QCoro::Task<> ReminderFile::beginTransaction() {
     co_await retryWhileLocked([&] { return store.tryBegin(state); });
 }
 
-bool ReminderFile::tryBeginTransaction() {
-    return ReminderStore::instance().tryBegin(state_) == 0;
+Status ReminderFile::tryBeginTransaction() {
+    ReminderStore::instance().tryBegin(state_);
+    return Status::fromCurrentError();
 }
 
-QCoro::Task<> ReminderFile::commit() {
+QCoro::Task<> ReminderFile::commitOwn() {
     ReminderThreadState* const state = state_;
     if (!ReminderStore::instance().ownsTransaction(state)) {
         runtime::clearError(); // none open, or another window's: nothing to do
@@ -399,6 +400,70 @@ QCoro::Task<> ReminderFile::commit() {
 void ReminderFile::rollback() {
     ReminderStore::instance().rollback(state_);
     runtime::clearError();
+}
+
+// -- The operations and their results ------------------------------------------------------
+// Each operation gives its status; the current error it leaves (for readers that have not
+// taken the status yet) is the same.
+
+Status ReminderFile::next() {
+    readNext();
+    return Status::fromCurrentError();
+}
+
+Status ReminderFile::previous() {
+    readPrevious();
+    return Status::fromCurrentError();
+}
+
+Result<bool> ReminderFile::atEnd() {
+    const bool end = readAtEnd();
+    if (const Status status = Status::fromCurrentError(); !status.ok()) {
+        return status;
+    }
+    return end;
+}
+
+Status ReminderFile::reget(const Position& position) {
+    readAt(position);
+    return Status::fromCurrentError();
+}
+
+Result<bool> ReminderFile::duplicates(ReminderKey key) {
+    const bool found = lookUpDuplicate(key);
+    if (const Status status = Status::fromCurrentError(); !status.ok()) {
+        return status;
+    }
+    return found;
+}
+
+QCoro::Task<Status> ReminderFile::add() {
+    co_await writeAdd();
+    co_return Status::fromCurrentError();
+}
+
+QCoro::Task<Status> ReminderFile::put() {
+    co_await writePut();
+    co_return Status::fromCurrentError();
+}
+
+QCoro::Task<Status> ReminderFile::remove() {
+    co_await writeRemove();
+    co_return Status::fromCurrentError();
+}
+
+QCoro::Task<Status> ReminderFile::beginTransaction() {
+    co_await begin();
+    co_return Status::fromCurrentError();
+}
+
+QCoro::Task<Status> ReminderFile::commit() {
+    co_await commitOwn();
+    co_return Status::fromCurrentError();
+}
+
+bool reminderFileIsOpen() {
+    return ReminderStore::instance().isOpen();
 }
 
 bool ReminderFile::inTransaction() const {

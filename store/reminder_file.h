@@ -8,13 +8,15 @@
 // position. A `ReminderFile` is the handle through which one thread reaches them; any
 // number of handles on the same thread see the same buffer.
 //
-// Every operation leaves the runtime's current error (runtime/error_state.h):
+// Every operation that can fail gives its status (store/status.h), and leaves the same as
+// the runtime's current error (runtime/error_state.h) for the readers of that:
 //   0 success, 2 file not found, 33 no record available, 37 file not open,
 //   40 duplicate key, 46 key file invalid, 47 not a valid REMINDER file,
 //   52 already open, 89 record changed by another station,
 //   90 SQLite failed (SQLite's message and result code as the driver's text and code).
 
 #include "store/reminder_record.h"
+#include "store/status.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
@@ -57,50 +59,8 @@ using Position = QByteArray;
 inline constexpr int PositionSize = 512;
 
 // -- Opening and closing -----------------------------------------------------------------
-
-// Whether an opening waits for the check of every page and key that the first opening of
-// a file in a run makes (seconds for a large file). Finish: the opening returns once the
-// file is known sound (the event loop runs meanwhile). InBackground: it returns with the
-// file readable, and the check goes on in the background; every write waits for it, and
-// damage it finds brings the same warnings, rebuild and ends as at opening.
-enum class CheckWait { Finish, InBackground };
-
-// Opens REMINDER for the program; creates it when it is missing; offers to rebuild its
-// keys when they are damaged. A lock that another station holds is waited for (on a
-// timer, every other window working meanwhile); a lock that outlasts the wait shows
-// warning 30 with the lock's text and gives false, the file still closed. True when the
-// file is open. Every other failure it cannot mend is shown through the warning
-// catalogue and ends the application.
-QCoro::Task<bool> OpenOrCreateFile(CheckWait wait = CheckWait::Finish);
-
-// The number of procedures that use REMINDER now.
-int ReminderUsers();
-
-// Acquire: opens the file when this is its first user, then counts the user. False (the
-// user not counted, warning 30 shown) when the file could not be opened.
-QCoro::Task<bool> AcquireReminderFile(CheckWait wait = CheckWait::Finish);
-// Release: uncounts the user and closes the file after its last user.
-void ReleaseReminderFile();
-
-// One use of the file for the life of the holder: acquired by `acquire()`, released when
-// the holder is destroyed (or by `release()`), once. A use whose held() is false was not
-// acquired: the file could not be opened (warning 30 has been shown), and the procedure
-// ends cancelled.
-class ReminderFileUse {
-public:
-    static QCoro::Task<ReminderFileUse> acquire(CheckWait wait = CheckWait::Finish);
-    ReminderFileUse() = default;
-    ReminderFileUse(ReminderFileUse&& other) noexcept;
-    ReminderFileUse& operator=(ReminderFileUse&& other) noexcept;
-    ReminderFileUse(const ReminderFileUse&) = delete;
-    ReminderFileUse& operator=(const ReminderFileUse&) = delete;
-    ~ReminderFileUse();
-    void release();
-    bool held() const { return held_; }
-
-private:
-    bool held_ = false;
-};
+// Opening, with its warnings, and counting the procedures that use the file are the
+// shell's (shell/reminder_opening.h).
 
 // Whether the program has REMINDER open.
 bool reminderFileIsOpen();
@@ -136,17 +96,17 @@ public:
     // it, or the one before it.
     void setAtPosition(ReminderKey key, const Position& position);
     void setAtPosition(const Position& position); // in record order
-    void next();
-    void previous();
+    Status next();
+    Status previous();
     // True when no record follows the one read last in the sequential order (an empty
-    // file, or the last record has been read). Error 0, or 90 when SQLite failed.
-    bool atEnd();
+    // file, or the last record has been read). Fails with 90 when SQLite failed.
+    Result<bool> atEnd();
 
     // The position of the current record in a key's order, or in record order.
     Position position(ReminderKey key) const;
     Position position() const;
     // Reads exactly the record at a position (of any order). 33 when it no longer exists.
-    void reget(const Position& position);
+    Status reget(const Position& position);
 
     // Arms change detection for the next read: a put of the record read then gives 89
     // when another connection or program has changed its contents meanwhile (a write of
@@ -164,13 +124,13 @@ public:
     // (on a timer, other windows working) up to 2 seconds for another station's lock, and
     // until another window's open transaction has ended, then fails with 90 ("database is
     // locked"). It never joins another window's transaction.
-    QCoro::Task<> add();
-    QCoro::Task<> put();
-    QCoro::Task<> remove();
+    QCoro::Task<Status> add();
+    QCoro::Task<Status> put();
+    QCoro::Task<Status> remove();
 
     // Whether another record than the current one holds the buffer's value of `key`
-    // (a blank REM:WORD never duplicates). Error 0, or 90/37.
-    bool duplicates(ReminderKey key);
+    // (a blank REM:WORD never duplicates). Fails with 90 or 37.
+    Result<bool> duplicates(ReminderKey key);
 
     // Transactions on the file. beginTransaction() waits up to 2 seconds for the file's
     // write lock while other windows keep working, then fails with 90 (SQLite's "database
@@ -179,14 +139,26 @@ public:
     // the writes of the thread that began it belong to a transaction. commit() waits up to
     // 2 seconds for other stations' reads to end; 0, or 90 when the commit failed (the
     // transaction is then rolled back).
-    QCoro::Task<> beginTransaction();
-    bool tryBeginTransaction(); // no wait; false (error 90) when the lock is taken
-    QCoro::Task<> commit();
+    QCoro::Task<Status> beginTransaction();
+    Status tryBeginTransaction(); // no wait; 90 when the lock is taken
+    QCoro::Task<Status> commit();
     void rollback();            // 0
     bool inTransaction() const; // this thread holds an open transaction
 
 private:
     friend class ReminderView;
+    // The operations, leaving their error as the current one.
+    void readNext();
+    void readPrevious();
+    bool readAtEnd();
+    void readAt(const Position& position);
+    bool lookUpDuplicate(ReminderKey key);
+    QCoro::Task<> writeAdd();
+    QCoro::Task<> writePut();
+    QCoro::Task<> writeRemove();
+    QCoro::Task<> begin();
+    QCoro::Task<> commitOwn();
+
     ReminderThreadState* state_;
 };
 

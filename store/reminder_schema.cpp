@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace vocalert::store::schema {
@@ -312,108 +313,166 @@ int createSchema(SqliteDatabase& db) {
     return rc;
 }
 
-Check checkFile(SqliteDatabase& db, bool full) {
+namespace {
+
+// What the file's schema holds, as far as the check cares.
+struct SchemaSurvey {
+    bool table = false;    // our table, as we create it
+    bool sequence = false; // SQLite's sequence table, as it creates it
+    int keysFound = 0;     // our keys by name
+    bool keysDiffer = false;
+    int objectCount = 0;
+    QString unknown; // the first object nobody here knows (the file is then refused)
+};
+
+// The verdict of one step of the check, when that step settles it.
+using Settled = std::optional<Check>;
+
+// An empty file (no page) is as a missing one.
+Settled checkPages(SqliteDatabase& db) {
     int pages = 0;
-    if (int rc = pragmaInt(db, "PRAGMA page_count", pages); rc != SQLITE_OK) {
+    if (const int rc = pragmaInt(db, "PRAGMA page_count", pages); rc != SQLITE_OK) {
         return failed(db, rc);
     }
     if (pages == 0) {
-        return {Verdict::Empty, SQLITE_OK, {}};
+        return Check{Verdict::Empty, SQLITE_OK, {}};
     }
+    return std::nullopt;
+}
 
+// Whether `type` `name` (on table `owner`) is one of the objects a file may hold besides
+// our table and keys: SQLite's statistics, the program's own tables, another tool's index
+// on the table (looked at by checkOtherIndexes).
+bool tolerated(const QString& type, const QString& name, const QString& owner) {
+    if (type == QLatin1String("table")) {
+        return isStatisticsTable(name) || name == QLatin1String(ScanMarkTable) ||
+               name == QLatin1String(ScanSeenTable) || name == QLatin1String(MissedTable) ||
+               name == QLatin1String(SnoozeTable);
+    }
+    return type == QLatin1String("index") && owner == QLatin1String("reminder");
+}
+
+// Goes through every object of the schema.
+int surveySchema(SqliteDatabase& db, SchemaSurvey& survey) {
     SqliteStatement objects;
     int rc = objects.prepare(db.get(), "SELECT type, name, tbl_name, sql FROM sqlite_schema");
     if (rc != SQLITE_OK) {
-        return failed(db, rc);
+        return rc;
     }
-    bool table = false;
-    bool sequence = false;
-    int keysFound = 0;
-    bool keysDiffer = false;
-    int objectCount = 0;
     while ((rc = objects.step()) == SQLITE_ROW) {
-        ++objectCount;
+        ++survey.objectCount;
         const QString type = objects.text(0);
         const QString name = objects.text(1);
         const QString owner = objects.text(2);
         const QString sql = objects.text(3);
         if (type == QLatin1String("table") && name == QLatin1String("reminder") &&
             sql == QLatin1String(TableSql)) {
-            table = true;
-            continue;
-        }
-        if (type == QLatin1String("table") && name == QLatin1String("sqlite_sequence") &&
-            sql == QLatin1String(SequenceSql)) {
-            sequence = true;
-            continue;
-        }
-        if (type == QLatin1String("table") &&
-            (isStatisticsTable(name) || name == QLatin1String(ScanMarkTable) ||
-             name == QLatin1String(ScanSeenTable) || name == QLatin1String(MissedTable) ||
-             name == QLatin1String(SnoozeTable))) {
-            continue;
-        }
-        if (type == QLatin1String("index") && owner == QLatin1String(ScanMarkTable)) {
-            continue;
-        }
-        if (type == QLatin1String("index") && isOurKey(name)) {
-            ++keysFound;
+            survey.table = true;
+        } else if (type == QLatin1String("table") && name == QLatin1String("sqlite_sequence") &&
+                   sql == QLatin1String(SequenceSql)) {
+            survey.sequence = true;
+        } else if (type == QLatin1String("index") && owner == QLatin1String(ScanMarkTable)) {
+            // the scan's own index, whatever its name
+        } else if (type == QLatin1String("index") && isOurKey(name)) {
+            ++survey.keysFound;
             for (const Index& index : Indexes) {
                 if (name == QLatin1String(index.name)) {
-                    keysDiffer = keysDiffer || sql != QLatin1String(index.sql);
+                    survey.keysDiffer = survey.keysDiffer || sql != QLatin1String(index.sql);
                 }
             }
-            continue;
+        } else if (!tolerated(type, name, owner)) {
+            survey.unknown = name;
+            return SQLITE_OK;
         }
-        if (type == QLatin1String("index") && owner == QLatin1String("reminder")) {
-            continue; // another tool's index: looked at below
-        }
-        return {Verdict::NotReminder, SQLITE_OK, QStringLiteral("unknown object ") + name};
     }
-    if (rc != SQLITE_DONE) {
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// The objects of the schema, with the file's stamp (application id and version): a file
+// nobody has written to yet is empty, one without our table or stamp is no REMINDER file.
+Settled checkSchema(SqliteDatabase& db, SchemaSurvey& survey) {
+    if (const int rc = surveySchema(db, survey); rc != SQLITE_OK) {
         return failed(db, rc);
     }
-    objects.finalize();
+    if (!survey.unknown.isEmpty()) {
+        return Check{Verdict::NotReminder, SQLITE_OK,
+                     QStringLiteral("unknown object ") + survey.unknown};
+    }
     int applicationId = 0;
     int version = 0;
-    if (rc = pragmaInt(db, "PRAGMA application_id", applicationId); rc != SQLITE_OK) {
+    if (const int rc = pragmaInt(db, "PRAGMA application_id", applicationId); rc != SQLITE_OK) {
         return failed(db, rc);
     }
-    if (rc = pragmaInt(db, "PRAGMA user_version", version); rc != SQLITE_OK) {
+    if (const int rc = pragmaInt(db, "PRAGMA user_version", version); rc != SQLITE_OK) {
         return failed(db, rc);
     }
-    if (objectCount == 0 && applicationId == 0 && version == 0) {
-        return {Verdict::Empty, SQLITE_OK, {}}; // a database nobody has written to yet
+    if (survey.objectCount == 0 && applicationId == 0 && version == 0) {
+        return Check{Verdict::Empty, SQLITE_OK, {}}; // a database nobody has written to yet
     }
-    if (!table || !sequence || applicationId != ApplicationId || version != SchemaVersion) {
-        return {Verdict::NotReminder, SQLITE_OK, QStringLiteral("no reminder table")};
+    if (!survey.table || !survey.sequence || applicationId != ApplicationId ||
+        version != SchemaVersion) {
+        return Check{Verdict::NotReminder, SQLITE_OK, QStringLiteral("no reminder table")};
     }
-    QStringList others;
-    if (rc = otherIndexes(db, others); rc != SQLITE_OK) {
+    return std::nullopt;
+}
+
+// Other tools' indexes on the table are harmless unless they can change what a write
+// does; `others` gets their names.
+Settled checkOtherIndexes(SqliteDatabase& db, QStringList& others) {
+    if (const int rc = otherIndexes(db, others); rc != SQLITE_OK) {
         return failed(db, rc);
     }
     for (const QString& name : others) {
         QString risk;
-        if (rc = indexRisk(db, name, risk); rc != SQLITE_OK) {
+        if (const int rc = indexRisk(db, name, risk); rc != SQLITE_OK) {
             return failed(db, rc);
         }
         if (!risk.isEmpty()) {
-            return {Verdict::NotReminder, SQLITE_OK, risk};
+            return Check{Verdict::NotReminder, SQLITE_OK, risk};
         }
     }
-    if (keysDiffer || keysFound != int(std::size(Indexes))) {
-        return {Verdict::KeysDamaged, SQLITE_OK, QStringLiteral("keys missing or different")};
-    }
-    if (!full) {
-        return {};
-    }
+    return std::nullopt;
+}
 
-    // quick_check does not compare the keys with the records; integrity_check does. It
-    // looks every record up in every key. It runs with SQLite's own page cache: a cache
-    // of 64 MB that holds the keys was no faster with the file in the system's cache
-    // (measured at 1,000,000 records, texts in order and shuffled), and stayed resident.
+// Our three keys, each as we create it.
+Settled checkKeys(const SchemaSurvey& survey) {
+    if (survey.keysDiffer || survey.keysFound != int(std::size(Indexes))) {
+        return Check{Verdict::KeysDamaged, SQLITE_OK, QStringLiteral("keys missing or different")};
+    }
+    return std::nullopt;
+}
+
+// What integrity_check reported, placed: a record's contents are damage, a key's
+// entries are damaged keys, and a page it cannot place is damaged keys only while the
+// records themselves still read whole.
+Check placeProblems(SqliteDatabase& db, const QStringList& problems, const QStringList& others) {
+    for (const QString& line : problems) {
+        if (aboutRecordContents(line)) {
+            return {Verdict::Damaged, SQLITE_CORRUPT, line};
+        }
+    }
+    QStringList indexes = others;
+    for (const Index& index : Indexes) {
+        indexes << QLatin1String(index.name);
+    }
+    for (const QString& line : problems) {
+        if (!aboutKeys(line, indexes)) {
+            if (const int read = readWholeTable(db); read != SQLITE_OK) {
+                return {Verdict::Damaged, read, db.message()};
+            }
+            break;
+        }
+    }
+    return {Verdict::KeysDamaged, SQLITE_OK, problems.first()};
+}
+
+// quick_check does not compare the keys with the records; integrity_check does. It looks
+// every record up in every key. It runs with SQLite's own page cache: a cache of 64 MB
+// that holds the keys was no faster with the file in the system's cache (measured at
+// 1,000,000 records, texts in order and shuffled), and stayed resident.
+Check checkIntegrity(SqliteDatabase& db, const QStringList& others) {
     SqliteStatement integrity;
-    rc = integrity.prepare(db.get(), "PRAGMA integrity_check(100)");
+    int rc = integrity.prepare(db.get(), "PRAGMA integrity_check(100)");
     if (rc != SQLITE_OK) {
         return failed(db, rc);
     }
@@ -431,26 +490,27 @@ Check checkFile(SqliteDatabase& db, bool full) {
     if (problems.isEmpty()) {
         return {};
     }
-    for (const QString& line : problems) {
-        if (aboutRecordContents(line)) {
-            return {Verdict::Damaged, SQLITE_CORRUPT, line};
-        }
+    return placeProblems(db, problems, others);
+}
+
+} // namespace
+
+Check checkFile(SqliteDatabase& db, bool full) {
+    if (Settled pages = checkPages(db)) {
+        return *pages;
     }
-    QStringList indexes = others;
-    for (const Index& index : Indexes) {
-        indexes << QLatin1String(index.name);
+    SchemaSurvey survey;
+    if (Settled schema = checkSchema(db, survey)) {
+        return *schema;
     }
-    for (const QString& line : problems) {
-        if (!aboutKeys(line, indexes)) {
-            // A damaged page that integrity_check cannot place: the keys can be rebuilt
-            // only if the records themselves still read whole.
-            if (int read = readWholeTable(db); read != SQLITE_OK) {
-                return {Verdict::Damaged, read, db.message()};
-            }
-            break;
-        }
+    QStringList others;
+    if (Settled indexes = checkOtherIndexes(db, others)) {
+        return *indexes;
     }
-    return {Verdict::KeysDamaged, SQLITE_OK, problems.first()};
+    if (Settled keys = checkKeys(survey)) {
+        return *keys;
+    }
+    return full ? checkIntegrity(db, others) : Check{};
 }
 
 int rebuildKeys(SqliteDatabase& db, QString& message) {

@@ -111,7 +111,27 @@ int ReminderStore::openConnection(int flags) {
     return 0;
 }
 
-int ReminderStore::open() {
+Status ReminderStore::open() {
+    openFile();
+    return Status::fromCurrentError();
+}
+
+Status ReminderStore::create() {
+    createFile();
+    return Status::fromCurrentError();
+}
+
+Status ReminderStore::rebuildKeys() {
+    rebuildFileKeys();
+    return Status::fromCurrentError();
+}
+
+Status ReminderStore::checkVerdict() {
+    settleVerdict();
+    return Status::fromCurrentError();
+}
+
+int ReminderStore::openFile() {
     if (db_) {
         runtime::setError(runtime::ErrorCode::AlreadyOpen);
         return int(runtime::ErrorCode::AlreadyOpen);
@@ -177,7 +197,7 @@ int ReminderStore::open() {
     return 0;
 }
 
-int ReminderStore::create() {
+int ReminderStore::createFile() {
     if (db_) {
         runtime::setError(runtime::ErrorCode::AlreadyOpen);
         return int(runtime::ErrorCode::AlreadyOpen);
@@ -210,7 +230,7 @@ int ReminderStore::create() {
     return code;
 }
 
-int ReminderStore::rebuildKeys() {
+int ReminderStore::rebuildFileKeys() {
     // The background check may find the keys damaged with the file open and shown: then
     // they are rebuilt through the open connection, the windows' reads ended first.
     const bool wasOpen = bool(db_);
@@ -307,7 +327,7 @@ void ReminderStore::stopCheck() {
     }
 }
 
-int ReminderStore::checkVerdict() {
+int ReminderStore::settleVerdict() {
     if (!checkVerdict_) {
         setLockTaken();
         return int(runtime::ErrorCode::DriverError);

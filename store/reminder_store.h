@@ -6,6 +6,7 @@
 
 #include "store/reminder_schema.h"
 #include "store/sqlite_handle.h"
+#include "store/status.h"
 
 #include <QByteArray>
 #include <QString>
@@ -44,8 +45,8 @@ public:
     ReminderStore& operator=(const ReminderStore&) = delete;
     ~ReminderStore();
 
-    // Opening, creating, repairing and closing. Each sets the runtime error and returns
-    // its code: open gives 0, 2 (missing), 5 (read-only), 46, 47, 52 or 90. None of them
+    // Opening, creating, repairing and closing. Each gives its status (and leaves it as
+    // the runtime error): open gives 0, 2 (missing), 5 (read-only), 46, 47, 52 or 90. None of them
     // waits for a lock (90 with SQLITE_BUSY: try again). The full integrity check (the
     // only one that finds a damaged key, and the slow part of opening a large file) runs
     // at the first open of each file in a run of the program, and again after the keys
@@ -53,9 +54,9 @@ public:
     // (store/background_check.h): open() returns with the file readable and checking()
     // true. rebuildKeys() on the open file rebuilds through its connection and starts the
     // check again.
-    int open();
-    int create();
-    int rebuildKeys();
+    Status open();
+    Status create();
+    Status rebuildKeys();
     void close();
     bool isOpen() const { return bool(db_); }
     sqlite3* db() const { return db_.get(); }
@@ -120,14 +121,14 @@ public:
 
     // The background check. While checking(), from its start until the opening has
     // settled what it found, no transaction begins (90, as a lock): writes wait for it.
-    // checkEnded(): the check has ended and checkVerdict() gives what it found as the
-    // runtime code (0 sound, 46 keys damaged, 47, or 90 with SQLite's text), the runtime
-    // error set to it. checkSettled() ends the wait for writers; a file not settled as
-    // sound refuses every write (90, SQLite's "malformed") until it is closed.
-    // checkSerial() changes with every check started and every close.
+    // checkEnded(): the check has ended and checkVerdict() gives what it found (0 sound,
+    // 46 keys damaged, 47, or 90 with SQLite's text), the runtime error set to it. checkSettled()
+    // ends the wait for writers; a file not settled as sound refuses every write (90, SQLite's
+    // "malformed") until it is closed. checkSerial() changes with every check started and every
+    // close.
     bool checking() const { return checking_; }
     bool checkEnded() const { return checkVerdict_.has_value(); }
-    int checkVerdict();
+    Status checkVerdict();
     void checkSettled(bool sound);
     std::uint64_t checkSerial() const { return checkSerial_; }
 
@@ -138,6 +139,10 @@ public:
 
 private:
     ReminderStore();
+    int openFile();
+    int createFile();
+    int rebuildFileKeys();
+    int settleVerdict();
     int openConnection(int flags);
     void finishTransaction();
     int tryBeginImmediate(const void* owner);

@@ -85,8 +85,7 @@ void ReminderView::watch() {
 }
 
 void ReminderView::reget(const Position& position) {
-    file_.reget(position);
-    if (runtime::errorCode() != 0) {
+    if (!file_.reget(position).ok()) {
         return;
     }
     const CurrentRecord& current = file_.state_->current;

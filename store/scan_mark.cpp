@@ -40,7 +40,9 @@ std::optional<qint64> firstInteger(ReminderStore& store, const char* sql, int& c
 
 } // namespace
 
-std::optional<qint64> readScanMark() {
+namespace {
+
+std::optional<qint64> readScanMarkLeavingError() {
     ReminderStore& store = ReminderStore::instance();
     if (!store.requireOpen()) {
         return std::nullopt;
@@ -63,7 +65,7 @@ std::optional<qint64> readScanMark() {
     return mark;
 }
 
-void writeScanMark(qint64 minute) {
+void writeScanMarkLeavingError(qint64 minute) {
     ReminderStore& store = ReminderStore::instance();
     if (!store.requireOpen()) {
         return;
@@ -85,6 +87,21 @@ void writeScanMark(qint64 minute) {
         return;
     }
     runtime::clearError();
+}
+
+} // namespace
+
+Result<std::optional<qint64>> readScanMark() {
+    std::optional<qint64> value = readScanMarkLeavingError();
+    if (Status status = Status::fromCurrentError(); !status.ok()) {
+        return status;
+    }
+    return value;
+}
+
+Status writeScanMark(qint64 minute) {
+    writeScanMarkLeavingError(minute);
+    return Status::fromCurrentError();
 }
 
 } // namespace vocalert::store

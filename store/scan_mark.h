@@ -12,6 +12,8 @@
 // Files written before the mark existed have no such table: reading finds no mark, and
 // writing creates the table inside the writer's transaction.
 
+#include "store/status.h"
+
 #include <QtGlobal>
 
 #include <optional>
@@ -19,12 +21,12 @@
 namespace vocalert::store {
 
 // The mark, or nothing when no scan has recorded one (or the file has no scan_mark table).
-// Sets the runtime error: 0, 37 (file not open) or 90 (SQLite failed).
-std::optional<qint64> readScanMark();
+// Fails with 37 (file not open) or 90 (SQLite failed), left as the runtime error too.
+Result<std::optional<qint64>> readScanMark();
 
 // Records `minute` as the mark, creating the table when it is missing. Meant for the inside
-// of the scan's write transaction, which makes it part of the scan's unit of work. Sets the
-// runtime error: 0, 37 or 90.
-void writeScanMark(qint64 minute);
+// of the scan's write transaction, which makes it part of the scan's unit of work. Fails
+// with 37 or 90, left as the runtime error too.
+Status writeScanMark(qint64 minute);
 
 } // namespace vocalert::store

@@ -60,7 +60,9 @@ void runToEnd(ReminderStore& store, SqliteStatement* s) {
 
 } // namespace
 
-void addSnooze(const Snooze& snooze) {
+namespace {
+
+void addSnoozeLeavingError(const Snooze& snooze) {
     ReminderStore& store = ReminderStore::instance();
     if (!store.requireOpen()) {
         return;
@@ -83,7 +85,7 @@ void addSnooze(const Snooze& snooze) {
     runToEnd(store, s);
 }
 
-std::vector<Snooze> readSnoozesUpTo(qint64 minute) {
+std::vector<Snooze> readSnoozesUpToLeavingError(qint64 minute) {
     ReminderStore& store = ReminderStore::instance();
     std::vector<Snooze> snoozes;
     if (!store.requireOpen()) {
@@ -114,11 +116,11 @@ std::vector<Snooze> readSnoozesUpTo(qint64 minute) {
     return snoozes;
 }
 
-std::vector<Snooze> readSnoozes() {
-    return readSnoozesUpTo(std::numeric_limits<qint64>::max());
+std::vector<Snooze> readSnoozesLeavingError() {
+    return readSnoozesUpToLeavingError(std::numeric_limits<qint64>::max());
 }
 
-void removeSnooze(qint64 id) {
+void removeSnoozeLeavingError(qint64 id) {
     ReminderStore& store = ReminderStore::instance();
     if (!store.requireOpen()) {
         return;
@@ -133,6 +135,34 @@ void removeSnooze(qint64 id) {
     }
     s->bind(1, id);
     runToEnd(store, s);
+}
+
+} // namespace
+
+Status addSnooze(const Snooze& snooze) {
+    addSnoozeLeavingError(snooze);
+    return Status::fromCurrentError();
+}
+
+Result<std::vector<Snooze>> readSnoozesUpTo(qint64 minute) {
+    std::vector<Snooze> value = readSnoozesUpToLeavingError(minute);
+    if (Status status = Status::fromCurrentError(); !status.ok()) {
+        return status;
+    }
+    return value;
+}
+
+Result<std::vector<Snooze>> readSnoozes() {
+    std::vector<Snooze> value = readSnoozesLeavingError();
+    if (Status status = Status::fromCurrentError(); !status.ok()) {
+        return status;
+    }
+    return value;
+}
+
+Status removeSnooze(qint64 id) {
+    removeSnoozeLeavingError(id);
+    return Status::fromCurrentError();
 }
 
 } // namespace vocalert::store

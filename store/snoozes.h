@@ -8,8 +8,10 @@
 // deleted after its last play still plays its snooze.
 //
 // Minutes are wall-clock minutes counted from day 0, as for the scan mark. Every function
-// sets the runtime error: 0, 37 (file not open) or 90 (SQLite failed). The writes are meant
-// for the inside of the caller's write transaction and create their table when missing.
+// gives its status (37 file not open, 90 SQLite failed), left as the runtime error too. The writes
+// are meant for the inside of the caller's write transaction and create their table when missing.
+
+#include "store/status.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -28,15 +30,15 @@ struct Snooze {
 };
 
 // Keeps a snooze; its id is given by the file.
-void addSnooze(const Snooze& snooze);
+Status addSnooze(const Snooze& snooze);
 
 // The snoozes due in `minute` or before it, in the order of their minutes, then in the
 // order they were kept.
-std::vector<Snooze> readSnoozesUpTo(qint64 minute);
+Result<std::vector<Snooze>> readSnoozesUpTo(qint64 minute);
 
 // Every snooze, in the same order.
-std::vector<Snooze> readSnoozes();
+Result<std::vector<Snooze>> readSnoozes();
 
-void removeSnooze(qint64 id);
+Status removeSnooze(qint64 id);
 
 } // namespace vocalert::store

@@ -1,9 +1,10 @@
 #include "viewer/help_load.h"
 
+#include "runtime/error_state.h"
 #include "runtime/window.h"
-#include "store/warnings.h"
 #include "viewer/help_file_reader.h"
 #include "viewer/help_windows.h"
+#include "warnings/show_warning.h"
 
 namespace vocalert::viewer {
 
@@ -55,7 +56,8 @@ QCoro::Task<> readWithProgress(runtime::Thread& thread, const QString& name, Hel
         }
         case EventKind::Accepted:
             if (event->field == FieldProgressCancel) {
-                const int answer = co_await store::ShowWarning(store::WarningCancelLoading, name);
+                const int answer =
+                    co_await warnings::showWarning(warnings::Warning::CancelLoading, {}, name);
                 if (answer == runtime::ButtonOk) {
                     stopping = true;
                     progress.post(EventKind::CloseWindow);
@@ -84,11 +86,12 @@ QCoro::Task<> LoadHelpFile(runtime::Thread& thread, QString name, QStringList& l
     switch (reader.open(name)) {
     case HelpFileReader::Opened::Failed:
         box.setEnabled(false);
-        co_await store::ShowWarning(store::WarningFileLoadError, name);
+        co_await warnings::showWarning(warnings::Warning::FileLoadError, runtime::currentError(),
+                                       name);
         co_return;
     case HelpFileReader::Opened::Empty:
         box.setEnabled(false);
-        co_await store::ShowWarning(store::WarningFileHasNoText, name);
+        co_await warnings::showWarning(warnings::Warning::FileHasNoText, {}, name);
         co_return;
     case HelpFileReader::Opened::Reading:
         break;

@@ -2,8 +2,9 @@
 
 #include "runtime/message_box.h"
 #include "runtime/text_file.h"
+#include "runtime/trailing_blanks.h"
 #include "runtime/wait_cursor.h"
-#include "store/warnings.h"
+#include "warnings/show_warning.h"
 
 #include <optional>
 
@@ -11,13 +12,7 @@ namespace vocalert::viewer {
 
 namespace {
 
-qsizetype lengthWithoutTrailingBlanks(const QString& text) {
-    qsizetype n = text.size();
-    while (n > 0 && text.at(n - 1) == u' ') {
-        --n;
-    }
-    return n;
-}
+using runtime::lengthWithoutTrailingBlanks;
 
 // Upper case one character at a time, so that positions in the result are positions in the
 // original (a whole-string conversion may turn one character into two).
@@ -69,9 +64,10 @@ QCoro::Task<> Search(const QStringList& lines, SearchableList& list, SearchSetti
     int lineIndex = list.selectedRow();
     std::optional<runtime::WaitCursor> wait(std::in_place);
     // Asks whether to go on from the other end; the normal cursor shows while the box waits.
-    auto goOn = [&wait](const QString& direction) -> QCoro::Task<bool> {
+    auto goOn = [&wait](warnings::SearchDirection direction) -> QCoro::Task<bool> {
         wait.reset();
-        const int answer = co_await store::ShowWarning(store::WarningViewedFileEnd, direction);
+        const int answer =
+            co_await warnings::showWarning(warnings::Warning::ViewedFileEnd, direction);
         wait.emplace();
         co_return answer == runtime::ButtonYes;
     };
@@ -79,7 +75,7 @@ QCoro::Task<> Search(const QStringList& lines, SearchableList& list, SearchSetti
         if (up) {
             --lineIndex;
             if (lineIndex < 1) {
-                const bool wrap = co_await goOn(QStringLiteral("Up"));
+                const bool wrap = co_await goOn(warnings::SearchDirection::Up);
                 if (!wrap) {
                     break;
                 }
@@ -88,7 +84,7 @@ QCoro::Task<> Search(const QStringList& lines, SearchableList& list, SearchSetti
         } else {
             ++lineIndex;
             if (lineIndex > count) {
-                const bool wrap = co_await goOn(QStringLiteral("Down"));
+                const bool wrap = co_await goOn(warnings::SearchDirection::Down);
                 if (!wrap) {
                     break;
                 }

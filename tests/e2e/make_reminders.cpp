@@ -8,6 +8,7 @@
 #include "runtime/error_state.h"
 #include "runtime/message_box.h"
 #include "runtime/thread.h"
+#include "shell/reminder_opening.h"
 #include "store/reminder_file.h"
 
 #include <QCoreApplication>
@@ -65,12 +66,12 @@ QCoro::Task<bool> addOne(store::ReminderFile& file, std::uint32_t id, const QStr
 
 QCoro::Task<int> write(int count, std::vector<Due> due) {
     runtime::Thread thread(1, runtime::DefaultThreadStack);
-    store::ReminderFileUse use = co_await store::ReminderFileUse::acquire();
+    shell::ReminderFileUse use = co_await shell::ReminderFileUse::acquire();
     if (!use.held()) {
         co_return 1;
     }
     store::ReminderFile file(thread);
-    if (!file.tryBeginTransaction()) {
+    if (!file.tryBeginTransaction().ok()) {
         co_return 1;
     }
     const QDate today = QDate::currentDate();

@@ -229,7 +229,7 @@ TEST_F(DeleteForm, OfAReminderDeletedMeanwhileGivesWarning18) {
         other.clear();
         other.record().wordId = 5;
         other.setAtBuffer(store::ReminderKey::Key1);
-        other.next();
+        store::fillCurrentError(other.next());
         runTask(other.remove());
     }
     boxes.answer(QStringLiteral("Record Update Error"), runtime::ButtonNo);

@@ -1,4 +1,5 @@
 #include "tests/editor/form_fixture.h"
+#include "shell/reminder_opening.h"
 #include "tests/support/stored_reminder.h"
 
 #include "editor/reminder_update_form.h"
@@ -58,7 +59,7 @@ QString wave(const store::ReminderRecord& record) {
 }
 
 void FormTest::SetUp() {
-    auto use = runTaskFor(store::ReminderFileUse::acquire());
+    auto use = runTaskFor(shell::ReminderFileUse::acquire());
     ASSERT_TRUE(use && use->held());
     use_ = std::move(*use);
     ASSERT_TRUE(boxes.shown().empty()) << "opening REMINDER showed a box";
@@ -106,7 +107,7 @@ std::vector<std::uint32_t> FormTest::storedIds() {
     store::ReminderFile file(checker);
     std::vector<std::uint32_t> ids;
     file.setToStart(store::ReminderKey::Key1);
-    for (file.next(); runtime::errorCode() == 0; file.next()) {
+    for (store::Status read = file.next(); read.ok(); read = file.next()) {
         ids.push_back(file.record().wordId);
     }
     return ids;
@@ -122,12 +123,12 @@ void FormTest::startForm(Request request, std::uint32_t id, runtime::Thread* on)
         file.clear();
         file.record().wordId = id;
         file.setAtBuffer(store::ReminderKey::Key1);
-        file.next();
+        store::fillCurrentError(file.next());
         ASSERT_EQ(runtime::errorCode(), 0);
         ASSERT_EQ(file.record().wordId, id);
         const store::Position position = file.position(store::ReminderKey::Key2);
         file.watch();
-        file.reget(position);
+        store::fillCurrentError(file.reget(position));
         ASSERT_EQ(runtime::errorCode(), 0);
     }
     auto call = std::make_unique<Call>();

@@ -8,6 +8,7 @@
 #include "runtime/message_box.h"
 #include "runtime/thread.h"
 #include "runtime/window.h"
+#include "shell/reminder_opening.h"
 #include "store/reminder_file.h"
 #include "store/reminder_record.h"
 #include "tests/support/run_task.h"
@@ -122,7 +123,7 @@ private:
     };
     std::vector<std::unique_ptr<Call>> calls_;
     runtime::Window* settledWindow_ = nullptr;
-    store::ReminderFileUse use_;
+    shell::ReminderFileUse use_;
 };
 
 // The text of a record's REM:WORD, REM:WAVEFILE.

@@ -6,6 +6,7 @@
 #include "runtime/message_box.h"
 #include "runtime/thread.h"
 #include "runtime/window.h"
+#include "shell/reminder_opening.h"
 #include "store/reminder_file.h"
 
 #include <QApplication>
@@ -36,7 +37,7 @@ int main(int argc, char** argv) {
     });
     runtime::Thread thread(1, runtime::DefaultThreadStack);
     auto form = [](runtime::Thread& t) -> QCoro::Task<> {
-        store::ReminderFileUse use = co_await store::ReminderFileUse::acquire();
+        shell::ReminderFileUse use = co_await shell::ReminderFileUse::acquire();
         store::ReminderFile file(t);
         file.forgetCurrentRecord();
         file.clear();
@@ -56,7 +57,10 @@ int main(int argc, char** argv) {
     runtime::Thread reader(2, runtime::DefaultThreadStack);
     store::ReminderFile file(reader);
     file.setToEnd(store::ReminderKey::Key1);
-    file.previous();
+    if (!file.previous().ok()) {
+        std::printf("failed: no record\n");
+        return 2;
+    }
     std::printf("reserved %u\n", static_cast<unsigned>(file.record().wordId));
     std::fflush(stdout);
     for (;;) {

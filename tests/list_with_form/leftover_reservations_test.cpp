@@ -5,6 +5,7 @@
 #include "editor/reminder_update_form.h"
 #include "runtime/thread.h"
 #include "runtime/window.h"
+#include "shell/reminder_opening.h"
 #include "store/leftover_reservations.h"
 #include "store/reminder_file.h"
 #include "store/reservation_lock.h"
@@ -29,7 +30,7 @@ using testing::spinUntil;
 class LeftoverReservations : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto use = runTaskFor(store::ReminderFileUse::acquire());
+        auto use = runTaskFor(shell::ReminderFileUse::acquire());
         ASSERT_TRUE(use && use->held());
         use_ = std::move(*use);
         add(1, QStringLiteral("Alpha"), QStringLiteral("REM00001.WAV"));
@@ -85,7 +86,7 @@ protected:
         if (request != runtime::Request::Insert) {
             file.record().wordId = id;
             file.setAtBuffer(store::ReminderKey::Key1);
-            file.next();
+            store::fillCurrentError(file.next());
             ASSERT_EQ(file.record().wordId, id);
         }
         form_ = std::make_unique<QCoro::Task<>>(
@@ -101,7 +102,7 @@ protected:
     testing::ScriptedBoxes boxes_;
     runtime::Thread reader_{97, runtime::DefaultThreadStack};
     runtime::Thread list_{96, runtime::DefaultThreadStack};
-    store::ReminderFileUse use_;
+    shell::ReminderFileUse use_;
     std::unique_ptr<QCoro::Task<>> form_;
     bool formEnded_ = false;
 };

@@ -12,6 +12,7 @@
 #include "scheduler/browse_reminders.h"
 #include "scheduler/browse_reminders_window.h"
 #include "shell/main_frame.h"
+#include "shell/reminder_opening.h"
 #include "shell/window_position.h"
 #include "store/reminder_file.h"
 #include "tests/support/run_task.h"
@@ -38,7 +39,7 @@ class ListWithForm : public ::testing::Test {
 protected:
     void SetUp() override {
         runtime::setTestClock(QDateTime(QDate(2026, 12, 22), QTime(10, 15, 30)), false);
-        auto use = testing::runTaskFor(store::ReminderFileUse::acquire());
+        auto use = testing::runTaskFor(shell::ReminderFileUse::acquire());
         ASSERT_TRUE(use && use->held());
         use_ = std::move(*use);
         add(1, QStringLiteral("Alpha"));
@@ -181,7 +182,7 @@ protected:
     testing::ScriptedBoxes boxes_;
     runtime::Thread first_{0, runtime::DefaultThreadStack};
     runtime::Thread reader_{98, runtime::DefaultThreadStack};
-    store::ReminderFileUse use_;
+    shell::ReminderFileUse use_;
     std::size_t more_ = 0;
     bool mainEnded_ = false;
     std::unique_ptr<QCoro::Task<>> main_;

@@ -10,6 +10,7 @@
 #include "runtime/error_state.h"
 #include "scheduler/due_reminder_scan.h"
 #include "scheduler/snooze.h"
+#include "shell/reminder_opening.h"
 #include "store/reminder_file.h"
 #include "store/snoozes.h"
 #include "tests/support/run_task.h"
@@ -67,7 +68,7 @@ protected:
         ASSERT_TRUE(QDBusConnection::sessionBus().isConnected())
             << "no session bus; run these tests through ctest, which starts one";
         ASSERT_TRUE(tellService(QStringLiteral("OfferActions"), {true}));
-        auto acquired = runTaskFor(store::ReminderFileUse::acquire());
+        auto acquired = runTaskFor(shell::ReminderFileUse::acquire());
         ASSERT_TRUE(acquired && acquired->held());
         use = std::move(*acquired);
     }
@@ -135,7 +136,7 @@ protected:
     ScriptedBoxes boxes;
     runtime::Thread thread{1, 0}; // the list window's
     runtime::Thread reader{2, 0}; // the test's own look at the file
-    store::ReminderFileUse use;
+    shell::ReminderFileUse use;
     const QString word = QUuid::createUuid().toString(QUuid::Id128).left(30);
 };
 
@@ -193,13 +194,13 @@ TEST_P(Buttons, PlayTheReminderOnceMoreOrNotAndLeaveItsRecordAsItWas) {
     if (c.playsAgainAfter != 0) {
         // Kept once its transaction has ended and its use of the file with it.
         ASSERT_TRUE(spinUntil(
-            [] { return store::ReminderUsers() == 1 && store::readSnoozes().size() == 1; }, 10000))
+            [] { return shell::ReminderUsers() == 1 && store::readSnoozes()->size() == 1; }, 10000))
             << "no snooze was kept";
     }
     if (c.reopen) {
         use.release();
         ASSERT_FALSE(store::reminderFileIsOpen());
-        auto acquired = runTaskFor(store::ReminderFileUse::acquire());
+        auto acquired = runTaskFor(shell::ReminderFileUse::acquire());
         ASSERT_TRUE(acquired && acquired->held());
         use = std::move(*acquired);
     }
@@ -228,7 +229,7 @@ TEST_P(Buttons, PlayTheReminderOnceMoreOrNotAndLeaveItsRecordAsItWas) {
             EXPECT_TRUE(plays.empty());
         }
     }
-    EXPECT_TRUE(store::readSnoozes().empty());
+    EXPECT_TRUE(store::readSnoozes()->empty());
     EXPECT_EQ(storedReminder(reader, Id), afterPlay);
 }
 

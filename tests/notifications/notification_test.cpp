@@ -6,6 +6,7 @@
 #include "runtime/desktop_notification.h"
 #include "runtime/error_state.h"
 #include "scheduler/due_reminder_scan.h"
+#include "shell/reminder_opening.h"
 #include "store/reminder_file.h"
 #include "tests/support/run_task.h"
 #include "tests/support/scratch_folder.h"
@@ -78,7 +79,7 @@ TEST_F(Notifications, TheMinuteScanShowsEachReminderItPlaysWithItsTime) {
     ScratchFolder folder;
     ScriptedBoxes boxes;
     runtime::Thread thread(1, 0);
-    auto acquired = runTaskFor(store::ReminderFileUse::acquire());
+    auto acquired = runTaskFor(shell::ReminderFileUse::acquire());
     ASSERT_TRUE(acquired && acquired->held());
     // The marker is too long for a reminder's 30 characters: its first part will do.
     const QString word = QStringLiteral("<i>Call</i> & ") + marker.left(12);

@@ -83,8 +83,8 @@ protected:
         runTask(file.beginTransaction());
         ASSERT_EQ(runtime::errorCode(), 0);
         file.setToStart();
-        while (!file.atEnd()) {
-            file.next();
+        while (!file.atEnd().valueOr(true)) {
+            store::fillCurrentError(file.next());
             runTask(file.remove());
         }
         for (int i = 1; i <= count; ++i) {
@@ -105,8 +105,8 @@ protected:
         store::ReminderFile file(reader);
         std::vector<store::Position> due;
         file.setToStart();
-        while (!file.atEnd()) {
-            file.next();
+        while (!file.atEnd().valueOr(true)) {
+            store::fillCurrentError(file.next());
             if (scheduler::dueRule(file.record(), minute) != scheduler::DueRule::NotDue) {
                 due.push_back(file.position());
             }

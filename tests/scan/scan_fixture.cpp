@@ -1,4 +1,5 @@
 #include "tests/scan/scan_fixture.h"
+#include "shell/reminder_opening.h"
 #include "tests/support/stored_reminder.h"
 
 #include "runtime/clock.h"
@@ -69,7 +70,7 @@ std::vector<std::uint32_t> playedIds(const scheduler::ScanReport& report) {
 }
 
 void ScanTest::SetUp() {
-    auto acquired = runTaskFor(store::ReminderFileUse::acquire());
+    auto acquired = runTaskFor(shell::ReminderFileUse::acquire());
     ASSERT_TRUE(acquired && acquired->held());
     use = std::move(*acquired);
     ASSERT_TRUE(boxes.shown().empty());
@@ -106,8 +107,8 @@ int ScanTest::reminderCount() {
     store::ReminderFile file(reader);
     int count = 0;
     file.setToStart();
-    while (!file.atEnd()) {
-        file.next();
+    while (!file.atEnd().valueOr(true)) {
+        store::fillCurrentError(file.next());
         ++count;
     }
     return count;

@@ -11,6 +11,7 @@
 #include "runtime/error_state.h"
 #include "runtime/thread.h"
 #include "scheduler/due_reminder_scan.h"
+#include "shell/reminder_opening.h"
 #include "store/reminder_file.h"
 #include "tests/support/run_task.h"
 #include "tests/support/scratch_folder.h"
@@ -84,7 +85,7 @@ protected:
     ScriptedBoxes boxes;
     runtime::Thread thread{1, 0}; // the list window's
     runtime::Thread reader{2, 0}; // the test's own look at the file
-    store::ReminderFileUse use;
+    shell::ReminderFileUse use;
 };
 
 // A second copy of the program on the same file (scan_test_station), started in the

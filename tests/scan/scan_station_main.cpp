@@ -17,6 +17,7 @@
 #include "runtime/message_box.h"
 #include "runtime/thread.h"
 #include "scheduler/due_reminder_scan.h"
+#include "shell/reminder_opening.h"
 #include "store/reminder_file.h"
 
 #include <QCoreApplication>
@@ -38,10 +39,17 @@ void finish(QCoro::Task<> task) {
     }
 }
 
+// A store operation to its end; the store leaves its error as the current one too.
+void finish(QCoro::Task<store::Status> task) {
+    while (!task.isReady()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+}
+
 bool open() {
     bool opened = false;
     finish(
-        [](bool& flag) -> QCoro::Task<> { flag = co_await store::AcquireReminderFile(); }(opened));
+        [](bool& flag) -> QCoro::Task<> { flag = co_await shell::AcquireReminderFile(); }(opened));
     return opened && store::reminderFileIsOpen();
 }
 
@@ -69,7 +77,7 @@ int scan(const QString& minuteText) {
 int lock(int ms) {
     runtime::Thread thread(1, 0);
     store::ReminderFile file(thread);
-    if (!file.tryBeginTransaction()) {
+    if (!file.tryBeginTransaction().ok()) {
         std::printf("failed begin: %s\n", qPrintable(runtime::currentError().driverText));
         return 2;
     }

@@ -8,6 +8,7 @@
 #include "runtime/sound/wave_file.h"
 #include "runtime/speech/text_to_speech.h"
 #include "scheduler/due_reminder_scan.h"
+#include "shell/reminder_opening.h"
 #include "store/reminder_file.h"
 #include "tests/sound/sound_fixture.h"
 #include "tests/support/run_task.h"
@@ -26,7 +27,7 @@ class ScanHeard : public SoundServerTest {
 protected:
     void SetUp() override {
         SoundServerTest::SetUp();
-        auto acquired = runTaskFor(store::ReminderFileUse::acquire());
+        auto acquired = runTaskFor(shell::ReminderFileUse::acquire());
         ASSERT_TRUE(acquired && acquired->held());
         use = std::move(*acquired);
         ASSERT_TRUE(capture.start()) << "parec does not record the speaker's monitor";
@@ -64,7 +65,7 @@ protected:
     ScratchFolder folder;
     ScriptedBoxes boxes;
     runtime::Thread thread{1, 0};
-    store::ReminderFileUse use;
+    shell::ReminderFileUse use;
     std::unique_ptr<DueReminderScan> scan = std::make_unique<DueReminderScan>(thread);
     SpeakerCapture capture;
 };

@@ -2,6 +2,7 @@
 
 #include "runtime/ansi_text.h"
 #include "shell/main_frame.h"
+#include "shell/reminder_opening.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -105,7 +106,7 @@ void ScriptedForm::thenSaveNew(const QString& word, std::int32_t date, std::int3
         store::ReminderFile file(thread);
         // The next identifier: the highest in REM:KEY1 plus one, 1 in an empty file.
         file.setToEnd(store::ReminderKey::Key1);
-        file.previous();
+        store::fillCurrentError(file.previous());
         const std::uint32_t id = runtime::errorCode() == 0 ? file.record().wordId + 1 : 1;
         file.clear();
         store::ReminderRecord& r = file.record();
@@ -170,7 +171,7 @@ BrowseTest::~BrowseTest() {
 
 void BrowseTest::add(std::uint32_t id, const QString& word, std::int32_t date, std::int32_t time,
                      int repeats) {
-    auto use = vocalert::testing::runTaskFor(store::ReminderFileUse::acquire());
+    auto use = vocalert::testing::runTaskFor(shell::ReminderFileUse::acquire());
     ASSERT_TRUE(use && use->held());
     store::ReminderFile file(thread);
     file.clear();
@@ -191,7 +192,7 @@ void BrowseTest::add(std::uint32_t id, const QString& word, std::int32_t date, s
 
 void BrowseTest::addNumbered(int n) {
     // One use of the file for all of them, as a window would hold it.
-    auto use = vocalert::testing::runTaskFor(store::ReminderFileUse::acquire());
+    auto use = vocalert::testing::runTaskFor(shell::ReminderFileUse::acquire());
     ASSERT_TRUE(use && use->held());
     for (int i = 1; i <= n; ++i) {
         add(static_cast<std::uint32_t>(i), QStringLiteral("R%1").arg(i, 3, 10, QChar('0')),

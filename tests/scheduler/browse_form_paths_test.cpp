@@ -5,6 +5,7 @@
 // what the file holds.
 #include "tests/scheduler/browse_fixture.h"
 
+#include "shell/reminder_opening.h"
 #include "tests/support/stored_reminder.h"
 
 #include <QWidget>
@@ -42,7 +43,7 @@ protected:
     // The texts of the reminders the file holds, in identifier order, read on a thread of
     // the test's own.
     std::vector<QString> storedTexts() {
-        auto use = vocalert::testing::runTaskFor(store::ReminderFileUse::acquire());
+        auto use = vocalert::testing::runTaskFor(shell::ReminderFileUse::acquire());
         EXPECT_TRUE(use && use->held());
         runtime::Thread reader(92, runtime::DefaultThreadStack);
         std::vector<QString> texts;

@@ -1,6 +1,7 @@
 // What the list window shows after the file changed under it: the first reminder added to
 // an empty file makes Change and Delete usable, and a window that gains the focus reads its
 // page again in full (another window or program may have changed any reminder meanwhile).
+#include "shell/reminder_opening.h"
 #include "tests/scheduler/browse_fixture.h"
 
 namespace vocalert::scheduler {
@@ -41,14 +42,14 @@ TEST_F(BrowseTest, AWindowThatGainsTheFocusShowsWhatChangedMeanwhile) {
 
     // Meanwhile reminder 2 gets a new text and reminder 5 goes, written by someone else.
     {
-        auto use = vocalert::testing::runTaskFor(store::ReminderFileUse::acquire());
+        auto use = vocalert::testing::runTaskFor(shell::ReminderFileUse::acquire());
         ASSERT_TRUE(use && use->held());
         store::ReminderFile file(thread);
         for (const std::uint32_t id : {2u, 5u}) {
             file.clear();
             file.record().wordId = id;
             file.setAtBuffer(store::ReminderKey::Key1);
-            file.next();
+            store::fillCurrentError(file.next());
             ASSERT_EQ(file.record().wordId, id);
             if (id == 2) {
                 store::setWordText(file.record(), QStringLiteral("A new text"));

@@ -5,8 +5,9 @@
 #include "runtime/clock.h"
 #include "runtime/date_time.h"
 #include "runtime/ini_file.h"
-#include "store/warnings.h"
+#include "shell/reminder_opening.h"
 #include "viewer/vocalert_help.h"
+#include "warnings/warning_box.h"
 
 #include <QFile>
 
@@ -336,7 +337,7 @@ TEST_F(BrowseTest, CloseSavesThePositionUnderBrowseRemindersAndTheNextWindowCome
     EXPECT_EQ(runtime::readIniString(ini, section, QStringLiteral("XPosit")), QStringLiteral("40"));
     EXPECT_EQ(runtime::readIniString(ini, section, QStringLiteral("YPosit")), QStringLiteral("30"));
     EXPECT_FALSE(runtime::readIniString(ini, section, QStringLiteral("Width")).isEmpty());
-    EXPECT_EQ(store::ReminderUsers(), 0);
+    EXPECT_EQ(shell::ReminderUsers(), 0);
     EXPECT_FALSE(store::reminderFileIsOpen());
 
     runtime::Window& again = openBrowse();
@@ -361,11 +362,10 @@ TEST_F(BrowseTest, FileThatCannotBeOpenedShowsTheWarningAndOpensNoWindow) {
     sqlite3_close(other);
     ASSERT_EQ(boxes.shown().size(), 1u);
     const auto expected =
-        store::composeWarning(store::WarningFileAccessError, QStringLiteral("REMINDER"));
-    ASSERT_TRUE(expected);
-    EXPECT_EQ(boxes.last().caption, expected->box.caption);
+        warnings::composeWarning(warnings::Warning::FileAccessError, {QStringLiteral("REMINDER")});
+    EXPECT_EQ(boxes.last().caption, expected.box.caption);
     EXPECT_TRUE(browseWindows().empty());
-    EXPECT_EQ(store::ReminderUsers(), 0);
+    EXPECT_EQ(shell::ReminderUsers(), 0);
 }
 
 // Another station changes one reminder and deletes another while the list is open: the
@@ -610,7 +610,7 @@ TEST_F(BrowseTest, TwoWindowsOnOneFileShowItAndEachSeesTheOthersChanges) {
     runtime::Window& first = openBrowse();
     runtime::Window& second = openBrowse();
     EXPECT_EQ(rowTexts(first), rowTexts(second));
-    EXPECT_EQ(store::ReminderUsers(), 2);
+    EXPECT_EQ(shell::ReminderUsers(), 2);
 
     activate(first);
     form.thenSaveNew(QStringLiteral("A new one"));
@@ -628,12 +628,12 @@ TEST_F(BrowseTest, TwoWindowsOnOneFileShowItAndEachSeesTheOthersChanges) {
     EXPECT_EQ(highlightedText(first), QStringLiteral("A new one"));
 
     closeWithButton(first);
-    EXPECT_EQ(store::ReminderUsers(), 1);
+    EXPECT_EQ(shell::ReminderUsers(), 1);
     EXPECT_TRUE(store::reminderFileIsOpen());
     key(second, Qt::Key_Home, Qt::ControlModifier);
     ASSERT_TRUE(spinUntil([&] { return highlightedText(second) == QStringLiteral("A new one"); }));
     closeWithButton(second);
-    EXPECT_EQ(store::ReminderUsers(), 0);
+    EXPECT_EQ(shell::ReminderUsers(), 0);
     EXPECT_FALSE(store::reminderFileIsOpen());
 }
 

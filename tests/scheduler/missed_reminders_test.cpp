@@ -6,6 +6,7 @@
 #include "runtime/date_time.h"
 #include "scheduler/missed_reminders_window.h"
 #include "scheduler/scan_minute.h"
+#include "shell/reminder_opening.h"
 #include "store/missed_marks.h"
 #include "tests/scheduler/browse_fixture.h"
 #include "tests/support/stored_reminder.h"
@@ -36,7 +37,7 @@ protected:
 
     void addReminder(std::uint32_t id, const QString& word, std::int32_t date, std::int32_t time,
                      bool deleteAfter = false, std::int32_t mirroredTime = 0) {
-        auto use = runTaskFor(store::ReminderFileUse::acquire());
+        auto use = runTaskFor(shell::ReminderFileUse::acquire());
         ASSERT_TRUE(use && use->held());
         store::ReminderFile file(thread);
         file.clear();
@@ -57,11 +58,11 @@ protected:
 
     // The last station scanned 7:00 today, then none until now.
     void seenAt(QTime time) {
-        auto use = runTaskFor(store::ReminderFileUse::acquire());
+        auto use = runTaskFor(shell::ReminderFileUse::acquire());
         ASSERT_TRUE(use && use->held());
         store::ReminderFile file(thread);
         runTask(file.beginTransaction());
-        store::writeSeenMark(wallMinuteOf(QDateTime(Today, time)).index());
+        ASSERT_TRUE(store::writeSeenMark(wallMinuteOf(QDateTime(Today, time)).index()).ok());
         runTask(file.commit());
         ASSERT_EQ(runtime::errorCode(), 0);
     }
@@ -152,7 +153,7 @@ TEST_F(MissedRemindersTest, DismissGivesBackTheMirroredValuesOrDeletesAndCloseKe
     EXPECT_EQ(listed(missed), QStringList{QStringLiteral("later")});
 
     closeMissed(missed);
-    EXPECT_EQ(store::readMissed().size(), 1u); // kept for the next time
+    EXPECT_EQ(store::readMissed()->size(), 1u); // kept for the next time
     EXPECT_EQ(stored(3)->repeatNum, 1);
 }
 
@@ -165,7 +166,7 @@ TEST_F(MissedRemindersTest, DismissAllEmptiesTheList) {
     missed.post(runtime::EventKind::Accepted, FieldMissedDismissAll);
     ASSERT_TRUE(spinUntil([&] { return listed(missed).empty(); }));
     EXPECT_FALSE(stored(7));
-    EXPECT_TRUE(store::readMissed().empty());
+    EXPECT_TRUE(store::readMissed()->empty());
 }
 
 TEST_F(MissedRemindersTest, OneGapOpensTheWindowOnceWhateverNumberOfListWindows) {

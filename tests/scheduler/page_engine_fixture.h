@@ -5,6 +5,7 @@
 #include "runtime/error_state.h"
 #include "runtime/thread.h"
 #include "scheduler/page_engine.h"
+#include "shell/reminder_opening.h"
 #include "store/reminder_file.h"
 #include "tests/support/run_task.h"
 #include "tests/support/scratch_folder.h"
@@ -60,7 +61,7 @@ public:
 class PageEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto acquired = vocalert::testing::runTaskFor(store::ReminderFileUse::acquire());
+        auto acquired = vocalert::testing::runTaskFor(shell::ReminderFileUse::acquire());
         ASSERT_TRUE(acquired && acquired->held());
         use = std::move(*acquired);
         engine = std::make_unique<PageEngine>(thread, list);
@@ -121,7 +122,7 @@ protected:
     vocalert::testing::ScratchFolder folder; // destroyed last: the file lives in it
     vocalert::testing::ScriptedBoxes boxes;
     runtime::Thread thread{1, runtime::DefaultThreadStack};
-    store::ReminderFileUse use;
+    shell::ReminderFileUse use;
     RecordingList list;
     std::unique_ptr<PageEngine> engine;
 };

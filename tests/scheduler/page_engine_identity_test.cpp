@@ -138,7 +138,7 @@ TEST_F(EqualKeyValuesTest, LocateRecordFindsTheReminderInTheBufferNotTheFirstOfI
     store::ReminderFile file(thread);
     file.setToStart(store::ReminderKey::Key1);
     for (int i = 0; i < 7; ++i) {
-        file.next();
+        store::fillCurrentError(file.next());
     }
     ASSERT_EQ(file.record().wordId, 7u);
     run(engine->LocateRecord());

@@ -4,7 +4,7 @@
 
 #include "runtime/error_state.h"
 #include "store/reminder_store.h"
-#include "store/warnings.h"
+#include "warnings/warning_box.h"
 
 #include <QCoreApplication>
 
@@ -505,7 +505,7 @@ TEST_F(PageEngineTest, RereadHighlightedLoadsTheWholeRecordAndWatchesIt) {
     {
         store::ReminderFile file(thread);
         file.setToStart(store::ReminderKey::Key1);
-        file.next();
+        store::fillCurrentError(file.next());
         file.record().mirroredDate = 12345;
         file.record().deleteReminder[0] = '1';
         vocalert::testing::runTask(file.put());
@@ -534,9 +534,8 @@ TEST_F(PageEngineTest, ReadFailureShowsWarning35OnceAndAsksTheWindowToClose) {
     run(engine->OnScroll(EventKind::PageDown));
     ASSERT_EQ(boxes.shown().size(), 1u);
     const auto expected =
-        store::composeWarning(store::WarningRecordRetrieval, QStringLiteral("REMINDER"));
-    ASSERT_TRUE(expected);
-    EXPECT_EQ(boxes.last().caption, expected->box.caption);
+        warnings::composeWarning(warnings::Warning::RecordRetrieval, {QStringLiteral("REMINDER")});
+    EXPECT_EQ(boxes.last().caption, expected.box.caption);
     EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("REMINDER")));
     EXPECT_EQ(list.closeRequests, 1);
     EXPECT_TRUE(engine->closeRequested());
@@ -553,12 +552,11 @@ TEST_F(PageEngineTest, ViewThatDoesNotOpenShowsWarning36ThenTheReadFailure) {
     use.release();
     run(engine->ChooseSortKey(TabByReminder));
     ASSERT_GE(boxes.shown().size(), 2u);
-    const auto viewOpen = store::composeWarning(store::WarningViewOpen);
+    const auto viewOpen = warnings::composeWarning(warnings::Warning::ViewOpen);
     const auto retrieval =
-        store::composeWarning(store::WarningRecordRetrieval, QStringLiteral("REMINDER"));
-    ASSERT_TRUE(viewOpen && retrieval);
-    EXPECT_EQ(boxes.shown()[0].caption, viewOpen->box.caption);
-    EXPECT_EQ(boxes.shown().back().caption, retrieval->box.caption);
+        warnings::composeWarning(warnings::Warning::RecordRetrieval, {QStringLiteral("REMINDER")});
+    EXPECT_EQ(boxes.shown()[0].caption, viewOpen.box.caption);
+    EXPECT_EQ(boxes.shown().back().caption, retrieval.box.caption);
     EXPECT_EQ(list.closeRequests, 1);
     EXPECT_TRUE(engine->page().isEmpty());
 }

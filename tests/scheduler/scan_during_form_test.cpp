@@ -1,9 +1,9 @@
 // The list window's minute scan goes on while the window waits for its update form: a
 // reminder due meanwhile plays in its minute, in the scan's own record buffer, and a form
 // that has that very reminder open meets the change detection when it saves.
+#include "editor/guarded_update.h"
 #include "runtime/clock.h"
 #include "runtime/date_time.h"
-#include "store/guarded_update.h"
 #include "store/lock_wait.h"
 #include "tests/scheduler/browse_fixture.h"
 #include "tests/support/stored_reminder.h"
@@ -89,7 +89,7 @@ TEST_F(ScanDuringFormTest, TheScanPlaysTheReminderAChangeFormHasOpenAndSaveAsksT
         // The form's Save: the user's new text over the buffer the form was opened with.
         store::ReminderFile file(thread);
         store::setWordText(file.record(), QStringLiteral("Tea break"));
-        const int result = co_await store::GuardedUpdateReminder(thread);
+        const int result = co_await editor::GuardedUpdateReminder(thread);
         savedOver = result == 0;
         co_return result == 0 ? Response::Completed : Response::Cancelled;
     });

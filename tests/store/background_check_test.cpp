@@ -3,6 +3,7 @@
 // finds brings the same warnings, rebuild and ends as an opening that waits for it.
 #include "runtime/frame_status.h"
 #include "runtime/window.h"
+#include "shell/reminder_opening.h"
 #include "store/reminder_file.h"
 #include "store/reminder_store.h"
 #include "tests/store/store_fixture.h"
@@ -18,7 +19,7 @@
 
 using namespace vocalert;
 using namespace vocalert::testing;
-using store::CheckWait;
+using shell::CheckWait;
 using store::ReminderKey;
 
 namespace {
@@ -114,7 +115,7 @@ TEST_F(BackgroundCheck, TheFirstWriteOfARunWaitsForTheCheckWithTheWaitCursor) {
     releaseAll();
     fillWithoutTheProgram(300000);
 
-    ASSERT_EQ(runTaskFor(store::AcquireReminderFile(CheckWait::InBackground)),
+    ASSERT_EQ(runTaskFor(shell::AcquireReminderFile(CheckWait::InBackground)),
               std::optional<bool>(true));
     ASSERT_TRUE(store.checking()) << "the opening waited for the check";
     EXPECT_TRUE(readById(300000)) << "the file is readable while it is checked";
@@ -168,7 +169,7 @@ TEST_F(BackgroundCheck, TheFrameShowsTheCheckAndItsEndWhileItsEventLoopRuns) {
             texts << runtime::frameStatusText(1);
         }
     });
-    ASSERT_EQ(runTaskFor(store::AcquireReminderFile(CheckWait::InBackground)),
+    ASSERT_EQ(runTaskFor(shell::AcquireReminderFile(CheckWait::InBackground)),
               std::optional<bool>(true));
     tick.start(10);
     ASSERT_TRUE(spinUntil([&] { return !store.checking(); }));
@@ -201,7 +202,7 @@ TEST_F(BackgroundCheck, DamagedKeysFoundBehindTheListAreWarning2AndRebuiltBefore
         co_return runtime::ButtonYes;
     });
     const std::uint64_t commitsBefore = store.commits();
-    ASSERT_EQ(runTaskFor(store::AcquireReminderFile(CheckWait::InBackground)),
+    ASSERT_EQ(runTaskFor(shell::AcquireReminderFile(CheckWait::InBackground)),
               std::optional<bool>(true));
     EXPECT_TRUE(readById(2)) << "the file is readable while it is checked";
 
@@ -254,7 +255,7 @@ TEST_P(FatalDamageBehindTheList, EndsTheApplicationAfterItsWarning) {
                     co_return answer;
                 });
             const std::optional<bool> opened =
-                runTaskFor(store::AcquireReminderFile(CheckWait::InBackground));
+                runTaskFor(shell::AcquireReminderFile(CheckWait::InBackground));
             std::fprintf(stderr, "opened: %d\n", int(opened.value_or(false)));
             spinUntil([] { return false; }, 20000);
             std::_Exit(3); // the application did not end

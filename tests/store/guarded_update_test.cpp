@@ -1,6 +1,6 @@
 // GuardedUpdateReminder and GuardedDeleteReminder within one program: success is silent,
 // every failure shows its warning once, returns 1 and leaves the file as it was.
-#include "store/guarded_update.h"
+#include "editor/guarded_update.h"
 #include "store/reminder_store.h"
 #include "store/reminder_view.h"
 #include "tests/store/store_fixture.h"
@@ -9,8 +9,8 @@
 
 using namespace vocalert;
 using namespace vocalert::testing;
-using store::GuardedDeleteReminder;
-using store::GuardedUpdateReminder;
+using editor::GuardedDeleteReminder;
+using editor::GuardedUpdateReminder;
 using store::ReminderFile;
 using store::ReminderKey;
 
@@ -31,7 +31,7 @@ protected:
         ReminderFile file(on);
         const store::Position position = file.position(ReminderKey::Key2);
         file.watch();
-        file.reget(position);
+        store::fillCurrentError(file.reget(position));
         ASSERT_EQ(runtime::errorCode(), 0);
     }
 };
@@ -164,7 +164,7 @@ TEST_F(Guarded, ADeleteWhoseReReadFailsDeletesNothingThoughTheRecordIsThere) {
 
 TEST_F(Guarded, ATransactionOfAnotherWindowMakesBothFailAfterTwoSeconds) {
     runtime::Thread other(2, 0);
-    ASSERT_TRUE(ReminderFile(other).tryBeginTransaction());
+    ASSERT_TRUE(ReminderFile(other).tryBeginTransaction().ok());
     rereadWatched(1, thread);
     ReminderFile(thread).record().time = 3000;
     EXPECT_EQ(runTaskFor(GuardedUpdateReminder(thread)), 1);

@@ -4,8 +4,8 @@
 #include "store/lock_wait.h"
 #include "store/reminder_file.h"
 #include "store/reminder_view.h"
-#include "store/warnings.h"
 #include "tests/store/store_fixture.h"
+#include "warnings/show_warning.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -80,11 +80,11 @@ TEST_F(FileOps, DuplicateTextIsRefusedAndItsKeyNamed) {
     runTask(file.put());
     ASSERT_EQ(runtime::errorCode(), 40);
     EXPECT_EQ(runtime::currentError().text, QStringLiteral("Creates Duplicate Key"));
-    EXPECT_TRUE(file.duplicates(ReminderKey::Key2));
-    EXPECT_FALSE(file.duplicates(ReminderKey::Key1));
+    EXPECT_TRUE(file.duplicates(ReminderKey::Key2).valueOr(false));
+    EXPECT_FALSE(file.duplicates(ReminderKey::Key1).valueOr(false));
     // The form names the key in warning 24.
-    runTaskFor(
-        store::ShowWarning(store::WarningDuplicateKey, store::keyDescription(ReminderKey::Key2)));
+    runTaskFor(warnings::showWarning(warnings::Warning::DuplicateKey, {},
+                                     store::keyDescription(ReminderKey::Key2)));
     EXPECT_EQ(boxLine(boxes.last()), QStringLiteral("Duplicate Key Error|Adding this record "
                                                     "creates a duplicate entry for the key:Sorted "
                                                     "By Reminder"));
@@ -100,12 +100,12 @@ TEST_F(FileOps, BlankTextsNeverCollide) {
     ASSERT_EQ(addReminder(2, QStringLiteral("   ")), 0);
     ASSERT_EQ(addReminder(3, QStringLiteral("a")), 0);
     ReminderFile file(thread);
-    EXPECT_FALSE(file.duplicates(ReminderKey::Key2));
+    EXPECT_FALSE(file.duplicates(ReminderKey::Key2).valueOr(false));
     // Blank texts sort first in REM:KEY2, in record order.
     EXPECT_EQ(idsInOrder(ReminderKey::Key2), (Ids{1, 2, 3}));
     file.setToEnd(ReminderKey::Key2);
-    file.previous();
-    file.previous();
+    store::fillCurrentError(file.previous());
+    store::fillCurrentError(file.previous());
     EXPECT_EQ(file.record().wordId, 2u);
 }
 
@@ -113,7 +113,7 @@ TEST_F(FileOps, DuplicateDatesAreAllowedAndReported) {
     ASSERT_EQ(addReminder(1, QStringLiteral("one"), 100, 200), 0);
     ASSERT_EQ(addReminder(2, QStringLiteral("two"), 100, 200), 0);
     ReminderFile file(thread);
-    EXPECT_TRUE(file.duplicates(ReminderKey::DateKey));
+    EXPECT_TRUE(file.duplicates(ReminderKey::DateKey).valueOr(false));
 }
 
 TEST_F(FileOps, StringsAreKeptByteExact) {
@@ -138,15 +138,15 @@ TEST_F(FileOps, ReadingPastEitherEndLeavesTheBuffer) {
     ASSERT_EQ(addReminder(1, QStringLiteral("only")), 0);
     ReminderFile file(thread);
     file.setToStart(ReminderKey::Key1);
-    file.next();
+    store::fillCurrentError(file.next());
     ASSERT_EQ(runtime::errorCode(), 0);
-    file.next();
+    store::fillCurrentError(file.next());
     EXPECT_EQ(runtime::errorCode(), 33);
     EXPECT_EQ(store::wordText(file.record()), QStringLiteral("only"));
     file.setToStart(ReminderKey::Key1);
-    file.previous(); // from the start, previous reads the last
+    store::fillCurrentError(file.previous()); // from the start, previous reads the last
     EXPECT_EQ(runtime::errorCode(), 0);
-    file.previous();
+    store::fillCurrentError(file.previous());
     EXPECT_EQ(runtime::errorCode(), 33);
 }
 
@@ -159,29 +159,29 @@ TEST_F(FileOps, SetAtBufferFindsTheFirstAtOrAfterAndTheLastAtOrBefore) {
     file.clear();
     store::setWordText(file.record(), QStringLiteral("B"));
     file.setAtBuffer(ReminderKey::Key2);
-    file.next();
+    store::fillCurrentError(file.next());
     EXPECT_EQ(file.record().wordId, 2u);
     store::setWordText(file.record(), QStringLiteral("B"));
     file.setAtBuffer(ReminderKey::Key2);
-    file.previous();
+    store::fillCurrentError(file.previous());
     EXPECT_EQ(file.record().wordId, 1u);
 
     file.clear();
     file.record().date = 7;
     file.record().time = 100;
     file.setAtBuffer(ReminderKey::DateKey);
-    file.next();
+    store::fillCurrentError(file.next());
     EXPECT_EQ(file.record().wordId, 2u); // the first of two equal keys
     file.clear();
     file.record().date = 7;
     file.record().time = 100;
     file.setAtBuffer(ReminderKey::DateKey);
-    file.previous();
+    store::fillCurrentError(file.previous());
     EXPECT_EQ(file.record().wordId, 3u); // the last of them backwards
     file.clear();
     file.record().date = 10;
     file.setAtBuffer(ReminderKey::DateKey);
-    file.next();
+    store::fillCurrentError(file.next());
     EXPECT_EQ(runtime::errorCode(), 33);
 }
 
@@ -197,9 +197,9 @@ TEST_F(FileOps, PositionsFindTheirRecordOrTheNextWhenItWasDeleted) {
         ASSERT_TRUE(readById(3));
         const store::Position third = file.position(key);
         file.setAtPosition(key, position);
-        file.next();
+        store::fillCurrentError(file.next());
         EXPECT_EQ(file.record().wordId, 2u);
-        file.next();
+        store::fillCurrentError(file.next());
         EXPECT_EQ(file.record().wordId, 3u);
         EXPECT_EQ(file.position(key), third); // the same record gives the same position
         // Delete record 2: its position now leads to record 3 forwards, 1 backwards.
@@ -208,12 +208,12 @@ TEST_F(FileOps, PositionsFindTheirRecordOrTheNextWhenItWasDeleted) {
         runTask(file.remove());
         ASSERT_EQ(runtime::errorCode(), 0);
         file.setAtPosition(key, position);
-        file.next();
+        store::fillCurrentError(file.next());
         EXPECT_EQ(file.record().wordId, 3u);
         file.setAtPosition(key, position);
-        file.previous();
+        store::fillCurrentError(file.previous());
         EXPECT_EQ(file.record().wordId, 1u);
-        file.reget(position);
+        store::fillCurrentError(file.reget(position));
         EXPECT_EQ(runtime::errorCode(), 33);
         // Put it back for the next key.
         file.record() = saved;
@@ -229,7 +229,7 @@ TEST_F(FileOps, RecordOrderIsTheOrderOfAdding) {
     EXPECT_EQ(idsInRecordOrder(), (Ids{9, 3, 5}));
     ReminderFile file(thread);
     file.setToEnd();
-    file.previous();
+    store::fillCurrentError(file.previous());
     EXPECT_EQ(file.record().wordId, 5u);
 }
 
@@ -339,7 +339,7 @@ TEST_F(FileOps, BeginWaitsForAnotherWindowsTransactionWithoutBlocking) {
     ReminderFile file(thread);
     runtime::Thread other(2, 0);
     ReminderFile theirs(other);
-    ASSERT_TRUE(theirs.tryBeginTransaction());
+    ASSERT_TRUE(theirs.tryBeginTransaction().ok());
     // The other window adds a record and commits a little later, while this one waits.
     auto theirWrite = [](ReminderFile& them) -> QCoro::Task<> {
         co_await store::pause(300);
@@ -371,7 +371,7 @@ class WriteDuringAnotherWindowsTransaction : public FileOps,
 TEST_P(WriteDuringAnotherWindowsTransaction, WaitsForItsEndAndNeverJoinsIt) {
     runtime::Thread other(2, 0);
     ReminderFile theirs(other);
-    ASSERT_TRUE(theirs.tryBeginTransaction());
+    ASSERT_TRUE(theirs.tryBeginTransaction().ok());
     ASSERT_EQ(addReminder(1, QStringLiteral("theirs"), 0, 0, &other), 0);
 
     // This window writes while their transaction is open: the write waits.
@@ -412,7 +412,7 @@ TEST_F(FileOps, AWriteThatAnotherWindowsTransactionOutlastsFailsAfterTwoSeconds)
     ASSERT_EQ(addReminder(1, QStringLiteral("kept")), 0);
     runtime::Thread other(2, 0);
     ReminderFile theirs(other);
-    ASSERT_TRUE(theirs.tryBeginTransaction());
+    ASSERT_TRUE(theirs.tryBeginTransaction().ok());
     ASSERT_TRUE(readById(1));
     ReminderFile mine(thread);
     mine.record().time = 4200;
@@ -432,7 +432,7 @@ TEST_F(FileOps, AWriteThatWaitsKeepsItsErrorInItsOwnThread) {
     ASSERT_EQ(addReminder(1, QStringLiteral("kept")), 0);
     runtime::Thread other(2, 0);
     ReminderFile theirs(other);
-    ASSERT_TRUE(theirs.tryBeginTransaction()); // keeps this window's write waiting
+    ASSERT_TRUE(theirs.tryBeginTransaction().ok()); // keeps this window's write waiting
     ASSERT_TRUE(readById(1));
     ReminderFile mine(thread);
     mine.record().time = 4200;
@@ -460,8 +460,8 @@ TEST_F(FileOps, AScanInOneTransactionCommitsOnce) {
     runTask(file.beginTransaction());
     file.setToStart();
     int seen = 0;
-    while (!file.atEnd()) {
-        file.next();
+    while (!file.atEnd().valueOr(true)) {
+        store::fillCurrentError(file.next());
         ++seen;
         if (file.record().wordId % 10 == 0) {
             file.record().time += 6000;

@@ -1,7 +1,7 @@
 // Opening REMINDER: created on first use, shared by its users, rebuilt when its keys are
 // damaged, refused (ending the application) when it is no REMINDER file.
+#include "shell/reminder_opening.h"
 #include "store/reminder_file.h"
-#include "store/warnings.h"
 #include "tests/store/store_fixture.h"
 
 #include <QApplication>
@@ -132,7 +132,7 @@ TEST_F(Opening, FirstUseCreatesAnEmptyFileWithoutAMessage) {
     EXPECT_TRUE(QFileInfo::exists(folder.file(QStringLiteral("REMINDER.sqlite"))));
     store::ReminderFile file(thread);
     file.setToEnd(ReminderKey::Key1);
-    file.previous();
+    store::fillCurrentError(file.previous());
     EXPECT_EQ(runtime::errorCode(), 33); // empty: the first identifier will be 1
 }
 
@@ -147,30 +147,30 @@ TEST_F(Opening, AnEmptyFileOfThatNameIsCreatedToo) {
 TEST_F(Opening, TheFileStaysOpenUntilItsLastUserReleasesIt) {
     acquire();
     acquire();
-    EXPECT_EQ(store::ReminderUsers(), 2);
-    store::ReleaseReminderFile();
+    EXPECT_EQ(shell::ReminderUsers(), 2);
+    shell::ReleaseReminderFile();
     EXPECT_TRUE(store::reminderFileIsOpen());
     EXPECT_EQ(addReminder(1, QStringLiteral("still open")), 0);
-    store::ReleaseReminderFile();
-    EXPECT_EQ(store::ReminderUsers(), 0);
+    shell::ReleaseReminderFile();
+    EXPECT_EQ(shell::ReminderUsers(), 0);
     EXPECT_FALSE(store::reminderFileIsOpen());
     EXPECT_EQ(addReminder(2, QStringLiteral("closed")), 37);
     // Opening an open file is no failure.
     acquire();
-    runTaskFor(store::OpenOrCreateFile());
+    runTaskFor(shell::OpenOrCreateFile());
     EXPECT_EQ(runtime::errorCode(), 0);
     EXPECT_TRUE(boxes.shown().empty());
 }
 
 TEST_F(Opening, TheUseHolderReleasesOnce) {
     {
-        auto use = runTaskFor(store::ReminderFileUse::acquire());
+        auto use = runTaskFor(shell::ReminderFileUse::acquire());
         ASSERT_TRUE(use.has_value());
         EXPECT_TRUE(use->held());
-        store::ReminderFileUse moved = std::move(*use);
-        EXPECT_EQ(store::ReminderUsers(), 1);
+        shell::ReminderFileUse moved = std::move(*use);
+        EXPECT_EQ(shell::ReminderUsers(), 1);
     }
-    EXPECT_EQ(store::ReminderUsers(), 0);
+    EXPECT_EQ(shell::ReminderUsers(), 0);
     EXPECT_FALSE(store::reminderFileIsOpen());
 }
 
@@ -182,7 +182,7 @@ TEST_F(Opening, DamagedKeysAreRebuiltOnYes) {
     damageTextKey();
 
     boxes.answer(runtime::ButtonYes);
-    runTaskFor(store::AcquireReminderFile());
+    runTaskFor(shell::AcquireReminderFile());
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxLine(boxes.last()),
               QStringLiteral("Invalid Key|REMINDER.sqlite key file is invalid.  Do you want to "
@@ -202,7 +202,7 @@ TEST_F(Opening, DamagedKeysEndTheApplicationOnNo) {
     EXPECT_EXIT(
         {
             PrintingBoxes boxes(runtime::ButtonNo);
-            runTaskFor(store::AcquireReminderFile());
+            runTaskFor(shell::AcquireReminderFile());
         },
         ::testing::ExitedWithCode(1),
         "\\[Invalid Key\\] REMINDER.sqlite key file is invalid.*Invalid Key!");
@@ -214,7 +214,7 @@ TEST_F(Opening, AMissingKeyIsOfferedForRebuildToo) {
     releaseAll();
     sqlExec("DROP INDEX rem_datekey");
     boxes.answer(runtime::ButtonYes);
-    runTaskFor(store::AcquireReminderFile());
+    runTaskFor(shell::AcquireReminderFile());
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.last().caption, QStringLiteral("Invalid Key"));
     EXPECT_EQ(idsInOrder(ReminderKey::DateKey), (std::vector<std::uint32_t>{1}));
@@ -229,7 +229,7 @@ TEST_F(Opening, ATextFileOfThatNameIsNoReminderFile) {
     EXPECT_EXIT(
         {
             PrintingBoxes boxes(runtime::ButtonOk);
-            runTaskFor(store::AcquireReminderFile());
+            runTaskFor(shell::AcquireReminderFile());
         },
         ::testing::ExitedWithCode(1),
         "\\[Invalid File\\] Error: \\(Invalid Record Declaration \\(47\\)\\) accessing "
@@ -242,7 +242,7 @@ TEST_F(Opening, AnSqliteFileWithoutTheReminderTableIsNoReminderFile) {
     EXPECT_EXIT(
         {
             PrintingBoxes boxes(runtime::ButtonOk);
-            runTaskFor(store::AcquireReminderFile());
+            runTaskFor(shell::AcquireReminderFile());
         },
         ::testing::ExitedWithCode(1), "\\[Invalid File\\].*Invalid File!");
 }
@@ -284,7 +284,7 @@ TEST_P(AddedObjects, AreAcceptedUnlessTheyCanChangeWhatAWriteDoes) {
         EXPECT_EXIT(
             {
                 PrintingBoxes boxes(runtime::ButtonOk);
-                runTaskFor(store::AcquireReminderFile());
+                runTaskFor(shell::AcquireReminderFile());
             },
             ::testing::ExitedWithCode(1), "\\[Invalid File\\].*Invalid File!");
     }
@@ -344,7 +344,7 @@ TEST_F(Opening, ADamagedTableIsADiskError) {
     EXPECT_EXIT(
         {
             PrintingBoxes boxes(runtime::ButtonOk);
-            runTaskFor(store::AcquireReminderFile());
+            runTaskFor(shell::AcquireReminderFile());
         },
         ::testing::ExitedWithCode(1),
         "\\[File Access Error\\] File \\(REMINDER.sqlite\\) could not be opened.  Error: "
@@ -370,7 +370,7 @@ TEST_F(Opening, AFileFoundSoundIsTrustedForTheRestOfTheRun) {
     // The same bytes as another file: its first opening checks it in full.
     replaceFile(damaged);
     boxes.answer(runtime::ButtonYes);
-    EXPECT_EQ(runTaskFor(store::AcquireReminderFile()), std::optional<bool>(true));
+    EXPECT_EQ(runTaskFor(shell::AcquireReminderFile()), std::optional<bool>(true));
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.last().caption, QStringLiteral("Invalid Key"));
 }
@@ -385,11 +385,11 @@ TEST_F(Opening, ALockAtOpeningIsWaitedForWhileTheProgramGoesOn) {
     std::optional<bool> opened;
     bool ranMeanwhile = false;
     QTimer::singleShot(50, [&] { ranMeanwhile = !opened.has_value(); });
-    opened = runTaskFor(store::AcquireReminderFile());
+    opened = runTaskFor(shell::AcquireReminderFile());
     EXPECT_EQ(opened, std::optional<bool>(true));
     EXPECT_TRUE(ranMeanwhile) << "the event loop stood still while the opening waited";
     EXPECT_TRUE(boxes.shown().empty());
-    EXPECT_EQ(store::ReminderUsers(), 1);
+    EXPECT_EQ(shell::ReminderUsers(), 1);
     EXPECT_TRUE(readById(1));
     station.waitForFinished(10000);
 }
@@ -401,17 +401,17 @@ TEST_F(Opening, ALockThatOutlastsTheWaitIsWarning30AndTheProgramGoesOn) {
     QProcess station;
     startStation(station, {QStringLiteral("exclusive"), QStringLiteral("3000")});
     ASSERT_TRUE(waitForLine(station, "locked"));
-    std::optional<store::ReminderFileUse> use;
+    std::optional<shell::ReminderFileUse> use;
     bool ranMeanwhile = false;
     QTimer::singleShot(50, [&] { ranMeanwhile = !use.has_value(); });
     QElapsedTimer clock;
     clock.start();
-    use = runTaskFor(store::ReminderFileUse::acquire(), 20000);
+    use = runTaskFor(shell::ReminderFileUse::acquire(), 20000);
     ASSERT_TRUE(use.has_value());
     EXPECT_GE(clock.elapsed(), 1950); // it waited the full two seconds
     EXPECT_FALSE(use->held());
     EXPECT_TRUE(ranMeanwhile);
-    EXPECT_EQ(store::ReminderUsers(), 0);
+    EXPECT_EQ(shell::ReminderUsers(), 0);
     EXPECT_FALSE(store::reminderFileIsOpen());
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxLine(boxes.last()),
@@ -419,7 +419,7 @@ TEST_F(Opening, ALockThatOutlastsTheWaitIsWarning30AndTheProgramGoesOn) {
                              "Error: database is locked (5)."));
     // Once the lock is gone the next window opens the file.
     use.reset();
-    EXPECT_EQ(store::ReminderUsers(), 0);
+    EXPECT_EQ(shell::ReminderUsers(), 0);
     ASSERT_TRUE(station.waitForFinished(10000));
     acquire();
     EXPECT_TRUE(readById(1));
@@ -434,14 +434,14 @@ TEST_F(Opening, TwoWindowsThatOpenADamagedFileAtOnceAskOnce) {
     std::optional<bool> first;
     std::optional<bool> second;
     const auto open = [](std::optional<bool>& out) -> QCoro::Task<> {
-        out = co_await store::AcquireReminderFile();
+        out = co_await shell::AcquireReminderFile();
     };
     auto one = open(first);
     auto two = open(second);
     ASSERT_TRUE(spinUntil([&] { return first && second; }));
     EXPECT_EQ(first, std::optional<bool>(true));
     EXPECT_EQ(second, std::optional<bool>(true));
-    EXPECT_EQ(store::ReminderUsers(), 2);
+    EXPECT_EQ(shell::ReminderUsers(), 2);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.last().caption, QStringLiteral("Invalid Key"));
 }
@@ -458,7 +458,7 @@ TEST_F(Opening, Warning2WaitsForYesOrNoWhateverElseTheUserDoes) {
             runtime::setMessageBoxResponder({}); // the real box
             std::optional<bool> opened;
             auto task = [](std::optional<bool>& out) -> QCoro::Task<> {
-                out = co_await store::AcquireReminderFile();
+                out = co_await shell::AcquireReminderFile();
             }(opened);
             QMessageBox* box = nullptr;
             const auto findBox = [&] {
@@ -500,7 +500,7 @@ TEST_F(Opening, ARebuildThatFailsIsWarning3) {
     EXPECT_EXIT(
         {
             PrintingBoxes boxes(runtime::ButtonYes);
-            runTaskFor(store::AcquireReminderFile());
+            runTaskFor(shell::AcquireReminderFile());
         },
         ::testing::ExitedWithCode(1),
         "\\[Invalid Key\\] REMINDER.sqlite key file is invalid.*\n\\[Key Rebuild Error\\] Error: "
@@ -520,7 +520,7 @@ TEST_F(Opening, AReopeningAfterARebuildThatFailsIsWarning30) {
     EXPECT_EXIT(
         {
             PrintingBoxes boxes(runtime::ButtonYes);
-            runTaskFor(store::AcquireReminderFile());
+            runTaskFor(shell::AcquireReminderFile());
         },
         ::testing::ExitedWithCode(1),
         "\\[Invalid Key\\].*\n\\[File Access Error\\] File \\(REMINDER.sqlite\\) could not be "
@@ -535,7 +535,7 @@ TEST_F(Opening, ACreationThatFailsIsWarning4) {
     EXPECT_EXIT(
         {
             PrintingBoxes boxes(runtime::ButtonOk);
-            runTaskFor(store::AcquireReminderFile());
+            runTaskFor(shell::AcquireReminderFile());
         },
         ::testing::ExitedWithCode(1),
         "\\[File Creation Error\\] Error: \\(unable to open database file \\(14\\)\\) creating "
@@ -553,7 +553,7 @@ TEST_F(Opening, ACreatedFileThatDoesNotOpenIsWarning5) {
     EXPECT_EXIT(
         {
             PrintingBoxes boxes(runtime::ButtonOk);
-            runTaskFor(store::AcquireReminderFile());
+            runTaskFor(shell::AcquireReminderFile());
         },
         ::testing::ExitedWithCode(1),
         "\\[File Creation Error\\] Error: \\(Key File Must Be Rebuilt \\(46\\)\\) opening "

@@ -14,6 +14,7 @@
 // It exits 0 on success and 2 on failure, after printing the error.
 #include "runtime/error_state.h"
 #include "runtime/thread.h"
+#include "shell/reminder_opening.h"
 #include "store/reminder_file.h"
 
 #include <QCoreApplication>
@@ -51,7 +52,8 @@ template <class T> T finish(QCoro::Task<T> task) {
     return std::move(*out);
 }
 
-void finish(QCoro::Task<> task) {
+// The store leaves each operation's error as the current one too: the station reads that.
+void finish(QCoro::Task<store::Status> task) {
     while (!task.isReady()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
@@ -59,15 +61,14 @@ void finish(QCoro::Task<> task) {
 
 // Opening without the warning catalogue: the file exists and is valid here.
 bool open() {
-    return finish(store::AcquireReminderFile()) && store::reminderFileIsOpen();
+    return finish(shell::AcquireReminderFile()) && store::reminderFileIsOpen();
 }
 
 bool findById(store::ReminderFile& file, std::uint32_t id) {
     file.clear();
     file.record().wordId = id;
     file.setAtBuffer(store::ReminderKey::Key1);
-    file.next();
-    return runtime::errorCode() == 0 && file.record().wordId == id;
+    return file.next().ok() && file.record().wordId == id;
 }
 
 int change(std::uint32_t id, const QString& text) {
@@ -102,7 +103,7 @@ int rewrite(std::uint32_t id) {
 int lock(int ms) {
     runtime::Thread thread(1, 0);
     store::ReminderFile file(thread);
-    if (!file.tryBeginTransaction()) {
+    if (!file.tryBeginTransaction().ok()) {
         return failed("begin");
     }
     std::printf("locked\n");
@@ -145,7 +146,7 @@ int writer(int rows) {
     runtime::Thread thread(1, 0);
     store::ReminderFile file(thread);
     for (std::uint32_t batch = 1;; ++batch) {
-        if (!file.tryBeginTransaction()) {
+        if (!file.tryBeginTransaction().ok()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             --batch;
             continue;

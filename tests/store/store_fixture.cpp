@@ -1,4 +1,5 @@
 #include "tests/store/store_fixture.h"
+#include "shell/reminder_opening.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,15 +12,15 @@ void StoreTest::TearDown() {
 
 void StoreTest::acquire() {
     const std::size_t before = boxes.shown().size();
-    ASSERT_EQ(runTaskFor(store::AcquireReminderFile()), std::optional<bool>(true));
+    ASSERT_EQ(runTaskFor(shell::AcquireReminderFile()), std::optional<bool>(true));
     ASSERT_TRUE(store::reminderFileIsOpen());
     ASSERT_EQ(boxes.shown().size(), before)
         << "opening showed " << qPrintable(boxLine(boxes.last()));
 }
 
 void StoreTest::releaseAll() {
-    while (store::ReminderUsers() > 0) {
-        store::ReleaseReminderFile();
+    while (shell::ReminderUsers() > 0) {
+        shell::ReleaseReminderFile();
     }
 }
 
@@ -40,7 +41,7 @@ bool StoreTest::readById(std::uint32_t id, runtime::Thread* on) {
     file.clear();
     file.record().wordId = id;
     file.setAtBuffer(store::ReminderKey::Key1);
-    file.next();
+    store::fillCurrentError(file.next());
     return runtime::errorCode() == 0 && file.record().wordId == id;
 }
 
@@ -48,10 +49,11 @@ std::vector<std::uint32_t> StoreTest::idsInOrder(store::ReminderKey key) {
     store::ReminderFile file(thread);
     std::vector<std::uint32_t> ids;
     file.setToStart(key);
-    for (file.next(); runtime::errorCode() == 0; file.next()) {
+    store::Status read = file.next();
+    for (; read.ok(); read = file.next()) {
         ids.push_back(file.record().wordId);
     }
-    EXPECT_EQ(runtime::errorCode(), 33);
+    EXPECT_EQ(read.code(), 33);
     return ids;
 }
 
@@ -59,8 +61,8 @@ std::vector<std::uint32_t> StoreTest::idsInRecordOrder() {
     store::ReminderFile file(thread);
     std::vector<std::uint32_t> ids;
     file.setToStart();
-    while (!file.atEnd()) {
-        file.next();
+    while (!file.atEnd().valueOr(true)) {
+        store::fillCurrentError(file.next());
         ids.push_back(file.record().wordId);
     }
     return ids;

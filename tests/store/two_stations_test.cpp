@@ -1,6 +1,6 @@
 // Two programs on one REMINDER file: the second is a real process (store_test_station).
+#include "editor/guarded_update.h"
 #include "store/file_change_watch.h"
-#include "store/guarded_update.h"
 #include "tests/store/store_fixture.h"
 
 #include <QElapsedTimer>
@@ -14,8 +14,8 @@
 
 using namespace vocalert;
 using namespace vocalert::testing;
-using store::GuardedDeleteReminder;
-using store::GuardedUpdateReminder;
+using editor::GuardedDeleteReminder;
+using editor::GuardedUpdateReminder;
 using store::ReminderFile;
 using store::ReminderKey;
 
@@ -33,7 +33,7 @@ protected:
         ReminderFile file(thread);
         const store::Position position = file.position(ReminderKey::Key2);
         file.watch();
-        file.reget(position);
+        store::fillCurrentError(file.reget(position));
         ASSERT_EQ(runtime::errorCode(), 0);
         // The user edits in the form now: the program waits in its event loop, where the
         // reads it made let go of the file.
@@ -264,8 +264,8 @@ TEST_F(TwoStations, AStationKilledInTheMiddleOfAWriteLeavesWholeTransactions) {
         std::map<std::int32_t, int> perBatch;
         ReminderFile file(thread);
         file.setToStart();
-        while (!file.atEnd()) {
-            file.next();
+        while (!file.atEnd().valueOr(true)) {
+            store::fillCurrentError(file.next());
             if (file.record().wordId >= 100000) {
                 ++perBatch[file.record().date];
             }
@@ -277,8 +277,8 @@ TEST_F(TwoStations, AStationKilledInTheMiddleOfAWriteLeavesWholeTransactions) {
         // Start the next round from an empty file.
         runTask(ReminderFile(thread).beginTransaction());
         file.setToStart();
-        while (!file.atEnd()) {
-            file.next();
+        while (!file.atEnd().valueOr(true)) {
+            store::fillCurrentError(file.next());
             if (file.record().wordId >= 100000) {
                 runTask(file.remove());
             }

@@ -5,6 +5,7 @@
 // Waits are for a condition, with deadlines generous enough for a busy two-core machine;
 // no test asserts how quickly something happened.
 
+#include "store/status.h"
 #include "tests/support/qt_printers.h"
 
 #include <QCoreApplication>
@@ -99,6 +100,14 @@ template <class T> std::optional<T> runTaskFor(QCoro::Task<T> task, int timeoutM
         detail::taskHung(timeoutMs);
     }
     return std::move(outcome->value);
+}
+
+// Runs a store operation to its end and makes its status the current error, as a
+// procedure that reads the current error takes it.
+inline void runTask(QCoro::Task<store::Status> task, int timeoutMs = HangMs) {
+    if (const std::optional<store::Status> status = runTaskFor(std::move(task), timeoutMs)) {
+        store::fillCurrentError(*status);
+    }
 }
 
 // Tells whether the event loop ran while something was being waited for: a timer that

@@ -10,8 +10,7 @@ std::optional<store::ReminderRecord> storedReminder(runtime::Thread& reader, std
     file.clear();
     file.record().wordId = id;
     file.setAtBuffer(store::ReminderKey::Key1);
-    file.next();
-    if (runtime::errorCode() != 0 || file.record().wordId != id) {
+    if (!file.next().ok() || file.record().wordId != id) {
         return std::nullopt;
     }
     return file.record();

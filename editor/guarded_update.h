@@ -12,7 +12,7 @@ namespace vocalert::runtime {
 class Thread;
 }
 
-namespace vocalert::store {
+namespace vocalert::editor {
 
 // Writes the buffer back to the record it was read from.
 QCoro::Task<int> GuardedUpdateReminder(runtime::Thread& thread);
@@ -21,4 +21,4 @@ QCoro::Task<int> GuardedUpdateReminder(runtime::Thread& thread);
 // fails (the record is gone) deletes nothing.
 QCoro::Task<int> GuardedDeleteReminder(runtime::Thread& thread);
 
-} // namespace vocalert::store
+} // namespace vocalert::editor

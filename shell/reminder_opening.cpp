@@ -1,53 +1,63 @@
 // Opening REMINDER for the program and counting its users.
-#include "store/reminder_file.h"
+#include "shell/reminder_opening.h"
 
 #include "runtime/error_state.h"
 #include "runtime/message_box.h"
+#include "shell/fatal_warning.h"
 #include "store/lock_wait.h"
-#include "store/reminder_check.h"
+#include "store/reminder_file.h"
 #include "store/reminder_store.h"
-#include "store/warnings.h"
 
-namespace vocalert::store {
+namespace vocalert::shell {
 
 namespace {
 using runtime::ErrorCode;
+using store::LockRetryMs;
+using store::pause;
+using store::ReminderStore;
+using store::retryStatusWhileLocked;
+using store::Status;
+using warnings::Warning;
+
+// Shows a warning about the opening of the file with the status of the step that failed;
+// the warnings that end the application end it.
+QCoro::Task<> warnAboutOpening(Warning warning, Status failure, QString name) {
+    co_await showWarningOrEnd(warning, failure.error(), name);
+}
 
 // Whether a window of this program is opening the file now (it may wait for a lock or
 // on a box): another that wants the file waits for it.
 bool opening = false;
 
 // Waits for the check that the opening of a file it has just created or rebuilt started;
-// false, with the check's error as the current one, when the check found damage (the
-// file is then closed).
-QCoro::Task<bool> awaitCheck() {
+// the check's failure when it found damage (the file is then closed).
+QCoro::Task<Status> awaitCheck() {
     ReminderStore& store = ReminderStore::instance();
     const std::uint64_t serial = store.checkSerial();
     while (store.checkSerial() == serial && store.checking() && !store.checkEnded()) {
         co_await pause(LockRetryMs);
     }
     if (!store.checkEnded()) {
-        co_return true; // no check was running
+        co_return Status(); // no check was running
     }
-    const int code = store.checkVerdict();
-    const bool sound = code == 0;
-    store.checkSettled(sound);
-    if (!sound) {
-        store.close(); // the check's error stays the current one
+    const Status verdict = store.checkVerdict();
+    store.checkSettled(verdict.ok());
+    if (!verdict.ok()) {
+        store.close();
     }
-    co_return sound;
+    co_return verdict;
 }
 
 } // namespace
 
 QCoro::Task<bool> OpenOrCreateFile(CheckWait wait) {
     ReminderStore& store = ReminderStore::instance();
-    const QString name = reminderFileName();
+    const QString name = store::reminderFileName();
     // Every step waits on a timer while another station holds a lock that keeps it from
     // going on. A lock that outlasts the wait is no damage: it is reported, the file
     // stays closed for this window, and the program goes on.
-    const auto lockOutlastedWait = [&]() -> QCoro::Task<bool> {
-        co_await ShowWarning(WarningFileAccessError, name);
+    const auto lockOutlastedWait = [&](const Status& lock) -> QCoro::Task<bool> {
+        co_await warnings::showWarning(Warning::FileAccessError, lock.error(), name);
         co_return false;
     };
     // The check of every page that an opening starts: waited for here, or settled on a
@@ -66,56 +76,56 @@ QCoro::Task<bool> OpenOrCreateFile(CheckWait wait) {
         }
         co_return sound;
     };
-    int code = co_await retryWhileLocked([&] { return store.open(); });
-    if (code == 0 || code == int(ErrorCode::AlreadyOpen)) {
+    const auto openFile = [&] { return store.open(); };
+    Status opened = co_await retryStatusWhileLocked(openFile);
+    if (opened.ok() || opened.is(ErrorCode::AlreadyOpen)) {
         runtime::clearError();
         co_return co_await settle();
     }
-    if (code == int(ErrorCode::FileNotFound)) {
-        const int created = co_await retryWhileLocked([&] { return store.create(); });
-        if (created != 0) {
-            if (lockTaken()) {
-                co_return co_await lockOutlastedWait();
+    if (opened.is(ErrorCode::FileNotFound)) {
+        const Status created = co_await retryStatusWhileLocked([&] { return store.create(); });
+        if (!created.ok()) {
+            if (store::isLock(created)) {
+                co_return co_await lockOutlastedWait(created);
             }
-            co_await ShowWarning(WarningFileCreationError, name); // ends the application
+            co_await warnAboutOpening(Warning::FileCreationError, created, name); // ends
         }
-        const int opened = co_await retryWhileLocked([&] { return store.open(); });
-        if (opened != 0) {
-            if (lockTaken()) {
-                co_return co_await lockOutlastedWait();
+        const Status reopened = co_await retryStatusWhileLocked(openFile);
+        if (!reopened.ok()) {
+            if (store::isLock(reopened)) {
+                co_return co_await lockOutlastedWait(reopened);
             }
-            co_await ShowWarning(WarningCreatedFileOpenError, name); // ends the application
+            co_await warnAboutOpening(Warning::CreatedFileOpenError, reopened, name); // ends
         }
         // What the check of the created file finds is an opening that failed.
-        const bool ended = co_await awaitCheck();
-        if (!ended) {
-            co_await ShowWarning(WarningCreatedFileOpenError, name); // ends the application
+        const Status checked = co_await awaitCheck();
+        if (!checked.ok()) {
+            co_await warnAboutOpening(Warning::CreatedFileOpenError, checked, name); // ends
         }
         co_return true;
     }
-    if (code == int(ErrorCode::InvalidKeyFile)) {
-        co_await ShowWarning(WarningInvalidKey, name); // No ends the application
-        const int rebuilt = co_await retryWhileLocked([&] { return store.rebuildKeys(); });
-        if (rebuilt != 0) {
-            if (lockTaken()) {
-                co_return co_await lockOutlastedWait();
+    if (opened.is(ErrorCode::InvalidKeyFile)) {
+        co_await warnAboutOpening(Warning::InvalidKey, opened, name); // No ends the application
+        const Status rebuilt = co_await retryStatusWhileLocked([&] { return store.rebuildKeys(); });
+        if (!rebuilt.ok()) {
+            if (store::isLock(rebuilt)) {
+                co_return co_await lockOutlastedWait(rebuilt);
             }
-            co_await ShowWarning(WarningKeyRebuildError, name); // ends the application
+            co_await warnAboutOpening(Warning::KeyRebuildError, rebuilt, name); // ends
         }
-        code = co_await retryWhileLocked([&] { return store.open(); });
-        if (code == 0) {
+        opened = co_await retryStatusWhileLocked(openFile);
+        if (opened.ok()) {
             // The rebuilt file is checked in full before the opening goes on.
-            const bool sound = co_await awaitCheck();
-            code = sound ? 0 : runtime::errorCode();
+            opened = co_await awaitCheck();
         }
-    } else if (code == int(ErrorCode::InvalidFile)) {
-        co_await ShowWarning(WarningInvalidFile, name); // ends the application
+    } else if (opened.is(ErrorCode::InvalidFile)) {
+        co_await warnAboutOpening(Warning::InvalidFile, opened, name); // ends the application
     }
-    if (code != 0) {
-        if (lockTaken()) {
-            co_return co_await lockOutlastedWait();
+    if (!opened.ok()) {
+        if (store::isLock(opened)) {
+            co_return co_await lockOutlastedWait(opened);
         }
-        co_await ShowWarning(WarningFileAccessError, name);
+        co_await warnAboutOpening(Warning::FileAccessError, opened, name);
         runtime::halt(QStringLiteral("Disk Error"));
     }
     co_return true;
@@ -123,10 +133,6 @@ QCoro::Task<bool> OpenOrCreateFile(CheckWait wait) {
 
 int ReminderUsers() {
     return ReminderStore::instance().users;
-}
-
-bool reminderFileIsOpen() {
-    return ReminderStore::instance().isOpen();
 }
 
 QCoro::Task<bool> AcquireReminderFile(CheckWait wait) {
@@ -186,4 +192,4 @@ void ReminderFileUse::release() {
     }
 }
 
-} // namespace vocalert::store
+} // namespace vocalert::shell

@@ -1,0 +1,16 @@
+#include "shell/fatal_warning.h"
+
+namespace vocalert::shell {
+
+QCoro::Task<int> showWarningOrEnd(warnings::Warning warning, runtime::CurrentError error,
+                                  QString text1) {
+    const warnings::WarningTexts texts = {std::move(text1), {}, {}};
+    const warnings::WarningBox composed = warnings::composeWarning(warning, texts, error);
+    const int button = co_await runtime::messageBox(composed.box);
+    if (composed.endsAfter(button)) {
+        runtime::halt(composed.endMessage);
+    }
+    co_return button;
+}
+
+} // namespace vocalert::shell

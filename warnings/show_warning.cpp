@@ -1,0 +1,30 @@
+#include "warnings/show_warning.h"
+
+namespace vocalert::warnings {
+
+namespace {
+
+QCoro::Task<int> show(WarningBox composed) {
+    const int button = co_await runtime::messageBox(composed.box);
+    co_return button;
+}
+
+} // namespace
+
+QCoro::Task<int> showWarning(Warning warning, runtime::CurrentError error, QString text1,
+                             QString text2, QString text3) {
+    const WarningTexts texts = {std::move(text1), std::move(text2), std::move(text3)};
+    return show(composeWarning(warning, Variant{}, texts, error));
+}
+
+QCoro::Task<int> showWarning(Warning warning, Variant variant, runtime::CurrentError error,
+                             QString text1, QString text2, QString text3) {
+    const WarningTexts texts = {std::move(text1), std::move(text2), std::move(text3)};
+    return show(composeWarning(warning, variant, texts, error));
+}
+
+QCoro::Task<int> showWarning(Warning warning, WarningTexts texts, runtime::CurrentError error) {
+    return show(composeWarning(warning, Variant{}, texts, error));
+}
+
+} // namespace vocalert::warnings
