@@ -123,6 +123,31 @@ struct ToolbarDescription {
     std::vector<ControlDescription> controls;
 };
 
+// What a window's timer follows. Each tick comes to the window's procedure as a Timer event.
+enum class TimerKind {
+    None,
+    // Every so many hundredths of a second of elapsed time: paces work (the frame's second,
+    // the splash's five seconds, a progress window's hundredth).
+    Interval,
+    // Just after each minute of the program's clock begins, with Event::minute naming that
+    // minute; it follows the wall clock across sleep and clock changes (minute_timer.h).
+    ClockMinute,
+};
+
+struct TimerDescription {
+    TimerKind kind = TimerKind::None;
+    int hundredths = 0; // an Interval timer's period
+};
+
+// A timer every `hundredths` hundredths of a second.
+constexpr TimerDescription intervalTimer(int hundredths) {
+    return {.kind = TimerKind::Interval, .hundredths = hundredths};
+}
+// A timer that ticks with the minutes of the program's clock.
+constexpr TimerDescription clockMinuteTimer() {
+    return {.kind = TimerKind::ClockMinute};
+}
+
 enum class WindowKind {
     Frame,    // the application frame: menu, toolbar, status bar, a desktop for documents
     Document, // a child window inside the frame
@@ -136,7 +161,7 @@ struct WindowDescription {
     Rect at;
     FontDescription font{.family = QStringLiteral("MS Sans Serif"), .pointSize = 8};
     QString icon;
-    int timerHundredths = 0;      // 0: no timer
+    TimerDescription timer;
     std::vector<int> statusZones; // widths in dialogue units; -1: the rest of the bar
     QString statusMessage;        // zone 1 while no control shows its own
     bool resizable = false;

@@ -1,8 +1,17 @@
 #pragma once
-// The Qt side of a Window: the widgets it is made of, and the translation of what the user
-// does to them into the window's events. Internal to the runtime.
+// The Qt side of a Window: the widgets it is made of, where they stand, and the translation
+// of what the user does to them into the window's events. Internal to the runtime.
+//
+// The host puts together parts that each do one job: the widgets built from the
+// description (window_widgets.h, frame_bars.h), the standard actions of the frame's menus
+// (frame_actions.h), what the status bar shows (status_zones.h), the window's timer
+// (window_timer.h), the mouse regions (mouse_regions.h) and where the window goes
+// (window_placement.h, plain geometry). What stays here is the window's state of place
+// and size and the event filter that turns the widgets' events into the window's.
 
+#include "runtime/mouse_regions.h"
 #include "runtime/window_description.h"
+#include "runtime/window_widgets.h"
 
 #include <QMargins>
 #include <QObject>
@@ -10,20 +19,15 @@
 #include <QRect>
 #include <QWindow>
 
+#include <memory>
 #include <vector>
-
-#include <QLabel>
-#include <QMainWindow>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QMenu>
-#include <QTimer>
-#include <QWidget>
 
 namespace vocalert::runtime {
 
+class FrameActions;
+class StatusZones;
 class Window;
-class MinuteTimer;
+class WindowTimer;
 
 class WindowHost : public QObject {
     Q_OBJECT
@@ -32,9 +36,9 @@ public:
     ~WindowHost() override;
 
     // The outermost widget (main window, sub-window or dialog) and the one controls sit on.
-    QWidget* top() const { return top_; }
-    QWidget* content() const { return content_; }
-    QMdiArea* desktop() const { return desktop_; }
+    QWidget* top() const { return widgets_.top; }
+    QWidget* content() const { return widgets_.content; }
+    QMdiArea* desktop() const { return widgets_.desktop; }
 
     void show();
     void destroy();
@@ -68,21 +72,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildFrame(const WindowDescription& d);
-    void buildMenu(QMenu* menu, const std::vector<MenuItemDescription>& items);
-    void buildToolbar(const ToolbarDescription& d);
-    void buildStatusBar(const WindowDescription& d);
-    void runStandardAction(StdAction action);
-    void clipboardAction(StdAction action);
-    void fillWindowList(QMenu* menu);
-    void trackRegions(QObject* watched, QEvent* event);
+    void buildFrameBars(const WindowDescription& d);
+    bool filterTopEvent(QEvent* event);
     void rememberNormalGeometry();
-    QString frameRestingStatus() const;
     // What the window manager's frame adds around the client area: known once the window
     // is framed; before that, what it adds around another window of the program.
     QMargins frameMargins() const;
-    // The frame rectangle moved (and shrunk, when larger) into reach.
-    QRect frameWithinReach(const QRect& frame) const;
     // Once the window manager has framed the shown window: its real frame kept in reach.
     void keepFrameInReach();
     void placeUnplaced();
@@ -91,25 +86,16 @@ private:
     void cascadeInDesktop();
 
     Window& window_;
-    QPointer<QWidget> top_;
-    QPointer<QWidget> content_;
-    QPointer<QMainWindow> frame_;
-    QPointer<QMdiArea> desktop_;
-    QPointer<QMdiSubWindow> sub_;
-    QPointer<QTimer> timer_;
-    QPointer<MinuteTimer> minuteTimer_; // a timer of a minute follows the clock
-    std::vector<QPointer<QLabel>> zones_;
-    QString restingStatus_;
+    WindowWidgets widgets_;
+    FrameActions* actions_ = nullptr; // the frame's; a child of this object
+    WindowTimer* timer_ = nullptr;    // a child of this object
+    std::unique_ptr<StatusZones> status_;
+    MouseRegions regions_;
     QRect normal_;
     QSize reportedSize_;             // the size the window last told its procedure about
     QPointer<QWindow> exposeWatch_;  // the shown top-level window until it is first exposed
-    bool unplaced_ = false;          // no place described: centred when it is shown
     bool placedFromOutside_ = false; // given a place by placeWithinReach (a saved one)
     bool normalKnown_ = false;
-    std::vector<bool> insideRegion_;
 };
-
-// The application frame's desktop for document windows, or nullptr when no frame is open.
-QMdiArea* frameDesktop();
 
 } // namespace vocalert::runtime

@@ -31,8 +31,8 @@ runtime::WindowDescription browseRemindersDescription() {
     d.resizable = true;
     d.maximizable = true;
     d.statusMessage = QStringLiteral("Browse reminders in selected sort order");
-    // A minute: the runtime ticks it just after the start of every minute of the clock.
-    d.timerHundredths = 6000;
+    // Ticks just after the start of every minute of the clock: the minute scan.
+    d.timer = runtime::clockMinuteTimer();
 
     ControlDescription list;
     list.field = FieldBrowseList;

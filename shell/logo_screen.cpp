@@ -15,7 +15,7 @@ runtime::WindowDescription logoScreenDescription() {
         .kind = runtime::WindowKind::Dialog,
         .at = {-1, -1, 271, 216},
         // Five seconds, after which the splash goes by itself.
-        .timerHundredths = 500,
+        .timer = runtime::intervalTimer(500),
         // A key or a click passes it too: without a pointing device it could not be passed.
         .reportsAnyKey = true,
         .controls =

@@ -37,7 +37,7 @@ runtime::WindowDescription mainFrameDescription() {
         .at = {-1, -1, 429, 232},
         .font = {.family = QStringLiteral("MS Sans Serif"), .pointSize = 8},
         .icon = QStringLiteral("CALNDR2.ICO"),
-        .timerHundredths = 100,
+        .timer = runtime::intervalTimer(100),
         .statusZones = {-1, 80, 120, 45},
         .resizable = true,
         .maximizable = true,

@@ -65,7 +65,7 @@ runtime::WindowDescription progressWindowDescription() {
     d.kind = runtime::WindowKind::Dialog;
     d.at = Rect{-1, -1, 142, 59};
     d.centred = true;
-    d.timerHundredths = 1;
+    d.timer = runtime::intervalTimer(1);
 
     ControlDescription thermometer =
         control(FieldProgressThermometer, QStringLiteral("?PROGRESS:THERMOMETER"),

@@ -20,12 +20,15 @@ using vocalert::testing::spinUntil;
 
 namespace {
 
+// With an interval timer of `timerHundredths` when not 0.
 runtime::WindowDescription smallWindow(int timerHundredths = 0) {
     runtime::WindowDescription d;
     d.label = QStringLiteral("TEST$WINDOW");
     d.title = QStringLiteral("Test");
     d.at = runtime::Rect{-1, -1, 100, 60};
-    d.timerHundredths = timerHundredths;
+    if (timerHundredths > 0) {
+        d.timer = runtime::intervalTimer(timerHundredths);
+    }
     runtime::ControlDescription ok;
     ok.field = 1;
     ok.label = QStringLiteral("?OK");

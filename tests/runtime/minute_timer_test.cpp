@@ -16,10 +16,9 @@ using vocalert::testing::spinUntil;
 
 namespace {
 
-runtime::WindowDescription minuteWindow(int hundredths = 6000) {
-    return {.label = QStringLiteral("MINUTE$WINDOW"),
-            .at = {-1, -1, 100, 40},
-            .timerHundredths = hundredths};
+runtime::WindowDescription
+minuteWindow(runtime::TimerDescription timer = runtime::clockMinuteTimer()) {
+    return {.label = QStringLiteral("MINUTE$WINDOW"), .at = {-1, -1, 100, 40}, .timer = timer};
 }
 
 QDateTime at(int h, int m, int s = 0, int ms = 0) {
@@ -142,7 +141,7 @@ TEST_F(MinuteTimer, TicksWaitingWhileTheProcedureIsBusyMergeIntoTheLatest) {
 
 TEST_F(MinuteTimer, ShorterTimersStayIntervalTimersWithoutAMinute) {
     runtime::Thread thread(1, runtime::DefaultThreadStack);
-    runtime::Window window(minuteWindow(2), thread); // every 20 ms
+    runtime::Window window(minuteWindow(runtime::intervalTimer(2)), thread); // every 20 ms
     window.display();
     std::optional<runtime::Event> tick;
     auto first = [](runtime::Window& w, std::optional<runtime::Event>& out) -> QCoro::Task<> {

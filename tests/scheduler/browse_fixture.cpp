@@ -38,7 +38,7 @@ runtime::WindowDescription scriptedFormDescription() {
     d.title = QStringLiteral("Scripted form");
     d.at = {-1, -1, 120, 40};
     d.centred = true;
-    d.timerHundredths = 2;
+    d.timer = runtime::intervalTimer(2);
     d.controls.push_back({.field = ScriptedForm::FieldSave,
                           .label = QStringLiteral("?Save"),
                           .kind = runtime::ControlKind::Button,

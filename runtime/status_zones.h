@@ -1,0 +1,48 @@
+#pragma once
+// Internal to the runtime: what a window's status bar shows. Only the frame has one; zone 1
+// tells what the control or menu item under the mouse is for, or a message about what the
+// user typed, and otherwise rests on a message of its own: the active document window's
+// (a document window has no status bar, so it rests its message on the frame's), else the
+// frame's.
+
+#include <QPointer>
+#include <QString>
+
+#include <vector>
+
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+
+namespace vocalert::runtime {
+
+class StatusZones {
+public:
+    // `zones` from 1 (none in a window without a status bar); `resting` is the window's
+    // own message; `desktop` the frame's document windows, when it has them.
+    StatusZones(std::vector<QPointer<QLabel>> zones, QString resting, QMdiArea* desktop);
+
+    void setText(int zone, const QString& text);
+    QString text(int zone) const;
+
+    // The window's own resting message.
+    const QString& resting() const { return resting_; }
+    // What zone 1 of the frame rests on now (see above).
+    QString frameResting() const;
+    // Zone 1 of the frame for a status tip: a standing message about what was typed stays
+    // until its control takes it back; an empty tip brings back what zone 1 rests on.
+    void showTip(const QString& tip);
+    // The active document window changed: zone 1 rests on its message, unless a message
+    // about what was typed stands.
+    void activeDocumentChanged();
+
+    // Gives a document window the message the frame's zone 1 rests on while it is active.
+    static void restOn(QMdiSubWindow& document, const QString& message);
+
+private:
+    std::vector<QPointer<QLabel>> zones_;
+    QString resting_;
+    QPointer<QMdiArea> desktop_;
+};
+
+} // namespace vocalert::runtime
