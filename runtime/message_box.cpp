@@ -1,5 +1,6 @@
 #include "runtime/message_box.h"
 
+#include "runtime/close_down_windows.h"
 #include "runtime/thread.h"
 #include "runtime/window.h"
 
@@ -211,6 +212,7 @@ QCoro::Task<int> messageBox(MessageBoxRequest request, Window* parent) {
         }
     }
     keepCaptionWhole(*box, request.caption);
+    takePartInCloseDowns(); // a close-down dismisses the box
     realBoxes.push_back(box);
     box->open();
     box->setAttribute(Qt::WA_KeyboardFocusChange); // after showing, which clears it

@@ -1,15 +1,10 @@
 #include "runtime/thread.h"
 
-#include "runtime/message_box.h"
-#include "runtime/window.h"
-
 #include <QCoreApplication>
 #include <QCoro/QCoroTimer>
 #include <QElapsedTimer>
-#include <QPointer>
 #include <QTimer>
 
-#include <algorithm>
 #include <chrono>
 
 namespace vocalert::runtime {
@@ -22,18 +17,6 @@ Thread::~Thread() {
     }
 }
 
-Window* Thread::lastWindow() const {
-    return windows_.empty() ? nullptr : windows_.back();
-}
-
-void Thread::windowOpened(Window* window) {
-    windows_.push_back(window);
-}
-
-void Thread::windowClosed(Window* window) {
-    std::erase(windows_, window);
-}
-
 namespace {
 
 int nextThreadId = 1;
@@ -42,18 +25,15 @@ Thread* current = nullptr;
 bool closingDown = false;     // a close-down is under way
 bool closedDownInRun = false; // a close-down has run since runToEnd began
 bool boxesDismissed = false;  // this close-down has dismissed the boxes waiting
-// Every window is told of the close-down once, whichever call of closeDownAll reaches it.
-std::vector<QPointer<Window>> toldWindows;
+
+CloseDownHooks& hooks() {
+    static CloseDownHooks installed;
+    return installed;
+}
 
 void tellNewWindows() {
-    std::erase_if(toldWindows, [](const QPointer<Window>& w) { return w.isNull(); });
-    for (Window* window : openWindows()) {
-        const bool told = std::any_of(toldWindows.begin(), toldWindows.end(),
-                                      [window](const QPointer<Window>& w) { return w == window; });
-        if (!told && window->description().kind != WindowKind::Frame) {
-            window->post(EventKind::CloseDown);
-            toldWindows.emplace_back(window);
-        }
+    if (hooks().tellWindows) {
+        hooks().tellWindows();
     }
 }
 
@@ -103,6 +83,10 @@ void startThread(Procedure procedure, int stackSize) {
         Qt::QueuedConnection);
 }
 
+void setCloseDownHooks(CloseDownHooks installed) {
+    hooks() = std::move(installed);
+}
+
 int runningThreads() {
     return running;
 }
@@ -119,7 +103,9 @@ QCoro::Task<> closeDownAll(int timeoutMs) {
     if (!boxesDismissed) {
         // Once per close-down of the program: a box that a window shows while it ends
         // (after its close-down event) is for its user to answer.
-        dismissMessageBoxes();
+        if (hooks().dismissBoxes) {
+            hooks().dismissBoxes();
+        }
         boxesDismissed = true;
     }
     QElapsedTimer clock;
@@ -136,16 +122,10 @@ QCoro::Task<> closeDownAll(int timeoutMs) {
 }
 
 bool closeDownWaitingFor(const Thread* thread) {
-    if (!closingDown || thread == nullptr) {
+    if (!closingDown || thread == nullptr || !hooks().toldButNotTaken) {
         return false;
     }
-    for (const QPointer<Window>& told : toldWindows) {
-        if (told && &told->thread() == thread && !told->isClosed() &&
-            told->event().kind != EventKind::CloseDown) {
-            return true;
-        }
-    }
-    return false;
+    return hooks().toldButNotTaken(*thread);
 }
 
 QCoro::Task<> runToEnd(Procedure main) {

@@ -8,6 +8,9 @@
 // Each thread carries what the program keeps per thread: the call words that pass a
 // request to a called procedure and its response back, and any per-thread state a layer
 // above needs (the reminder record buffer, for one), created on first use.
+//
+// Threads know nothing of windows: what a close-down asks of the windows and boxes goes
+// through the hooks that the layer showing them installs (CloseDownHooks).
 
 #include "runtime/error_state.h"
 
@@ -17,11 +20,8 @@
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
-#include <vector>
 
 namespace vocalert::runtime {
-
-class Window;
 
 // Request and response words of the call protocol.
 enum class Request : int { None = 0, Insert = 1, Change = 2, Delete = 3 };
@@ -55,11 +55,6 @@ public:
         return *static_cast<T*>(it->second.get());
     }
 
-    // The window this thread opened last and has not yet closed; nullptr when none.
-    Window* lastWindow() const;
-    void windowOpened(Window* window);
-    void windowClosed(Window* window);
-
     // The runtime's current error while this thread runs (error_state.h).
     CurrentError& currentError() { return error_; }
 
@@ -68,7 +63,6 @@ private:
     int stackSize_;
     CurrentError error_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> locals_;
-    std::vector<Window*> windows_;
 };
 
 using Procedure = std::function<QCoro::Task<>(Thread&)>;
@@ -105,6 +99,21 @@ QCoro::Task<> runToEnd(Procedure main);
 // ended or `timeoutMs` has passed. A close-down already under way is waited for, not run
 // again, and runToEnd does not repeat the one its procedure has done.
 QCoro::Task<> closeDownAll(int timeoutMs = 10000);
+
+// What a close-down asks of the windows and message boxes, which live in the layer above
+// the threads. Installed by that layer (once a window or a box opens); without them a
+// close-down only waits for the threads to end.
+struct CloseDownHooks {
+    // Answers every box still waiting as if dismissed: nobody is left to answer it.
+    std::function<void()> dismissBoxes;
+    // Gives the close-down event to each open window (the frame's aside) not told of it
+    // yet in this run of the program.
+    std::function<void()> tellWindows;
+    // Whether one of the thread's windows has been told of the close-down but has not
+    // taken the event yet (see closeDownWaitingFor).
+    std::function<bool(const Thread& thread)> toldButNotTaken;
+};
+void setCloseDownHooks(CloseDownHooks hooks);
 
 // True while a close-down is under way and one of `thread`'s windows has been told of it
 // but has not taken the event yet: the thread is still busy with something it started

@@ -1,5 +1,6 @@
 #include "runtime/window.h"
 
+#include "runtime/close_down_windows.h"
 #include "runtime/control_accessibility.h"
 #include "runtime/thread.h"
 #include "runtime/user_input.h"
@@ -23,6 +24,11 @@ std::vector<Window*>& registry() {
     return windows;
 }
 
+// The windows a thread has open, in opening order.
+struct ThreadWindows {
+    std::vector<Window*> open;
+};
+
 // Whether the control's widget (or one inside it) can take the focus.
 bool takesFocus(const Control& control) {
     QWidget* w = control.widget();
@@ -41,6 +47,11 @@ bool takesFocus(const Control& control) {
 
 std::vector<Window*> openWindows() {
     return registry();
+}
+
+Window* lastWindowOf(Thread& thread) {
+    const auto& open = thread.local<ThreadWindows>().open;
+    return open.empty() ? nullptr : open.back();
 }
 
 // Suspends accept() until an event is queued or the window closes. One waiter at a time:
@@ -77,7 +88,8 @@ Window::Window(const WindowDescription& description, Thread& thread)
     watchUserInput();
     buildControls();
     registry().push_back(this);
-    thread_.windowOpened(this);
+    thread_.local<ThreadWindows>().open.push_back(this);
+    takePartInCloseDowns();
 }
 
 Window::~Window() {
@@ -218,7 +230,7 @@ void Window::close() {
     closed_ = true;
     ended_ = true;
     std::erase(registry(), this);
-    thread_.windowClosed(this);
+    std::erase(thread_.local<ThreadWindows>().open, this);
     controls_.clear();
     host_->destroy();
     wakeWaiter(); // a procedure still waiting in accept() ends its loop

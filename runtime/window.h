@@ -176,4 +176,7 @@ private:
 // Every window currently open, in opening order.
 std::vector<Window*> openWindows();
 
+// The window `thread` opened last and has not yet closed; nullptr when none.
+Window* lastWindowOf(Thread& thread);
+
 } // namespace vocalert::runtime

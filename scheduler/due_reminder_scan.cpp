@@ -6,6 +6,7 @@
 #include "runtime/pictures.h"
 #include "runtime/play_sign.h"
 #include "runtime/sound/mci_send_string.h"
+#include "runtime/window.h"
 #include "scheduler/due_rules.h"
 #include "scheduler/missed_reminders.h"
 #include "scheduler/snooze.h"
@@ -86,7 +87,7 @@ QCoro::Task<> DueReminderScan::PlayDueReminders(const QDateTime& minute) {
     runtime::markRunning(&thread_);
     // Only now, with every transaction ended, can a box wait for the user.
     for (const runtime::MessageBoxRequest& box : boxes) {
-        co_await runtime::messageBox(box, thread_.lastWindow());
+        co_await runtime::messageBox(box, runtime::lastWindowOf(thread_));
         runtime::markRunning(&thread_);
     }
 }

@@ -4,6 +4,7 @@
 // program closing down) leaves the previous outcome.
 
 #include "runtime/thread.h"
+#include "runtime/window.h"
 #include "viewer/viewer_search.h"
 
 #include <QCoro/QCoroTask>
