@@ -1,11 +1,9 @@
 #include "runtime/clock.h"
 
+#include "runtime/clock_source.h"
 #include "runtime/date_time.h"
 
-#include <QElapsedTimer>
-
 #include <algorithm>
-#include <optional>
 #include <vector>
 
 namespace vocalert::runtime {
@@ -16,25 +14,17 @@ std::vector<ClockWatch*>& watches() {
     return all;
 }
 
-struct TestClock {
-    QDateTime start;
-    qint64 advancedMs = 0;
-    std::optional<QElapsedTimer> running; // set when the clock moves on by itself
-};
-
-std::optional<TestClock>& testClock() {
-    static std::optional<TestClock> clock;
-    return clock;
+ClockSource& source() {
+    static ClockSource replacement;
+    return replacement;
 }
 } // namespace
 
 QDateTime clockNow() {
-    const auto& clock = testClock();
-    if (!clock) {
+    if (!source()) {
         return QDateTime::currentDateTime();
     }
-    const qint64 elapsed = clock->running ? clock->running->elapsed() : 0;
-    return clock->start.addMSecs(clock->advancedMs + elapsed).toLocalTime();
+    return source()();
 }
 
 qint32 today() {
@@ -43,6 +33,10 @@ qint32 today() {
 
 qint32 timeOfDay() {
     return timeValue(clockNow().time());
+}
+
+void setClockSource(ClockSource replacement) {
+    source() = std::move(replacement);
 }
 
 void notifyClockWatches() {
@@ -54,38 +48,6 @@ void notifyClockWatches() {
             watch->onSet_();
         }
     }
-}
-
-void setTestClock(const QDateTime& start, bool running) {
-    TestClock clock{start, 0, std::nullopt};
-    if (running) {
-        clock.running.emplace();
-        clock.running->start();
-    }
-    testClock() = std::move(clock);
-    notifyClockWatches();
-}
-
-void advanceTestClock(qint64 ms) {
-    if (!testClock()) {
-        TestClock clock{QDateTime::currentDateTime(), 0, std::nullopt};
-        clock.running.emplace();
-        clock.running->start();
-        testClock() = std::move(clock);
-    }
-    testClock()->advancedMs += ms;
-    notifyClockWatches();
-}
-
-void jumpTestClockUnannounced(qint64 ms) {
-    if (testClock()) {
-        testClock()->advancedMs += ms;
-    }
-}
-
-void resetClock() {
-    testClock().reset();
-    notifyClockWatches();
 }
 
 QDateTime minuteOf(const QDateTime& moment) {
@@ -101,10 +63,6 @@ ClockWatch::ClockWatch(std::function<void()> onSet) : onSet_(std::move(onSet)) {
 
 ClockWatch::~ClockWatch() {
     std::erase(watches(), this);
-}
-
-bool isTestClock() {
-    return testClock().has_value();
 }
 
 } // namespace vocalert::runtime

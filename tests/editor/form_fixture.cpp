@@ -3,8 +3,8 @@
 #include "tests/support/stored_reminder.h"
 
 #include "editor/reminder_update_form.h"
-#include "runtime/clock.h"
 #include "runtime/error_state.h"
+#include "runtime/testing/test_clock.h"
 
 #include <QFile>
 

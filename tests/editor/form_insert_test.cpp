@@ -3,8 +3,8 @@
 #include "tests/editor/form_fixture.h"
 #include "tests/store/store_fixture.h"
 
-#include "runtime/clock.h"
 #include "runtime/date_time.h"
+#include "runtime/testing/test_clock.h"
 
 #include <QProcess>
 #include <QTest>

@@ -4,9 +4,9 @@
 // VOXNOTE.INI show what the user did, and the program goes on (or ends cleanly on Exit).
 #include "editor/reminder_form_window.h"
 #include "editor/reminder_update_form.h"
-#include "runtime/clock.h"
 #include "runtime/date_time.h"
 #include "runtime/ini_file.h"
+#include "runtime/testing/test_clock.h"
 #include "runtime/thread.h"
 #include "runtime/window.h"
 #include "scheduler/browse_reminders.h"

@@ -1,6 +1,6 @@
 // The clock that tests can set: frozen, running, advanced and reset.
-#include "runtime/clock.h"
 #include "runtime/date_time.h"
+#include "runtime/testing/test_clock.h"
 
 #include <QThread>
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 #include "shell/reminder_opening.h"
 #include "tests/support/stored_reminder.h"
 
-#include "runtime/clock.h"
 #include "runtime/date_time.h"
+#include "runtime/testing/test_clock.h"
 #include "store/reminder_store.h"
 
 #include <QDir>

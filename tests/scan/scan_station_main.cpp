@@ -12,9 +12,9 @@
 //                            (a trigger that aborts the statement), as a file another
 //                            station has tampered with does
 // It exits 0 on success and 2 on failure.
-#include "runtime/clock.h"
 #include "runtime/error_state.h"
 #include "runtime/message_box.h"
+#include "runtime/testing/test_clock.h"
 #include "runtime/thread.h"
 #include "scheduler/due_reminder_scan.h"
 #include "shell/reminder_opening.h"

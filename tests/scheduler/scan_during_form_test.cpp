@@ -4,6 +4,7 @@
 #include "editor/guarded_update.h"
 #include "runtime/clock.h"
 #include "runtime/date_time.h"
+#include "runtime/testing/test_clock.h"
 #include "store/lock_wait.h"
 #include "tests/scheduler/browse_fixture.h"
 #include "tests/support/stored_reminder.h"
