@@ -2,8 +2,8 @@
 // may run at once; each shows its own frame.
 #include "app/command_line.h"
 #include "app/window_system.h"
+#include "core/thread.h"
 #include "editor/speech_voice.h"
-#include "runtime/thread.h"
 #include "scheduler/browse_reminders.h"
 #include "scheduler/browse_reminders_window.h"
 #include "shell/about_vocalert.h"

@@ -8,10 +8,10 @@
 #include "bench/list_window.h"
 #include "bench/repaint_floor.h"
 
+#include "core/error_state.h"
+#include "core/thread.h"
 #include "runtime/control.h"
-#include "runtime/error_state.h"
 #include "runtime/message_box.h"
-#include "runtime/thread.h"
 #include "runtime/window.h"
 #include "scheduler/browse_reminders.h"
 #include "scheduler/browse_reminders_window.h"

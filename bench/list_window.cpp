@@ -1,9 +1,9 @@
 #include "bench/list_window.h"
 
 #include "bench/finish_task.h"
-#include "runtime/clock.h"
-#include "runtime/error_state.h"
-#include "runtime/thread.h"
+#include "core/clock.h"
+#include "core/error_state.h"
+#include "core/thread.h"
 #include "scheduler/browse_reminders.h"
 #include "scheduler/browse_reminders_window.h"
 #include "shell/reminder_opening.h"

@@ -4,9 +4,9 @@
 #include "bench/figures.h"
 #include "bench/finish_task.h"
 
-#include "runtime/error_state.h"
+#include "core/error_state.h"
+#include "core/thread.h"
 #include "runtime/message_box.h"
-#include "runtime/thread.h"
 #include "scheduler/page_engine.h"
 #include "shell/reminder_opening.h"
 #include "store/reminder_file.h"

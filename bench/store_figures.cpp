@@ -4,8 +4,8 @@
 // its full integrity check) and a later one.
 #include "bench/figures.h"
 #include "bench/finish_task.h"
-#include "runtime/error_state.h"
-#include "runtime/thread.h"
+#include "core/error_state.h"
+#include "core/thread.h"
 #include "shell/reminder_opening.h"
 #include "store/reminder_file.h"
 #include "store/reminder_schema.h"

@@ -15,19 +15,25 @@ function(vocalert_folder_library target)
   endif()
 endfunction()
 
-# vocalert_test_folder(<name> LIBS <targets>... [LABELS <labels>...] [ENV <k=v>...]
+# vocalert_test_folder(<name> [CORE] LIBS <targets>... [LABELS <labels>...] [ENV <k=v>...]
 #                      [FIXTURES <fixtures>...] [RESOURCE_LOCK <resources>...])
 # One GoogleTest executable per test folder, made of its *_test.cpp files and the shared
-# test main; each test case becomes a CTest test.
+# test main; each test case becomes a CTest test. CORE: the tests need no window system
+# and run on a QCoreApplication (the core's main), else on a QApplication.
 function(vocalert_test_folder name)
-  cmake_parse_arguments(arg "" "" "LIBS;LABELS;ENV;FIXTURES;RESOURCE_LOCK" ${ARGN})
+  cmake_parse_arguments(arg "CORE" "" "LIBS;LABELS;ENV;FIXTURES;RESOURCE_LOCK" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/*_fixture.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*_fixture.h)
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE vocalert_test_support ${arg_LIBS} GTest::gtest GTest::gmock)
+  if(arg_CORE)
+    set(support vocalert_core_test_support)
+  else()
+    set(support vocalert_test_support)
+  endif()
+  target_link_libraries(${name} PRIVATE ${support} ${arg_LIBS} GTest::gtest GTest::gmock)
   # ENVIRONMENT is itself a list: its semicolons must survive being passed on. The list
   # goes through gtest_discover_tests, the script it writes and that script's own
   # expansions, each of which takes one level of escaping off; with fewer backslashes

@@ -1,6 +1,6 @@
 #include "editor/guarded_update.h"
 
-#include "runtime/error_state.h"
+#include "core/error_state.h"
 #include "store/reminder_file.h"
 #include "warnings/show_warning.h"
 

@@ -1,7 +1,7 @@
 #include "editor/identifier_assignment.h"
 
+#include "core/error_state.h"
 #include "editor/wave_file_name.h"
-#include "runtime/error_state.h"
 #include "runtime/message_box.h"
 #include "warnings/show_warning.h"
 

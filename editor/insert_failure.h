@@ -6,7 +6,7 @@
 // with the error of the look-up that failed, else with the write's own error. Any other
 // failure of the write is an insert error with the write's error.
 
-#include "runtime/error_state.h"
+#include "core/error_state.h"
 #include "store/status.h"
 #include "warnings/warning.h"
 

@@ -1,7 +1,7 @@
 #include "editor/old_recording.h"
 
-#include "runtime/folder_file.h"
-#include "runtime/plain_file.h"
+#include "core/folder_file.h"
+#include "core/plain_file.h"
 
 #include <QDir>
 #include <QFile>

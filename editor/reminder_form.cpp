@@ -1,11 +1,11 @@
 #include "editor/reminder_form.h"
 
+#include "core/clock.h"
+#include "core/plain_file.h"
 #include "editor/identifier_assignment.h"
 #include "editor/reminder_form_window.h"
 #include "editor/wave_file_name.h"
-#include "runtime/clock.h"
 #include "runtime/frame_status.h"
-#include "runtime/plain_file.h"
 #include "runtime/sound/mci_error.h"
 #include "runtime/window.h"
 #include "shell/window_position.h"

@@ -4,11 +4,11 @@
 // exit; reminder_form_save.cpp the save of each request; reminder_form_speak.cpp the text
 // spoken into the wave file.
 
+#include "core/thread.h"
 #include "editor/old_recording.h"
 #include "editor/recording_controls.h"
 #include "editor/voice_recording.h"
 #include "runtime/event.h"
-#include "runtime/thread.h"
 #include "shell/procedure.h"
 #include "shell/reminder_opening.h"
 #include "store/reminder_file.h"

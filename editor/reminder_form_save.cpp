@@ -1,10 +1,10 @@
 // The completed event of ReminderUpdateForm: Save of an insert, a change or a delete.
 #include "editor/reminder_form.h"
 
+#include "core/error_state.h"
 #include "editor/guarded_update.h"
 #include "editor/insert_failure.h"
 #include "editor/reminder_form_window.h"
-#include "runtime/error_state.h"
 #include "runtime/message_box.h"
 #include "runtime/wait_cursor.h"
 #include "runtime/window.h"

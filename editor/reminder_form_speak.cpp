@@ -4,10 +4,10 @@
 // does after Record.
 #include "editor/reminder_form.h"
 
+#include "core/plain_file.h"
 #include "editor/reminder_form_window.h"
 #include "editor/speech_settings.h"
 #include "editor/text_speech.h"
-#include "runtime/plain_file.h"
 #include "runtime/window.h"
 
 #include <QDir>

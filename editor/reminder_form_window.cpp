@@ -1,6 +1,6 @@
 #include "editor/reminder_form_window.h"
 
-#include "runtime/date_time.h"
+#include "core/date_time.h"
 
 #include <QColor>
 

@@ -9,7 +9,7 @@
 // added, changed or deleted, and Cancelled otherwise; the buffer then holds the reminder
 // as the form left it.
 
-#include "runtime/thread.h"
+#include "core/thread.h"
 
 #include <QCoro/QCoroTask>
 

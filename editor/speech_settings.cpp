@@ -1,6 +1,6 @@
 #include "editor/speech_settings.h"
 
-#include "runtime/ini_file.h"
+#include "core/ini_file.h"
 #include "runtime/speech/text_to_speech.h"
 #include "shell/window_position.h"
 

@@ -3,7 +3,7 @@
 // language. "&Try" speaks a sample with the highlighted voice, OK keeps it as the voice
 // that speaks reminder texts (VOXNOTE.INI [Speech] Voice), Cancel leaves the choice as it was.
 
-#include "runtime/thread.h"
+#include "core/thread.h"
 #include "runtime/window_description.h"
 
 #include <QCoro/QCoroTask>

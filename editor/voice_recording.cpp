@@ -1,7 +1,7 @@
 #include "editor/voice_recording.h"
 
+#include "core/pictures.h"
 #include "runtime/message_box.h"
-#include "runtime/pictures.h"
 #include "runtime/sound/mci_send_string.h"
 
 namespace vocalert::editor {

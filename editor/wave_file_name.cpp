@@ -1,6 +1,6 @@
 #include "editor/wave_file_name.h"
 
-#include "runtime/pictures.h"
+#include "core/pictures.h"
 
 namespace vocalert::editor {
 

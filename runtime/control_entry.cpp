@@ -1,8 +1,8 @@
 #include "runtime/control.h"
 
-#include "runtime/ansi_text.h"
+#include "core/ansi_text.h"
+#include "core/pictures.h"
 #include "runtime/input_hint.h"
-#include "runtime/pictures.h"
 #include "runtime/refused_input.h"
 #include "runtime/trailing_blanks.h"
 #include "runtime/window.h"

@@ -1,8 +1,8 @@
 #include "runtime/control.h"
 
+#include "core/pictures.h"
 #include "runtime/list_cell_delegate.h"
 #include "runtime/list_rows_model.h"
-#include "runtime/pictures.h"
 #include "runtime/trailing_blanks.h"
 #include "runtime/window.h"
 

@@ -1,9 +1,9 @@
 #include "runtime/control.h"
 
-#include "runtime/ansi_text.h"
-#include "runtime/clock.h"
-#include "runtime/date_time.h"
-#include "runtime/pictures.h"
+#include "core/ansi_text.h"
+#include "core/clock.h"
+#include "core/date_time.h"
+#include "core/pictures.h"
 #include "runtime/refused_input.h"
 
 #include <QAbstractSpinBox>

@@ -1,8 +1,8 @@
 #include "runtime/input_hint.h"
 
-#include "runtime/clock.h"
-#include "runtime/date_time.h"
-#include "runtime/pictures.h"
+#include "core/clock.h"
+#include "core/date_time.h"
+#include "core/pictures.h"
 
 namespace vocalert::runtime {
 

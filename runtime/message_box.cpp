@@ -1,7 +1,7 @@
 #include "runtime/message_box.h"
 
+#include "core/thread.h"
 #include "runtime/close_down_windows.h"
-#include "runtime/thread.h"
 #include "runtime/window.h"
 
 #include <QApplication>

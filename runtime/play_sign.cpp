@@ -1,6 +1,6 @@
 #include "runtime/play_sign.h"
 
-#include "runtime/clock.h"
+#include "core/clock.h"
 #include "runtime/frame_status.h"
 #include "runtime/window.h"
 

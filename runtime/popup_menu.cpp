@@ -1,6 +1,6 @@
 #include "runtime/popup_menu.h"
 
-#include "runtime/thread.h"
+#include "core/thread.h"
 #include "runtime/window.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 #include "runtime/report_printer.h"
 
-#include "runtime/error_state.h"
+#include "core/error_state.h"
+#include "core/pictures.h"
 #include "runtime/fonts.h"
-#include "runtime/pictures.h"
 #include "runtime/printer.h"
 #include "runtime/trailing_blanks.h"
 

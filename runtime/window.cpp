@@ -1,8 +1,8 @@
 #include "runtime/window.h"
 
+#include "core/thread.h"
 #include "runtime/close_down_windows.h"
 #include "runtime/control_accessibility.h"
-#include "runtime/thread.h"
 #include "runtime/user_input.h"
 #include "runtime/window_host.h"
 

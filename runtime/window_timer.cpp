@@ -1,6 +1,6 @@
 #include "runtime/window_timer.h"
 
-#include "runtime/minute_timer.h"
+#include "core/minute_timer.h"
 
 #include <QTimer>
 

@@ -1,7 +1,7 @@
 #include "scheduler/browse_page_list.h"
 
-#include "runtime/ansi_text.h"
-#include "runtime/clock.h"
+#include "core/ansi_text.h"
+#include "core/clock.h"
 #include "runtime/window.h"
 #include "scheduler/browse_reminders_window.h"
 #include "scheduler/played_out.h"

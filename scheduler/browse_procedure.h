@@ -4,8 +4,8 @@
 // and popup menu (browse_keys.cpp); the calls of the update form and the help viewer
 // (browse_form_calls.cpp).
 
+#include "core/thread.h"
 #include "runtime/event.h"
-#include "runtime/thread.h"
 #include "scheduler/browse_page_list.h"
 #include "scheduler/browse_reminders.h"
 #include "scheduler/due_reminder_scan.h"

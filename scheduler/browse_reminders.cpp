@@ -1,8 +1,8 @@
 // BrowseReminders: its start, its event loop, the window refresh and its end.
 #include "scheduler/browse_reminders.h"
 
+#include "core/clock.h"
 #include "editor/reminder_update_form.h"
-#include "runtime/clock.h"
 #include "runtime/message_box.h"
 #include "runtime/window.h"
 #include "scheduler/browse_procedure.h"

@@ -7,7 +7,7 @@
 // The frame starts it on a thread of its own; several may be open at once. It takes the
 // thread's CallRequest at entry and leaves its response in CallResponse at the end.
 
-#include "runtime/thread.h"
+#include "core/thread.h"
 
 #include <QCoro/QCoroTask>
 

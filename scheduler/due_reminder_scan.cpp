@@ -1,9 +1,9 @@
 #include "scheduler/due_reminder_scan.h"
 
-#include "runtime/ansi_text.h"
-#include "runtime/clock.h"
-#include "runtime/error_state.h"
-#include "runtime/pictures.h"
+#include "core/ansi_text.h"
+#include "core/clock.h"
+#include "core/error_state.h"
+#include "core/pictures.h"
 #include "runtime/play_sign.h"
 #include "runtime/sound/mci_send_string.h"
 #include "runtime/window.h"

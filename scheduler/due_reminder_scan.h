@@ -24,9 +24,9 @@
 // minute play in that minute's scan, after its reminders, within the same unit of work and
 // under the same scan mark, so that each plays once.
 
+#include "core/thread.h"
 #include "runtime/message_box.h"
 #include "runtime/sound/mci_session.h"
-#include "runtime/thread.h"
 #include "scheduler/scan_minute.h"
 
 #include <QCoro/QCoroTask>

@@ -14,7 +14,7 @@
 // rule is not tested again on a reminder the dated rule played (one whose mirrored date is
 // 0 would otherwise play twice in one scan).
 
-#include "runtime/date_time.h"
+#include "core/date_time.h"
 #include "scheduler/scan_minute.h"
 #include "store/date_key_ranges.h"
 #include "store/reminder_record.h"

@@ -1,6 +1,6 @@
 #include "scheduler/key_stops.h"
 
-#include "runtime/ansi_text.h"
+#include "core/ansi_text.h"
 #include "runtime/trailing_blanks.h"
 
 #include <QChar>

@@ -1,7 +1,7 @@
 #include "scheduler/missed_reminders.h"
 
-#include "runtime/error_state.h"
-#include "runtime/pictures.h"
+#include "core/error_state.h"
+#include "core/pictures.h"
 #include "scheduler/due_rules.h"
 #include "store/missed_marks.h"
 #include "store/reminder_file.h"

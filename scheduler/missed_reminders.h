@@ -15,7 +15,7 @@
 // (a file no scan has recorded anything in), every dated reminder whose date and time
 // have passed with plays to come.
 
-#include "runtime/thread.h"
+#include "core/thread.h"
 #include "scheduler/scan_minute.h"
 
 #include <QCoro/QCoroTask>

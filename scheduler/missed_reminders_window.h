@@ -7,7 +7,7 @@
 //
 // The list window starts it on a thread of its own; one is open at a time.
 
-#include "runtime/thread.h"
+#include "core/thread.h"
 #include "runtime/window_description.h"
 
 #include <QCoro/QCoroTask>

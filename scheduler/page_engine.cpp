@@ -2,7 +2,7 @@
 // it around the highlighted reminder and locating a key value.
 #include "scheduler/page_engine.h"
 
-#include "runtime/error_state.h"
+#include "core/error_state.h"
 #include "warnings/show_warning.h"
 
 #include <algorithm>

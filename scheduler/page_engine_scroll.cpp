@@ -2,7 +2,7 @@
 // the scroll thumb and typing ahead.
 #include "scheduler/page_engine.h"
 
-#include "runtime/ansi_text.h"
+#include "core/ansi_text.h"
 #include "scheduler/key_stops.h"
 
 #include <algorithm>

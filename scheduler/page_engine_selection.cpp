@@ -3,7 +3,7 @@
 // the update form, and the key stops the thumb is placed by.
 #include "scheduler/page_engine.h"
 
-#include "runtime/error_state.h"
+#include "core/error_state.h"
 #include "scheduler/key_stops.h"
 
 #include <algorithm>

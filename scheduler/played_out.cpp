@@ -1,6 +1,6 @@
 #include "scheduler/played_out.h"
 
-#include "runtime/date_time.h"
+#include "core/date_time.h"
 
 namespace vocalert::scheduler {
 

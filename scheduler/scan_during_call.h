@@ -9,7 +9,7 @@
 // finish() must be awaited before it is destroyed: it stops the ticks and waits for a
 // scan still running to end.
 
-#include "runtime/minute_ticks.h"
+#include "core/minute_ticks.h"
 #include "scheduler/due_reminder_scan.h"
 
 #include <QCoro/QCoroTask>

@@ -1,7 +1,7 @@
 #include "scheduler/scan_minute.h"
 
-#include "runtime/clock.h"
-#include "runtime/date_time.h"
+#include "core/clock.h"
+#include "core/date_time.h"
 
 #include <algorithm>
 

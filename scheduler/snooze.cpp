@@ -1,7 +1,7 @@
 #include "scheduler/snooze.h"
 
-#include "runtime/clock.h"
-#include "runtime/error_state.h"
+#include "core/clock.h"
+#include "core/error_state.h"
 #include "scheduler/scan_minute.h"
 #include "shell/reminder_opening.h"
 #include "store/reminder_file.h"

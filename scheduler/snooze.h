@@ -9,8 +9,8 @@
 //   whose minute passes while no station scans is dropped by the next scan, unplayed.
 // - "Dismiss" closes the notification and changes nothing.
 
+#include "core/thread.h"
 #include "runtime/desktop_notification.h"
-#include "runtime/thread.h"
 #include "store/reminder_record.h"
 #include "store/snoozes.h"
 

@@ -2,7 +2,7 @@
 // AboutVocalert: the About window of the Help menu, called directly on the frame's thread;
 // it returns when its window has closed.
 
-#include "runtime/thread.h"
+#include "core/thread.h"
 #include "runtime/window_description.h"
 
 #include <QCoro/QCoroTask>

@@ -1,7 +1,7 @@
 // Acting on what the background check of REMINDER found: the warnings, the rebuild and
 // the ends of an opening that checks before it returns.
-#include "runtime/error_state.h"
-#include "runtime/thread.h"
+#include "core/error_state.h"
+#include "core/thread.h"
 #include "shell/fatal_warning.h"
 #include "shell/reminder_opening.h"
 #include "store/lock_wait.h"

@@ -1,6 +1,6 @@
 #include "shell/list_at_start.h"
 
-#include "runtime/ini_file.h"
+#include "core/ini_file.h"
 
 namespace vocalert::shell {
 

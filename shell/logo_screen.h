@@ -2,7 +2,7 @@
 // LogoScreen: the splash window shown once at start-up, before the frame's event loop. It
 // stays until the mouse pointer, having been over the picture, leaves it.
 
-#include "runtime/thread.h"
+#include "core/thread.h"
 #include "runtime/window_description.h"
 
 #include <QCoro/QCoroTask>

@@ -1,8 +1,8 @@
 #include "shell/main_frame.h"
 
-#include "runtime/clock.h"
+#include "core/clock.h"
+#include "core/pictures.h"
 #include "runtime/message_box.h"
-#include "runtime/pictures.h"
 #include "shell/list_at_start.h"
 #include "shell/login_start.h"
 #include "shell/procedure.h"

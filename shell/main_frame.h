@@ -2,7 +2,7 @@
 // Main: the procedure of the application frame. Its menu starts procedures that live in
 // layers above this one (the reminder list, the help viewer), so the caller hands them in.
 
-#include "runtime/thread.h"
+#include "core/thread.h"
 #include "runtime/window_description.h"
 
 #include <vector>

@@ -5,7 +5,7 @@
 // give the response, close the window). A procedure keeps one WindowProcedure and calls its
 // steps in the order its own description gives.
 
-#include "runtime/thread.h"
+#include "core/thread.h"
 #include "runtime/window.h"
 
 #include <QString>

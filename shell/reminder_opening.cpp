@@ -1,7 +1,7 @@
 // Opening REMINDER for the program and counting its users.
 #include "shell/reminder_opening.h"
 
-#include "runtime/error_state.h"
+#include "core/error_state.h"
 #include "runtime/message_box.h"
 #include "shell/fatal_warning.h"
 #include "store/lock_wait.h"

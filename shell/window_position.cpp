@@ -1,6 +1,6 @@
 #include "shell/window_position.h"
 
-#include "runtime/ini_file.h"
+#include "core/ini_file.h"
 #include "runtime/trailing_blanks.h"
 #include "runtime/window.h"
 

@@ -1,6 +1,6 @@
 #include "store/date_key_ranges.h"
 
-#include "runtime/error_state.h"
+#include "core/error_state.h"
 #include "store/key_cursor.h"
 #include "store/reminder_store.h"
 

@@ -1,6 +1,6 @@
 #include "store/key_cursor.h"
 
-#include "runtime/error_state.h"
+#include "core/error_state.h"
 #include "store/reminder_store.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "store/leftover_reservations.h"
 
-#include "runtime/error_state.h"
-#include "runtime/thread.h"
+#include "core/error_state.h"
+#include "core/thread.h"
 #include "store/reminder_file.h"
 #include "store/reservation_lock.h"
 

@@ -1,7 +1,7 @@
 #include "store/lock_wait.h"
 
-#include "runtime/error_state.h"
-#include "runtime/thread.h"
+#include "core/error_state.h"
+#include "core/thread.h"
 
 #include <QCoro/QCoroTimer>
 #include <QTimer>

@@ -1,6 +1,6 @@
 #include "store/missed_marks.h"
 
-#include "runtime/error_state.h"
+#include "core/error_state.h"
 #include "store/reminder_schema.h"
 #include "store/reminder_store.h"
 

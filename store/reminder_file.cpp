@@ -1,7 +1,7 @@
 #include "store/reminder_file.h"
 
-#include "runtime/error_state.h"
-#include "runtime/thread.h"
+#include "core/error_state.h"
+#include "core/thread.h"
 #include "store/key_cursor.h"
 #include "store/lock_wait.h"
 #include "store/reminder_check.h"

@@ -1,6 +1,6 @@
 #include "store/reminder_record.h"
 
-#include "runtime/ansi_text.h"
+#include "core/ansi_text.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "store/reminder_store.h"
 
-#include "runtime/error_state.h"
+#include "core/error_state.h"
 #include "runtime/frame_status.h"
 #include "store/background_check.h"
 #include "store/key_cursor.h"

@@ -1,6 +1,6 @@
 #include "store/reminder_view.h"
 
-#include "runtime/error_state.h"
+#include "core/error_state.h"
 #include "store/key_cursor.h"
 #include "store/reminder_store.h"
 #include "store/reminder_thread_state.h"

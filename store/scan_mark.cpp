@@ -1,6 +1,6 @@
 #include "store/scan_mark.h"
 
-#include "runtime/error_state.h"
+#include "core/error_state.h"
 #include "store/reminder_store.h"
 
 namespace vocalert::store {

@@ -1,6 +1,6 @@
 #include "store/snoozes.h"
 
-#include "runtime/error_state.h"
+#include "core/error_state.h"
 #include "store/reminder_record.h"
 #include "store/reminder_schema.h"
 #include "store/reminder_store.h"

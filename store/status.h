@@ -8,7 +8,7 @@
 // Result<T> is a value or the status of its failure, in the manner of std::expected
 // (which GCC 12 lacks in C++20).
 
-#include "runtime/error_state.h"
+#include "core/error_state.h"
 
 #include <QString>
 

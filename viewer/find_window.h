@@ -3,7 +3,7 @@
 // closed; a window closed otherwise than by its Find or Cancel button (its close box, the
 // program closing down) leaves the previous outcome.
 
-#include "runtime/thread.h"
+#include "core/thread.h"
 #include "runtime/window.h"
 #include "viewer/viewer_search.h"
 

@@ -8,7 +8,7 @@
 // file, its line end included (runtime/text_file.h), so the lines of a whole file add up to
 // its size and the last tick reports 100.
 
-#include "runtime/text_file.h"
+#include "core/text_file.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "viewer/help_load.h"
 
-#include "runtime/error_state.h"
+#include "core/error_state.h"
 #include "runtime/window.h"
 #include "viewer/help_file_reader.h"
 #include "viewer/help_windows.h"

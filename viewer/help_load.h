@@ -4,8 +4,8 @@
 // reads the file a tick at a time while every other window goes on working, and whose
 // Cancel button asks warning 27 whether to stop. The lines read before a stop are kept.
 
+#include "core/thread.h"
 #include "runtime/control.h"
-#include "runtime/thread.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

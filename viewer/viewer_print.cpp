@@ -1,6 +1,6 @@
 #include "viewer/viewer_print.h"
 
-#include "runtime/error_state.h"
+#include "core/error_state.h"
 #include "runtime/message_box.h"
 #include "runtime/report_printer.h"
 #include "runtime/wait_cursor.h"

@@ -1,7 +1,7 @@
 #include "viewer/viewer_search.h"
 
+#include "core/text_file.h"
 #include "runtime/message_box.h"
-#include "runtime/text_file.h"
 #include "runtime/trailing_blanks.h"
 #include "runtime/wait_cursor.h"
 #include "warnings/show_warning.h"

@@ -6,7 +6,7 @@
 // waits until the viewer is closed). Several viewers may be open at once, each with its own
 // lines and search settings.
 
-#include "runtime/thread.h"
+#include "core/thread.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

@@ -4,7 +4,7 @@
 // the error is the one the caller hands over, so what a box says cannot change between the
 // failure and the box.
 
-#include "runtime/error_state.h"
+#include "core/error_state.h"
 #include "runtime/message_box.h"
 #include "warnings/warning.h"
 

@@ -1,6 +1,6 @@
 #include "runtime/sound/mci_command.h"
 
-#include "runtime/plain_file.h"
+#include "core/plain_file.h"
 
 #include <limits>
 

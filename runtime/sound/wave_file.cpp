@@ -1,6 +1,6 @@
 #include "runtime/sound/wave_file.h"
 
-#include "runtime/folder_file.h"
+#include "core/folder_file.h"
 
 #include <QBuffer>
 #include <QFile>

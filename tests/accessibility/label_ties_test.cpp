@@ -2,8 +2,8 @@
 // control's name, assistive tools find the prompt as its label, and a prompt with a
 // mnemonic takes the focus to its control. Read through Qt's accessibility interface on the
 // windows the runtime builds from their descriptions.
+#include "core/thread.h"
 #include "editor/reminder_form_window.h"
-#include "runtime/thread.h"
 #include "runtime/window.h"
 #include "tests/accessibility/accessibility_fixture.h"
 #include "tests/support/run_task.h"

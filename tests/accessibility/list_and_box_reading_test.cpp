@@ -1,9 +1,9 @@
 // How a screen reader reads the reminder list's rows and the program's message boxes,
 // through Qt's accessibility interface: a row cell by cell, each with its column's heading;
 // a box by its caption and its text, with the focus on its default button.
+#include "core/pictures.h"
+#include "core/thread.h"
 #include "runtime/message_box.h"
-#include "runtime/pictures.h"
-#include "runtime/thread.h"
 #include "runtime/window.h"
 #include "scheduler/browse_reminders_window.h"
 #include "tests/accessibility/accessibility_fixture.h"

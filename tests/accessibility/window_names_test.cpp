@@ -2,9 +2,9 @@
 // procedure opens it, read through Qt's accessibility interface: no control that takes the
 // focus is without a name, the window is named by its title, the focus shows from the start,
 // and the controls that show only an icon or a sign are named for what they do.
+#include "core/thread.h"
 #include "editor/reminder_form_window.h"
 #include "editor/speech_voice.h"
-#include "runtime/thread.h"
 #include "runtime/window.h"
 #include "scheduler/browse_reminders_window.h"
 #include "scheduler/missed_reminders_window.h"

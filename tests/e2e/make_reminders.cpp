@@ -4,10 +4,10 @@
 // vocalert-test-reminders FOLDER --due MINUTES TEXT [MINUTES TEXT...]: instead, one dated
 // reminder per pair, due MINUTES from the current minute (negative: in the past), played
 // once and then deleted, with the wave file REM0000n.WAV.
-#include "runtime/date_time.h"
-#include "runtime/error_state.h"
+#include "core/date_time.h"
+#include "core/error_state.h"
+#include "core/thread.h"
 #include "runtime/message_box.h"
-#include "runtime/thread.h"
 #include "shell/reminder_opening.h"
 #include "store/reminder_file.h"
 

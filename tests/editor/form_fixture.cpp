@@ -2,9 +2,9 @@
 #include "shell/reminder_opening.h"
 #include "tests/support/stored_reminder.h"
 
+#include "core/error_state.h"
+#include "core/testing/test_clock.h"
 #include "editor/reminder_update_form.h"
-#include "runtime/error_state.h"
-#include "runtime/testing/test_clock.h"
 
 #include <QFile>
 

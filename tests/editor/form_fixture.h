@@ -4,9 +4,9 @@
 // the form runs, and a way to call the form for a request as the reminder list does and
 // drive it through its real controls.
 
+#include "core/thread.h"
 #include "editor/reminder_form_window.h"
 #include "runtime/message_box.h"
-#include "runtime/thread.h"
 #include "runtime/window.h"
 #include "shell/reminder_opening.h"
 #include "store/reminder_file.h"

@@ -3,8 +3,8 @@
 #include "tests/editor/form_fixture.h"
 #include "tests/store/store_fixture.h"
 
-#include "runtime/date_time.h"
-#include "runtime/testing/test_clock.h"
+#include "core/date_time.h"
+#include "core/testing/test_clock.h"
 
 #include <QProcess>
 #include <QTest>

@@ -4,10 +4,10 @@
 // and the form stays above the frame it belongs to.
 #include "tests/editor/form_fixture.h"
 
-#include "runtime/date_time.h"
+#include "core/date_time.h"
+#include "core/pictures.h"
+#include "core/testing/test_clock.h"
 #include "runtime/frame_status.h"
-#include "runtime/pictures.h"
-#include "runtime/testing/test_clock.h"
 #include "shell/main_frame.h"
 
 #include <QAbstractSpinBox>

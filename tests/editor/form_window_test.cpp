@@ -2,8 +2,8 @@
 // place with its texts, and the spins and the check box storing what they should.
 #include "tests/editor/form_fixture.h"
 
-#include "runtime/date_time.h"
-#include "runtime/testing/test_clock.h"
+#include "core/date_time.h"
+#include "core/testing/test_clock.h"
 #include "shell/main_frame.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
 // Another program on the same REMINDER file, for the tests of leftover reservations: it
 // opens the real update form for a new reminder (offscreen), which reserves the next
 // identifier, prints "reserved <id>" and then waits in the form until it is killed.
+#include "core/thread.h"
 #include "editor/reminder_form_window.h"
 #include "editor/reminder_update_form.h"
 #include "runtime/message_box.h"
-#include "runtime/thread.h"
 #include "runtime/window.h"
 #include "shell/reminder_opening.h"
 #include "store/reminder_file.h"

@@ -1,9 +1,9 @@
 // Blank records reserved by insert forms: one held by a running program (another process, or
 // this one) stays; once that program is killed its record is a leftover, and it goes. A form
 // opened on a reserved record shows no sound error for its missing wave-file name.
+#include "core/thread.h"
 #include "editor/reminder_form_window.h"
 #include "editor/reminder_update_form.h"
-#include "runtime/thread.h"
 #include "runtime/window.h"
 #include "shell/reminder_opening.h"
 #include "store/leftover_reservations.h"

@@ -2,12 +2,12 @@
 // whose Change and Delete call the real ReminderUpdateForm on the list's thread. The form
 // is driven through its real controls; afterwards the file, the wave files, the list and
 // VOXNOTE.INI show what the user did, and the program goes on (or ends cleanly on Exit).
+#include "core/date_time.h"
+#include "core/ini_file.h"
+#include "core/testing/test_clock.h"
+#include "core/thread.h"
 #include "editor/reminder_form_window.h"
 #include "editor/reminder_update_form.h"
-#include "runtime/date_time.h"
-#include "runtime/ini_file.h"
-#include "runtime/testing/test_clock.h"
-#include "runtime/thread.h"
 #include "runtime/window.h"
 #include "scheduler/browse_reminders.h"
 #include "scheduler/browse_reminders_window.h"

@@ -5,9 +5,9 @@
 // record as it was; "Dismiss" plays nothing more; a service without the "actions"
 // capability gets no buttons. There is no sound server: every play answers with an MCI
 // error, as on a machine without sound.
-#include "runtime/date_time.h"
-#include "runtime/error_state.h"
-#include "runtime/testing/test_clock.h"
+#include "core/date_time.h"
+#include "core/error_state.h"
+#include "core/testing/test_clock.h"
 #include "scheduler/due_reminder_scan.h"
 #include "scheduler/snooze.h"
 #include "shell/reminder_opening.h"

@@ -1,10 +1,10 @@
 // Desktop notifications on the tests' private session bus, whose notification service
 // writes down every notification it gets: the runtime sends plain text with its markup
 // escaped and does not wait, and the minute scan shows each reminder it plays.
-#include "runtime/date_time.h"
+#include "core/date_time.h"
+#include "core/error_state.h"
+#include "core/testing/test_clock.h"
 #include "runtime/desktop_notification.h"
-#include "runtime/error_state.h"
-#include "runtime/testing/test_clock.h"
 #include "scheduler/due_reminder_scan.h"
 #include "shell/reminder_opening.h"
 #include "store/reminder_file.h"

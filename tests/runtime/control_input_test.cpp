@@ -2,9 +2,9 @@
 // variable with Accepted, and refuse what does not (or holds characters outside
 // Windows-1252) with Rejected, leaving the variable as it was. Spins step by their step
 // within their range.
-#include "runtime/date_time.h"
+#include "core/date_time.h"
+#include "core/testing/test_clock.h"
 #include "runtime/frame_status.h"
-#include "runtime/testing/test_clock.h"
 #include "tests/runtime/control_window_fixture.h"
 
 #include <QCalendarWidget>

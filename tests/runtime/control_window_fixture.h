@@ -2,7 +2,7 @@
 // A real window on the offscreen platform for control tests: opened from a description,
 // shown and active, its events taken as a procedure would take them.
 
-#include "runtime/thread.h"
+#include "core/thread.h"
 #include "runtime/window.h"
 #include "tests/support/run_task.h"
 

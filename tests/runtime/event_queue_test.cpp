@@ -1,6 +1,6 @@
 // The event queue, cooperative threads and awaited message boxes of the runtime.
+#include "core/thread.h"
 #include "runtime/message_box.h"
-#include "runtime/thread.h"
 #include "runtime/window.h"
 #include "tests/support/run_task.h"
 #include "tests/support/scripted_boxes.h"

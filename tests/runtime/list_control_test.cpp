@@ -1,7 +1,7 @@
 // List controls driven as a user drives them: the paged list turns what happens at its
 // page's edges into scroll events for its procedure, reports the keys it is told to, and
 // never holds more rows than it shows; the list of lines holds and scrolls many lines.
-#include "runtime/date_time.h"
+#include "core/date_time.h"
 #include "tests/runtime/control_window_fixture.h"
 
 #include <QAbstractItemView>

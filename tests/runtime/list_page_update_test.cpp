@@ -1,7 +1,7 @@
 // A paged list shows a new page by changing its rows in place: no model reset, only the
 // rows that changed are repainted, the header stays as it is painted, and the highlight
 // is selected again only when it moves.
-#include "runtime/date_time.h"
+#include "core/date_time.h"
 #include "tests/runtime/control_window_fixture.h"
 
 #include <QAbstractItemModel>

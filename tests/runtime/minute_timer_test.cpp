@@ -1,8 +1,8 @@
 // A window timer of a minute follows the program's clock: it ticks once for each minute,
 // just after the minute begins, says which minute that is, and notices a jump of the clock
 // within seconds. Ticks that wait while the procedure is busy merge into the latest.
-#include "runtime/testing/test_clock.h"
-#include "runtime/thread.h"
+#include "core/testing/test_clock.h"
+#include "core/thread.h"
 #include "runtime/window.h"
 #include "tests/support/run_task.h"
 

@@ -1,6 +1,6 @@
 // Report printing through Qt's real printing to PDF files, read back with pdftotext: the
 // bands land inside the print area, in order, and go on over as many pages as they need.
-#include "runtime/error_state.h"
+#include "core/error_state.h"
 #include "runtime/report_printer.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/scratch_folder.h"

@@ -1,8 +1,8 @@
 // What belongs to a cooperative thread: the current error stays with the thread that
 // caused it while other windows work; a new thread starts after the event being handled;
 // the close-down reaches every window once, also one that opens while it runs.
-#include "runtime/error_state.h"
-#include "runtime/thread.h"
+#include "core/error_state.h"
+#include "core/thread.h"
 #include "runtime/window.h"
 #include "tests/support/run_task.h"
 

@@ -2,7 +2,7 @@
 // every record in record order and asking the rules would play: random files, with dates
 // and times clustered round the minute scanned (past midnight and far beyond it, at the
 // edges of their 32-bit range, negative, none), side by side.
-#include "runtime/date_time.h"
+#include "core/date_time.h"
 #include "scheduler/due_rules.h"
 #include "store/date_key_ranges.h"
 #include "tests/scan/scan_fixture.h"

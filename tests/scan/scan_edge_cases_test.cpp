@@ -1,6 +1,6 @@
 // The minute scan, reminder by reminder: what plays in which minute, what a play does to
 // the record, and what is shown when something fails.
-#include "runtime/date_time.h"
+#include "core/date_time.h"
 #include "tests/scan/scan_fixture.h"
 
 #include <QFile>

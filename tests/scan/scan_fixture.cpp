@@ -2,8 +2,8 @@
 #include "shell/reminder_opening.h"
 #include "tests/support/stored_reminder.h"
 
-#include "runtime/date_time.h"
-#include "runtime/testing/test_clock.h"
+#include "core/date_time.h"
+#include "core/testing/test_clock.h"
 #include "store/reminder_store.h"
 
 #include <QDir>

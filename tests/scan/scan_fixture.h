@@ -8,8 +8,8 @@
 // 25 October (03:00 CEST becomes 02:00 CET). There is no sound server and no desktop
 // bus: every play answers with an MCI error, as on a machine without sound.
 
-#include "runtime/error_state.h"
-#include "runtime/thread.h"
+#include "core/error_state.h"
+#include "core/thread.h"
 #include "scheduler/due_reminder_scan.h"
 #include "shell/reminder_opening.h"
 #include "store/reminder_file.h"

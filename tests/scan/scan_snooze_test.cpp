@@ -2,7 +2,7 @@
 // their minute, after the reminders due in it, once whichever window or station scans the
 // minute first, without changing the reminder's record; one whose minute passed with no
 // scan is dropped unplayed.
-#include "runtime/testing/test_clock.h"
+#include "core/testing/test_clock.h"
 #include "scheduler/snooze.h"
 #include "store/snoozes.h"
 #include "tests/scan/scan_fixture.h"

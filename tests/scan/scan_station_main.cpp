@@ -12,10 +12,10 @@
 //                            (a trigger that aborts the statement), as a file another
 //                            station has tampered with does
 // It exits 0 on success and 2 on failure.
-#include "runtime/error_state.h"
+#include "core/error_state.h"
+#include "core/testing/test_clock.h"
+#include "core/thread.h"
 #include "runtime/message_box.h"
-#include "runtime/testing/test_clock.h"
-#include "runtime/thread.h"
 #include "scheduler/due_reminder_scan.h"
 #include "shell/reminder_opening.h"
 #include "store/reminder_file.h"

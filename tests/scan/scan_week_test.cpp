@@ -7,7 +7,7 @@
 //
 // What should play comes from a small model of the reminders, run over the minutes the
 // schedule below scans; the real scan, on a real file, must play exactly that.
-#include "runtime/date_time.h"
+#include "core/date_time.h"
 #include "tests/scan/scan_fixture.h"
 
 #include <map>

@@ -1,6 +1,6 @@
 // Several list windows, and another copy of the program, scanning one file: a reminder
 // plays once, whichever of them scans its minute first, and the others see its new time.
-#include "runtime/testing/test_clock.h"
+#include "core/testing/test_clock.h"
 #include "tests/scan/scan_fixture.h"
 
 using namespace vocalert;

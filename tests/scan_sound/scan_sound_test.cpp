@@ -1,12 +1,12 @@
 // The minute scan heard through the test sound server: its speaker is a null sink whose
 // monitor the tests record. Each test listens for a frequency of its own.
-#include "runtime/date_time.h"
-#include "runtime/error_state.h"
+#include "core/date_time.h"
+#include "core/error_state.h"
+#include "core/testing/test_clock.h"
 #include "runtime/sound/mci_send_string.h"
 #include "runtime/sound/mci_session.h"
 #include "runtime/sound/wave_file.h"
 #include "runtime/speech/text_to_speech.h"
-#include "runtime/testing/test_clock.h"
 #include "scheduler/due_reminder_scan.h"
 #include "shell/reminder_opening.h"
 #include "store/reminder_file.h"

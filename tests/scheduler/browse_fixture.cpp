@@ -1,6 +1,6 @@
 #include "tests/scheduler/browse_fixture.h"
 
-#include "runtime/ansi_text.h"
+#include "core/ansi_text.h"
 #include "shell/main_frame.h"
 #include "shell/reminder_opening.h"
 

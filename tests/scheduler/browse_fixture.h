@@ -4,9 +4,9 @@
 // offscreen platform; an update form that answers as the real one does; popup menus and
 // message boxes answered by script.
 
+#include "core/error_state.h"
+#include "core/thread.h"
 #include "runtime/control.h"
-#include "runtime/error_state.h"
-#include "runtime/thread.h"
 #include "runtime/window.h"
 #include "scheduler/browse_reminders.h"
 #include "scheduler/browse_reminders_window.h"

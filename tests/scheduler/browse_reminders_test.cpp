@@ -2,9 +2,9 @@
 // scroll bar, the update form's calls with their highlight rules, and its position.
 #include "tests/scheduler/browse_fixture.h"
 
-#include "runtime/date_time.h"
-#include "runtime/ini_file.h"
-#include "runtime/testing/test_clock.h"
+#include "core/date_time.h"
+#include "core/ini_file.h"
+#include "core/testing/test_clock.h"
 #include "shell/reminder_opening.h"
 #include "viewer/vocalert_help.h"
 #include "warnings/warning_box.h"

@@ -2,8 +2,8 @@
 // window opens; exactly the reminders due inside it are listed in "Missed Reminders",
 // nothing plays by itself, Dismiss does what a last play does, and one gap opens the
 // window once.
-#include "runtime/date_time.h"
-#include "runtime/testing/test_clock.h"
+#include "core/date_time.h"
+#include "core/testing/test_clock.h"
 #include "scheduler/missed_reminders_window.h"
 #include "scheduler/scan_minute.h"
 #include "shell/reminder_opening.h"

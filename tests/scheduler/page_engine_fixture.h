@@ -2,8 +2,8 @@
 // A page engine on a real REMINDER file in a scratch folder, talking to a list that
 // records what the engine did to it.
 
-#include "runtime/error_state.h"
-#include "runtime/thread.h"
+#include "core/error_state.h"
+#include "core/thread.h"
 #include "scheduler/page_engine.h"
 #include "shell/reminder_opening.h"
 #include "store/reminder_file.h"

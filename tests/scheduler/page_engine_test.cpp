@@ -2,7 +2,7 @@
 // switches, records changed behind the engine's back, and failing reads.
 #include "tests/scheduler/page_engine_fixture.h"
 
-#include "runtime/error_state.h"
+#include "core/error_state.h"
 #include "store/reminder_store.h"
 #include "warnings/warning_box.h"
 

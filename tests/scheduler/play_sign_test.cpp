@@ -1,8 +1,8 @@
 // A sign for every play: zone 1 of the frame's status bar shows the time and text of the
 // reminder that played, until the next minute begins.
-#include "runtime/date_time.h"
+#include "core/date_time.h"
+#include "core/testing/test_clock.h"
 #include "runtime/frame_status.h"
-#include "runtime/testing/test_clock.h"
 #include "tests/scheduler/browse_fixture.h"
 
 namespace vocalert::scheduler {

@@ -1,7 +1,7 @@
 // Which listed reminders will not play again (drawn grey in the list): none left to play,
 // or dated and past; a reminder due in the present minute, a daily one and one whose
 // repeats ran past midnight into a day still to come are not.
-#include "runtime/date_time.h"
+#include "core/date_time.h"
 #include "scheduler/played_out.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The list window's minute scan goes on while the window waits for its update form: a
 // reminder due meanwhile plays in its minute, in the scan's own record buffer, and a form
 // that has that very reminder open meets the change detection when it saves.
+#include "core/clock.h"
+#include "core/date_time.h"
+#include "core/testing/test_clock.h"
 #include "editor/guarded_update.h"
-#include "runtime/clock.h"
-#include "runtime/date_time.h"
-#include "runtime/testing/test_clock.h"
 #include "store/lock_wait.h"
 #include "tests/scheduler/browse_fixture.h"
 #include "tests/support/stored_reminder.h"

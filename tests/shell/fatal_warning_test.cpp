@@ -1,6 +1,6 @@
 // The warnings that end the application end it after their box, with their message; the
 // key rebuild question only when answered No; every other warning returns its button.
-#include "runtime/error_state.h"
+#include "core/error_state.h"
 #include "shell/fatal_warning.h"
 #include "tests/support/run_task.h"
 #include "tests/support/scripted_boxes.h"

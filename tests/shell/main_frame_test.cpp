@@ -1,5 +1,5 @@
 // The application frame driven through its real widgets on the offscreen platform.
-#include "runtime/testing/test_clock.h"
+#include "core/testing/test_clock.h"
 #include "runtime/window.h"
 #include "shell/main_frame.h"
 #include "tests/support/outside_file.h"

@@ -1,6 +1,6 @@
 // The window-procedure pattern: how requests reach a called procedure and responses come back.
+#include "core/ini_file.h"
 #include "runtime/error_beep.h"
-#include "runtime/ini_file.h"
 #include "shell/procedure.h"
 #include "shell/window_position.h"
 #include "tests/support/run_task.h"

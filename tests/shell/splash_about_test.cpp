@@ -1,8 +1,8 @@
 // The splash and About windows, driven through their real widgets on the offscreen platform:
 // the splash stays until the pointer has crossed its picture and left it, About closes with
 // its Close button, and both are called from the frame as the program does.
+#include "core/thread.h"
 #include "runtime/images.h"
-#include "runtime/thread.h"
 #include "runtime/window.h"
 #include "shell/about_vocalert.h"
 #include "shell/logo_screen.h"

@@ -2,7 +2,7 @@
 // closing a window writes, and the round trip between the two.
 #include "shell/window_position.h"
 
-#include "runtime/thread.h"
+#include "core/thread.h"
 #include "runtime/window.h"
 #include "tests/support/run_task.h"
 #include "tests/support/scratch_folder.h"

@@ -26,8 +26,8 @@ TEST(ProgramSources, KeepToTheSafeCoAwaitShapes) {
     int files = 0;
     int awaits = 0;
     std::string report;
-    for (const char* folder : {"app", "runtime", "shell", "store", "scheduler", "editor", "viewer",
-                               "tools", "bench", "tests"}) {
+    for (const char* folder : {"app", "core", "runtime", "shell", "store", "scheduler", "editor",
+                               "viewer", "tools", "bench", "tests"}) {
         if (!fs::exists(top / folder)) {
             continue;
         }

@@ -12,8 +12,8 @@
 //   writer <rows>           add reminders in transactions of <rows> records each, forever,
 //                           printing "mid <n>" halfway through transaction n
 // It exits 0 on success and 2 on failure, after printing the error.
-#include "runtime/error_state.h"
-#include "runtime/thread.h"
+#include "core/error_state.h"
+#include "core/thread.h"
 #include "shell/reminder_opening.h"
 #include "store/reminder_file.h"
 

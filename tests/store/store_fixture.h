@@ -2,8 +2,8 @@
 // What the store's tests share: a scratch folder made current (REMINDER lives there),
 // scripted message boxes, a thread of the program, and small helpers to fill the file.
 
-#include "runtime/error_state.h"
-#include "runtime/thread.h"
+#include "core/error_state.h"
+#include "core/thread.h"
 #include "store/reminder_file.h"
 #include "tests/support/run_task.h"
 #include "tests/support/scratch_folder.h"

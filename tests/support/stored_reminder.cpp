@@ -1,6 +1,6 @@
 #include "tests/support/stored_reminder.h"
 
-#include "runtime/error_state.h"
+#include "core/error_state.h"
 #include "store/reminder_file.h"
 
 namespace vocalert::testing {

@@ -1,6 +1,6 @@
 // The help file read a tick at a time, without windows: whole lines, at least 20000 bytes a
 // tick, and a percentage that reports only its changes.
-#include "runtime/error_state.h"
+#include "core/error_state.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/scratch_folder.h"
 #include "viewer/help_file_reader.h"

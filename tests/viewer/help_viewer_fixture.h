@@ -3,8 +3,8 @@
 // viewer started on a thread of its own, readme.txt written into a scratch folder, and the
 // boxes answered by script.
 
+#include "core/thread.h"
 #include "runtime/printer.h"
-#include "runtime/thread.h"
 #include "runtime/window.h"
 #include "shell/main_frame.h"
 #include "tests/support/run_task.h"

@@ -3,7 +3,7 @@
 // viewers loading at once.
 #include "help_viewer_fixture.h"
 
-#include "runtime/ini_file.h"
+#include "core/ini_file.h"
 #include "runtime/message_box.h"
 #include "viewer/help_file_reader.h"
 

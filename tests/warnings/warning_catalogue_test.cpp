@@ -2,7 +2,7 @@
 // description and text 1 in lower case are filled in as the message says; the entries
 // with two forms choose by their form or by the error; the warnings that end the
 // application say so; a shown warning is the composed box.
-#include "runtime/error_state.h"
+#include "core/error_state.h"
 #include "store/reminder_file.h"
 #include "tests/support/run_task.h"
 #include "tests/support/scripted_boxes.h"

@@ -1,7 +1,7 @@
 // The plain-file driver copies a file over another and removes a file, by bare names of
 // the current folder only.
 
-#include "runtime/plain_file.h"
+#include "core/plain_file.h"
 #include "tests/support/scratch_folder.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "runtime/minute_timer.h"
+#include "core/minute_timer.h"
 
 namespace vocalert::runtime {
 

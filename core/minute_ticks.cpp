@@ -1,7 +1,7 @@
-#include "runtime/minute_ticks.h"
+#include "core/minute_ticks.h"
 
-#include "runtime/minute_timer.h"
-#include "runtime/thread.h"
+#include "core/minute_timer.h"
+#include "core/thread.h"
 
 #include <utility>
 

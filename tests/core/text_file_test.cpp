@@ -1,7 +1,7 @@
 // The text-file driver on real files in a scratch folder: what a line is, what it counts,
 // and the errors it leaves.
-#include "runtime/error_state.h"
-#include "runtime/text_file.h"
+#include "core/error_state.h"
+#include "core/text_file.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/scratch_folder.h"
 

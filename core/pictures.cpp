@@ -1,8 +1,8 @@
-#include "runtime/pictures.h"
+#include "core/pictures.h"
 
-#include "runtime/clock.h"
+#include "core/clock.h"
 
-#include "runtime/date_time.h"
+#include "core/date_time.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
-#include "runtime/testing/test_clock.h"
+#include "core/testing/test_clock.h"
 
-#include "runtime/clock_source.h"
+#include "core/clock_source.h"
 
 #include <QElapsedTimer>
 

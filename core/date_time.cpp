@@ -1,4 +1,4 @@
-#include "runtime/date_time.h"
+#include "core/date_time.h"
 
 namespace vocalert::runtime {
 

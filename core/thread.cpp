@@ -1,4 +1,4 @@
-#include "runtime/thread.h"
+#include "core/thread.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTimer>

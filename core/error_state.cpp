@@ -1,6 +1,6 @@
-#include "runtime/error_state.h"
+#include "core/error_state.h"
 
-#include "runtime/thread.h"
+#include "core/thread.h"
 
 namespace vocalert::runtime {
 

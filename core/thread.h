@@ -12,7 +12,7 @@
 // Threads know nothing of windows: what a close-down asks of the windows and boxes goes
 // through the hooks that the layer showing them installs (CloseDownHooks).
 
-#include "runtime/error_state.h"
+#include "core/error_state.h"
 
 #include <QCoro/QCoroTask>
 

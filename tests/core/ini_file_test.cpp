@@ -1,6 +1,6 @@
 // INI files: reading as the platform's profile functions do, writing that keeps everything
 // else as it was, and saves that never leave a damaged file behind.
-#include "runtime/ini_file.h"
+#include "core/ini_file.h"
 
 #include "tests/support/scratch_folder.h"
 

@@ -1,5 +1,5 @@
 // Day numbers and time values against dates and times.
-#include "runtime/date_time.h"
+#include "core/date_time.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "runtime/folder_file.h"
+#include "core/folder_file.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "runtime/plain_file.h"
+#include "core/plain_file.h"
 
-#include "runtime/folder_file.h"
+#include "core/folder_file.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "runtime/clock.h"
+#include "core/clock.h"
 
-#include "runtime/clock_source.h"
-#include "runtime/date_time.h"
+#include "core/clock_source.h"
+#include "core/date_time.h"
 
 #include <algorithm>
 #include <vector>

@@ -2,7 +2,7 @@
 // The program's clock: today's date and the time of day, in local time. Everything that
 // asks "what day is it, what time is it" goes through here, so a test can set the clock
 // to any moment and move it on instead of waiting for the real one (the test clock's
-// controls are the tests' own: runtime/testing/test_clock.h).
+// controls are the tests' own: core/testing/test_clock.h).
 //
 // Used from the GUI thread only, like the rest of the runtime.
 

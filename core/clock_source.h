@@ -1,5 +1,5 @@
 #pragma once
-// The seam through which a test replaces the program's clock (runtime/testing/test_clock.h
+// The seam through which a test replaces the program's clock (core/testing/test_clock.h
 // is its one user): a source of the current moment that clockNow() asks instead of the
 // system clock while one is set. The program itself never sets one.
 

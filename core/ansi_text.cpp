@@ -1,4 +1,4 @@
-#include "runtime/ansi_text.h"
+#include "core/ansi_text.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
-#include "runtime/ini_file.h"
+#include "core/ini_file.h"
 
-#include "runtime/ansi_text.h"
-#include "runtime/folder_file.h"
+#include "core/ansi_text.h"
+#include "core/folder_file.h"
 
 #include <QFile>
 #include <QLockFile>

@@ -1,7 +1,7 @@
-#include "runtime/text_file.h"
+#include "core/text_file.h"
 
-#include "runtime/ansi_text.h"
-#include "runtime/error_state.h"
+#include "core/ansi_text.h"
+#include "core/error_state.h"
 
 #include <QFileInfo>
 #include <QStringDecoder>

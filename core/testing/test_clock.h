@@ -1,11 +1,11 @@
 #pragma once
 // The test clock's controls, for tests and the measuring tools only (the program never
-// links them): a test sets the program's clock (runtime/clock.h) to any moment and moves
+// links them): a test sets the program's clock (core/clock.h) to any moment and moves
 // it on instead of waiting for the real one.
 //
 // Used from the GUI thread only, like the clock.
 
-#include "runtime/clock.h"
+#include "core/clock.h"
 
 #include <QDateTime>
 #include <QtGlobal>

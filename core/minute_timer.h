@@ -11,7 +11,7 @@
 // clock in between (the first check after a resume or a jump sees the new minute), and
 // a test clock that is moved tells the timer at once.
 
-#include "runtime/clock.h"
+#include "core/clock.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -1,9 +1,9 @@
 // The program's own writes into the working folder never follow a symbolic link: the name
 // is replaced in the folder and the file the link points to keeps its contents. Reading
 // through a link still works.
-#include "runtime/folder_file.h"
-#include "runtime/ini_file.h"
-#include "runtime/plain_file.h"
+#include "core/folder_file.h"
+#include "core/ini_file.h"
+#include "core/plain_file.h"
 
 #include "tests/support/outside_file.h"
 #include "tests/support/scratch_folder.h"

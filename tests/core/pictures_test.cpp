@@ -1,7 +1,7 @@
 // Every picture: reading the picture text, formatting values and reading typed input back.
-#include "runtime/date_time.h"
-#include "runtime/pictures.h"
-#include "runtime/testing/test_clock.h"
+#include "core/date_time.h"
+#include "core/pictures.h"
+#include "core/testing/test_clock.h"
 
 #include <gtest/gtest.h>
 

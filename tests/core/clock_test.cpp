@@ -1,6 +1,6 @@
 // The clock that tests can set: frozen, running, advanced and reset.
-#include "runtime/date_time.h"
-#include "runtime/testing/test_clock.h"
+#include "core/date_time.h"
+#include "core/testing/test_clock.h"
 
 #include <QThread>
 #include <gtest/gtest.h>

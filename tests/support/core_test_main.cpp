@@ -1,0 +1,10 @@
+// Test main of the core's tests: a QCoreApplication (an event loop, timers, no window
+// system), then GoogleTest. Nothing these tests reach may need a screen.
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
