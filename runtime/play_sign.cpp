@@ -16,7 +16,6 @@ namespace vocalert::runtime {
 namespace {
 
 QString shown;
-QString before; // what zone 1 showed before the sign, back when it ends
 QPointer<QTimer> clearer;
 QDateTime signMinute; // the minute the sign was shown in
 
@@ -31,10 +30,11 @@ Window* openFrame() {
 
 void clearSign() {
     // Only the sign itself: what zone 1 shows meanwhile for other reasons stays.
-    if (!shown.isEmpty() && frameStatusText(1) == shown) {
-        setFrameStatusText(1, before);
-    }
+    const bool showing = !shown.isEmpty() && frameStatusText(1) == shown;
     shown.clear();
+    if (showing) {
+        showFrameStatusMessage(QString()); // what the frame rests on now
+    }
 }
 
 // Looks again at the next minute boundary, and at least every second: a test clock that is
@@ -50,9 +50,6 @@ void showPlaySign(const QString& text) {
     Window* frame = openFrame();
     if (frame == nullptr) {
         return;
-    }
-    if (shown.isEmpty() || frame->statusText(1) != shown) {
-        before = frame->statusText(1);
     }
     shown = text;
     frame->setStatusText(1, text);

@@ -1,6 +1,7 @@
 #include "runtime/status_zones.h"
 
 #include "runtime/frame_status.h"
+#include "runtime/play_sign.h"
 
 #include <QLabel>
 #include <QMdiArea>
@@ -31,6 +32,11 @@ QString StatusZones::text(int zone) const {
 }
 
 QString StatusZones::frameResting() const {
+    // A reminder that played stays in sight until the next minute, whatever the mouse
+    // passed over meanwhile.
+    if (QString sign = playSign(); !sign.isEmpty()) {
+        return sign;
+    }
     if (desktop_) {
         if (QMdiSubWindow* active = desktop_->activeSubWindow()) {
             const QString message = active->property(RestingStatusProperty).toString();

@@ -5,6 +5,7 @@
 #include "runtime/frame_bars.h"
 #include "runtime/frame_status.h"
 #include "runtime/mnemonic_priority.h"
+#include "runtime/play_sign.h"
 #include "runtime/status_zones.h"
 #include "runtime/window.h"
 #include "runtime/window_placement.h"
@@ -474,7 +475,10 @@ bool WindowHost::filterTopEvent(QEvent* event) {
         }
         if (!widgets_.sub) {
             // A window of its own has no status bar: the frame's shows its messages.
-            showFrameStatusMessage(tip.isEmpty() ? status_->resting() : tip);
+            // With no tip, zone 1 rests on the window's own message, or on the sign of a
+            // reminder that played this minute, which the frame keeps.
+            showFrameStatusMessage(tip.isEmpty() && playSign().isEmpty() ? status_->resting()
+                                                                         : tip);
             return true;
         }
         break;

@@ -28,6 +28,12 @@ TEST_F(PlaySignTest, ZoneOneShowsTheReminderThatPlayedUntilTheNextMinute) {
     runtime::advanceTestClock(2500); // 10:15:00.5
     EXPECT_TRUE(spinUntil(
         [] { return runtime::frameStatusText(1) == QStringLiteral("10:15AM  Coffee break"); }));
+    // A control's message passes over it (the mouse on a form's button, say); when that
+    // ends, zone 1 rests on the sign again, not on a window's message.
+    runtime::showFrameStatusMessage(QStringLiteral("Cancel Reminder Button"));
+    EXPECT_EQ(runtime::frameStatusText(1), QStringLiteral("Cancel Reminder Button"));
+    runtime::showFrameStatusMessage(QString());
+    EXPECT_EQ(runtime::frameStatusText(1), QStringLiteral("10:15AM  Coffee break"));
     runtime::advanceTestClock(60000); // its repeat
     EXPECT_TRUE(spinUntil(
         [] { return runtime::frameStatusText(1) == QStringLiteral("10:16AM  Coffee break"); }));
