@@ -91,7 +91,7 @@ void pageDownFigure() {
     // From the middle of the order, as a user who typed "M" would start.
     const QString before = firstRow(window);
     sendKey(view, Qt::Key_M, QStringLiteral("M"));
-    if (!spinUntil([&] { return firstRow(window) != before; })) {
+    if (!spinUntil([&] { return firstRow(window) != before; }, LongWaitMs)) {
         std::fprintf(stderr, "browse: typing did not move the page\n");
         closeList(window);
         return;

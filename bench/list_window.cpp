@@ -1,6 +1,5 @@
 #include "bench/list_window.h"
 
-#include "bench/finish_task.h"
 #include "core/clock.h"
 #include "core/error_state.h"
 #include "core/thread.h"
@@ -8,6 +7,7 @@
 #include "scheduler/browse_reminders_window.h"
 #include "shell/reminder_opening.h"
 #include "store/reminder_file.h"
+#include "tests/support/kit/event_loop_wait.h"
 
 #include <QTreeView>
 
@@ -28,7 +28,7 @@ QString wordFor(int i, int count) {
 
 bool fill(int count) {
     runtime::Thread thread(1, runtime::DefaultThreadStack);
-    shell::ReminderFileUse use = finishWith(shell::ReminderFileUse::acquire());
+    shell::ReminderFileUse use = testing::finishWith(shell::ReminderFileUse::acquire());
     store::ReminderFile file(thread);
     if (!use.held() || !file.tryBeginTransaction().ok()) {
         return false;
@@ -47,13 +47,13 @@ bool fill(int count) {
         r.time = 1 + (i % 50) * 6000;
         r.mirroredTime = r.time;
         r.deleteReminder[0] = '0';
-        finish(file.add());
+        testing::finish(file.add());
         if (runtime::errorCode() != 0) {
             file.rollback();
             return false;
         }
     }
-    finish(file.commit());
+    testing::finish(file.commit());
     return runtime::errorCode() == 0;
 }
 
@@ -110,14 +110,14 @@ runtime::Window* openList(const std::function<void()>& spin) {
             spin();
         }
     } else {
-        shown = spinUntil(shownYet);
+        shown = spinUntil(shownYet, LongWaitMs);
     }
     return shown ? window : nullptr;
 }
 
 bool closeList(runtime::Window* window) {
     window->post(runtime::EventKind::CloseWindow);
-    return spinUntil([] { return runtime::runningThreads() == 0; });
+    return spinUntil([] { return runtime::runningThreads() == 0; }, LongWaitMs);
 }
 
 } // namespace vocalert::bench

@@ -3,10 +3,8 @@
 // window inside the frame as its menu does, and counting the paints of its rows.
 
 #include "runtime/window.h"
+#include "tests/support/kit/event_loop_wait.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -29,17 +27,10 @@ bool fill(int count);
 // The open list window, or nullptr.
 runtime::Window* listWindow();
 
-template <class Done> bool spinUntil(Done done, int timeoutMs = 120000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-}
+// How long the figures wait for a window to show what they time before they give up: a
+// list of a million reminders on a busy machine.
+inline constexpr int LongWaitMs = 120000;
+using testing::spinUntil;
 
 // Counts the paints of a widget (the list's rows) made once `shown` holds, to stop the clock
 // when what is to be measured has been painted.

@@ -2,7 +2,7 @@
 // order, and a type-ahead locate, each against the bare SQLite queries that read the same
 // rows from the same file in the same run.
 #include "bench/figures.h"
-#include "bench/finish_task.h"
+#include "tests/support/kit/event_loop_wait.h"
 
 #include "core/error_state.h"
 #include "core/thread.h"
@@ -89,7 +89,7 @@ double fill(runtime::Thread& thread) {
         r.time = 1 + (i % 50) * 6000;
         r.mirroredTime = r.time;
         r.deleteReminder[0] = '0';
-        finish(file.add());
+        testing::finish(file.add());
         if (runtime::errorCode() != 0) {
             std::fprintf(stderr, "page_engine: add failed at %d: %s\n", i,
                          qPrintable(runtime::currentError().text));
@@ -97,7 +97,7 @@ double fill(runtime::Thread& thread) {
             return -1;
         }
     }
-    finish(file.commit());
+    testing::finish(file.commit());
     return clock.nsecsElapsed() / 1e9;
 }
 
@@ -175,7 +175,7 @@ VOCALERT_FIGURES(page_engine) {
         co_return box.defaultButton != 0 ? box.defaultButton : runtime::ButtonOk;
     });
     runtime::Thread thread(1, runtime::DefaultThreadStack);
-    shell::ReminderFileUse use = finishWith(shell::ReminderFileUse::acquire());
+    shell::ReminderFileUse use = testing::finishWith(shell::ReminderFileUse::acquire());
     const double fillSeconds = fill(thread);
     if (fillSeconds < 0) {
         return;
@@ -184,7 +184,7 @@ VOCALERT_FIGURES(page_engine) {
 
     BenchList list;
     scheduler::PageEngine engine(thread, list);
-    finish(engine.ChooseSortKey(scheduler::TabByReminder));
+    testing::finish(engine.ChooseSortKey(scheduler::TabByReminder));
     BareKey2Pages bare(QDir(folder).filePath(store::reminderFileName()));
     if (!bare.ok() || list.closeRequests != 0) {
         std::fprintf(stderr, "page_engine: set-up failed\n");
@@ -195,7 +195,7 @@ VOCALERT_FIGURES(page_engine) {
     const QString middle = wordFor(ReminderCount / 2);
     auto locateMiddle = [&] {
         store::setWordText(store::ReminderFile(thread).record(), middle);
-        finish(engine.LocateByKey());
+        testing::finish(engine.LocateByKey());
         betweenEvents();
     };
     double engineNs = 0;
@@ -206,7 +206,7 @@ VOCALERT_FIGURES(page_engine) {
         const QByteArray lastKey =
             store::upperWordKey(QByteArray(engine.page().last().word.data(), store::WordWidth));
         clock.start();
-        finish(engine.OnScroll(runtime::EventKind::PageDown));
+        testing::finish(engine.OnScroll(runtime::EventKind::PageDown));
         engineNs += static_cast<double>(clock.nsecsElapsed());
         betweenEvents();
         clock.start();
@@ -228,7 +228,7 @@ VOCALERT_FIGURES(page_engine) {
     for (int i = 0; i < Repeats; ++i) {
         locateMiddle(); // start elsewhere, as a user would before typing
         clock.start();
-        finish(engine.TypeAhead(QStringLiteral("M")));
+        testing::finish(engine.TypeAhead(QStringLiteral("M")));
         engineNs += static_cast<double>(clock.nsecsElapsed());
         betweenEvents();
         clock.start();

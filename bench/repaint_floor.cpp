@@ -73,7 +73,7 @@ double qtPageRepaintFloorMs(QTreeView* like, const std::vector<std::vector<QStri
     view.setFixedSize(like->size());
     model.setPage(pages.front());
     view.show();
-    spinUntil([&] { return view.isVisible(); });
+    spinUntil([&] { return view.isVisible(); }, LongWaitMs);
     QCoreApplication::processEvents();
     std::vector<double> ms;
     for (std::size_t i = 1; i < pages.size(); ++i) {

@@ -6,7 +6,6 @@
 // server's speaker: the runtime's minute timer, the scan, the sound stream's start and the
 // server, up to the moment the sound passes the speaker's monitor.
 #include "bench/figures.h"
-#include "bench/finish_task.h"
 #include "bench/sync_counter.h"
 #include "core/date_time.h"
 #include "core/error_state.h"
@@ -18,17 +17,17 @@
 #include "shell/reminder_opening.h"
 #include "store/reminder_file.h"
 #include "store/reminder_store.h"
+#include "tests/support/kit/event_loop_wait.h"
+#include "tests/support/kit/wave_file.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 #include <QTimer>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <numbers>
 #include <optional>
 #include <vector>
 
@@ -72,12 +71,12 @@ bool fill(runtime::Thread& thread, int count) {
         file.record().repeatNum = 1;
         file.record().date = i % 100 == 0 ? 0 : today - 200 + i % 400;
         file.record().time = minute * runtime::TimeUnitsPerMinute + 1 + i % 6000;
-        bench::finish(file.add());
+        testing::finish(file.add());
         if (runtime::errorCode() != 0) {
             return false;
         }
     }
-    bench::finish(file.commit());
+    testing::finish(file.commit());
     return runtime::errorCode() == 0;
 }
 
@@ -96,12 +95,12 @@ bool addDue(runtime::Thread& thread, std::uint32_t firstId, int count) {
         file.record().repeatNum = 255;
         file.record().date = runtime::dayNumber(Today);
         file.record().time = minuteOfToday(FirstFreeMinute).time().msecsSinceStartOfDay() / 10 + 1;
-        bench::finish(file.add());
+        testing::finish(file.add());
         if (runtime::errorCode() != 0) {
             return false;
         }
     }
-    bench::finish(file.commit());
+    testing::finish(file.commit());
     return runtime::errorCode() == 0;
 }
 
@@ -117,7 +116,7 @@ ScanTiming timeScan(scheduler::DueReminderScan& scan, const QDateTime& minute,
     const std::uint64_t syncsBefore = counter.syncs();
     QElapsedTimer clock;
     clock.start();
-    bench::finish(scan.PlayDueReminders(minute));
+    testing::finish(scan.PlayDueReminders(minute));
     return {double(clock.nsecsElapsed()) / 1e6, counter.syncs() - syncsBefore,
             scan.lastReport().plays.size()};
 }
@@ -166,40 +165,6 @@ void dueFigures(runtime::Thread& thread, const bench::SyncCounter& counter) {
 
 constexpr int CaptureRate = 11025;
 
-void writeTone(const QString& path, double seconds) {
-    const auto samples = quint32(seconds * CaptureRate);
-    QByteArray wave;
-    auto put32 = [&](quint32 v) {
-        for (int i = 0; i < 4; ++i) {
-            wave.append(char((v >> (8 * i)) & 0xFF));
-        }
-    };
-    auto put16 = [&](quint16 v) {
-        wave.append(char(v & 0xFF));
-        wave.append(char(v >> 8));
-    };
-    wave.append("RIFF");
-    put32(36 + samples);
-    wave.append("WAVEfmt ");
-    put32(16);
-    put16(1);
-    put16(1);
-    put32(CaptureRate);
-    put32(CaptureRate);
-    put16(1);
-    put16(8);
-    wave.append("data");
-    put32(samples);
-    for (quint32 i = 0; i < samples; ++i) {
-        const double s = 0.5 * std::sin(2 * std::numbers::pi * 1000 * i / CaptureRate);
-        wave.append(char(std::lround(128 + 127 * s)));
-    }
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(wave);
-    }
-}
-
 // The speaker's monitor, recorded as it arrives, with the moment each piece arrived.
 class SpeakerMonitor {
 public:
@@ -222,12 +187,7 @@ public:
         if (!parec_.waitForStarted(3000)) {
             return false;
         }
-        QElapsedTimer waited;
-        waited.start();
-        while (bytes_.isEmpty() && waited.elapsed() < 3000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        return !bytes_.isEmpty();
+        return testing::spinUntil([this] { return !bytes_.isEmpty(); }, 3000);
     }
     // When the first sample louder than silence after `fromNs` passed the monitor, in the
     // clock's nanoseconds: the arrival of its piece less the samples behind it.
@@ -261,7 +221,8 @@ private:
 };
 
 void onsetFigures(runtime::Thread& thread) {
-    writeTone(QStringLiteral("REM00001.WAV"), 0.5);
+    testing::writeEightBitWave(QStringLiteral("REM00001.WAV"),
+                               testing::eightBitSine(1000, 0.5, 0.5, CaptureRate), CaptureRate);
     QElapsedTimer clock;
     clock.start();
     SpeakerMonitor monitor(clock);
@@ -281,7 +242,7 @@ void onsetFigures(runtime::Thread& thread) {
             file.record().repeatNum = 1;
             file.record().date = runtime::dayNumber(Today);
             file.record().time = minute.time().msecsSinceStartOfDay() / 10 + 1;
-            bench::finish(file.add());
+            testing::finish(file.add());
         }
         // The clock runs towards the minute, and a list window's minute timer (the
         // runtime's own) ticks just after the minute begins.
@@ -295,11 +256,9 @@ void onsetFigures(runtime::Thread& thread) {
                 }
             },
             nullptr);
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < 3000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
+        // Three seconds on purpose: the clock passes the minute's start, the timer ticks
+        // and the sound plays.
+        testing::spinFor(3000);
         if (!running || scan.lastReport().plays.size() != 1 ||
             scan.lastReport().plays[0].mciResult != 0) {
             std::fprintf(stderr, "scan: the reminder of round %d did not play\n", round);
@@ -348,7 +307,7 @@ bool freshFile(const QString& dir) {
     ReminderStore& store = ReminderStore::instance();
     // The first open of the file checks it in the background; writes wait for that check.
     return store.create().ok() && store.open().ok() &&
-           (!store.checking() || bench::finishWith(shell::settleFileCheck(store.checkSerial())));
+           (!store.checking() || testing::finishWith(shell::settleFileCheck(store.checkSerial())));
 }
 
 } // namespace

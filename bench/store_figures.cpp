@@ -3,7 +3,6 @@
 // the middle of 1,000,000, and what opening costs: the first open of a file in a run (with
 // its full integrity check) and a later one.
 #include "bench/figures.h"
-#include "bench/finish_task.h"
 #include "core/error_state.h"
 #include "core/thread.h"
 #include "shell/reminder_opening.h"
@@ -11,6 +10,7 @@
 #include "store/reminder_schema.h"
 #include "store/reminder_store.h"
 #include "store/reminder_view.h"
+#include "tests/support/kit/event_loop_wait.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -50,12 +50,12 @@ bool fill(runtime::Thread& thread, int count) {
         file.record().repeatNum = 1;
         file.record().date = 80000 + i % 400;
         file.record().time = 1 + (i * 6000) % 8640000;
-        bench::finish(file.add());
+        testing::finish(file.add());
         if (runtime::errorCode() != 0) {
             return false;
         }
     }
-    bench::finish(file.commit());
+    testing::finish(file.commit());
     return runtime::errorCode() == 0;
 }
 
@@ -64,7 +64,7 @@ bool fill(runtime::Thread& thread, int count) {
 bool openFile() {
     ReminderStore& store = ReminderStore::instance();
     return store.open().ok() &&
-           (!store.checking() || bench::finishWith(shell::settleFileCheck(store.checkSerial())));
+           (!store.checking() || testing::finishWith(shell::settleFileCheck(store.checkSerial())));
 }
 
 // The minute scan: every record in record order, each put back, in one transaction.
@@ -77,10 +77,10 @@ double storeScanMs(runtime::Thread& thread, int& records) {
     file.setToStart();
     while (!file.atEnd().valueOr(true)) {
         store::fillCurrentError(file.next());
-        bench::finish(file.put());
+        testing::finish(file.put());
         ++records;
     }
-    bench::finish(file.commit());
+    testing::finish(file.commit());
     return double(clock.nsecsElapsed()) / 1e6;
 }
 

@@ -12,20 +12,21 @@
 #include "tests/support/run_task.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/scripted_boxes.h"
+#include "tests/support/station/station.h"
 #include "tests/support/stored_reminder.h"
 
-#include <QDir>
 #include <QFile>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
 namespace vocalert {
 namespace {
 
+using testing::ProcessWaitMs;
 using testing::runTask;
 using testing::runTaskFor;
 using testing::spinUntil;
+using testing::Station;
 
 class LeftoverReservations : public ::testing::Test {
 protected:
@@ -108,22 +109,12 @@ protected:
 };
 
 TEST_F(LeftoverReservations, AnotherProgramsOpenInsertFormKeepsItsRecordUntilTheProgramIsKilled) {
-    QProcess station;
-    station.setWorkingDirectory(QDir::currentPath());
-    station.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    station.setProcessEnvironment(env);
-    station.start(QStringLiteral(VOCALERT_INSERT_STATION_PATH), {});
-    ASSERT_TRUE(station.waitForStarted(10000));
+    Station station;
+    QProcessEnvironment offscreen;
+    offscreen.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    ASSERT_TRUE(station.start({QStringLiteral("insert-form")}, offscreen));
     QByteArray line;
-    ASSERT_TRUE(spinUntil([&] {
-        station.waitForReadyRead(10);
-        if (station.canReadLine()) {
-            line = station.readLine().trimmed();
-        }
-        return !line.isEmpty();
-    }));
+    ASSERT_TRUE(station.waitForLine("reserved", ProcessWaitMs, &line));
     ASSERT_EQ(line, QByteArray("reserved 3"));
     ASSERT_TRUE(stored(3).has_value());
     EXPECT_TRUE(store::wordIsBlank(*stored(3)));
@@ -134,8 +125,7 @@ TEST_F(LeftoverReservations, AnotherProgramsOpenInsertFormKeepsItsRecordUntilThe
     EXPECT_TRUE(stored(3).has_value());
 
     // Killed with the form open, it leaves its blank record behind: nobody holds it now.
-    station.kill();
-    ASSERT_TRUE(station.waitForFinished(10000));
+    ASSERT_TRUE(station.kill());
     ASSERT_TRUE(stored(3).has_value());
     EXPECT_EQ(removeLeftovers(), 1);
     EXPECT_FALSE(stored(3).has_value());

@@ -1,14 +1,11 @@
 #include "tests/scan/scan_fixture.h"
 #include "shell/reminder_opening.h"
+#include "tests/support/kit/wave_file.h"
 #include "tests/support/stored_reminder.h"
 
 #include "core/date_time.h"
 #include "core/testing/test_clock.h"
 #include "store/reminder_store.h"
-
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 
 #include <sqlite3.h>
 
@@ -31,34 +28,7 @@ QString waveFileFor(std::uint32_t id) {
 }
 
 void writeSilentWave(const QString& path, int milliseconds) {
-    const quint32 rate = 11025;
-    const quint32 samples = rate * quint32(milliseconds) / 1000;
-    QByteArray wave;
-    auto put32 = [&](quint32 v) {
-        for (int i = 0; i < 4; ++i) {
-            wave.append(char((v >> (8 * i)) & 0xFF));
-        }
-    };
-    auto put16 = [&](quint16 v) {
-        wave.append(char(v & 0xFF));
-        wave.append(char(v >> 8));
-    };
-    wave.append("RIFF");
-    put32(36 + samples);
-    wave.append("WAVEfmt ");
-    put32(16);
-    put16(1); // PCM
-    put16(1); // mono
-    put32(rate);
-    put32(rate); // bytes per second
-    put16(1);    // block align
-    put16(8);    // bits per sample
-    wave.append("data");
-    put32(samples);
-    wave.append(QByteArray(int(samples), char(0x80))); // 8-bit silence
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(wave);
+    ASSERT_TRUE(writeEightBitWave(path, eightBitSilence(milliseconds)));
 }
 
 std::vector<std::uint32_t> playedIds(const scheduler::ScanReport& report) {
@@ -139,48 +109,6 @@ bool ScanTest::hasScanMarkTable() {
     const bool found = sqlite3_step(s) == SQLITE_ROW;
     sqlite3_finalize(s);
     return found;
-}
-
-void startStation(QProcess& process, const QStringList& arguments) {
-    process.setWorkingDirectory(QDir::currentPath());
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QStringLiteral(VOCALERT_SCAN_STATION_PATH), arguments);
-    ASSERT_TRUE(process.waitForStarted(5000)) << qPrintable(process.errorString());
-}
-
-int runStation(const QStringList& arguments, int timeoutMs) {
-    QProcess process;
-    startStation(process, arguments);
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        return -1;
-    }
-    if (process.exitCode() != 0) {
-        ADD_FAILURE() << "station said: " << process.readAllStandardOutput().constData();
-    }
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-}
-
-bool waitForLine(QProcess& process, const QByteArray& prefix, int timeoutMs, QByteArray* line) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < timeoutMs) {
-        while (process.canReadLine()) {
-            const QByteArray got = process.readLine().trimmed();
-            if (got.startsWith(prefix)) {
-                if (line != nullptr) {
-                    *line = got;
-                }
-                return true;
-            }
-        }
-        if (process.state() != QProcess::Running && !process.canReadLine()) {
-            return false;
-        }
-        process.waitForReadyRead(50);
-    }
-    return false;
 }
 
 QString boxLine(const runtime::MessageBoxRequest& box) {

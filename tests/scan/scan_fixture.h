@@ -16,11 +16,10 @@
 #include "tests/support/run_task.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/scripted_boxes.h"
+#include "tests/support/station/station.h"
 
 #include <QDateTime>
-#include <QProcess>
 #include <QString>
-#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -87,14 +86,6 @@ protected:
     runtime::Thread reader{2, 0}; // the test's own look at the file
     shell::ReminderFileUse use;
 };
-
-// A second copy of the program on the same file (scan_test_station), started in the
-// test's folder; its commands are described in scan_station_main.cpp.
-void startStation(QProcess& process, const QStringList& arguments);
-// Runs the station to its end; returns its exit code (-1 when it did not end in time).
-int runStation(const QStringList& arguments, int timeoutMs = 15000);
-bool waitForLine(QProcess& process, const QByteArray& prefix, int timeoutMs = 15000,
-                 QByteArray* line = nullptr);
 
 // "caption|text" of a box.
 QString boxLine(const runtime::MessageBoxRequest& box);

@@ -50,13 +50,13 @@ TEST_P(SnoozeAtTwoStations, PlaysOnceAfterTheRemindersOfItsMinuteWhoeverScansFir
         EXPECT_TRUE(report.plays[1].snoozed);
         EXPECT_EQ(report.plays[1].word, QStringLiteral("tea"));
     }
-    QProcess station;
-    startStation(station,
-                 {QStringLiteral("scan"), Again.toString(QStringLiteral("yyyy-MM-ddTHH:mm"))});
-    ASSERT_TRUE(station.waitForFinished(15000));
+    Station station;
+    ASSERT_TRUE(station.start(
+        {QStringLiteral("scan"), Again.toString(QStringLiteral("yyyy-MM-ddTHH:mm"))}));
+    ASSERT_TRUE(station.waitForExit().has_value());
     // What it played; its MCI error boxes are no matter here.
     QList<QByteArray> there;
-    for (const QByteArray& line : station.readAllStandardOutput().split('\n')) {
+    for (const QByteArray& line : station.readAllOutput().split('\n')) {
         if (line.startsWith("played") || line == "done") {
             there << line;
         }

@@ -129,12 +129,12 @@ TEST_F(ScanUnitOfWork, AFailedDeleteOrWriteShowsItsWarningAndTheScanGoesOn) {
         writeSilentWave(waveFileFor(id));
     }
     // Another station has made the file refuse these (an aborting trigger).
-    ASSERT_EQ(runStation({QStringLiteral("refuse"), QStringLiteral("1"), QStringLiteral("delete")}),
-              0);
-    ASSERT_EQ(runStation({QStringLiteral("refuse"), QStringLiteral("2"), QStringLiteral("update")}),
-              0);
-    ASSERT_EQ(runStation({QStringLiteral("refuse"), QStringLiteral("3"), QStringLiteral("delete")}),
-              0);
+    ASSERT_EQ(
+        Station::run({QStringLiteral("refuse"), QStringLiteral("1"), QStringLiteral("delete")}), 0);
+    ASSERT_EQ(
+        Station::run({QStringLiteral("refuse"), QStringLiteral("2"), QStringLiteral("update")}), 0);
+    ASSERT_EQ(
+        Station::run({QStringLiteral("refuse"), QStringLiteral("3"), QStringLiteral("delete")}), 0);
 
     EXPECT_EQ(playedIds(tick(scan, At1015)), (std::vector<std::uint32_t>{1, 2, 3, 4}));
     std::vector<QString> shown;
@@ -189,9 +189,9 @@ TEST_F(ScanUnitOfWork, AFailedCommitShowsOneSaveWarningNamingTheFirstReminderNot
         writeSilentWave(waveFileFor(id));
     }
     // Another station reads the file all through the scan and past the commit's wait.
-    QProcess station;
-    startStation(station, {QStringLiteral("read"), QStringLiteral("20000")});
-    ASSERT_TRUE(waitForLine(station, "reading"));
+    Station station;
+    ASSERT_TRUE(station.start({QStringLiteral("read"), QStringLiteral("20000")}));
+    ASSERT_TRUE(station.waitForLine("reading"));
 
     EXPECT_EQ(playedIds(tick(scan, At1015)), (std::vector<std::uint32_t>{4, 5, 6}));
     std::vector<QString> shown;
@@ -208,8 +208,7 @@ TEST_F(ScanUnitOfWork, AFailedCommitShowsOneSaveWarningNamingTheFirstReminderNot
     EXPECT_EQ(stored(5)->repeatNum, 2);
     ASSERT_TRUE(stored(6));
     EXPECT_EQ(stored(6)->repeatNum, 1);
-    station.kill();
-    station.waitForFinished();
+    EXPECT_TRUE(station.kill());
 }
 
 TEST_F(ScanUnitOfWork, WhenAnotherStationHoldsTheLockPastTheWaitThisMinutePlaysNothingHere) {
@@ -218,17 +217,16 @@ TEST_F(ScanUnitOfWork, WhenAnotherStationHoldsTheLockPastTheWaitThisMinutePlaysN
          .date = Today,
          .time = timeAt(10, 15),
          .repeats = 2});
-    QProcess station;
-    startStation(station, {QStringLiteral("lock"), QStringLiteral("20000")});
-    ASSERT_TRUE(waitForLine(station, "locked"));
+    Station station;
+    ASSERT_TRUE(station.start({QStringLiteral("lock"), QStringLiteral("20000")}));
+    ASSERT_TRUE(station.waitForLine("locked"));
     const std::uint64_t commitsBefore = commits();
     EXPECT_TRUE(tick(scan, At1015).plays.empty());
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_TRUE(scan.TimerRefreshPending);
     EXPECT_EQ(commits(), commitsBefore);
     EXPECT_EQ(stored(1)->repeatNum, 2);
-    station.kill();
-    ASSERT_TRUE(station.waitForFinished(15000));
+    ASSERT_TRUE(station.kill());
     // That station did not scan the minute: a later tick in it still plays the reminder.
     EXPECT_EQ(playedIds(tick(scan, local(2026, 6, 10, 10, 15, 50))), std::vector<std::uint32_t>{1});
 }

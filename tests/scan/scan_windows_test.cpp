@@ -41,9 +41,9 @@ TEST_F(ScanWindows, TwoListWindowsPlayAReminderOnceAndBothSeeItsNewTime) {
 
 TEST_F(ScanWindows, TwoWindowsWaitingForTheLockTogetherPlayAReminderOnce) {
     add({.id = 1, .word = QStringLiteral("once only"), .date = Today, .time = timeAt(10, 15)});
-    QProcess station;
-    startStation(station, {QStringLiteral("lock"), QStringLiteral("700")});
-    ASSERT_TRUE(waitForLine(station, "locked"));
+    Station station;
+    ASSERT_TRUE(station.start({QStringLiteral("lock"), QStringLiteral("700")}));
+    ASSERT_TRUE(station.waitForLine("locked"));
     const QDateTime minute = local(2026, 6, 10, 10, 15);
     runtime::setTestClock(minute.addMSecs(50), false);
     // Both scans find the reminder due and wait for the lock at once.
@@ -51,7 +51,7 @@ TEST_F(ScanWindows, TwoWindowsWaitingForTheLockTogetherPlayAReminderOnce) {
     QCoro::Task<> b = second.PlayDueReminders(minute);
     ASSERT_TRUE(spinUntil([&] { return a.isReady() && b.isReady(); }, 20000));
     EXPECT_EQ(first.lastReport().plays.size() + second.lastReport().plays.size(), 1u);
-    station.waitForFinished(15000);
+    station.waitForExit();
 }
 
 TEST_F(ScanWindows, AnotherStationThatScannedTheMinuteFirstLeavesNothingToPlayHere) {
@@ -60,13 +60,13 @@ TEST_F(ScanWindows, AnotherStationThatScannedTheMinuteFirstLeavesNothingToPlayHe
          .date = Today,
          .time = timeAt(10, 15),
          .repeats = 2});
-    QProcess station;
-    startStation(station, {QStringLiteral("scan"), QStringLiteral("2026-06-10T10:15")});
+    Station station;
+    ASSERT_TRUE(station.start({QStringLiteral("scan"), QStringLiteral("2026-06-10T10:15")}));
     QByteArray line;
-    ASSERT_TRUE(waitForLine(station, "played", 15000, &line));
+    ASSERT_TRUE(station.waitForLine("played", ProcessWaitMs, &line));
     EXPECT_EQ(line, QByteArray("played 1"));
-    ASSERT_TRUE(waitForLine(station, "done"));
-    station.waitForFinished(15000);
+    ASSERT_TRUE(station.waitForLine("done"));
+    station.waitForExit();
 
     EXPECT_TRUE(tick(first, local(2026, 6, 10, 10, 15, 0, 600)).plays.empty());
     EXPECT_EQ(stored(1)->time, timeAt(10, 16));
@@ -79,11 +79,12 @@ TEST_F(ScanWindows, AStationThatScansTheMinuteAfterThisOnePlaysNothing) {
     add({.id = 1, .word = QStringLiteral("over here"), .date = Today, .time = timeAt(10, 15)});
     EXPECT_EQ(playedIds(tick(first, local(2026, 6, 10, 10, 15, 0, 40))),
               std::vector<std::uint32_t>{1});
-    QProcess station;
-    startStation(station, {QStringLiteral("scan"), QStringLiteral("2026-06-10T10:15")});
-    ASSERT_TRUE(station.waitForFinished(15000));
-    EXPECT_EQ(station.exitCode(), 0);
-    EXPECT_EQ(station.readAllStandardOutput(), QByteArray("done\n"));
+    Station station;
+    ASSERT_TRUE(station.start({QStringLiteral("scan"), QStringLiteral("2026-06-10T10:15")}));
+    const std::optional<int> exitCode = station.waitForExit();
+    ASSERT_TRUE(exitCode.has_value());
+    EXPECT_EQ(*exitCode, 0);
+    EXPECT_EQ(station.readAllOutput(), QByteArray("done\n"));
 }
 
 } // namespace

@@ -1,11 +1,10 @@
 #pragma once
 // Runs a coroutine to its end from a plain (non-coroutine) test, spinning the Qt event loop
 // meanwhile, with a watchdog so that a hang fails the test instead of stalling the suite.
-//
-// Waits are for a condition, with deadlines generous enough for a busy two-core machine;
-// no test asserts how quickly something happened.
+// The waits themselves (spinUntil, spinFor, HangMs) are the kit's (kit/event_loop_wait.h).
 
 #include "store/status.h"
+#include "tests/support/kit/event_loop_wait.h"
 #include "tests/support/qt_printers.h"
 
 #include <QCoreApplication>
@@ -23,33 +22,6 @@
 #include <optional>
 
 namespace vocalert::testing {
-
-// How long a test waits for something that should happen at once before it calls it a
-// hang.
-inline constexpr int HangMs = 30000;
-
-// Spins the event loop until `done()` is true or `timeoutMs` passes; returns done().
-inline bool spinUntil(const std::function<bool()>& done, int timeoutMs = HangMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
-// Spins the event loop for `ms` milliseconds: only to show that nothing happens within a
-// stretch of time, never to wait for something to be ready.
-inline void spinFor(int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-}
 
 namespace detail {
 

@@ -1,6 +1,8 @@
-// Another program on the same REMINDER file, for the tests of leftover reservations: it
-// opens the real update form for a new reminder (offscreen), which reserves the next
-// identifier, prints "reserved <id>" and then waits in the form until it is killed.
+// The station with an insert form open: the form has reserved the next identifier, and the
+// station stays in it until the test kills it, as a program killed with its form open.
+#include "tests/support/kit/event_loop_wait.h"
+#include "tests/support/station/station_commands.h"
+
 #include "core/thread.h"
 #include "editor/reminder_form_window.h"
 #include "editor/reminder_update_form.h"
@@ -9,12 +11,9 @@
 #include "shell/reminder_opening.h"
 #include "store/reminder_file.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
-
 #include <cstdio>
 
-using namespace vocalert;
+namespace vocalert::testing::station {
 
 namespace {
 
@@ -29,8 +28,7 @@ bool formShown() {
 
 } // namespace
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+int holdInsertForm() {
     // Every box (the sound errors of a machine without a sound server) takes its default.
     runtime::setMessageBoxResponder([](runtime::MessageBoxRequest request) -> QCoro::Task<int> {
         co_return request.defaultButton != 0 ? request.defaultButton : runtime::ButtonOk;
@@ -44,14 +42,9 @@ int main(int argc, char** argv) {
         t.callRequest = runtime::Request::Insert;
         co_await editor::ReminderUpdateForm(t);
     }(thread);
-    QElapsedTimer clock;
-    clock.start();
-    while (!formShown()) {
-        if (clock.elapsed() > 30000) {
-            std::printf("failed: no form\n");
-            return 2;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (!spinUntil(formShown)) {
+        std::printf("failed: no form\n");
+        return Failed;
     }
     // The form has reserved its record: the highest identifier is its own.
     runtime::Thread reader(2, runtime::DefaultThreadStack);
@@ -67,3 +60,5 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
 }
+
+} // namespace vocalert::testing::station

@@ -1,0 +1,37 @@
+// The station's minute scan: what a list window of another station does in one minute.
+#include "tests/support/kit/event_loop_wait.h"
+#include "tests/support/station/station_commands.h"
+
+#include "core/testing/test_clock.h"
+#include "core/thread.h"
+#include "runtime/message_box.h"
+#include "scheduler/due_reminder_scan.h"
+
+#include <QDateTime>
+
+#include <cstdio>
+
+namespace vocalert::testing::station {
+
+int scanMinute(const QString& minuteText) {
+    const QDateTime minute = QDateTime::fromString(minuteText, Qt::ISODate);
+    if (!minute.isValid()) {
+        return Failed;
+    }
+    runtime::setTestClock(minute.addMSecs(100), false);
+    runtime::setMessageBoxResponder([](runtime::MessageBoxRequest box) -> QCoro::Task<int> {
+        std::printf("box %s|%s\n", qPrintable(box.caption), qPrintable(box.text));
+        co_return runtime::ButtonOk;
+    });
+    runtime::Thread thread(1, 0);
+    scheduler::DueReminderScan due(thread);
+    finish(due.PlayDueReminders(minute));
+    for (const scheduler::PlayedReminder& play : due.lastReport().plays) {
+        std::printf("played %u\n", play.wordId);
+    }
+    std::printf("done\n");
+    std::fflush(stdout);
+    return Succeeded;
+}
+
+} // namespace vocalert::testing::station
