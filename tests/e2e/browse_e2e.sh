@@ -19,9 +19,7 @@ fail() { echo "FAILED: $*" >&2; shot "$e2e_dir/failed.png"; [[ -n ${E2E_SHOT:-} 
 start_program "$app"
 
 open_by_menu() {
-  xdotool windowactivate --sync "$frame" 2>/dev/null || true
-  xdotool key --clearmodifiers alt+w
-  sleep 0.5
+  open_menu w || fail "the Window menu did not open"
   xdotool key --clearmodifiers Return # its first item, "Browse Reminder List"
 }
 
@@ -29,41 +27,40 @@ open_by_menu() {
 # frame's font, about 24 pixels), and is about 48 pixels square.
 open_by_button() {
   client_geometry "$frame"
-  xdotool mousemove $((X + 24)) $((Y + 24 + 26))
-  sleep 0.2
-  xdotool click 1
+  xdotool mousemove $((X + 24)) $((Y + 24 + 26)) click 1
 }
 
 h0=$(window_menu_height)
 [[ $h0 -gt 0 ]] || fail "the Window menu did not open"
 [[ -f REMINDER.sqlite ]] || fail "no reminder file"
 
+# Each new list window is listed in the Window menu, which grows by a line.
+grown_from() {
+  wait_until window_menu_taller_than "$1"
+  window_menu_height
+}
+
 open_by_menu
-sleep 1.5
-h1=$(window_menu_height)
+h1=$(grown_from "$h0")
 ((h1 > h0)) || fail "the menu item opened no list window ($h0 -> $h1)"
 
 open_by_button
-sleep 1.5
-h2=$(window_menu_height)
+h2=$(grown_from "$h1")
 open_by_menu
-sleep 1.5
-h3=$(window_menu_height)
+h3=$(grown_from "$h2")
 echo "Window menu heights with 0..3 list windows: $h0 $h1 $h2 $h3"
 ((h2 > h1)) || fail "the toolbar button opened no list window ($h1 -> $h2)"
 ((h3 - h2 == h2 - h1)) || fail "the menu item did not open exactly one more window"
 
-# Tile them, then look at one.
-xdotool windowactivate --sync "$frame" 2>/dev/null || true
-xdotool key --clearmodifiers alt+w
-sleep 0.4
+# Tile them, then look at one. (The screenshots are for a person to look at; nothing is
+# read from them.)
+open_menu w || fail "the Window menu did not open"
 xdotool key --clearmodifiers i
-sleep 1
+wait_until no_menu_window
 [[ -n ${E2E_TILED_SHOT:-} ]] && shot "$E2E_TILED_SHOT"
-xdotool key --clearmodifiers alt+w
-sleep 0.4
+open_menu w || fail "the Window menu did not open"
 xdotool key --clearmodifiers c # cascade: each window at its own size, the last in front
-sleep 1
+wait_until no_menu_window
 [[ -n ${E2E_SHOT:-} ]] && shot "$E2E_SHOT"
 
 # Exit: every list window ends first and keeps its place.

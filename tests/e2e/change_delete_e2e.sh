@@ -26,32 +26,19 @@ cp "$data/readme.txt" "$data/wrong.wav" .
 "$seed" . # five reminders, REM00001.WAV to REM00005.WAV
 for id in 1 2 3 4 5; do cp wrong.wav "REM0000$id.WAV"; done
 
-xdotool mousemove 1270 1010
-"$app" &
-pid=$!
-e2e_pids+=("$pid")
-leave_splash
-wait_windows Vocalert 1 || fail "no frame"
-frame=$(xdotool search --onlyvisible --name '^Vocalert$' | head -n1)
-xdotool windowmove --sync "$frame" 0 0
-xdotool windowsize --sync "$frame" 1100 800
-sleep 0.5
+start_program "$app"
 
 alive() { kill -0 "$pid" 2>/dev/null || fail "the program ended ($1)"; }
 
-# Answers every sound error box ("Error #...") that shows within a moment.
+# Answers every sound error box ("Error #...") that shows within a moment: one that has
+# not shown within a second is taken to be none.
 answer_boxes() {
   for _ in $(seq 20); do
     local box
-    box=$(xdotool search --onlyvisible --name '^Error #' 2>/dev/null | head -n1 || true)
-    if [[ -z $box ]]; then
-      sleep 0.3
-      box=$(xdotool search --onlyvisible --name '^Error #' 2>/dev/null | head -n1 || true)
-      [[ -z $box ]] && return 0
-    fi
+    box=$(wait_for_window 'Error #.*' 1 2>/dev/null) || return 0
     xdotool windowactivate --sync "$box" 2>/dev/null || true
     xdotool key --clearmodifiers Return
-    sleep 0.5
+    wait_until -t 10 window_closed "$box" || true
   done
 }
 
@@ -69,7 +56,7 @@ open_form() {
   wait_windows "$2" 1 || fail "no form '$2'"
   form=$(xdotool search --onlyvisible --name "^$2\$" | head -n1)
   xdotool windowactivate --sync "$form" 2>/dev/null || true
-  sleep 0.3
+  wait_until -t 10 window_active "$form" || true
 }
 
 form_gone() {
@@ -84,15 +71,13 @@ form_gone() {
 
 rows() { sqlite3 REMINDER.sqlite "SELECT count(*) FROM reminder"; }
 word_of() { sqlite3 REMINDER.sqlite "SELECT rtrim(CAST(word AS TEXT)) FROM reminder WHERE wordid = $1"; }
+word_is() { [[ $(word_of "$1") == "$2" ]]; }
+rows_are() { [[ $(rows) == "$1" ]]; }
 
 # Window > Browse Reminder List: the list (a document inside the frame), sorted by
 # reminder, highlights "Call the dentist"; its Change opens the form.
 for _ in 1 2 3 4 5; do
-  xdotool windowactivate --sync "$frame" 2>/dev/null || true
-  xdotool key --clearmodifiers alt+w
-  sleep 0.5
-  xdotool key --clearmodifiers Return
-  sleep 1.5
+  open_list || continue
   xdotool key --clearmodifiers alt+c
   answer_boxes
   wait_windows 'Changing Reminder  \(Call the dentist\)' 1 30 && break
@@ -102,11 +87,10 @@ done
 open_form c 'Changing Reminder  \(Call the dentist\)' shown
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 40 "Call the doctor"
-sleep 0.3
 shot "$shots/change-form.png"
 xdotool key --clearmodifiers alt+s
 form_gone "Save"
-sleep 1
+wait_until word_is 1 "Call the doctor" || true
 alive "after Change and Save"
 shot "$shots/after-change.png"
 [[ $(word_of 1) == "Call the doctor" ]] || fail "the change was not saved: $(word_of 1)"
@@ -117,8 +101,8 @@ open_form c 'Changing Reminder  \(Call the doctor\)'
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 40 "Not kept"
 xdotool key --clearmodifiers alt+F4
+# The form has gone: whatever it was to write is written.
 form_gone "close box"
-sleep 1
 alive "after the close box"
 [[ $(word_of 1) == "Call the doctor" ]] || fail "the close box saved: $(word_of 1)"
 
@@ -131,25 +115,23 @@ xdotool type --delay 40 "Not kept either"
 for _ in 1 2 3 4 5; do
   client_geometry "$form"
   xdotool mousemove $((X + WIDTH * 786 / 1000)) $((Y + HEIGHT * 847 / 1000)) click 1
-  sleep 1
+  wait_until -t 5 window_not_shown 'Changing Reminder.*' && break
   answer_boxes
   (xdotool search --onlyvisible --name '^Changing Reminder' >/dev/null 2>&1) || break
 done
 form_gone "Cancel"
-sleep 1
 alive "after Cancel"
 [[ $(word_of 1) == "Call the doctor" ]] || fail "Cancel saved: $(word_of 1)"
 cmp -s REM00001.WAV wrong.wav || fail "Cancel did not keep the old recording"
 
 # 4. Delete the second row ("Pick up the children", reminder 5) through the form's Delete.
 xdotool windowactivate --sync "$frame" 2>/dev/null || true
-xdotool key --clearmodifiers Down
-sleep 0.5
+xdotool key --clearmodifiers Down # the form's title below shows the row it is for
 open_form d 'Deleting Reminder  \(Pick up the children\)'
 shot "$shots/delete-form.png"
 xdotool key --clearmodifiers alt+d
 form_gone "Delete"
-sleep 1
+wait_until rows_are 4 || true
 alive "after Delete"
 shot "$shots/after-delete.png"
 [[ $(rows) == 4 ]] || fail "$(rows) reminders after the delete"

@@ -1,5 +1,9 @@
 # Shared by the end-to-end scripts: a private X server with a window manager, and helpers
 # to drive the built program in it. Source it; call start_x_session first.
+#
+# The scripts wait for what they need next (a window, a menu, a line in a file, a row in
+# the reminder file) with a deadline, never for a fixed time: a loaded two-core machine may
+# take seconds to draw a window. The polls below look every tenth of a second.
 
 e2e_dir=$(mktemp -d)
 e2e_pids=()
@@ -11,18 +15,70 @@ stop_x_session() {
 }
 trap stop_x_session EXIT
 
+# How long a wait lasts before the script calls it a failure, in seconds.
+e2e_deadline=${E2E_DEADLINE:-30}
+
+# wait_until [-t SECONDS] COMMAND...: runs COMMAND (its output dropped) until it succeeds;
+# false when SECONDS (e2e_deadline unless told) pass first.
+wait_until() {
+  local seconds=$e2e_deadline
+  if [[ $1 == -t ]]; then
+    seconds=$2
+    shift 2
+  fi
+  # In tenths of a second: SECONDS counts whole seconds only.
+  local end=$((${EPOCHREALTIME//[.,]/} / 100000 + seconds * 10))
+  until "$@" >/dev/null 2>&1; do
+    ((${EPOCHREALTIME//[.,]/} / 100000 < end)) || return 1
+    sleep 0.1
+  done
+}
+
+# window_viewable ID: the window is mapped and shows; window_closed ID: it does not.
+window_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+window_closed() { ! window_viewable "$1"; }
+# window_active ID: the window has the keyboard focus.
+window_active() { [[ $(xdotool getactivewindow 2>/dev/null) == "$1" ]]; }
+
+# window_shown NAME: a visible window has the title NAME (an extended regular expression,
+# matched whole).
+window_shown() { [[ -n $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true) ]]; }
+window_not_shown() { ! window_shown "$1"; }
+
+# wait_for_window NAME [SECONDS]: waits until a window titled NAME shows and prints its id;
+# false when none shows in time.
+wait_for_window() {
+  wait_until -t "${2:-$e2e_deadline}" window_shown "$1" || {
+    echo "no window titled '$1'" >&2
+    return 1
+  }
+  xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1
+}
+
+# wait_for_no_window NAME [SECONDS]: waits until no window titled NAME shows.
+wait_for_no_window() { wait_until -t "${2:-$e2e_deadline}" window_not_shown "$1"; }
+
+# wait_for_file PATH [SECONDS]: waits until PATH exists and is not empty.
+wait_for_file() { wait_until -t "${2:-$e2e_deadline}" test -s "$1"; }
+
+# wait_for_text PATTERN FILE [SECONDS]: waits until a line of FILE matches PATTERN (grep -E).
+wait_for_text() { wait_until -t "${3:-$e2e_deadline}" grep -Eq "$1" "$2"; }
+
 start_x_session() {
   exec 3>"$e2e_dir/display"
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$e2e_dir/xvfb.log" 2>&1 &
   e2e_pids+=($!)
-  for _ in $(seq 100); do [[ -s $e2e_dir/display ]] && break; sleep 0.1; done
+  # Xvfb writes its display number once it takes connections.
+  wait_for_file "$e2e_dir/display" || { echo "Xvfb did not start" >&2; return 1; }
   export DISPLAY=":$(head -n1 "$e2e_dir/display")"
   export XDG_RUNTIME_DIR="$e2e_dir/xdg"
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
   unset QT_QPA_PLATFORM
   openbox >"$e2e_dir/openbox.log" 2>&1 &
   e2e_pids+=($!)
-  sleep 0.5
+  # A window manager that runs names its check window on the root window.
+  wait_until eval 'xprop -root -notype _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+    { echo "openbox did not start" >&2; return 1; }
 }
 
 # wait_windows NAME COUNT [TENTHS]: waits (15 s unless told) until COUNT visible windows
@@ -76,28 +132,68 @@ frame_geometry() {
   FHEIGHT=$((HEIGHT + top + bottom))
 }
 
-# leave_splash: moves the pointer onto the splash picture and off it again, if a splash shows.
+# leave_splash: moves the pointer onto the splash picture and off it again, if a splash
+# shows, and waits until it has closed. (The X server hands the program the entry and the
+# leave in that order, however late it reads them.)
 leave_splash() {
   local w
-  w=$(xdotool search --sync --onlyvisible --name '^Welcome and Thank You for Using Vocalert$' | head -n1)
+  w=$(wait_for_window 'Welcome and Thank You for Using Vocalert') || return 0
   client_geometry "$w"
-  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
-  sleep 0.3
-  xdotool mousemove $((X + WIDTH + 40)) $((Y + HEIGHT + 40))
+  xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+  xdotool mousemove --sync $((X + WIDTH + 40)) $((Y + HEIGHT + 40))
+  wait_for_no_window 'Welcome and Thank You for Using Vocalert' || true
+}
+
+# menu_window: prints the id of the program's open menu (an override-redirect window of its
+# process more than a line high: a tool tip is one line); false when no menu is open. Needs
+# pid.
+menu_window() {
+  local w info
+  for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
+    info=$(xwininfo -id "$w" 2>/dev/null) || continue
+    [[ $info == *"Override Redirect State: yes"* ]] || continue
+    (($(awk '/^ *Height:/ {print $2}' <<<"$info") > 40)) || continue
+    echo "$w"
+    return 0
+  done
+  return 1
+}
+no_menu_window() { ! menu_window; }
+
+# open_menu KEY [SECONDS]: activates the frame and opens its menu alt+KEY; waits (10 s unless
+# told) until the menu shows, false when it does not. Needs pid and frame.
+open_menu() {
+  xdotool windowactivate --sync "$frame" 2>/dev/null || true
+  xdotool key --clearmodifiers "alt+$1"
+  wait_until -t "${2:-10}" menu_window
+}
+
+# close_menu: closes the open menu with Alt, and waits until no menu shows. (Escape would
+# leave the menu bar in keyboard mode, holding the keys meant for the window below, and a
+# second Escape would close that window.)
+close_menu() {
+  xdotool key --clearmodifiers alt
+  wait_until no_menu_window
 }
 
 # menu_exit WINDOW PID: File > Exit through the keyboard, tried again while the program is
 # slow to open its menu, until the process has ended; sets exit_status like wait_gone.
 menu_exit() {
+  local frame=$1 pid=$2
   for _ in 1 2 3 4 5; do
-    xdotool windowactivate --sync "$1" 2>/dev/null || true
-    xdotool key --clearmodifiers alt+f
-    sleep 0.5
-    xdotool key --clearmodifiers x
-    wait_gone "$2" 30
-    [[ $exit_status == timeout ]] || return 0
+    if open_menu f; then
+      xdotool key --clearmodifiers x
+      wait_gone "$pid" 100
+      [[ $exit_status == timeout ]] || return 0
+    fi
     xdotool key --clearmodifiers Escape
   done
+}
+
+# frame_placed WIDTH HEIGHT: the frame's client area has that size.
+frame_placed() {
+  client_geometry "$frame"
+  ((WIDTH == $1 && HEIGHT == $2))
 }
 
 # start_program APP: starts the program with the pointer out of the way, passes the splash,
@@ -108,32 +204,35 @@ start_program() {
   pid=$!
   e2e_pids+=("$pid")
   leave_splash
-  wait_windows Vocalert 1 || fail "no frame"
-  frame=$(xdotool search --onlyvisible --name '^Vocalert$' | head -n1)
+  frame=$(wait_for_window Vocalert) || fail "no frame"
   xdotool windowmove --sync "$frame" 0 0
   xdotool windowsize --sync "$frame" 1100 800
-  sleep 0.5
+  wait_until frame_placed 1100 800 || fail "the frame did not take its size"
 }
 
 # window_menu_height: the height of the frame's open Window menu, which lists every document
 # window at its end (0 when it did not open). Needs pid and frame from start_program.
 window_menu_height() {
-  xdotool windowactivate --sync "$frame" 2>/dev/null || true
-  xdotool key --clearmodifiers alt+w
-  local menu="" h=""
-  for _ in $(seq 30); do
-    # The menu is the frame's only other visible top-level window.
-    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
-      [[ $w == "$frame" ]] && continue
-      client_geometry "$w"
-      ((HEIGHT > 40 && WIDTH < 600)) && { menu=$w; h=$HEIGHT; break; }
-    done
-    [[ -n $menu ]] && break
-    sleep 0.1
-  done
-  xdotool key --clearmodifiers Escape
-  sleep 0.3
-  echo "${h:-0}"
+  local menu h=0
+  if open_menu w 3; then
+    menu=$(menu_window) && client_geometry "$menu" && h=$HEIGHT
+  fi
+  close_menu || true
+  echo "$h"
+}
+
+# window_menu_taller_than HEIGHT: the Window menu is taller than HEIGHT pixels (it lists more
+# document windows).
+window_menu_taller_than() { (($(window_menu_height) > $1)); }
+
+# open_list: Window > Browse Reminder List, and waits until the Window menu lists one more
+# document window (the list window has opened); false when it did not. Needs pid and frame.
+open_list() {
+  local before
+  before=$(window_menu_height)
+  open_menu w || return 1
+  xdotool key --clearmodifiers Return # its first item, "Browse Reminder List"
+  wait_until window_menu_taller_than "$before"
 }
 
 shot() { import -window root "$1"; }
