@@ -26,24 +26,11 @@ sentence="Remember to water the plants on the balcony."
 espeak-ng -w "$e2e_dir/speech.wav" "$sentence"
 
 cd "$work"
-xdotool mousemove 1270 1010
-"$app" &
-pid=$!
-e2e_pids+=("$pid")
-leave_splash
-wait_windows Vocalert 1 || fail "no frame"
-frame=$(xdotool search --onlyvisible --name '^Vocalert$' | head -n1)
-xdotool windowmove --sync "$frame" 0 0
-xdotool windowsize --sync "$frame" 1100 800
-sleep 0.5
+start_program "$app"
 
 # Window > Browse Reminder List.
 for _ in 1 2 3 4 5; do
-  xdotool windowactivate --sync "$frame" 2>/dev/null || true
-  xdotool key --clearmodifiers alt+w
-  sleep 0.5
-  xdotool key --clearmodifiers Return
-  sleep 1.5
+  open_list || continue
   # The list's Insert opens the form for a new reminder.
   xdotool key --clearmodifiers alt+i
   wait_windows 'Adding Reminder  \(New\)' 1 50 && break
@@ -51,30 +38,30 @@ done
 wait_windows 'Adding Reminder  \(New\)' 1 || fail "Insert opened no form"
 form=$(xdotool search --onlyvisible --name '^Adding Reminder  \(New\)$' | head -n1)
 xdotool windowactivate --sync "$form" 2>/dev/null || true
-sleep 0.5
+wait_until -t 10 window_active "$form" || true
 
 # The focus opens in the text. Tab takes it and moves on to Record; Reset is just before.
 xdotool type --delay 60 "Water the plants"
 xdotool key --clearmodifiers Tab
-sleep 0.3
 xdotool key --clearmodifiers shift+Tab space
 reset_at=$(date +%s)
-sleep 0.5
-shot "$shots/form-reset.png"
+shot "$shots/form-reset.png" # (the screenshots are for a person; nothing is read from them)
 
 # Record, speak, Stop, all on the Record button, which follows Reset. (While it reads
-# "&Stop", Alt+S would be Save's as well.)
+# "&Stop", Alt+S would be Save's as well.) The program records through a stream of the
+# sound server's: the microphone is fed once that stream is open.
+recording() { pactl list short source-outputs | grep -q .; }
 xdotool key --clearmodifiers Tab space
-sleep 0.5
+wait_until recording || fail "Record opened no recording stream"
 paplay -d micfeed --latency-msec=50 "$e2e_dir/speech.wav" &
 feed=$!
 e2e_pids+=("$feed")
-sleep 0.5
 shot "$shots/form-recording.png"
 wait "$feed" || true
+# Time passing on purpose: the end of the speech still passes the server's buffers on its
+# way into the recording.
 sleep 0.5
-xdotool key --clearmodifiers space
-sleep 1
+xdotool key --clearmodifiers space # Stop: the keys that follow come after it
 shot "$shots/form-recorded.png"
 # The focus is on Save now.
 xdotool key --clearmodifiers Return
@@ -84,7 +71,7 @@ wait_windows 'Adding Reminder  \(New\)' 1 || fail "the form did not open again a
 again=$(xdotool search --onlyvisible --name '^Adding Reminder  \(New\)$' | head -n1)
 xdotool windowactivate --sync "$again" 2>/dev/null || true
 xdotool key --clearmodifiers alt+F4
-sleep 1.5
+wait_until window_closed "$again" || fail "the form did not close"
 shot "$shots/list.png"
 
 menu_exit "$frame" "$pid"

@@ -20,11 +20,11 @@ cp "$readme" "$work/readme.txt"
 pid=$!
 e2e_pids+=("$pid")
 if [[ ${VOCALERT_SPLASH:-1} == 1 ]]; then leave_splash; fi
-wait_windows Vocalert 1
-frame=$(xdotool search --onlyvisible --name '^Vocalert$' | head -n1)
+frame=$(wait_for_window Vocalert)
 # Room inside the frame for the whole help window with its buttons.
 xdotool windowsize "$frame" 1100 800
-sleep 0.5
+wait_until frame_placed 1100 800
+no_help=$(window_menu_height)
 
 # Pixels of the list's highlight colour on the screen.
 highlighted() {
@@ -37,11 +37,10 @@ highlighted() {
 # and Find... Tried again while the program is slow to answer its menu.
 opened=no
 for _ in 1 2 3 4 5; do
-  xdotool windowactivate --sync "$frame" 2>/dev/null || true
-  xdotool key --clearmodifiers alt+h
-  sleep 0.5
+  open_menu h || continue
   xdotool key --clearmodifiers Return
-  sleep 1.5
+  # The help window is a document window: the Window menu lists it once it is open.
+  wait_until window_menu_taller_than "$no_help" || continue
   before=$(highlighted "$shots/help-shown.png")
   xdotool key --clearmodifiers Tab Tab space
   if wait_windows 'Searching Text...' 1 50; then opened=yes; break; fi
@@ -50,11 +49,9 @@ done
 [[ $opened == yes ]]
 xdotool type --delay 40 record
 xdotool key --clearmodifiers Return
-for _ in $(seq 50); do
-  [[ -z $(xdotool search --onlyvisible --name '^Searching Text...$' 2>/dev/null || true) ]] && break
-  sleep 0.1
-done
-sleep 0.5
+wait_for_no_window 'Searching Text...' || true
+found() { (($(highlighted "$shots/help-found.png") - before > 2000)); }
+wait_until found || true
 after=$(highlighted "$shots/help-found.png")
 echo "highlight pixels before Find: $before, after: $after"
 # A highlighted row of the list is several thousand pixels.
@@ -64,12 +61,12 @@ echo "highlight pixels before Find: $before, after: $after"
 # its OK button: Qt's "Print to File (PDF)" with the file it offers. It prints nothing.
 xdotool windowactivate --sync "$frame" 2>/dev/null || true
 xdotool mousemove --window "$frame" 20 8 click 1
-sleep 0.7
+wait_until -t 10 menu_window || true
 xdotool key --clearmodifiers p
 wait_windows 'Print Setup' 1
 shot "$shots/print-setup.png"
 xdotool key --clearmodifiers Return
-sleep 1
+wait_for_no_window 'Print Setup'
 [[ ! -e $home/print.pdf ]]
 
 xdotool windowactivate --sync "$frame" 2>/dev/null || true
@@ -88,7 +85,7 @@ diff <(normalize <"$work/readme.txt") <(pdftotext -layout "$pdf" - | tr '\f' '\n
 # Close the help window (its window position is remembered), then the program.
 xdotool windowactivate --sync "$frame" 2>/dev/null || true
 xdotool key --clearmodifiers alt+c
-sleep 1
+wait_until eval '! window_menu_taller_than "$no_help"' || true
 menu_exit "$frame" "$pid"
 echo "exit status: $exit_status"
 [[ $exit_status == 0 ]]

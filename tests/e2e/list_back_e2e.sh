@@ -16,33 +16,24 @@ cd "$e2e_dir/work"
 fail() { echo "FAILED: $*" >&2; shot "$shots/failed.png"; exit 1; }
 
 # start: runs the program and waits for its frame (sets pid and frame).
-start() {
-  start_program "$app"
-  sleep 0.5
-}
+start() { start_program "$app"; }
 
 # wait_menu_height H: waits until the Window menu is H pixels high; sets height.
+menu_height_is() { [[ $(window_menu_height) == "$1" ]]; }
 wait_menu_height() {
-  for _ in $(seq 20); do
-    height=$(window_menu_height)
-    [[ $height == "$1" ]] && return 0
-    sleep 0.5
-  done
-  return 1
+  wait_until menu_height_is "$1"
+  local status=$?
+  height=$(window_menu_height)
+  return $status
 }
 
 start
 empty=$(window_menu_height)
 [[ $empty -gt 0 ]] || fail "the Window menu did not open"
-xdotool windowactivate --sync "$frame" 2>/dev/null || true
-xdotool key --clearmodifiers alt+w
-sleep 0.5
+open_menu w || fail "the Window menu did not open"
 xdotool key --clearmodifiers Return # "Browse Reminder List"
-for _ in $(seq 20); do
-  one=$(window_menu_height)
-  [[ $one -gt $empty ]] && break
-  sleep 0.5
-done
+wait_until window_menu_taller_than "$empty" || true
+one=$(window_menu_height)
 [[ $one -gt $empty ]] || fail "Browse Reminder List opened no list window ($empty, $one)"
 echo "Window menu: ${empty}px without a list, ${one}px with one"
 shot "$shots/list-before-exit.png"
@@ -64,6 +55,8 @@ menu_exit "$frame" "$pid"
 [[ $exit_status == 0 ]] || fail "Exit did not end the program with status 0 ($exit_status)"
 grep -q '^ListOpen=0' VOXNOTE.INI || fail "VOXNOTE.INI still keeps a list: $(cat VOXNOTE.INI)"
 start
+# Time passing on purpose: this start must not bring a list back, and the two seconds are
+# what a list that came back (as in the second start above) takes to be listed.
 sleep 2
 height=$(window_menu_height)
 [[ $height == "$empty" ]] || fail "a list window came back that was closed (${height}px)"
