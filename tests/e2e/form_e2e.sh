@@ -50,9 +50,8 @@ shot "$shots/form-reset.png" # (the screenshots are for a person; nothing is rea
 # Record, speak, Stop, all on the Record button, which follows Reset. (While it reads
 # "&Stop", Alt+S would be Save's as well.) The program records through a stream of the
 # sound server's: the microphone is fed once that stream is open.
-recording() { pactl list short source-outputs | grep -q .; }
 xdotool key --clearmodifiers Tab space
-wait_until recording || fail "Record opened no recording stream"
+wait_until client_stream source-outputs || fail "Record opened no recording stream"
 paplay -d micfeed --latency-msec=50 "$e2e_dir/speech.wav" &
 feed=$!
 e2e_pids+=("$feed")

@@ -24,7 +24,7 @@ listen() {
     --file-format=wav "$1" &
   listener=$!
   e2e_pids+=("$listener")
-  sleep 0.5
+  wait_until recording_flows "$1" || fail "parecord records nothing"
 }
 stop_listening() { kill -INT "$listener" 2>/dev/null || true; wait "$listener" 2>/dev/null || true; }
 rms_of() { sox "$1" -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}'; }
@@ -42,13 +42,6 @@ tone() { sox -n -r 11025 -c 1 -b 8 -e unsigned-integer "$1" synth 1.5 sine 440 v
 rows() { sqlite3 REMINDER.sqlite "$1"; }
 
 start() { start_program "$app"; }
-open_list() {
-  xdotool windowactivate --sync "$frame" 2>/dev/null || true
-  xdotool key --clearmodifiers alt+w
-  sleep 0.5
-  xdotool key --clearmodifiers Return # "Browse Reminder List"
-  sleep 1.5
-}
 
 # Missed: due 3 minutes before the start.
 mkdir -p "$e2e_dir/missed"
@@ -57,13 +50,14 @@ cd "$e2e_dir/missed"
 tone REM00001.WAV
 start
 listen "$e2e_dir/heard-missed.wav"
-open_list
+open_list || fail "Browse Reminder List opened no list window"
 for _ in $(seq 100); do
   [[ $(rows "SELECT count(*) FROM missed_reminder" 2>/dev/null || echo 0) -ge 1 ]] && break
   sleep 0.1
 done
 [[ $(rows "SELECT count(*) FROM missed_reminder") == 1 ]] || fail "the reminder is not on the missed list"
-# The scan of the next minutes plays nothing either.
+# The scan of the next minutes plays nothing either. Time passing on purpose: nothing is to
+# be heard, and five seconds of the speaker are listened to.
 sleep 5
 shot "$shots/missed-reminders.png"
 stop_listening
@@ -83,7 +77,7 @@ due=$(date -d '+1 minute' +%H:%M)
 tone REM00001.WAV
 start
 for _ in 1 2 3 4 5; do
-  open_list
+  open_list || continue
   xdotool key --clearmodifiers alt+i
   wait_windows 'Adding Reminder  \(New\)' 1 50 && break
 done
@@ -108,7 +102,8 @@ for _ in $(seq 1500); do
   fi
   sleep 0.1
 done
-sleep 2.5 # the tone lasts 1.5 s
+# The tone lasts 1.5 s: all of it is to reach the recording.
+wait_until played_to_its_end "$e2e_dir/heard-due.wav" || true
 shot "$shots/played-during-form.png"
 stop_listening
 [[ -n $played ]] || fail "the reminder due at $due did not play"
@@ -131,7 +126,7 @@ awk -v r="$heard" 'BEGIN { exit !(r > 0.02) }' || fail "the reminder was not hea
 form=$(window_of '^Adding Reminder  \(New\)$')
 xdotool windowactivate --sync "$form" 2>/dev/null || true
 xdotool key --clearmodifiers Escape
-sleep 1
+wait_until window_closed "$form" || fail "Escape did not close the form"
 menu_exit "$frame" "$pid"
 [[ $exit_status == 0 ]] || fail "Exit did not end the program with status 0 ($exit_status)"
 echo "1 passed, 0 failed"

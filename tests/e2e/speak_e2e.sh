@@ -24,7 +24,7 @@ listen() {
     --file-format=wav "$1" &
   listener=$!
   e2e_pids+=("$listener")
-  sleep 0.5
+  wait_until recording_flows "$1" || fail "parecord records nothing"
 }
 stop_listening() { kill -INT "$listener" 2>/dev/null || true; wait "$listener" 2>/dev/null || true; }
 # window_of NAME: the id of a visible window titled NAME; a window closing while it is looked
@@ -44,56 +44,42 @@ work=$e2e_dir/work
 mkdir -p "$work"
 cp "$data/readme.txt" "$data/wrong.wav" "$work/"
 cd "$work"
-xdotool mousemove 1270 1010
-"$app" &
-pid=$!
-e2e_pids+=("$pid")
-leave_splash
-wait_windows Vocalert 1 || fail "no frame"
-frame=$(xdotool search --onlyvisible --name '^Vocalert$' | head -n1)
-xdotool windowmove --sync "$frame" 0 0
-xdotool windowsize --sync "$frame" 1100 800
-sleep 0.5
+start_program "$app"
 
 for _ in 1 2 3 4 5; do
-  xdotool windowactivate --sync "$frame" 2>/dev/null || true
-  xdotool key --clearmodifiers alt+w
-  sleep 0.5
-  xdotool key --clearmodifiers Return
-  sleep 1.5
+  open_list || continue
   xdotool key --clearmodifiers alt+i
   wait_windows 'Adding Reminder  \(New\)' 1 50 && break
 done
 wait_windows 'Adding Reminder  \(New\)' 1 || fail "Insert opened no form"
 form=$(window_of '^Adding Reminder  \(New\)$')
 xdotool windowactivate --sync "$form" 2>/dev/null || true
-sleep 0.5
+wait_until -t 10 window_active "$form" || true
 
 xdotool type --delay 60 "Feed the cat"
 xdotool key --clearmodifiers Tab
-sleep 0.5
 listen "$e2e_dir/heard-speak.wav"
+# Speak writes the wave file and plays it.
 xdotool key --clearmodifiers alt+k
-sleep 0.5
+wait_for_file REM00001.WAV || fail "Speak made no wave file"
+wait_until played_to_its_end "$e2e_dir/heard-speak.wav" || true
 shot "$shots/form-spoken.png"
-sleep 2
 stop_listening
 [[ -f REM00001.WAV ]] || fail "Speak made no wave file"
 xdotool key --clearmodifiers alt+s
 
+# The form closes and opens again: the new one is a window other than the old.
+wait_until window_closed "$form" || fail "the form did not close after Save"
 wait_windows 'Adding Reminder  \(New\)' 1 || fail "the form did not open again after Save"
-sleep 1
 again=$(window_of '^Adding Reminder  \(New\)$')
 xdotool windowactivate --sync "$again" 2>/dev/null || true
 xdotool key --clearmodifiers alt+F4
-sleep 1.5
+wait_until window_closed "$again" || fail "the form did not close"
 shot "$shots/list-spoken.png"
 
 # File > Speech Voice...: one voice down the list, tried, kept.
 for _ in 1 2 3 4 5; do
-  xdotool windowactivate --sync "$frame" 2>/dev/null || true
-  xdotool key --clearmodifiers alt+f
-  sleep 0.5
+  open_menu f || continue
   xdotool key --clearmodifiers v
   wait_windows 'Speech Voice' 1 30 && break
   xdotool key --clearmodifiers Escape
@@ -101,12 +87,11 @@ done
 wait_windows 'Speech Voice' 1 || fail "File > Speech Voice... opened no window"
 voices=$(window_of '^Speech Voice$')
 xdotool windowactivate --sync "$voices" 2>/dev/null || true
-sleep 0.5
+wait_until -t 10 window_active "$voices" || true
 xdotool key --clearmodifiers Down
-sleep 0.3
 listen "$e2e_dir/heard-try.wav"
 xdotool key --clearmodifiers alt+t
-sleep 3
+wait_until played_to_its_end "$e2e_dir/heard-try.wav" || true
 stop_listening
 shot "$shots/speech-voice.png"
 xdotool key --clearmodifiers Return

@@ -235,4 +235,24 @@ open_list() {
   wait_until window_menu_taller_than "$before"
 }
 
+# client_stream KIND: the sound server has a stream of KIND (source-outputs: a recording,
+# sink-inputs: a playback) that a client opened, not one of the test server's own loopbacks.
+client_stream() { pactl list short "$1" 2>/dev/null | awk '$3 != "-"' | grep -q .; }
+
+# recording_flows FILE: parecord has written sound into FILE, past its header.
+recording_flows() { (($(stat -c %s "$1" 2>/dev/null || echo 0) > 1000)); }
+
+# peak_of: the peak amplitude (0..1) of 16-bit mono sound read raw from standard input.
+peak_of() {
+  sox -t raw -r 11025 -e signed -b 16 -c 1 - -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}'
+}
+# played_to_its_end FILE: the sound parecord has written into FILE so far (16-bit mono
+# 11025 Hz) holds a sound, and its last half second is quiet again.
+played_to_its_end() {
+  local all last
+  all=$(tail -c +45 "$1" | peak_of)
+  last=$(tail -c 11026 "$1" | peak_of)
+  awk -v a="${all:-0}" -v l="${last:-1}" 'BEGIN { exit !(a > 0.1 && l < 0.01) }'
+}
+
 shot() { import -window root "$1"; }
