@@ -72,7 +72,8 @@ xdotool windowmove --sync "$frame" 0 0
 xdotool windowsize --sync "$frame" 1100 800
 xdotool windowactivate --sync "$frame" 2>/dev/null || true
 xdotool mousemove 1270 1010
-sleep 0.5
+wait_until frame_placed 1100 800 || fail "the frame did not take its size"
+wait_until -t 10 window_active "$frame" || true
 
 /usr/bin/python3 "$driver" "$shots" "$e2e_dir/speech.wav" "$home/print.pdf" ||
   fail "the keyboard path stopped"

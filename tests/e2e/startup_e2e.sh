@@ -41,11 +41,9 @@ wait_windows Vocalert 1 || fail "no frame through the run script"
 frame=$(xdotool search --onlyvisible --name '^Vocalert$' | head -n1)
 # Edit > Cut, Copy, Paste with the focus on the frame itself.
 for key in t c p; do
-  xdotool windowactivate --sync "$frame" 2>/dev/null || true
-  xdotool key --clearmodifiers alt+e
-  sleep 0.4
+  open_menu e || fail "the Edit menu did not open"
   xdotool key --clearmodifiers "$key"
-  sleep 0.3
+  wait_until no_menu_window || fail "the Edit menu stays open"
 done
 menu_exit "$frame" "$pid"
 [[ $exit_status == 0 ]] || fail "Exit did not end the program with status 0 ($exit_status)"

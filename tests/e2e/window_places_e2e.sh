@@ -16,8 +16,16 @@ cd "$e2e_dir/work"
 
 fail() { echo "FAILED: $*" >&2; [[ -n ${E2E_SHOT:-} ]] && shot "$E2E_SHOT"; exit 1; }
 
-# on_screen NAME WINDOW: the window with its frame lies wholly on the screen.
+# whole_on_screen WINDOW: the window with its frame lies wholly on the screen.
+whole_on_screen() {
+  frame_geometry "$1"
+  ((FX >= 0 && FY >= 0 && FX + FWIDTH <= screen_w && FY + FHEIGHT <= screen_h))
+}
+
+# on_screen NAME WINDOW: the window with its frame lies wholly on the screen, once the
+# window manager has placed it.
 on_screen() {
+  wait_until -t 10 whole_on_screen "$2" || true
   frame_geometry "$2"
   echo "$1: frame at $FX,$FY size ${FWIDTH}x$FHEIGHT"
   ((FX >= 0 && FY >= 0 && FX + FWIDTH <= screen_w && FY + FHEIGHT <= screen_h)) ||
@@ -38,9 +46,7 @@ no_maximise() {
 
 open_about() {
   for _ in 1 2 3 4 5; do
-    xdotool windowactivate --sync "$1" 2>/dev/null || true
-    xdotool key --clearmodifiers alt+h
-    sleep 0.5
+    open_menu h || continue
     xdotool key Down Return
     wait_windows 'About Vocalert' 1 30 2>/dev/null && return 0
     xdotool key Escape
@@ -51,9 +57,7 @@ open_about() {
 close_about() {
   local about=$1
   client_geometry "$about"
-  xdotool mousemove $((X + WIDTH * 176 / 192)) $((Y + HEIGHT * 139 / 152))
-  sleep 0.2
-  xdotool click 1
+  xdotool mousemove $((X + WIDTH * 176 / 192)) $((Y + HEIGHT * 139 / 152)) click 1
   for _ in $(seq 50); do
     [[ $( (xdotool search --onlyvisible --name '^About Vocalert$' || true) | wc -l) -eq 0 ]] && return 0
     sleep 0.1
@@ -70,17 +74,14 @@ xdotool mousemove 1270 1010
 pid=$!
 e2e_pids+=("$pid")
 wait_windows "$splash" 1 || fail "no splash"
-sleep 0.5
 w=$(xdotool search --onlyvisible --name "^$splash\$" | head -n1)
 on_screen splash "$w"
 no_maximise splash "$w"
 leave_splash
 wait_windows Vocalert 1 || fail "frame did not appear after the splash"
-sleep 0.5
 frame=$(xdotool search --onlyvisible --name '^Vocalert$' | head -n1)
 on_screen frame "$frame"
 open_about "$frame"
-sleep 0.5
 about=$(xdotool search --onlyvisible --name '^About Vocalert$' | head -n1)
 on_screen About "$about"
 no_maximise About "$about"
@@ -89,7 +90,8 @@ close_about "$about"
 
 # Move the frame away from the middle, leave, and forget where About was.
 xdotool windowmove --sync "$frame" 120 90
-sleep 0.5
+frame_geometry "$frame"
+left_at=("$FX" "$FY")
 menu_exit "$frame" "$pid"
 [[ $exit_status == 0 ]] || fail "Exit did not end the program with status 0 ($exit_status)"
 sed -i '/^\[AboutVocalert\]/,$d' VOXNOTE.INI
@@ -100,11 +102,29 @@ pid=$!
 e2e_pids+=("$pid")
 leave_splash
 wait_windows Vocalert 1 || fail "frame did not reappear"
-sleep 0.5
 frame=$(xdotool search --onlyvisible --name '^Vocalert$' | head -n1)
+# The frame at the place it was left, which the program gives it from VOXNOTE.INI.
+frame_back() {
+  frame_geometry "$frame"
+  local dx=$((FX - left_at[0])) dy=$((FY - left_at[1]))
+  ((dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2))
+}
+wait_until -t 10 frame_back || true
 open_about "$frame"
-sleep 0.5
 about=$(xdotool search --onlyvisible --name '^About Vocalert$' | head -n1)
+# centred_on_frame: About's centre is within three pixels of the frame's.
+centred_on_frame() {
+  frame_geometry "$frame"
+  frame_centre=($((FX + FWIDTH / 2)) $((FY + FHEIGHT / 2)))
+  frame_geometry "$about"
+  about_centre=($((FX + FWIDTH / 2)) $((FY + FHEIGHT / 2)))
+  local i d
+  for i in 0 1; do
+    d=$((frame_centre[i] - about_centre[i]))
+    ((d >= -3 && d <= 3)) || return 1
+  done
+}
+wait_until -t 10 centred_on_frame || true
 frame_geometry "$frame"
 frame_centre=($((FX + FWIDTH / 2)) $((FY + FHEIGHT / 2)))
 frame_geometry "$about"

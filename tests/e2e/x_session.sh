@@ -146,10 +146,11 @@ leave_splash() {
 
 # menu_window: prints the id of the program's open menu (an override-redirect window of its
 # process more than a line high: a tool tip is one line); false when no menu is open. Needs
-# pid.
+# frame (whose process is the program's, also when pid is a script that started it).
 menu_window() {
-  local w info
-  for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
+  local w info owner
+  owner=$(xdotool getwindowpid "$frame" 2>/dev/null) || owner=$pid
+  for w in $(xdotool search --onlyvisible --pid "$owner" 2>/dev/null || true); do
     info=$(xwininfo -id "$w" 2>/dev/null) || continue
     [[ $info == *"Override Redirect State: yes"* ]] || continue
     (($(awk '/^ *Height:/ {print $2}' <<<"$info") > 40)) || continue
@@ -161,7 +162,7 @@ menu_window() {
 no_menu_window() { ! menu_window; }
 
 # open_menu KEY [SECONDS]: activates the frame and opens its menu alt+KEY; waits (10 s unless
-# told) until the menu shows, false when it does not. Needs pid and frame.
+# told) until the menu shows, false when it does not. Needs frame.
 open_menu() {
   xdotool windowactivate --sync "$frame" 2>/dev/null || true
   xdotool key --clearmodifiers "alt+$1"
