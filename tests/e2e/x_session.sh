@@ -61,9 +61,6 @@ wait_for_no_window() { wait_until -t "${2:-$e2e_deadline}" window_not_shown "$1"
 # wait_for_file PATH [SECONDS]: waits until PATH exists and is not empty.
 wait_for_file() { wait_until -t "${2:-$e2e_deadline}" test -s "$1"; }
 
-# wait_for_text PATTERN FILE [SECONDS]: waits until a line of FILE matches PATTERN (grep -E).
-wait_for_text() { wait_until -t "${3:-$e2e_deadline}" grep -Eq "$1" "$2"; }
-
 start_x_session() {
   exec 3>"$e2e_dir/display"
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$e2e_dir/xvfb.log" 2>&1 &
