@@ -98,7 +98,7 @@ double fill(runtime::Thread& thread) {
         }
     }
     testing::finish(file.commit());
-    return clock.nsecsElapsed() / 1e9;
+    return static_cast<double>(clock.nsecsElapsed()) / 1e9;
 }
 
 // The bare way to read a page in REM:KEY2 order: one prepared statement, every column

@@ -19,7 +19,8 @@ QByteArray toRecordingFormat(std::span<const qint16> samples, int samplesPerSeco
     src_short_to_float_array(samples.data(), in.data(), static_cast<int>(in.size()));
 
     const double ratio = double(SpokenSamplesPerSecond) / samplesPerSecond;
-    std::vector<float> out(static_cast<std::size_t>(std::ceil(in.size() * ratio)) + 16);
+    std::vector<float> out(
+        static_cast<std::size_t>(std::ceil(static_cast<double>(in.size()) * ratio)) + 16);
     SRC_DATA data{};
     data.data_in = in.data();
     data.input_frames = static_cast<long>(in.size());
