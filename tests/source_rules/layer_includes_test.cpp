@@ -42,7 +42,9 @@ TEST(LayerIncludes, EveryLayerIncludesOnlyItselfAndLayersBelow) {
     int checked = 0;
     for (const auto& dir : fs::directory_iterator(top)) {
         const std::string folder = dir.path().filename().string();
-        if (!dir.is_directory() || folder.front() == '.' || contains(Outside, folder)) {
+        // A build tree (its CMakeCache.txt) holds generated sources of no layer.
+        if (!dir.is_directory() || folder.front() == '.' || contains(Outside, folder) ||
+            fs::exists(dir.path() / "CMakeCache.txt")) {
             continue;
         }
         const int layer = layerOf(folder);
