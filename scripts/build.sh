@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Configures and builds Vocalert in build/ (Ninja, warnings on).
+# Configures and builds Vocalert in build/ (Ninja, RelWithDebInfo, warnings on): the preset
+# default of CMakePresets.json. A VOCALERT_WERROR already in build/'s cache (the test command
+# sets it) is kept, so switching between the two does not rebuild everything.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --parallel "$(nproc)"
+cmake --preset default >/dev/null
+cmake --build --preset default --parallel "$(nproc)"

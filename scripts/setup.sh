@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config clang-format
+  build-essential cmake ninja-build pkg-config clang-format clang-tidy git
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev qcoro-qt6-dev libqt6svg6
   libsndfile1-dev libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev

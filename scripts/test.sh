@@ -1,34 +1,43 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Vocalert and runs the whole test suite through CTest.
-# Arguments go to ctest (for example `-L sound` for the sound tests only).
+# The test command (what CI runs): installs what is missing, checks that every C++ source is
+# formatted, builds Vocalert with every warning of our own code an error and runs the whole
+# test suite through CTest. Arguments go to ctest (for example `-L sound` for the sound
+# tests only).
 #
 #   VOCALERT_SANITIZE=address scripts/test.sh [-L sound]
 #     builds everything with AddressSanitizer in build-asan/ and runs the tests there: any
 #     use of freed memory, overflow or double free ends its test with a report.
+#   VOCALERT_SANITIZE=undefined scripts/test.sh
+#     the same with UndefinedBehaviorSanitizer in build-ubsan/: overflowing signed
+#     arithmetic, a shift too far, a misaligned or null access ends its test with a report.
+#   VOCALERT_SANITIZE="address;undefined" scripts/test.sh
+#     both at once, in build-asan-ubsan/.
+# Each is the CMake option VOCALERT_SANITIZE of that build (CMakePresets.json: asan, ubsan,
+# asan-ubsan); without it the build is the preset ci in build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-build=build
+scripts/format.sh --check
+
 case ${VOCALERT_SANITIZE:-} in
-"")
-  scripts/build.sh
-  ;;
-address)
-  build=build-asan
-  flags="-fsanitize=address -fno-omit-frame-pointer"
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address" \
-    -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address" >/dev/null
-  cmake --build "$build" --parallel "$(nproc)"
-  # Leaks are not what this build looks for (Qt and the sound server's library keep
-  # caches to the end); a memory error stops the test at once.
-  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:halt_on_error=1:detect_stack_use_after_return=0}
+"") preset=ci build=build ;;
+address) preset=asan build=build-asan ;;
+undefined) preset=ubsan build=build-ubsan ;;
+"address;undefined" | "undefined;address" | address,undefined | undefined,address)
+  preset=asan-ubsan build=build-asan-ubsan
   ;;
 *)
-  echo "VOCALERT_SANITIZE: only 'address' is known" >&2
+  echo "VOCALERT_SANITIZE: one of address, undefined or \"address;undefined\"" >&2
   exit 2
   ;;
 esac
+# Leaks are not what these builds look for (Qt and the sound server's library keep caches
+# to the end); a memory error or undefined behaviour stops the test at once.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:halt_on_error=1:detect_stack_use_after_return=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" --parallel "$(nproc)"
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 cd "$build"
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600 "$@"
