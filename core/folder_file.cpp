@@ -23,7 +23,7 @@ QByteArray encoded(const QString& path) {
 
 } // namespace
 
-FolderFile::FolderFile(QString path) : path_(QDir::current().absoluteFilePath(path)) {}
+FolderFile::FolderFile(const QString& path) : path_(QDir::current().absoluteFilePath(path)) {}
 
 FolderFile::~FolderFile() {
     cancel();

@@ -19,7 +19,7 @@ namespace vocalert::runtime {
 class FolderFile {
 public:
     // `path` is the file to replace; a relative path is taken from the current directory.
-    explicit FolderFile(QString path);
+    explicit FolderFile(const QString& path);
     ~FolderFile(); // removes the new file unless it was committed
     FolderFile(const FolderFile&) = delete;
     FolderFile& operator=(const FolderFile&) = delete;

@@ -210,6 +210,7 @@ void ListControl::setRows(const std::vector<QVariantList>& rows) {
     const int columns = std::max(1, static_cast<int>(columns_.size()));
     // Each column's picture read once for the page, not once a cell.
     std::vector<std::optional<Picture>> pictures;
+    pictures.reserve(static_cast<std::size_t>(columns));
     for (int c = 0; c < columns; ++c) {
         pictures.push_back(c < static_cast<int>(columns_.size())
                                ? readPicture(columns_[static_cast<std::size_t>(c)].picture)

@@ -44,7 +44,6 @@ QString inputHint(const ControlDescription& control) {
     case PictureKind::LongTime:
         return QStringLiteral("Type a time as ") + formatPicture(*picture, sampleTime()).trimmed();
     case PictureKind::Number:
-        return numberHint(control, picture->places);
     case PictureKind::Pattern:
         return numberHint(control, picture->places);
     case PictureKind::Text:

@@ -104,7 +104,7 @@ std::optional<DecodedPosition> decodePosition(const Position& position) {
         return std::nullopt;
     }
     const char* p = position.constData();
-    const int order = p[3];
+    const int order = static_cast<unsigned char>(p[3]);
     const int keyLength = static_cast<unsigned char>(p[28]);
     if (order < int(Order::Record) || order > int(Order::DateKey) ||
         (keyLength != 0 && keyLength != WordWidth)) {

@@ -64,6 +64,7 @@ template <class T> T finishWith(QCoro::Task<T> task) {
         result = co_await t;
         flag = true;
     }(std::move(task), out, done);
+    // NOLINTNEXTLINE(bugprone-infinite-loop): the coroutine sets done through its reference
     while (!done) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
