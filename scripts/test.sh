@@ -14,6 +14,8 @@
 #     both at once, in build-asan-ubsan/.
 # Each is the CMake option VOCALERT_SANITIZE of that build (CMakePresets.json: asan, ubsan,
 # asan-ubsan); without it the build is the preset ci in build/.
+#
+#   VOCALERT_JOBS=N   at most N compilations and N tests at a time (default: one per core)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -37,7 +39,8 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:halt_on_error=1:detect_stack_
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" --parallel "$(nproc)"
+jobs=${VOCALERT_JOBS:-$(nproc)}
+cmake --build --preset "$preset" --parallel "$jobs"
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 cd "$build"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600 "$@"
+ctest --output-on-failure --parallel "$jobs" --timeout 600 "$@"

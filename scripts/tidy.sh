@@ -7,7 +7,7 @@
 #
 #   scripts/tidy.sh                 every source, on as many cores as there are
 #   scripts/tidy.sh store/*.cpp     only these
-#   VOCALERT_TIDY_JOBS=N            at most N files at a time
+#   VOCALERT_JOBS=N                 at most N files (and compilations) at a time
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -42,7 +42,7 @@ fi
 folders=$(printf '%s\n' "${files[@]}" | sed "s|^$root/||" | cut -d/ -f1 | sort -u | paste -sd'|')
 header_filter="^$root/($folders)/"
 
-jobs=${VOCALERT_TIDY_JOBS:-$(nproc)}
+jobs=${VOCALERT_JOBS:-$(nproc)}
 echo "tidy: ${#files[@]} sources, $jobs at a time ($("$tidy" --version | grep -o 'version [0-9.]*'))"
 start=$SECONDS
 # run-clang-tidy prints each file's findings together and fails when any file has one
