@@ -2,8 +2,8 @@
 # clang-tidy, with the checks of the repository's .clang-tidy, over the program's own sources:
 # every tracked .cpp outside tests/ that the build compiles, and the program's headers they
 # include. It reads the compile commands of build/ (made and brought up to date first) and
-# fails on any finding. Not part of the test command: a whole run takes about 20 minutes of
-# processor time (Qt's headers are parsed again for every file), 10 on two cores.
+# fails on any finding. Not part of the test command: a whole run takes about 25 minutes of
+# processor time (Qt's headers are parsed again for every file), over 10 on two cores.
 #
 #   scripts/tidy.sh                 every source, on as many cores as there are
 #   scripts/tidy.sh store/*.cpp     only these
@@ -27,7 +27,14 @@ mapfile -t compiled < <(grep -o '"file": "[^"]*"' "$build/compile_commands.json"
 
 if (($#)); then
     files=()
-    for f in "$@"; do files+=("$(realpath "$f")"); done
+    for f in "$@"; do
+        path=$(realpath "$f")
+        if printf '%s\n' "${compiled[@]}" | grep -qxF "$path"; then
+            files+=("$path")
+        else
+            echo "tidy: $f is not compiled in build/ (a header is checked through its sources)" >&2
+        fi
+    done
 else
     mapfile -t tracked < <(git ls-files -- '*.cpp' ':!:tests/**' | sed "s|^|$root/|" | sort -u)
     mapfile -t files < <(comm -12 <(printf '%s\n' "${tracked[@]}") <(printf '%s\n' "${compiled[@]}"))
