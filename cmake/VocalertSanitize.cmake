@@ -17,5 +17,10 @@ list(APPEND vocalert_sanitize_flags -fno-omit-frame-pointer)
 if("undefined" IN_LIST VOCALERT_SANITIZE)
   list(APPEND vocalert_sanitize_flags -fno-sanitize-recover=undefined)
 endif()
+# GCC 12 with AddressSanitizer reports libstdc++'s own std::regex and std::function state as
+# maybe used uninitialized where it is not; the ordinary builds keep that warning.
+if("address" IN_LIST VOCALERT_SANITIZE)
+  add_compile_options(-Wno-maybe-uninitialized)
+endif()
 add_compile_options(${vocalert_sanitize_flags})
 add_link_options(${vocalert_sanitize_flags})
