@@ -12,9 +12,9 @@ namespace vocalert::runtime {
 // The current moment in local time, as a replacement clock tells it.
 using ClockSource = std::function<QDateTime()>;
 
-// clockNow() asks `source` from now on; an empty one gives back the system clock. Nothing
-// is told: what follows the clock learns of the change from notifyClockWatches().
-void setClockSource(ClockSource source);
+// clockNow() asks `replacement` from now on; an empty one gives back the system clock.
+// Nothing is told: what follows the clock learns of the change from notifyClockWatches().
+void setClockSource(ClockSource replacement);
 
 // Tells every ClockWatch that the clock was set or moved by hand.
 void notifyClockWatches();

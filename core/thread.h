@@ -113,7 +113,7 @@ struct CloseDownHooks {
     // taken the event yet (see closeDownWaitingFor).
     std::function<bool(const Thread& thread)> toldButNotTaken;
 };
-void setCloseDownHooks(CloseDownHooks hooks);
+void setCloseDownHooks(CloseDownHooks installed);
 
 // True while a close-down is under way and one of `thread`'s windows has been told of it
 // but has not taken the event yet: the thread is still busy with something it started

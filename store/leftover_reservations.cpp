@@ -48,8 +48,8 @@ QCoro::Task<int> RemoveLeftoverReservations() {
         co_return 0;
     }
 
-    co_await file.beginTransaction();
-    if (runtime::errorCode() != 0) {
+    const Status begun = co_await file.beginTransaction();
+    if (!begun.ok()) {
         runtime::clearError();
         co_return 0;
     }
@@ -60,18 +60,17 @@ QCoro::Task<int> RemoveLeftoverReservations() {
         if (!readById(file, lock.id()) || !wordIsBlank(file.record())) {
             continue;
         }
-        co_await file.remove();
-        if (runtime::errorCode() != 0) {
+        const Status gone = co_await file.remove();
+        if (!gone.ok()) {
             file.rollback();
             runtime::clearError();
             co_return 0;
         }
         ++removed;
     }
-    co_await file.commit();
-    const bool committed = runtime::errorCode() == 0;
+    const Status committed = co_await file.commit();
     runtime::clearError();
-    co_return committed ? removed : 0;
+    co_return committed.ok() ? removed : 0;
 }
 
 } // namespace vocalert::store
