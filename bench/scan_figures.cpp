@@ -15,8 +15,8 @@
 #include "runtime/message_box.h"
 #include "scheduler/due_reminder_scan.h"
 #include "shell/reminder_opening.h"
+#include "store/current_store.h"
 #include "store/reminder_file.h"
-#include "store/reminder_store.h"
 #include "tests/support/kit/event_loop_wait.h"
 #include "tests/support/kit/wave_file.h"
 
@@ -304,7 +304,7 @@ void stopSoundServer(const QString& dir) {
 bool freshFile(const QString& dir) {
     QDir().mkpath(dir);
     QDir::setCurrent(dir);
-    ReminderStore& store = ReminderStore::instance();
+    ReminderStore& store = store::currentStore();
     // The first open of the file checks it in the background; writes wait for that check.
     return store.create().ok() && store.open().ok() &&
            (!store.checking() || testing::finishWith(shell::settleFileCheck(store.checkSerial())));
@@ -328,7 +328,7 @@ VOCALERT_FIGURES(scan) {
     });
     const bench::SyncCounter counter;
     runtime::Thread thread(1, 0);
-    ReminderStore& store = ReminderStore::instance();
+    ReminderStore& store = store::currentStore();
 
     if (sound && freshFile(folder + QStringLiteral("/onset"))) {
         onsetFigures(thread);

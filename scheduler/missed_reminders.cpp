@@ -3,9 +3,9 @@
 #include "core/error_state.h"
 #include "core/pictures.h"
 #include "scheduler/due_rules.h"
+#include "store/current_store.h"
 #include "store/missed_marks.h"
 #include "store/reminder_file.h"
-#include "store/reminder_store.h"
 #include "store/scan_mark.h"
 
 #include <sqlite3.h>
@@ -26,7 +26,7 @@ std::optional<qint64> coveredHere;
 QString coveredFile;
 
 QString openFileName() {
-    sqlite3* db = store::ReminderStore::instance().db();
+    sqlite3* db = store::currentStore().db();
     const char* name = db ? sqlite3_db_filename(db, "main") : nullptr;
     return name ? QString::fromUtf8(name) : QString();
 }

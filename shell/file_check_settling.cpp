@@ -4,9 +4,9 @@
 #include "core/thread.h"
 #include "shell/fatal_warning.h"
 #include "shell/reminder_opening.h"
+#include "store/current_store.h"
 #include "store/lock_wait.h"
 #include "store/reminder_file.h"
-#include "store/reminder_store.h"
 
 namespace vocalert::shell {
 
@@ -18,7 +18,7 @@ using warnings::Warning;
 // Waits until the check numbered `serial` has ended; false when the file was closed (or
 // another check started) first.
 QCoro::Task<bool> endOfCheck(std::uint64_t serial) {
-    const ReminderStore& store = ReminderStore::instance();
+    const ReminderStore& store = store::currentStore();
     while (store.checkSerial() == serial && !store.checkEnded()) {
         co_await store::pause(store::LockRetryMs);
     }
@@ -33,7 +33,7 @@ QCoro::Task<> settleOnThread(std::uint64_t serial) {
 } // namespace
 
 QCoro::Task<bool> settleFileCheck(std::uint64_t serial) {
-    ReminderStore& store = ReminderStore::instance();
+    ReminderStore& store = store::currentStore();
     const QString name = store::reminderFileName();
     const bool ended = co_await endOfCheck(serial);
     if (!ended) {

@@ -1,8 +1,8 @@
 #include "store/date_key_ranges.h"
 
 #include "core/error_state.h"
+#include "store/current_store.h"
 #include "store/key_cursor.h"
-#include "store/reminder_store.h"
 
 #include <algorithm>
 
@@ -22,7 +22,7 @@ constexpr const char* SeriesSql =
 } // namespace
 
 std::vector<Position> findPlayableInDateKey(const std::vector<DateTimeRanges>& series) {
-    ReminderStore& store = ReminderStore::instance();
+    ReminderStore& store = currentStore();
     if (!store.requireOpen()) {
         return {};
     }

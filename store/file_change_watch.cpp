@@ -1,6 +1,6 @@
 #include "store/file_change_watch.h"
 
-#include "store/reminder_store.h"
+#include "store/current_store.h"
 
 #include <sqlite3.h>
 
@@ -11,7 +11,7 @@ FileChangeWatch::FileChangeWatch() {
 }
 
 bool FileChangeWatch::look(std::int64_t& dataVersion, std::uint64_t& commits) const {
-    ReminderStore& store = ReminderStore::instance();
+    ReminderStore& store = currentStore();
     if (!store.isOpen()) {
         return false;
     }

@@ -1,7 +1,7 @@
 #include "store/key_cursor.h"
 
 #include "core/error_state.h"
-#include "store/reminder_store.h"
+#include "store/current_store.h"
 
 #include <cstring>
 #include <limits>
@@ -118,13 +118,13 @@ std::optional<DecodedPosition> decodePosition(const Position& position) {
     return decoded;
 }
 
-KeyCursor::KeyCursor(Order order) : order_(order) {
-    ReminderStore::instance().attach(this);
+KeyCursor::KeyCursor(Order order) : store_(currentStore()), order_(order) {
+    store_.attach(this);
 }
 
 KeyCursor::~KeyCursor() {
     release();
-    ReminderStore::instance().detach(this);
+    store_.detach(this);
 }
 
 void KeyCursor::setOrder(Order order) {
@@ -176,7 +176,7 @@ void KeyCursor::placeAtPosition(const Position& position) {
         placeAt(decoded->values);
         return;
     }
-    ReminderStore& store = ReminderStore::instance();
+    ReminderStore& store = store_;
     int rc = SQLITE_OK;
     const auto row = store.isOpen() ? store.readRow(decoded->values.recno, rc) : std::nullopt;
     if (row) {
@@ -260,7 +260,7 @@ std::vector<KeyCursor::Segment> KeyCursor::segmentsFor(Direction direction,
 
 bool KeyCursor::take(const QByteArray& sql) {
     putBack();
-    live_ = ReminderStore::instance().borrowStatement(sql);
+    live_ = store_.borrowStatement(sql);
     liveSql_ = sql;
     return bool(live_);
 }
@@ -268,7 +268,7 @@ bool KeyCursor::take(const QByteArray& sql) {
 void KeyCursor::putBack() {
     if (live_) {
         live_.reset();
-        ReminderStore::instance().returnStatement(liveSql_, std::move(live_));
+        store_.returnStatement(liveSql_, std::move(live_));
     }
 }
 
@@ -289,7 +289,7 @@ void KeyCursor::bindSegment(SqliteStatement& statement, const Bound& bound) {
 }
 
 bool KeyCursor::startRun(Direction direction) {
-    ReminderStore& store = ReminderStore::instance();
+    ReminderStore& store = store_;
     const Bound& bound = direction == Direction::Forward ? forward_ : backward_;
     segments_ = segmentsFor(direction, bound);
     segment_ = 0;
@@ -310,7 +310,7 @@ bool KeyCursor::startRun(Direction direction) {
 }
 
 std::optional<schema::StoredRow> KeyCursor::read(Direction direction, bool keep) {
-    ReminderStore& store = ReminderStore::instance();
+    ReminderStore& store = store_;
     if (!store.requireOpen()) {
         return std::nullopt;
     }

@@ -44,6 +44,9 @@ struct DecodedPosition {
 };
 std::optional<DecodedPosition> decodePosition(const Position& position);
 
+class ReminderStore;
+
+// A cursor reads through the store that was current when it was made, to its end.
 class KeyCursor {
 public:
     explicit KeyCursor(Order order);
@@ -96,6 +99,7 @@ private:
     void bindSegment(SqliteStatement& statement, const Bound& bound);
     void moveTo(const schema::StoredRow& row);
 
+    ReminderStore& store_;
     Order order_;
     Bound forward_;
     Bound backward_;

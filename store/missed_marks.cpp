@@ -1,8 +1,8 @@
 #include "store/missed_marks.h"
 
 #include "core/error_state.h"
+#include "store/current_store.h"
 #include "store/reminder_schema.h"
-#include "store/reminder_store.h"
 
 namespace vocalert::store {
 
@@ -67,7 +67,7 @@ void runToEnd(ReminderStore& store, SqliteStatement* s) {
 namespace {
 
 std::optional<qint64> readSeenMarkLeavingError() {
-    ReminderStore& store = ReminderStore::instance();
+    ReminderStore& store = currentStore();
     if (!store.requireOpen()) {
         return std::nullopt;
     }
@@ -96,7 +96,7 @@ std::optional<qint64> readSeenMarkLeavingError() {
 }
 
 void writeSeenMarkLeavingError(qint64 minute) {
-    ReminderStore& store = ReminderStore::instance();
+    ReminderStore& store = currentStore();
     if (!store.requireOpen() || !create(store, CreateSeenSql)) {
         return;
     }
@@ -109,7 +109,7 @@ void writeSeenMarkLeavingError(qint64 minute) {
 }
 
 std::vector<MissedEntry> readMissedLeavingError() {
-    ReminderStore& store = ReminderStore::instance();
+    ReminderStore& store = currentStore();
     std::vector<MissedEntry> entries;
     if (!store.requireOpen()) {
         return entries;
@@ -138,7 +138,7 @@ std::vector<MissedEntry> readMissedLeavingError() {
 }
 
 void addMissedLeavingError(const MissedEntry& entry) {
-    ReminderStore& store = ReminderStore::instance();
+    ReminderStore& store = currentStore();
     if (!store.requireOpen() || !create(store, CreateMissedSql)) {
         return;
     }
@@ -152,7 +152,7 @@ void addMissedLeavingError(const MissedEntry& entry) {
 }
 
 void removeMissedLeavingError(std::uint32_t wordId) {
-    ReminderStore& store = ReminderStore::instance();
+    ReminderStore& store = currentStore();
     if (!store.requireOpen()) {
         return;
     }

@@ -1,15 +1,15 @@
 #include "store/reminder_check.h"
 
 #include "runtime/wait_cursor.h"
+#include "store/current_store.h"
 #include "store/lock_wait.h"
-#include "store/reminder_store.h"
 
 #include <optional>
 
 namespace vocalert::store {
 
 QCoro::Task<> waitForFileCheck(bool waitCursor) {
-    const ReminderStore& store = ReminderStore::instance();
+    const ReminderStore& store = currentStore();
     if (!store.checking()) {
         co_return;
     }

@@ -59,13 +59,8 @@ QString reminderFileName() {
     return ReminderFileLabel + QStringLiteral(".sqlite");
 }
 
-ReminderStore::ReminderStore() = default;
+ReminderStore::ReminderStore() : releaseContext_(std::make_unique<QObject>()) {}
 ReminderStore::~ReminderStore() = default;
-
-ReminderStore& ReminderStore::instance() {
-    static ReminderStore store;
-    return store;
-}
 
 bool ReminderStore::requireOpen() {
     if (!db_) {
@@ -542,7 +537,7 @@ void ReminderStore::releaseReadsLater() {
     }
     releasePending_ = true;
     QMetaObject::invokeMethod(
-        app,
+        releaseContext_.get(),
         [this] {
             releasePending_ = false;
             releaseReads();

@@ -19,6 +19,7 @@
 #include <tuple>
 #include <vector>
 
+class QObject;
 class QTimer;
 
 namespace vocalert::store {
@@ -37,10 +38,11 @@ struct FileIdentity {
     }
 };
 
+// One connection to one reminder file and everything that belongs to it. Whoever opens the
+// file owns its store; the procedures reach it through store/current_store.h.
 class ReminderStore {
 public:
-    static ReminderStore& instance();
-
+    ReminderStore();
     ReminderStore(const ReminderStore&) = delete;
     ReminderStore& operator=(const ReminderStore&) = delete;
     ~ReminderStore();
@@ -138,7 +140,6 @@ public:
     int users = 0; // ReminderUsers
 
 private:
-    ReminderStore();
     int openFile();
     int createFile();
     int rebuildFileKeys();
@@ -158,6 +159,9 @@ private:
     std::uint64_t writeCount_ = 0;
     std::uint64_t readEpoch_ = 1;
     bool releasePending_ = false;
+    // Receives the release posted for later: a store closed and destroyed before it runs
+    // takes it along.
+    std::unique_ptr<QObject> releaseContext_;
     const void* owner_ = nullptr;
     bool implicit_ = false; // the transaction holds one write outside any explicit one
     std::uint64_t serial_ = 0;

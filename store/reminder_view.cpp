@@ -1,8 +1,8 @@
 #include "store/reminder_view.h"
 
 #include "core/error_state.h"
+#include "store/current_store.h"
 #include "store/key_cursor.h"
-#include "store/reminder_store.h"
 #include "store/reminder_thread_state.h"
 
 namespace vocalert::store {
@@ -16,7 +16,7 @@ void ReminderView::openAtStart(ReminderKey key) {
     key_ = key;
     position_.clear();
     cursor_->setOrder(orderOf(key));
-    open_ = ReminderStore::instance().requireOpen();
+    open_ = currentStore().requireOpen();
     if (open_) {
         runtime::clearError();
     }

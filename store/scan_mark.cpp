@@ -1,7 +1,7 @@
 #include "store/scan_mark.h"
 
 #include "core/error_state.h"
-#include "store/reminder_store.h"
+#include "store/current_store.h"
 
 namespace vocalert::store {
 
@@ -43,7 +43,7 @@ std::optional<qint64> firstInteger(ReminderStore& store, const char* sql, int& c
 namespace {
 
 std::optional<qint64> readScanMarkLeavingError() {
-    ReminderStore& store = ReminderStore::instance();
+    ReminderStore& store = currentStore();
     if (!store.requireOpen()) {
         return std::nullopt;
     }
@@ -66,7 +66,7 @@ std::optional<qint64> readScanMarkLeavingError() {
 }
 
 void writeScanMarkLeavingError(qint64 minute) {
-    ReminderStore& store = ReminderStore::instance();
+    ReminderStore& store = currentStore();
     if (!store.requireOpen()) {
         return;
     }

@@ -1,9 +1,9 @@
 #include "store/snoozes.h"
 
 #include "core/error_state.h"
+#include "store/current_store.h"
 #include "store/reminder_record.h"
 #include "store/reminder_schema.h"
-#include "store/reminder_store.h"
 
 #include <limits>
 #include <optional>
@@ -63,7 +63,7 @@ void runToEnd(ReminderStore& store, SqliteStatement* s) {
 namespace {
 
 void addSnoozeLeavingError(const Snooze& snooze) {
-    ReminderStore& store = ReminderStore::instance();
+    ReminderStore& store = currentStore();
     if (!store.requireOpen()) {
         return;
     }
@@ -86,7 +86,7 @@ void addSnoozeLeavingError(const Snooze& snooze) {
 }
 
 std::vector<Snooze> readSnoozesUpToLeavingError(qint64 minute) {
-    ReminderStore& store = ReminderStore::instance();
+    ReminderStore& store = currentStore();
     std::vector<Snooze> snoozes;
     if (!store.requireOpen()) {
         return snoozes;
@@ -121,7 +121,7 @@ std::vector<Snooze> readSnoozesLeavingError() {
 }
 
 void removeSnoozeLeavingError(qint64 id) {
-    ReminderStore& store = ReminderStore::instance();
+    ReminderStore& store = currentStore();
     if (!store.requireOpen()) {
         return;
     }

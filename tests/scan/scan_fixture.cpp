@@ -5,7 +5,7 @@
 
 #include "core/date_time.h"
 #include "core/testing/test_clock.h"
-#include "store/reminder_store.h"
+#include "store/current_store.h"
 
 #include <sqlite3.h>
 
@@ -95,16 +95,16 @@ scheduler::ScanReport ScanTest::tick(scheduler::DueReminderScan& scan, const QDa
 }
 
 std::uint64_t ScanTest::commits() {
-    return store::ReminderStore::instance().commits();
+    return store::currentStore().commits();
 }
 
 std::int64_t ScanTest::rowsChanged() {
-    return sqlite3_total_changes64(store::ReminderStore::instance().db());
+    return sqlite3_total_changes64(store::currentStore().db());
 }
 
 bool ScanTest::hasScanMarkTable() {
     sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(store::ReminderStore::instance().db(),
+    sqlite3_prepare_v2(store::currentStore().db(),
                        "SELECT 1 FROM sqlite_schema WHERE name = 'scan_mark'", -1, &s, nullptr);
     const bool found = sqlite3_step(s) == SQLITE_ROW;
     sqlite3_finalize(s);

@@ -3,7 +3,7 @@
 #include "tests/scheduler/page_engine_fixture.h"
 
 #include "core/error_state.h"
-#include "store/reminder_store.h"
+#include "store/current_store.h"
 #include "warnings/warning_box.h"
 
 #include <QCoreApplication>
@@ -171,7 +171,7 @@ TEST_F(PageEngineTest, RandomMovesKeepTheAdjacentRunOfTheOrder) {
 class SqliteTally {
 public:
     SqliteTally() {
-        db_ = store::ReminderStore::instance().db();
+        db_ = store::currentStore().db();
         sqlite3_trace_v2(db_, SQLITE_TRACE_STMT | SQLITE_TRACE_ROW, &SqliteTally::trace, this);
     }
     ~SqliteTally() { sqlite3_trace_v2(db_, 0, nullptr, nullptr); }

@@ -4,8 +4,8 @@
 #include "runtime/frame_status.h"
 #include "runtime/window.h"
 #include "shell/reminder_opening.h"
+#include "store/current_store.h"
 #include "store/reminder_file.h"
-#include "store/reminder_store.h"
 #include "tests/store/store_fixture.h"
 
 #include <QApplication>
@@ -26,7 +26,7 @@ namespace {
 
 class BackgroundCheck : public StoreTest {
 protected:
-    store::ReminderStore& store = store::ReminderStore::instance();
+    store::ReminderStore& store = store::currentStore();
 };
 
 // Runs SQL on the file through a connection of its own (the program's closed).

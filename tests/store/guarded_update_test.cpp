@@ -1,7 +1,7 @@
 // GuardedUpdateReminder and GuardedDeleteReminder within one program: success is silent,
 // every failure shows its warning once, returns 1 and leaves the file as it was.
 #include "editor/guarded_update.h"
-#include "store/reminder_store.h"
+#include "store/current_store.h"
 #include "store/reminder_view.h"
 #include "tests/store/store_fixture.h"
 
@@ -40,7 +40,7 @@ protected:
 // driver cannot complete: the statement is interrupted (error 90, "interrupted (9)").
 class FailNextRecordRead {
 public:
-    FailNextRecordRead() : db_(store::ReminderStore::instance().db()) {
+    FailNextRecordRead() : db_(store::currentStore().db()) {
         sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &FailNextRecordRead::started, this);
         sqlite3_progress_handler(db_, 1, &FailNextRecordRead::step, this);
     }
@@ -107,6 +107,49 @@ TEST_F(Guarded, AnUpdateOfARecordChangedMeanwhileKeepsTheOtherVersion) {
     EXPECT_EQ(file.record().date, 200);
     EXPECT_EQ(file.record().time, 600);
     EXPECT_FALSE(file.inTransaction());
+}
+
+// A second store on the same file in this process is a connection of its own, as another
+// station is: its change of the record is found by the first store's guarded update.
+TEST_F(Guarded, ASecondStoreOnTheSameFileChangesARecordTheFirstThenFindsChanged) {
+    rereadWatched(1, thread);
+    const std::uint64_t firstCommits = store::currentStore().commits();
+    store::ReminderStore second;
+    runtime::Thread other(2, 0); // its cursors belong to `second`, which outlives them
+    {
+        const store::CurrentStoreScope scope(second);
+        ASSERT_TRUE(second.open().ok());
+        ASSERT_NE(second.db(), nullptr);
+        // A store has its own record of files found sound: this one checks the file anew,
+        // and takes writes once the check has found it sound.
+        ASSERT_TRUE(spinUntil([&] { return !second.checking() || second.checkEnded(); }));
+        if (second.checkEnded()) {
+            const store::Status verdict = second.checkVerdict();
+            ASSERT_TRUE(verdict.ok());
+            second.checkSettled(true);
+        }
+        ASSERT_TRUE(readById(1, &other));
+        EXPECT_EQ(ReminderFile(other).record().time, 600);
+        ReminderFile(other).record().date = 200;
+        runTask(ReminderFile(other).put());
+        ASSERT_EQ(runtime::errorCode(), 0);
+        EXPECT_EQ(second.commits(), 1u);
+    }
+    EXPECT_NE(&store::currentStore(), &second);
+    EXPECT_EQ(store::currentStore().commits(), firstCommits); // the change was not its own
+    ReminderFile file(thread);
+    file.record().time = 6600;
+    EXPECT_EQ(runTaskFor(GuardedUpdateReminder(thread)), 1);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxLine(boxes.last()),
+              QStringLiteral("Update Operation Error|This record was changed by another station."));
+    ASSERT_TRUE(readById(1));
+    EXPECT_EQ(file.record().date, 200);
+    EXPECT_EQ(file.record().time, 600);
+    {
+        const store::CurrentStoreScope scope(second);
+        second.close();
+    }
 }
 
 TEST_F(Guarded, AnUpdateThatDuplicatesATextNamesReminderAsTheCause) {
