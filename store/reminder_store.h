@@ -1,45 +1,34 @@
 #pragma once
-// The program-wide side of the REMINDER driver: the one SQLite connection, the statements
-// for single reads and writes, the write lock of transactions and which thread holds it,
-// and the cursors that must let go of their reads. Procedures use store/reminder_file.h;
-// this is what that is built on.
+// The SQLite side of the REMINDER driver: one connection to the file, the statements for
+// single reads and writes, the write lock of transactions and which thread holds it, and
+// the cursors that must let go of their reads. Procedures use store/reminder_file.h; this
+// is what that is built on.
 
+#include "store/commit_counter.h"
+#include "store/full_check.h"
+#include "store/read_release.h"
 #include "store/reminder_schema.h"
 #include "store/sqlite_handle.h"
+#include "store/statement_cache.h"
 #include "store/status.h"
+#include "store/transaction_owner.h"
 
 #include <QByteArray>
-#include <QString>
 
 #include <cstdint>
-#include <map>
-#include <memory>
 #include <optional>
-#include <set>
-#include <tuple>
-#include <vector>
-
-class QObject;
-class QTimer;
 
 namespace vocalert::store {
 
-class BackgroundCheck;
 class KeyCursor;
 
-// A file as the system knows it: where it is and which file is there (a file copied
-// over another is another file).
-struct FileIdentity {
-    QString path;
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    bool operator<(const FileIdentity& other) const {
-        return std::tie(path, device, inode) < std::tie(other.path, other.device, other.inode);
-    }
-};
-
-// One connection to one reminder file and everything that belongs to it. Whoever opens the
-// file owns its store; the procedures reach it through store/current_store.h.
+// One connection to one reminder file and everything that belongs to it, each job in a
+// part of its own: the opening and repair (reminder_store.cpp, with the full check in
+// store/full_check.h), the statements (store/statement_cache.h), single-record operations
+// (reminder_rows.cpp), the transactions (reminder_transactions.cpp, their holder in
+// store/transaction_owner.h), the ending of reads (store/read_release.h) and the count of
+// commits (store/commit_counter.h). Whoever opens the file owns its store; the procedures
+// reach it through store/current_store.h.
 class ReminderStore {
 public:
     ReminderStore();
@@ -88,7 +77,7 @@ public:
     // Counters that tell readers what they may trust. writeCount rises with every write
     // this program makes; readEpoch also rises whenever running reads were ended.
     std::uint64_t writeCount() const { return writeCount_; }
-    std::uint64_t readEpoch() const { return readEpoch_; }
+    std::uint64_t readEpoch() const { return reads_.epoch(); }
     void wrote();
 
     // A cursor that starts a read asks for it to be ended when control returns to the
@@ -114,12 +103,10 @@ public:
     int tryBeginWrite(const void* owner, bool& implicit);
     int tryCommit(const void* owner);
     int rollback(const void* owner); // keeps the current error
-    bool inTransaction() const { return owner_ != nullptr; }
-    bool ownsTransaction(const void* owner) const { return owner != nullptr && owner_ == owner; }
+    bool inTransaction() const { return transaction_.held(); }
+    bool ownsTransaction(const void* owner) const { return transaction_.ownedBy(owner); }
     // A number for the explicit transaction now open, 0 when none.
-    std::uint64_t transactionSerial() const {
-        return owner_ != nullptr && !implicit_ ? serial_ : 0;
-    }
+    std::uint64_t transactionSerial() const { return transaction_.serial(); }
 
     // The background check. While checking(), from its start until the opening has
     // settled what it found, no transaction begins (90, as a lock): writes wait for it.
@@ -128,14 +115,14 @@ public:
     // ends the wait for writers; a file not settled as sound refuses every write (90, SQLite's
     // "malformed") until it is closed. checkSerial() changes with every check started and every
     // close.
-    bool checking() const { return checking_; }
-    bool checkEnded() const { return checkVerdict_.has_value(); }
+    bool checking() const { return check_.checking(); }
+    bool checkEnded() const { return check_.ended(); }
     Status checkVerdict();
-    void checkSettled(bool sound);
-    std::uint64_t checkSerial() const { return checkSerial_; }
+    void checkSettled(bool sound) { check_.settled(sound); }
+    std::uint64_t checkSerial() const { return check_.serial(); }
 
     // Commits of the file by this connection, counted by SQLite's commit hook.
-    std::uint64_t commits() const { return commits_; }
+    std::uint64_t commits() const { return commits_.commits(); }
 
     int users = 0; // ReminderUsers
 
@@ -143,37 +130,17 @@ private:
     int openFile();
     int createFile();
     int rebuildFileKeys();
-    int settleVerdict();
     int openConnection(int flags);
     void finishTransaction();
-    int tryBeginImmediate(const void* owner);
-    bool refuseWhileUnchecked();
-    void startCheck(const std::optional<FileIdentity>& identity);
-    void checkFinished();
-    void stopCheck();
+    int tryBeginImmediate();
 
     SqliteDatabase db_;
-    std::map<QByteArray, SqliteStatement> statements_;
-    std::multimap<QByteArray, SqliteStatement> idleStatements_;
-    std::vector<KeyCursor*> cursors_;
+    StatementCache statements_;
+    ReadRelease reads_;
+    TransactionOwner transaction_;
+    FullCheck check_;
+    CommitCounter commits_;
     std::uint64_t writeCount_ = 0;
-    std::uint64_t readEpoch_ = 1;
-    bool releasePending_ = false;
-    // Receives the release posted for later: a store closed and destroyed before it runs
-    // takes it along.
-    std::unique_ptr<QObject> releaseContext_;
-    const void* owner_ = nullptr;
-    bool implicit_ = false; // the transaction holds one write outside any explicit one
-    std::uint64_t serial_ = 0;
-    std::set<FileIdentity> soundFiles_; // files the full check found sound in this run
-    std::uint64_t commits_ = 0;
-    std::unique_ptr<BackgroundCheck> check_;
-    std::optional<FileIdentity> checkIdentity_;
-    std::optional<schema::Check> checkVerdict_;
-    bool checking_ = false;
-    bool unsound_ = false; // settled as not sound
-    std::uint64_t checkSerial_ = 0;
-    std::unique_ptr<QTimer> checkProgress_; // shows the check's progress in the frame
 };
 
 } // namespace vocalert::store
