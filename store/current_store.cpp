@@ -18,6 +18,10 @@ ReminderStore& currentStore() {
     return current != nullptr ? *current : programStore();
 }
 
+ReminderBackend& currentBackend() {
+    return currentStore();
+}
+
 void setCurrentStore(ReminderStore* store) {
     current = store;
 }

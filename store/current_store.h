@@ -9,6 +9,8 @@ namespace vocalert::store {
 
 // The store that the procedures work on now.
 ReminderStore& currentStore();
+// The same, as what any store of reminders offers (store/reminder_backend.h).
+ReminderBackend& currentBackend();
 
 // Makes `store` the current store; nullptr makes the program's own current again. The
 // caller keeps `store` alive while it is current.

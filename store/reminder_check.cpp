@@ -9,7 +9,7 @@
 namespace vocalert::store {
 
 QCoro::Task<> waitForFileCheck(bool waitCursor) {
-    const ReminderStore& store = currentStore();
+    const ReminderBackend& store = currentBackend();
     if (!store.checking()) {
         co_return;
     }

@@ -20,7 +20,7 @@ namespace {
 // is a transaction of its own, which endWrite ends. (Inside the thread's own transaction
 // the writes need neither: a scan puts back every record it reads, and goes straight on.)
 QCoro::Task<int> beginWrite(ReminderThreadState* state, bool& implicit) {
-    ReminderStore& store = currentStore();
+    ReminderBackend& store = currentBackend();
     // No write reaches a file before its check has found it sound; a user waits here.
     co_await waitForFileCheck(true);
     co_return co_await retryWhileLocked([&] { return store.tryBeginWrite(state, implicit); });
@@ -29,7 +29,7 @@ QCoro::Task<int> beginWrite(ReminderThreadState* state, bool& implicit) {
 // Commits the transaction of `state`, waiting on a timer while other stations' reads keep
 // the commit from finishing; rolled back (error 90) when they outlast the wait.
 QCoro::Task<int> commitWaiting(ReminderThreadState* state) {
-    ReminderStore& store = currentStore();
+    ReminderBackend& store = currentBackend();
     const int code = co_await retryWhileLocked([&] { return store.tryCommit(state); });
     if (code != 0) {
         store.rollback(state);
@@ -41,7 +41,7 @@ QCoro::Task<int> commitWaiting(ReminderThreadState* state) {
 // rolled back. Gives the write's code, or the commit's.
 QCoro::Task<int> endWrite(ReminderThreadState* state, int code) {
     if (code != 0) {
-        currentStore().rollback(state);
+        currentBackend().rollback(state);
         co_return code;
     }
     co_return co_await commitWaiting(state);
@@ -55,11 +55,11 @@ ReminderThreadState::ReminderThreadState() : buffer(clearedRecord()) {}
 
 ReminderThreadState::~ReminderThreadState() {
     // A thread that ends inside its transaction must not leave the file locked.
-    currentStore().rollback(this);
+    currentBackend().rollback(this);
 }
 
 void ReminderThreadState::deliver(const schema::StoredRow& row) {
-    const ReminderStore& store = currentStore();
+    const ReminderBackend& store = currentBackend();
     buffer = row.record;
     current = {row.recno, row.record, store.transactionSerial(), store.writeCount()};
     if (watch.armed) {
@@ -70,7 +70,7 @@ void ReminderThreadState::deliver(const schema::StoredRow& row) {
 }
 
 void ReminderThreadState::wrote(std::int64_t recno) {
-    const ReminderStore& store = currentStore();
+    const ReminderBackend& store = currentBackend();
     current = {recno, buffer, store.transactionSerial(), store.writeCount()};
 }
 
@@ -184,7 +184,7 @@ Position ReminderFile::position() const {
 }
 
 void ReminderFile::readAt(const Position& position) {
-    ReminderStore& store = currentStore();
+    ReminderBackend& store = currentBackend();
     if (!store.requireOpen()) {
         return;
     }
@@ -212,7 +212,7 @@ void ReminderFile::watch() {
 
 QCoro::Task<> ReminderFile::writeAdd() {
     ReminderThreadState* const state = state_; // the handle may be a temporary
-    ReminderStore& store = currentStore();
+    ReminderBackend& store = currentBackend();
     bool implicit = false;
     if (!store.ownsTransaction(state)) {
         const int begun = co_await beginWrite(state, implicit);
@@ -235,7 +235,7 @@ QCoro::Task<> ReminderFile::writeAdd() {
 
 QCoro::Task<> ReminderFile::writePut() {
     ReminderThreadState* const state = state_;
-    ReminderStore& store = currentStore();
+    ReminderBackend& store = currentBackend();
     if (!store.requireOpen()) {
         co_return;
     }
@@ -295,7 +295,7 @@ QCoro::Task<> ReminderFile::writePut() {
 
 QCoro::Task<> ReminderFile::writeRemove() {
     ReminderThreadState* const state = state_;
-    ReminderStore& store = currentStore();
+    ReminderBackend& store = currentBackend();
     if (!store.requireOpen()) {
         co_return;
     }
@@ -377,20 +377,20 @@ bool ReminderFile::lookUpDuplicate(ReminderKey key) {
 
 QCoro::Task<> ReminderFile::begin() {
     ReminderThreadState* const state = state_;
-    ReminderStore& store = currentStore();
+    ReminderBackend& store = currentBackend();
     // No write reaches a file before its check has found it sound.
     co_await waitForFileCheck(false);
     co_await retryWhileLocked([&] { return store.tryBegin(state); });
 }
 
 Status ReminderFile::tryBeginTransaction() {
-    currentStore().tryBegin(state_);
+    currentBackend().tryBegin(state_);
     return Status::fromCurrentError();
 }
 
 QCoro::Task<> ReminderFile::commitOwn() {
     ReminderThreadState* const state = state_;
-    if (!currentStore().ownsTransaction(state)) {
+    if (!currentBackend().ownsTransaction(state)) {
         runtime::clearError(); // none open, or another window's: nothing to do
         co_return;
     }
@@ -398,7 +398,7 @@ QCoro::Task<> ReminderFile::commitOwn() {
 }
 
 void ReminderFile::rollback() {
-    currentStore().rollback(state_);
+    currentBackend().rollback(state_);
     runtime::clearError();
 }
 
@@ -463,11 +463,11 @@ QCoro::Task<Status> ReminderFile::commit() {
 }
 
 bool reminderFileIsOpen() {
-    return currentStore().isOpen();
+    return currentBackend().isOpen();
 }
 
 bool ReminderFile::inTransaction() const {
-    return currentStore().ownsTransaction(state_);
+    return currentBackend().ownsTransaction(state_);
 }
 
 } // namespace vocalert::store

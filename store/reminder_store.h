@@ -1,12 +1,13 @@
 #pragma once
-// The SQLite side of the REMINDER driver: one connection to the file, the statements for
-// single reads and writes, the write lock of transactions and which thread holds it, and
-// the cursors that must let go of their reads. Procedures use store/reminder_file.h; this
-// is what that is built on.
+// The SQLite store of REMINDER (store/reminder_backend.h): one connection to the file, the
+// statements for single reads and writes, the write lock of transactions and which thread
+// holds it, and the cursors that must let go of their reads. Procedures use
+// store/reminder_file.h; this is what that is built on.
 
 #include "store/commit_counter.h"
 #include "store/full_check.h"
 #include "store/read_release.h"
+#include "store/reminder_backend.h"
 #include "store/reminder_schema.h"
 #include "store/sqlite_handle.h"
 #include "store/statement_cache.h"
@@ -29,12 +30,12 @@ class KeyCursor;
 // store/transaction_owner.h), the ending of reads (store/read_release.h) and the count of
 // commits (store/commit_counter.h). Whoever opens the file owns its store; the procedures
 // reach it through store/current_store.h.
-class ReminderStore {
+class ReminderStore final : public ReminderBackend {
 public:
     ReminderStore();
     ReminderStore(const ReminderStore&) = delete;
     ReminderStore& operator=(const ReminderStore&) = delete;
-    ~ReminderStore();
+    ~ReminderStore() override;
 
     // Opening, creating, repairing and closing. Each gives its status (and leaves it as
     // the runtime error): open gives 0, 2 (missing), 5 (read-only), 46, 47, 52 or 90. None of them
@@ -45,15 +46,15 @@ public:
     // (store/background_check.h): open() returns with the file readable and checking()
     // true. rebuildKeys() on the open file rebuilds through its connection and starts the
     // check again.
-    Status open();
-    Status create();
-    Status rebuildKeys();
-    void close();
-    bool isOpen() const { return bool(db_); }
+    Status open() override;
+    Status create() override;
+    Status rebuildKeys() override;
+    void close() override;
+    bool isOpen() const override { return bool(db_); }
     sqlite3* db() const { return db_.get(); }
 
     // Sets error 37 and returns false when the file is not open.
-    bool requireOpen();
+    bool requireOpen() override;
     // Sets error 90 from SQLite's result code and message; returns the runtime code.
     int sqliteFailed(int rc);
     // Sets 40 for a unique key violated, else as sqliteFailed.
@@ -69,23 +70,24 @@ public:
     void returnStatement(const QByteArray& sql, SqliteStatement statement);
 
     // Single-record operations, each one statement.
-    std::optional<schema::StoredRow> readRow(std::int64_t recno, int& rc);
-    int insertRow(const ReminderRecord& record, std::int64_t& recno);
-    int updateRow(std::int64_t recno, const ReminderRecord& record, const ReminderRecord& stored);
-    int deleteRow(std::int64_t recno, bool& found);
+    std::optional<schema::StoredRow> readRow(std::int64_t recno, int& rc) override;
+    int insertRow(const ReminderRecord& record, std::int64_t& recno) override;
+    int updateRow(std::int64_t recno, const ReminderRecord& record,
+                  const ReminderRecord& stored) override;
+    int deleteRow(std::int64_t recno, bool& found) override;
 
     // Counters that tell readers what they may trust. writeCount rises with every write
     // this program makes; readEpoch also rises whenever running reads were ended.
-    std::uint64_t writeCount() const { return writeCount_; }
-    std::uint64_t readEpoch() const { return reads_.epoch(); }
-    void wrote();
+    std::uint64_t writeCount() const override { return writeCount_; }
+    std::uint64_t readEpoch() const override { return reads_.epoch(); }
+    void wrote() override;
 
     // A cursor that starts a read asks for it to be ended when control returns to the
     // event loop: a read left open would hold the file's shared lock across events.
-    void releaseReadsLater();
-    void releaseReads();
-    void attach(KeyCursor* cursor);
-    void detach(KeyCursor* cursor);
+    void releaseReadsLater() override;
+    void releaseReads() override;
+    void attach(KeyCursor* cursor) override;
+    void detach(KeyCursor* cursor) override;
 
     // Transactions. owner identifies a thread (its state). Nothing here waits: each try
     // fails at once with 90 ("database is locked") when a lock is taken, and the caller
@@ -99,14 +101,14 @@ public:
     // tryCommit or rollback. tryCommit leaves the transaction open when other stations'
     // reads keep it from committing (a lock: try again), and rolls it back on any other
     // failure.
-    int tryBegin(const void* owner);
-    int tryBeginWrite(const void* owner, bool& implicit);
-    int tryCommit(const void* owner);
-    int rollback(const void* owner); // keeps the current error
-    bool inTransaction() const { return transaction_.held(); }
-    bool ownsTransaction(const void* owner) const { return transaction_.ownedBy(owner); }
+    int tryBegin(const void* owner) override;
+    int tryBeginWrite(const void* owner, bool& implicit) override;
+    int tryCommit(const void* owner) override;
+    int rollback(const void* owner) override; // keeps the current error
+    bool inTransaction() const override { return transaction_.held(); }
+    bool ownsTransaction(const void* owner) const override { return transaction_.ownedBy(owner); }
     // A number for the explicit transaction now open, 0 when none.
-    std::uint64_t transactionSerial() const { return transaction_.serial(); }
+    std::uint64_t transactionSerial() const override { return transaction_.serial(); }
 
     // The background check. While checking(), from its start until the opening has
     // settled what it found, no transaction begins (90, as a lock): writes wait for it.
@@ -115,14 +117,14 @@ public:
     // ends the wait for writers; a file not settled as sound refuses every write (90, SQLite's
     // "malformed") until it is closed. checkSerial() changes with every check started and every
     // close.
-    bool checking() const { return check_.checking(); }
-    bool checkEnded() const { return check_.ended(); }
-    Status checkVerdict();
-    void checkSettled(bool sound) { check_.settled(sound); }
-    std::uint64_t checkSerial() const { return check_.serial(); }
+    bool checking() const override { return check_.checking(); }
+    bool checkEnded() const override { return check_.ended(); }
+    Status checkVerdict() override;
+    void checkSettled(bool sound) override { check_.settled(sound); }
+    std::uint64_t checkSerial() const override { return check_.serial(); }
 
     // Commits of the file by this connection, counted by SQLite's commit hook.
-    std::uint64_t commits() const { return commits_.commits(); }
+    std::uint64_t commits() const override { return commits_.commits(); }
 
     int users = 0; // ReminderUsers
 

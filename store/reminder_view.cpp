@@ -16,7 +16,7 @@ void ReminderView::openAtStart(ReminderKey key) {
     key_ = key;
     position_.clear();
     cursor_->setOrder(orderOf(key));
-    open_ = currentStore().requireOpen();
+    open_ = currentBackend().requireOpen();
     if (open_) {
         runtime::clearError();
     }
