@@ -47,6 +47,29 @@ QCoro::Task<int> endWrite(ReminderThreadState* state, int code) {
     co_return co_await commitWaiting(state);
 }
 
+// The prologue of a write of the thread's current record (a put or a remove): the file
+// open, a current record, and the write lock the thread's (implicit: a transaction of this
+// one write, which endWrite ends). False when the write cannot go on; the runtime error
+// says why.
+QCoro::Task<bool> beginWriteOfCurrent(ReminderThreadState* state, bool& implicit) {
+    ReminderBackend& store = currentBackend();
+    implicit = false;
+    if (!store.requireOpen()) {
+        co_return false;
+    }
+    if (state->current.recno == 0) {
+        runtime::setError(runtime::ErrorCode::NoRecord);
+        co_return false;
+    }
+    if (!store.ownsTransaction(state)) {
+        const int begun = co_await beginWrite(state, implicit);
+        if (begun != 0) {
+            co_return false;
+        }
+    }
+    co_return true;
+}
+
 } // namespace
 
 // -- Thread state ------------------------------------------------------------------------
@@ -236,19 +259,10 @@ QCoro::Task<> ReminderFile::writeAdd() {
 QCoro::Task<> ReminderFile::writePut() {
     ReminderThreadState* const state = state_;
     ReminderBackend& store = currentBackend();
-    if (!store.requireOpen()) {
-        co_return;
-    }
-    if (state->current.recno == 0) {
-        runtime::setError(runtime::ErrorCode::NoRecord);
-        co_return;
-    }
     bool implicit = false;
-    if (!store.ownsTransaction(state)) {
-        const int begun = co_await beginWrite(state, implicit);
-        if (begun != 0) {
-            co_return;
-        }
+    const bool begun = co_await beginWriteOfCurrent(state, implicit);
+    if (!begun) {
+        co_return;
     }
     CurrentRecord& current = state->current;
     ChangeWatch& watch = state->watch;
@@ -296,19 +310,10 @@ QCoro::Task<> ReminderFile::writePut() {
 QCoro::Task<> ReminderFile::writeRemove() {
     ReminderThreadState* const state = state_;
     ReminderBackend& store = currentBackend();
-    if (!store.requireOpen()) {
-        co_return;
-    }
-    if (state->current.recno == 0) {
-        runtime::setError(runtime::ErrorCode::NoRecord);
-        co_return;
-    }
     bool implicit = false;
-    if (!store.ownsTransaction(state)) {
-        const int begun = co_await beginWrite(state, implicit);
-        if (begun != 0) {
-            co_return;
-        }
+    const bool begun = co_await beginWriteOfCurrent(state, implicit);
+    if (!begun) {
+        co_return;
     }
     bool found = false;
     int code = store.deleteRow(state->current.recno, found);
