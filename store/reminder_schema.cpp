@@ -50,12 +50,22 @@ constexpr Index Indexes[] = {
     {"rem_datekey", "CREATE INDEX rem_datekey ON reminder (date, time)"},
 };
 
-int bindWordId(SqliteStatement& s, int i, const ReminderRecord& r) {
-    s.bind(i, r.wordId);
+// Binders and comparers of one member each, made from the member for the table below. A
+// number binds as an integer; characters bind as a blob of the member's whole width.
+template <auto Member> bool differs(const ReminderRecord& a, const ReminderRecord& b) {
+    return std::memcmp(&(a.*Member), &(b.*Member), sizeof(a.*Member)) != 0;
+}
+template <auto Member> int bindNumber(SqliteStatement& s, int i, const ReminderRecord& r) {
+    s.bind(i, r.*Member);
     return 1;
 }
+template <auto Member> int bindCharacters(SqliteStatement& s, int i, const ReminderRecord& r) {
+    s.bindBlob(i, r.*Member, int(sizeof(r.*Member)));
+    return 1;
+}
+// REM:WORD also gives REM:KEY2's value, word_key, in the parameter after it.
 int bindWord(SqliteStatement& s, int i, const ReminderRecord& r) {
-    s.bindBlob(i, r.word, WordWidth);
+    bindCharacters<&ReminderRecord::word>(s, i, r);
     const QByteArray key = wordKeyFor(r);
     if (key.isEmpty()) {
         s.bindNull(i + 1);
@@ -64,63 +74,28 @@ int bindWord(SqliteStatement& s, int i, const ReminderRecord& r) {
     }
     return 2;
 }
-int bindWaveFile(SqliteStatement& s, int i, const ReminderRecord& r) {
-    s.bindBlob(i, r.waveFile, WaveFileWidth);
-    return 1;
+
+template <auto Member> constexpr Field number(const char* assignment) {
+    return {assignment, differs<Member>, bindNumber<Member>};
 }
-int bindRepeat(SqliteStatement& s, int i, const ReminderRecord& r) {
-    s.bindBlob(i, r.repeat, 1);
-    return 1;
-}
-int bindRepeatNum(SqliteStatement& s, int i, const ReminderRecord& r) {
-    s.bind(i, r.repeatNum);
-    return 1;
-}
-int bindMirroredRepeatNum(SqliteStatement& s, int i, const ReminderRecord& r) {
-    s.bind(i, r.mirroredRepeatNum);
-    return 1;
-}
-int bindDate(SqliteStatement& s, int i, const ReminderRecord& r) {
-    s.bind(i, r.date);
-    return 1;
-}
-int bindMirroredDate(SqliteStatement& s, int i, const ReminderRecord& r) {
-    s.bind(i, r.mirroredDate);
-    return 1;
-}
-int bindTime(SqliteStatement& s, int i, const ReminderRecord& r) {
-    s.bind(i, r.time);
-    return 1;
-}
-int bindMirroredTime(SqliteStatement& s, int i, const ReminderRecord& r) {
-    s.bind(i, r.mirroredTime);
-    return 1;
-}
-int bindDeleteReminder(SqliteStatement& s, int i, const ReminderRecord& r) {
-    s.bindBlob(i, r.deleteReminder, 1);
-    return 1;
+template <auto Member> constexpr Field characters(const char* assignment) {
+    return {assignment, differs<Member>, bindCharacters<Member>};
 }
 
-#define VOCALERT_DIFFERS(member)                                                                   \
-    [](const ReminderRecord& a, const ReminderRecord& b) {                                         \
-        return std::memcmp(&a.member, &b.member, sizeof a.member) != 0;                            \
-    }
-
+using R = ReminderRecord;
 const Field Fields[FieldCount] = {
-    {"wordid = ?", VOCALERT_DIFFERS(wordId), bindWordId},
-    {"word = ?, word_key = ?", VOCALERT_DIFFERS(word), bindWord},
-    {"wavefile = ?", VOCALERT_DIFFERS(waveFile), bindWaveFile},
-    {"repeat = ?", VOCALERT_DIFFERS(repeat), bindRepeat},
-    {"repeatnum = ?", VOCALERT_DIFFERS(repeatNum), bindRepeatNum},
-    {"mirroredrepeatnum = ?", VOCALERT_DIFFERS(mirroredRepeatNum), bindMirroredRepeatNum},
-    {"date = ?", VOCALERT_DIFFERS(date), bindDate},
-    {"mirroreddate = ?", VOCALERT_DIFFERS(mirroredDate), bindMirroredDate},
-    {"time = ?", VOCALERT_DIFFERS(time), bindTime},
-    {"mirroredtime = ?", VOCALERT_DIFFERS(mirroredTime), bindMirroredTime},
-    {"deletereminder = ?", VOCALERT_DIFFERS(deleteReminder), bindDeleteReminder},
+    number<&R::wordId>("wordid = ?"),
+    {"word = ?, word_key = ?", differs<&R::word>, bindWord},
+    characters<&R::waveFile>("wavefile = ?"),
+    characters<&R::repeat>("repeat = ?"),
+    number<&R::repeatNum>("repeatnum = ?"),
+    number<&R::mirroredRepeatNum>("mirroredrepeatnum = ?"),
+    number<&R::date>("date = ?"),
+    number<&R::mirroredDate>("mirroreddate = ?"),
+    number<&R::time>("time = ?"),
+    number<&R::mirroredTime>("mirroredtime = ?"),
+    characters<&R::deleteReminder>("deletereminder = ?"),
 };
-
-#undef VOCALERT_DIFFERS
 
 // A problem that integrity_check reports, without the heading that SQLite puts before
 // the first one ("*** in database main ***" and a line break).
