@@ -273,7 +273,8 @@ QCoro::Task<> ReminderForm::resetDateAndTime() {
     record.time = record.mirroredTime = runtime::timeOfDay();
     // Written at once, as the buffer stands; what comes of it is not looked at: the buffer
     // keeps the values and Save writes them again.
-    co_await file_.put();
+    const store::Status written = co_await file_.put();
+    static_cast<void>(written);
     window_->display();
 }
 
@@ -287,7 +288,10 @@ void ReminderForm::help() {
 QCoro::Task<> ReminderForm::closing() {
     // A cancelled insert leaves no record behind.
     if (proc_.pendingResponse != Response::Completed && is(Request::Insert) && reserved_) {
-        co_await file_.remove();
+        // A reservation that cannot be removed now is removed by the next list window
+        // that opens, once no program holds its lock.
+        const store::Status removed = co_await file_.remove();
+        static_cast<void>(removed);
         reserved_ = false;
     }
     // Saved or taken back: the record is no longer a blank reservation.

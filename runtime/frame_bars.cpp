@@ -66,9 +66,9 @@ void buildMenuBar(QMainWindow& frame, const std::vector<MenuItemDescription>& me
     }
 }
 
-void buildToolbar(QMainWindow& frame, const ToolbarDescription& d, QObject* context,
+void buildToolbar(QMainWindow& frame, const ToolbarDescription& toolbar, QObject* context,
                   const FieldChosen& chosen) {
-    if (d.controls.empty()) {
+    if (toolbar.controls.empty()) {
         return;
     }
     QToolBar* bar = frame.addToolBar(QStringLiteral("Toolbar"));
@@ -78,10 +78,10 @@ void buildToolbar(QMainWindow& frame, const ToolbarDescription& d, QObject* cont
     const QFontMetrics metrics(frame.font());
     const int cw = std::max(1, metrics.averageCharWidth());
     const int ch = std::max(1, metrics.height());
-    if (d.height > 0) {
-        bar->setFixedHeight(px(d.height, ch, 8));
+    if (toolbar.height > 0) {
+        bar->setFixedHeight(px(toolbar.height, ch, 8));
     }
-    for (const ControlDescription& c : d.controls) {
+    for (const ControlDescription& c : toolbar.controls) {
         auto* action = new QAction(iconFor(c.icon), c.text, bar);
         action->setObjectName(c.label);
         action->setProperty("field", c.field);

@@ -45,10 +45,6 @@ runtime::MessageBoxRequest warningBox(const QString& text) {
 }
 
 // A delete or write has failed when the runtime's error text is not empty after it.
-bool failed() {
-    return !runtime::currentError().text.isEmpty();
-}
-
 QString minuteText(WallMinute minute) {
     return runtime::formatPicture(QStringLiteral("t3"), minute.firstTimeValue());
 }
@@ -175,23 +171,24 @@ QCoro::Task<bool> DueReminderScan::playIfDue(store::ReminderFile& file, WallMinu
     play(record, minute, false, boxes);
     if (countPlay(record) == AfterPlay::Delete) {
         // The record only: the wave file stays on disk.
-        co_await file.remove();
-        if (failed()) {
+        const store::Status removed = co_await file.remove();
+        if (!removed.ok()) {
             boxes.push_back(warningBox(QStringLiteral("Error deleting ") + storedWord(record) +
-                                       QStringLiteral(". ") + runtime::currentError().text));
+                                       QStringLiteral(". ") + removed.error().text));
             if (rule == DueRule::Daily) {
                 // A daily reminder is written with its play counted before it is deleted,
                 // so one whose delete failed stays with no plays to come. The result of
                 // that write is not examined.
-                co_await file.put();
+                const store::Status counted = co_await file.put();
+                static_cast<void>(counted);
             }
         }
         co_return true;
     }
-    co_await file.put();
-    if (failed()) {
+    const store::Status saved = co_await file.put();
+    if (!saved.ok()) {
         boxes.push_back(warningBox(QStringLiteral("Error saving ") + storedWord(record) +
-                                   QStringLiteral(". ") + runtime::currentError().text));
+                                   QStringLiteral(". ") + saved.error().text));
     }
     co_return true;
 }

@@ -121,7 +121,8 @@ QCoro::Task<> RecordMinutesScanned(runtime::Thread& thread) {
     if (!again || *again < minute) {
         static_cast<void>(store::writeSeenMark(minute));
     }
-    co_await file.commit();
+    const store::Status committed = co_await file.commit();
+    static_cast<void>(committed); // not reported either, for the same reason
     runtime::markRunning(&thread);
 }
 
@@ -132,10 +133,9 @@ QCoro::Task<bool> CheckMissedReminders(runtime::Thread& thread, WallMinute upTo)
         co_return false; // no minute went by unscanned
     }
     store::ReminderFile file(thread);
-    co_await file.beginTransaction();
-    const bool locked = runtime::errorCode() != 0;
+    const store::Status begun = co_await file.beginTransaction();
     runtime::markRunning(&thread);
-    if (locked) {
+    if (!begun.ok()) {
         co_return false; // another station is writing; the next check looks again
     }
     // Read again under the lock: another window or station may have checked meanwhile.
@@ -181,23 +181,26 @@ std::vector<MissedReminder> readMissedReminders(runtime::Thread& thread) {
 
 QCoro::Task<> DismissMissedReminder(runtime::Thread& thread, std::uint32_t wordId) {
     store::ReminderFile file(thread);
-    co_await file.beginTransaction();
+    const store::Status begun = co_await file.beginTransaction();
     runtime::markRunning(&thread);
-    if (runtime::errorCode() != 0) {
-        co_return;
+    if (!begun.ok()) {
+        co_return; // the entry stays on the list, to be dismissed again
     }
     if (readByIdentifier(file, wordId)) {
         store::ReminderRecord& record = file.record();
+        bool written = false;
         if (record.deleteReminder[0] == '1') {
-            co_await file.remove();
+            const store::Status removed = co_await file.remove();
+            written = removed.ok();
         } else {
             record.date = record.mirroredDate;
             record.time = record.mirroredTime;
             record.repeatNum = record.mirroredRepeatNum;
-            co_await file.put();
+            const store::Status put = co_await file.put();
+            written = put.ok();
         }
         runtime::markRunning(&thread);
-        if (runtime::errorCode() != 0) {
+        if (!written) {
             file.rollback();
             runtime::setError(runtime::ErrorCode::DriverError);
             co_return;
@@ -205,7 +208,8 @@ QCoro::Task<> DismissMissedReminder(runtime::Thread& thread, std::uint32_t wordI
     }
     // Not reported: an entry left on the list is shown again and can be dismissed again.
     static_cast<void>(store::removeMissed(wordId));
-    co_await file.commit();
+    const store::Status committed = co_await file.commit();
+    static_cast<void>(committed); // as above: what did not commit is listed again
     runtime::markRunning(&thread);
 }
 

@@ -80,8 +80,12 @@ QCoro::Task<> KeepSnooze(runtime::Thread& thread, store::ReminderRecord record, 
         thread.currentError() = kept.error();
         co_return;
     }
-    co_await file.commit();
+    const store::Status committed = co_await file.commit();
     runtime::markRunning(&thread);
+    if (!committed.ok()) {
+        // The failure stays this thread's current error, which the caller reads.
+        thread.currentError() = committed.error();
+    }
 }
 
 } // namespace vocalert::scheduler
