@@ -35,7 +35,7 @@ ReminderStore::~ReminderStore() = default;
 
 bool ReminderStore::requireOpen() {
     if (!db_) {
-        runtime::setError(37);
+        runtime::setError(runtime::ErrorCode::FileNotOpen);
         return false;
     }
     return true;

@@ -56,7 +56,7 @@ ReminderKey ReminderView::key() const {
 
 bool ReminderView::deliver(bool forward) {
     if (!open_) {
-        runtime::setError(37);
+        runtime::setError(runtime::ErrorCode::FileNotOpen);
         return false;
     }
     const auto row = forward ? cursor_->next() : cursor_->previous();
