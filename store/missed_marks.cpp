@@ -2,6 +2,7 @@
 
 #include "core/error_state.h"
 #include "store/current_store.h"
+#include "store/mark_table.h"
 #include "store/reminder_schema.h"
 
 namespace vocalert::store {
@@ -16,8 +17,6 @@ constexpr const char* CreateMissedSql = "CREATE TABLE IF NOT EXISTS missed_remin
                                         "  wordid INTEGER PRIMARY KEY,\n"
                                         "  minute INTEGER NOT NULL\n"
                                         ")";
-constexpr const char* TableExistsSql =
-    "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?";
 constexpr const char* ReadSeenSql = "SELECT minute FROM scan_seen WHERE id = 1";
 constexpr const char* WriteSeenSql = "INSERT INTO scan_seen (id, minute) VALUES (1, ?) "
                                      "ON CONFLICT (id) DO UPDATE SET minute = excluded.minute";
@@ -27,51 +26,12 @@ constexpr const char* AddMissedSql =
     "INSERT INTO missed_reminder (wordid, minute) VALUES (?, ?) ON CONFLICT (wordid) DO NOTHING";
 constexpr const char* RemoveMissedSql = "DELETE FROM missed_reminder WHERE wordid = ?";
 
-// Whether the file has the table; a file without it reads as empty, with no failed prepare.
-std::optional<bool> tableExists(ReminderStore& store, const char* table) {
-    SqliteStatement* s = store.statement(TableExistsSql);
-    if (s == nullptr) {
-        return std::nullopt;
-    }
-    sqlite3_bind_text(s->get(), 1, table, -1, SQLITE_STATIC);
-    const int rc = s->step();
-    s->reset();
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        store.sqliteFailed(rc);
-        return std::nullopt;
-    }
-    return rc == SQLITE_ROW;
-}
-
-bool create(ReminderStore& store, const char* sql) {
-    if (const int rc = sqlite3_exec(store.db(), sql, nullptr, nullptr, nullptr); rc != SQLITE_OK) {
-        store.sqliteFailed(rc);
-        return false;
-    }
-    return true;
-}
-
-// Steps a statement that returns no rows; the error as it ends.
-void runToEnd(ReminderStore& store, SqliteStatement* s) {
-    const int rc = s->step();
-    s->reset();
-    if (rc != SQLITE_DONE) {
-        store.sqliteFailed(rc);
-        return;
-    }
-    runtime::clearError();
-}
-
-} // namespace
-
-namespace {
-
 std::optional<qint64> readSeenMarkLeavingError() {
     ReminderStore& store = currentStore();
     if (!store.requireOpen()) {
         return std::nullopt;
     }
-    const std::optional<bool> exists = tableExists(store, schema::ScanSeenTable);
+    const std::optional<bool> exists = markTableExists(store, schema::ScanSeenTable);
     if (!exists) {
         return std::nullopt;
     }
@@ -97,7 +57,7 @@ std::optional<qint64> readSeenMarkLeavingError() {
 
 void writeSeenMarkLeavingError(qint64 minute) {
     ReminderStore& store = currentStore();
-    if (!store.requireOpen() || !create(store, CreateSeenSql)) {
+    if (!store.requireOpen() || !createMarkTable(store, CreateSeenSql)) {
         return;
     }
     SqliteStatement* s = store.statement(WriteSeenSql);
@@ -114,7 +74,7 @@ std::vector<MissedEntry> readMissedLeavingError() {
     if (!store.requireOpen()) {
         return entries;
     }
-    const std::optional<bool> exists = tableExists(store, schema::MissedTable);
+    const std::optional<bool> exists = markTableExists(store, schema::MissedTable);
     if (!exists) {
         return entries;
     }
@@ -139,7 +99,7 @@ std::vector<MissedEntry> readMissedLeavingError() {
 
 void addMissedLeavingError(const MissedEntry& entry) {
     ReminderStore& store = currentStore();
-    if (!store.requireOpen() || !create(store, CreateMissedSql)) {
+    if (!store.requireOpen() || !createMarkTable(store, CreateMissedSql)) {
         return;
     }
     SqliteStatement* s = store.statement(AddMissedSql);
@@ -156,7 +116,7 @@ void removeMissedLeavingError(std::uint32_t wordId) {
     if (!store.requireOpen()) {
         return;
     }
-    const std::optional<bool> exists = tableExists(store, schema::MissedTable);
+    const std::optional<bool> exists = markTableExists(store, schema::MissedTable);
     if (!exists || !*exists) {
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "core/error_state.h"
 #include "store/current_store.h"
+#include "store/mark_table.h"
 
 namespace vocalert::store {
 
@@ -38,10 +39,6 @@ std::optional<qint64> firstInteger(ReminderStore& store, const char* sql, int& c
     return value;
 }
 
-} // namespace
-
-namespace {
-
 std::optional<qint64> readScanMarkLeavingError() {
     ReminderStore& store = currentStore();
     if (!store.requireOpen()) {
@@ -70,9 +67,7 @@ void writeScanMarkLeavingError(qint64 minute) {
     if (!store.requireOpen()) {
         return;
     }
-    if (const int rc = sqlite3_exec(store.db(), CreateSql, nullptr, nullptr, nullptr);
-        rc != SQLITE_OK) {
-        store.sqliteFailed(rc);
+    if (!createMarkTable(store, CreateSql)) {
         return;
     }
     SqliteStatement* s = store.statement(WriteSql);
@@ -80,13 +75,7 @@ void writeScanMarkLeavingError(qint64 minute) {
         return;
     }
     s->bind(1, minute);
-    const int rc = s->step();
-    s->reset();
-    if (rc != SQLITE_DONE) {
-        store.sqliteFailed(rc);
-        return;
-    }
-    runtime::clearError();
+    runToEnd(store, s);
 }
 
 } // namespace

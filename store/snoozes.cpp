@@ -2,6 +2,7 @@
 
 #include "core/error_state.h"
 #include "store/current_store.h"
+#include "store/mark_table.h"
 #include "store/reminder_record.h"
 #include "store/reminder_schema.h"
 
@@ -23,53 +24,18 @@ constexpr const char* CreateSql =
     "  wavefile BLOB NOT NULL CHECK (typeof(wavefile) = 'blob' AND length(wavefile) <= 50),\n"
     "  minute INTEGER NOT NULL CHECK (typeof(minute) = 'integer')\n"
     ")";
-constexpr const char* TableExistsSql =
-    "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?";
 constexpr const char* AddSql =
     "INSERT INTO snoozed_reminder (wordid, word, wavefile, minute) VALUES (?, ?, ?, ?)";
 constexpr const char* ReadUpToSql = "SELECT id, wordid, word, wavefile, minute FROM "
                                     "snoozed_reminder WHERE minute <= ? ORDER BY minute, id";
 constexpr const char* RemoveSql = "DELETE FROM snoozed_reminder WHERE id = ?";
 
-// Whether the file has the table; a file without it reads as empty, with no failed prepare.
-std::optional<bool> tableExists(ReminderStore& store) {
-    SqliteStatement* s = store.statement(TableExistsSql);
-    if (s == nullptr) {
-        return std::nullopt;
-    }
-    sqlite3_bind_text(s->get(), 1, schema::SnoozeTable, -1, SQLITE_STATIC);
-    const int rc = s->step();
-    s->reset();
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        store.sqliteFailed(rc);
-        return std::nullopt;
-    }
-    return rc == SQLITE_ROW;
-}
-
-// Steps a statement that returns no rows; the error as it ends.
-void runToEnd(ReminderStore& store, SqliteStatement* s) {
-    const int rc = s->step();
-    s->reset();
-    if (rc != SQLITE_DONE) {
-        store.sqliteFailed(rc);
-        return;
-    }
-    runtime::clearError();
-}
-
-} // namespace
-
-namespace {
-
 void addSnoozeLeavingError(const Snooze& snooze) {
     ReminderStore& store = currentStore();
     if (!store.requireOpen()) {
         return;
     }
-    if (const int rc = sqlite3_exec(store.db(), CreateSql, nullptr, nullptr, nullptr);
-        rc != SQLITE_OK) {
-        store.sqliteFailed(rc);
+    if (!createMarkTable(store, CreateSql)) {
         return;
     }
     SqliteStatement* s = store.statement(AddSql);
@@ -91,7 +57,7 @@ std::vector<Snooze> readSnoozesUpToLeavingError(qint64 minute) {
     if (!store.requireOpen()) {
         return snoozes;
     }
-    const std::optional<bool> exists = tableExists(store);
+    const std::optional<bool> exists = markTableExists(store, schema::SnoozeTable);
     if (!exists) {
         return snoozes;
     }
@@ -125,7 +91,7 @@ void removeSnoozeLeavingError(qint64 id) {
     if (!store.requireOpen()) {
         return;
     }
-    const std::optional<bool> exists = tableExists(store);
+    const std::optional<bool> exists = markTableExists(store, schema::SnoozeTable);
     if (!exists || !*exists) {
         return;
     }
