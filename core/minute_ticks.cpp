@@ -10,13 +10,14 @@ namespace vocalert::runtime {
 struct MinuteTicks::Awaiter {
     MinuteTicks* ticks;
     bool await_ready() const noexcept { return ticks->pending_ || ticks->stopped_; }
-    void await_suspend(std::coroutine_handle<> handle) noexcept { ticks->waiter_ = handle; }
+    void await_suspend(std::coroutine_handle<> handle) noexcept { ticks->waiter_.suspend(handle); }
     void await_resume() const noexcept {}
 };
 
 MinuteTicks::MinuteTicks(Thread* thread)
     : thread_(thread),
-      timer_(new MinuteTimer([this](const QDateTime& minute) { tick(minute); }, this)) {}
+      timer_(new MinuteTimer([this](const QDateTime& minute) { tick(minute); }, this)),
+      waiter_(this, thread) {}
 
 MinuteTicks::~MinuteTicks() {
     timer_->stop();
@@ -36,38 +37,19 @@ QCoro::Task<std::optional<QDateTime>> MinuteTicks::next() {
 void MinuteTicks::stop() {
     stopped_ = true;
     timer_->stop();
-    if (waiter_ && !wakeScheduled_) {
+    if (waiter_.waiting() && !waiter_.wakeScheduled()) {
         // The owner stops from its own procedure: the wait ends here, so the owner goes on
         // at once, without an event-loop pass in which its window could take user input
         // before it has finished what it was doing.
-        std::exchange(waiter_, {}).resume();
+        waiter_.resumeNow();
         return;
     }
-    wake();
+    waiter_.wake();
 }
 
 void MinuteTicks::tick(const QDateTime& minute) {
     pending_ = minute;
-    wake();
-}
-
-// The waiting procedure is resumed from the event loop, never inside the timer's own
-// handler, and once however many ticks arrive before it runs.
-void MinuteTicks::wake() {
-    if (!waiter_ || wakeScheduled_) {
-        return;
-    }
-    wakeScheduled_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            wakeScheduled_ = false;
-            if (auto handle = std::exchange(waiter_, {})) {
-                markRunning(thread_);
-                handle.resume();
-            }
-        },
-        Qt::QueuedConnection);
+    waiter_.wake(); // from the event loop, never inside the timer's own handler
 }
 
 } // namespace vocalert::runtime

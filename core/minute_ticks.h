@@ -9,6 +9,8 @@
 // the owner can end the loop that awaits before it destroys the ticks; a wait that is not
 // already being woken ends inside stop().
 
+#include "core/queued_resume.h"
+
 #include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <QObject>
@@ -38,14 +40,12 @@ public:
 private:
     struct Awaiter;
     void tick(const QDateTime& minute);
-    void wake();
 
     Thread* thread_;
     MinuteTimer* timer_ = nullptr; // a child of this object
     std::optional<QDateTime> pending_;
     bool stopped_ = false;
-    bool wakeScheduled_ = false;
-    std::coroutine_handle<> waiter_;
+    QueuedResume waiter_; // the procedure waiting in next()
 };
 
 } // namespace vocalert::runtime

@@ -59,27 +59,14 @@ Window* lastWindowOf(Thread& thread) {
 struct Window::QueueAwaiter {
     Window* window;
     bool await_ready() const noexcept { return !window->queue_.empty() || window->closed_; }
-    void await_suspend(std::coroutine_handle<> handle) noexcept { window->waiter_ = handle; }
+    void await_suspend(std::coroutine_handle<> handle) noexcept { window->waiter_.suspend(handle); }
     void await_resume() const noexcept {}
 };
 
 // The waiting procedure is resumed from the event loop, never inside the code that queued
 // the event, and once however many events arrive before it runs.
 void Window::wakeWaiter() {
-    if (!waiter_ || wakeScheduled_) {
-        return;
-    }
-    wakeScheduled_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            wakeScheduled_ = false;
-            if (auto handle = std::exchange(waiter_, {})) {
-                markRunning(&thread_);
-                handle.resume();
-            }
-        },
-        Qt::QueuedConnection);
+    waiter_.wake();
 }
 
 Window::Window(const WindowDescription& description, Thread& thread)

@@ -3,6 +3,7 @@
 // its events with `co_await window.accept()` and speaks to its controls by field number or
 // label. Everything shown is plain text: texts that come from files are never read as markup.
 
+#include "core/queued_resume.h"
 #include "runtime/control.h"
 #include "runtime/event.h"
 #include "runtime/window_description.h"
@@ -168,8 +169,7 @@ private:
     bool enterActsAsTab_ = false;
     std::size_t passIndex_ = 0;
     std::vector<int> passFields_;
-    std::coroutine_handle<> waiter_; // the procedure waiting in accept()
-    bool wakeScheduled_ = false;
+    QueuedResume waiter_{this, &thread_}; // the procedure waiting in accept()
     friend class WindowHost;
 };
 
