@@ -19,14 +19,6 @@ mkdir -p "$shots"
 
 fail() { echo "FAILED: $*" >&2; shot "$shots/failed.png"; exit 1; }
 
-listen() {
-  parecord -d spk.monitor --latency-msec=50 --rate=11025 --channels=1 --format=s16le \
-    --file-format=wav "$1" &
-  listener=$!
-  e2e_pids+=("$listener")
-  wait_until recording_flows "$1" || fail "parecord records nothing"
-}
-stop_listening() { kill -INT "$listener" 2>/dev/null || true; wait "$listener" 2>/dev/null || true; }
 rms_of() { sox "$1" -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}'; }
 window_of() {
   local w=

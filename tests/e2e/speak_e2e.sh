@@ -18,15 +18,6 @@ mkdir -p "$shots"
 
 fail() { echo "FAILED: $*" >&2; shot "$shots/failed.png"; exit 1; }
 
-# listen FILE: records what reaches the speaker into FILE until stop_listening.
-listen() {
-  parecord -d spk.monitor --latency-msec=50 --rate=11025 --channels=1 --format=s16le \
-    --file-format=wav "$1" &
-  listener=$!
-  e2e_pids+=("$listener")
-  wait_until recording_flows "$1" || fail "parecord records nothing"
-}
-stop_listening() { kill -INT "$listener" 2>/dev/null || true; wait "$listener" 2>/dev/null || true; }
 # window_of NAME: the id of a visible window titled NAME; a window closing while it is looked
 # at (the form closes and opens again after Save) is passed over.
 window_of() {

@@ -240,6 +240,17 @@ client_stream() { pactl list short "$1" 2>/dev/null | awk '$3 != "-"' | grep -q 
 # recording_flows FILE: parecord has written sound into FILE, past its header.
 recording_flows() { (($(stat -c %s "$1" 2>/dev/null || echo 0) > 1000)); }
 
+# listen FILE: records what reaches the test sound server's speaker into FILE (16-bit mono
+# 11025 Hz) until stop_listening; the script fails (its fail function) when nothing flows.
+listen() {
+  parecord -d spk.monitor --latency-msec=50 --rate=11025 --channels=1 --format=s16le \
+    --file-format=wav "$1" &
+  listener=$!
+  e2e_pids+=("$listener")
+  wait_until recording_flows "$1" || fail "parecord records nothing"
+}
+stop_listening() { kill -INT "$listener" 2>/dev/null || true; wait "$listener" 2>/dev/null || true; }
+
 # peak_of: the peak amplitude (0..1) of 16-bit mono sound read raw from standard input.
 peak_of() {
   sox -t raw -r 11025 -e signed -b 16 -c 1 - -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}'
