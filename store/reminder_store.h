@@ -135,6 +135,9 @@ private:
     int openConnection(int flags);
     void finishTransaction();
     int tryBeginImmediate();
+    // The write lock for a new transaction of this thread: refused while the file is not
+    // known sound or another window's transaction is open, else BEGIN IMMEDIATE.
+    int tryTakeWriteLock();
 
     SqliteDatabase db_;
     StatementCache statements_;

@@ -23,20 +23,25 @@ int ReminderStore::tryBegin(const void* owner) {
         runtime::clearError();
         return 0;
     }
-    if (check_.refuseWrites()) {
-        return int(runtime::ErrorCode::DriverError);
-    }
-    if (transaction_.held()) {
-        // Another window of this program holds the lock: to this thread that is the
-        // same as another station holding it.
-        setLockTaken();
-        return int(runtime::ErrorCode::DriverError);
-    }
-    if (int code = tryBeginImmediate(); code != 0) {
+    if (int code = tryTakeWriteLock(); code != 0) {
         return code;
     }
     transaction_.beginExplicit(owner);
     return 0;
+}
+
+int ReminderStore::tryTakeWriteLock() {
+    if (check_.refuseWrites()) {
+        return int(runtime::ErrorCode::DriverError);
+    }
+    if (transaction_.held()) {
+        // Another window of this program holds the lock: to this thread that is the same
+        // as another station holding it. (A write joining that window's transaction would
+        // be undone by its roll-back.) It is waited for as for another station.
+        setLockTaken();
+        return int(runtime::ErrorCode::DriverError);
+    }
+    return tryBeginImmediate();
 }
 
 int ReminderStore::tryBeginWrite(const void* owner, bool& implicit) {
@@ -48,16 +53,7 @@ int ReminderStore::tryBeginWrite(const void* owner, bool& implicit) {
         runtime::clearError();
         return 0; // the write belongs to the owner's own transaction
     }
-    if (check_.refuseWrites()) {
-        return int(runtime::ErrorCode::DriverError);
-    }
-    if (transaction_.held()) {
-        // Another window's transaction is open: a write joining it would be undone by
-        // that window's roll-back. Wait for it to end, as for another station.
-        setLockTaken();
-        return int(runtime::ErrorCode::DriverError);
-    }
-    if (int code = tryBeginImmediate(); code != 0) {
+    if (int code = tryTakeWriteLock(); code != 0) {
         return code;
     }
     transaction_.beginImplicit(owner);
