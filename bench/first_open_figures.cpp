@@ -4,6 +4,7 @@
 #include "bench/list_window.h"
 #include "store/current_store.h"
 #include "store/reminder_file.h"
+#include "store/reminder_store.h"
 
 #include <QFile>
 #include <cstring>
@@ -78,7 +79,7 @@ std::optional<FirstOpen> openFirstTime(const QString& name) {
         std::fprintf(stderr, "first open: could not copy the file\n");
         return std::nullopt;
     }
-    const store::ReminderStore& store = store::currentStore();
+    const store::ReminderStore& store = store::currentFileStore();
     qint64 longestNs = 0;
     const auto spin = [&longestNs] {
         QElapsedTimer pass;

@@ -17,6 +17,7 @@
 #include "shell/reminder_opening.h"
 #include "store/current_store.h"
 #include "store/reminder_file.h"
+#include "store/reminder_store.h"
 #include "tests/support/kit/event_loop_wait.h"
 #include "tests/support/kit/wave_file.h"
 
@@ -304,7 +305,7 @@ void stopSoundServer(const QString& dir) {
 bool freshFile(const QString& dir) {
     QDir().mkpath(dir);
     QDir::setCurrent(dir);
-    ReminderStore& store = store::currentStore();
+    ReminderStore& store = store::currentFileStore();
     // The first open of the file checks it in the background; writes wait for that check.
     return store.create().ok() && store.open().ok() &&
            (!store.checking() || testing::finishWith(shell::settleFileCheck(store.checkSerial())));
@@ -328,7 +329,7 @@ VOCALERT_FIGURES(scan) {
     });
     const bench::SyncCounter counter;
     runtime::Thread thread(1, 0);
-    ReminderStore& store = store::currentStore();
+    ReminderStore& store = store::currentFileStore();
 
     if (sound && freshFile(folder + QStringLiteral("/onset"))) {
         onsetFigures(thread);

@@ -9,6 +9,7 @@
 #include "store/current_store.h"
 #include "store/reminder_file.h"
 #include "store/reminder_schema.h"
+#include "store/reminder_store.h"
 #include "store/reminder_view.h"
 #include "tests/support/kit/event_loop_wait.h"
 
@@ -62,7 +63,7 @@ bool fill(runtime::Thread& thread, int count) {
 // Opens the file and waits until it may be written: the first open of a file in a run
 // checks it in the background, and writes wait for that check; later opens trust it.
 bool openFile() {
-    ReminderStore& store = store::currentStore();
+    ReminderStore& store = store::currentFileStore();
     return store.open().ok() &&
            (!store.checking() || testing::finishWith(shell::settleFileCheck(store.checkSerial())));
 }
@@ -87,7 +88,7 @@ double storeScanMs(runtime::Thread& thread, int& records) {
 // The floor: one prepared SELECT of every row, every column read.
 double bareScanMs(int& records) {
     store::SqliteStatement all;
-    all.prepare(store::currentStore().db(),
+    all.prepare(store::currentFileStore().db(),
                 QByteArray("SELECT ") + store::schema::Columns + " FROM reminder ORDER BY recno");
     QElapsedTimer clock;
     clock.start();
@@ -147,7 +148,7 @@ void scanFigures(runtime::Thread& thread) {
         std::fprintf(stderr, "store: could not fill the 100,000-record file\n");
         return;
     }
-    ReminderStore& store = store::currentStore();
+    ReminderStore& store = store::currentFileStore();
     std::vector<double> ours;
     std::vector<double> floor;
     std::uint64_t commits = 0;
@@ -185,7 +186,7 @@ void pageFigures(runtime::Thread& thread) {
         std::fprintf(stderr, "store: could not fill the 1,000,000-record file\n");
         return;
     }
-    ReminderStore& store = store::currentStore();
+    ReminderStore& store = store::currentFileStore();
     const QString middle = QStringLiteral("reminder %1").arg(count / 2, 7, 10, QLatin1Char('0'));
     store::ReminderRecord probe = store::clearedRecord();
     store::setWordText(probe, middle);
@@ -241,7 +242,7 @@ void pageFigures(runtime::Thread& thread) {
 VOCALERT_FIGURES(store) {
     const QString previous = QDir::currentPath();
     runtime::Thread thread(1, 0);
-    ReminderStore& store = store::currentStore();
+    ReminderStore& store = store::currentFileStore();
 
     QDir(folder).mkpath(QStringLiteral("scan"));
     QDir::setCurrent(folder + QStringLiteral("/scan"));

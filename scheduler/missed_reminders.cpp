@@ -8,8 +8,6 @@
 #include "store/reminder_file.h"
 #include "store/scan_mark.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 
 namespace vocalert::scheduler {
@@ -26,9 +24,7 @@ std::optional<qint64> coveredHere;
 QString coveredFile;
 
 QString openFileName() {
-    sqlite3* db = store::currentStore().db();
-    const char* name = db ? sqlite3_db_filename(db, "main") : nullptr;
-    return name ? QString::fromUtf8(name) : QString();
+    return store::currentBackend().location();
 }
 
 std::optional<qint64> coveredInThisFile() {

@@ -12,13 +12,13 @@ namespace vocalert::shell {
 
 namespace {
 
-using store::ReminderStore;
+using store::ReminderBackend;
 using warnings::Warning;
 
 // Waits until the check numbered `serial` has ended; false when the file was closed (or
 // another check started) first.
 QCoro::Task<bool> endOfCheck(std::uint64_t serial) {
-    const ReminderStore& store = store::currentStore();
+    const ReminderBackend& store = store::currentBackend();
     while (store.checkSerial() == serial && !store.checkEnded()) {
         co_await store::pause(store::LockRetryMs);
     }
@@ -33,7 +33,7 @@ QCoro::Task<> settleOnThread(std::uint64_t serial) {
 } // namespace
 
 QCoro::Task<bool> settleFileCheck(std::uint64_t serial) {
-    ReminderStore& store = store::currentStore();
+    ReminderBackend& store = store::currentBackend();
     const QString name = store::reminderFileName();
     const bool ended = co_await endOfCheck(serial);
     if (!ended) {

@@ -4,6 +4,7 @@
 #include "core/error_state.h"
 #include "runtime/message_box.h"
 #include "shell/fatal_warning.h"
+#include "shell/program_store.h"
 #include "store/current_store.h"
 #include "store/lock_wait.h"
 #include "store/reminder_file.h"
@@ -14,7 +15,7 @@ namespace {
 using runtime::ErrorCode;
 using store::LockRetryMs;
 using store::pause;
-using store::ReminderStore;
+using store::ReminderBackend;
 using store::retryStatusWhileLocked;
 using store::Status;
 using warnings::Warning;
@@ -32,7 +33,7 @@ bool opening = false;
 // Waits for the check that the opening of a file it has just created or rebuilt started;
 // the check's failure when it found damage (the file is then closed).
 QCoro::Task<Status> awaitCheck() {
-    ReminderStore& store = store::currentStore();
+    ReminderBackend& store = store::currentBackend();
     const std::uint64_t serial = store.checkSerial();
     while (store.checkSerial() == serial && store.checking() && !store.checkEnded()) {
         co_await pause(LockRetryMs);
@@ -51,7 +52,7 @@ QCoro::Task<Status> awaitCheck() {
 } // namespace
 
 QCoro::Task<bool> OpenOrCreateFile(CheckWait wait) {
-    ReminderStore& store = store::currentStore();
+    ReminderBackend& store = storeForOpening();
     const QString name = store::reminderFileName();
     // Every step waits on a timer while another station holds a lock that keeps it from
     // going on. A lock that outlasts the wait is no damage: it is reported, the file
@@ -132,11 +133,11 @@ QCoro::Task<bool> OpenOrCreateFile(CheckWait wait) {
 }
 
 int ReminderUsers() {
-    return store::currentStore().users;
+    return store::currentBackend().users;
 }
 
 QCoro::Task<bool> AcquireReminderFile(CheckWait wait) {
-    ReminderStore& store = store::currentStore();
+    ReminderBackend& store = storeForOpening();
     // Another window is opening the file: wait for it, then go on from what it found.
     while (opening) {
         co_await pause(LockRetryMs);
@@ -154,7 +155,7 @@ QCoro::Task<bool> AcquireReminderFile(CheckWait wait) {
 }
 
 void ReleaseReminderFile() {
-    ReminderStore& store = store::currentStore();
+    ReminderBackend& store = store::currentBackend();
     if (store.users <= 0) {
         return; // a release without an acquire
     }

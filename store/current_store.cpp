@@ -1,32 +1,44 @@
 #include "store/current_store.h"
 
+#include "store/closed_store.h"
+#include "store/reminder_store.h"
+
+#include <QtGlobal>
+
 namespace vocalert::store {
 
 namespace {
 
-constinit ReminderStore* current = nullptr;
+constinit ReminderBackend* current = nullptr;
 
-// Made at its first use, as every store is made only where it is used.
-ReminderStore& programStore() {
-    static ReminderStore store;
-    return store;
+ClosedStore& none() {
+    static ClosedStore closed;
+    return closed;
 }
 
 } // namespace
 
-ReminderStore& currentStore() {
-    return current != nullptr ? *current : programStore();
-}
-
 ReminderBackend& currentBackend() {
-    return currentStore();
+    return current != nullptr ? *current : none();
 }
 
-void setCurrentStore(ReminderStore* store) {
+bool hasCurrentStore() {
+    return current != nullptr;
+}
+
+ReminderStore& currentFileStore() {
+    auto* file = dynamic_cast<ReminderStore*>(&currentBackend());
+    if (file == nullptr) {
+        qFatal("the current store of reminders is not a reminder file");
+    }
+    return *file;
+}
+
+void setCurrentStore(ReminderBackend* store) {
     current = store;
 }
 
-CurrentStoreScope::CurrentStoreScope(ReminderStore& store) : previous_(current) {
+CurrentStoreScope::CurrentStoreScope(ReminderBackend& store) : previous_(current) {
     current = &store;
 }
 

@@ -1,31 +1,37 @@
 #pragma once
-// The one way the procedures reach the store: the current store, which its owner may point
-// at another (a test opens two stores, on two files or one, in one process). Until an
-// owner points it elsewhere, the current store is the program's own, made at its first use.
+// The one way the procedures reach the store: the current store, which its owner points at
+// the store it made (the shell's opening makes the program's own, shell/program_store.h; a
+// test opens two stores, on two files or one, in one process). While none is current the
+// procedures reach a store that has nothing open (store/closed_store.h).
 
-#include "store/reminder_store.h"
+#include "store/reminder_backend.h"
 
 namespace vocalert::store {
 
-// The store that the procedures work on now.
-ReminderStore& currentStore();
-// The same, as what any store of reminders offers (store/reminder_backend.h).
-ReminderBackend& currentBackend();
+class ReminderStore;
 
-// Makes `store` the current store; nullptr makes the program's own current again. The
-// caller keeps `store` alive while it is current.
-void setCurrentStore(ReminderStore* store);
+// The store that the procedures work on now.
+ReminderBackend& currentBackend();
+// Whether an owner has made a store current.
+bool hasCurrentStore();
+// The current store as the SQLite store of a reminder file, for what reaches into the file
+// itself (the tests, the timing program); aborts when the current store is another.
+ReminderStore& currentFileStore();
+
+// Makes `store` the current store; nullptr makes none current. The caller keeps `store`
+// alive while it is current.
+void setCurrentStore(ReminderBackend* store);
 
 // Makes a store current for the life of the scope, and the one before current again after.
 class CurrentStoreScope {
 public:
-    explicit CurrentStoreScope(ReminderStore& store);
+    explicit CurrentStoreScope(ReminderBackend& store);
     CurrentStoreScope(const CurrentStoreScope&) = delete;
     CurrentStoreScope& operator=(const CurrentStoreScope&) = delete;
     ~CurrentStoreScope();
 
 private:
-    ReminderStore* previous_;
+    ReminderBackend* previous_;
 };
 
 } // namespace vocalert::store

@@ -1,11 +1,12 @@
 #pragma once
-// Whether REMINDER was changed since the last look: by another station (SQLite's
-// "PRAGMA data_version" changes when another connection commits) or by another window of
-// this program (the connection's own commits). One look reads the file's header and
-// nothing else, so a list window can look every second; what it shows is read again only
-// when something changed.
+// Whether REMINDER was changed since the last look: by another station or by another
+// window of this program (the store's change mark, store/reminder_backend.h). One look
+// costs the store next to nothing (the SQLite file: its header), so a list window can look
+// every second; what it shows is read again only when something changed.
 
-#include <cstdint>
+#include "store/reminder_backend.h"
+
+#include <optional>
 
 namespace vocalert::store {
 
@@ -18,10 +19,7 @@ public:
     bool changed();
 
 private:
-    bool look(std::int64_t& dataVersion, std::uint64_t& commits) const;
-
-    std::int64_t dataVersion_ = -1;
-    std::uint64_t commits_ = 0;
+    std::optional<ChangeMark> seen_;
 };
 
 } // namespace vocalert::store

@@ -1,10 +1,10 @@
 #include "store/full_check.h"
 
 #include "core/error_state.h"
-#include "runtime/frame_status.h"
 #include "store/background_check.h"
 #include "store/lock_wait.h"
 #include "store/reminder_file.h"
+#include "store/store_feedback.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -33,14 +33,13 @@ void FullCheck::start(const std::optional<FileIdentity>& identity) {
     const QString path = QFileInfo(reminderFileName()).absoluteFilePath();
     check_ = std::make_unique<BackgroundCheck>(path, [this] { finished(); });
     const QString checkingText = QStringLiteral("Checking the reminder file...");
-    runtime::setFrameStatusText(1, checkingText);
+    showCheckStatus(checkingText);
     if (QCoreApplication::instance() != nullptr) {
         progress_ = std::make_unique<QTimer>();
         progress_->setInterval(200);
         QObject::connect(progress_.get(), &QTimer::timeout, [this, checkingText] {
             if (check_) {
-                runtime::setFrameStatusText(1, checkingText +
-                                                   QStringLiteral(" %1%").arg(check_->percent()));
+                showCheckStatus(checkingText + QStringLiteral(" %1%").arg(check_->percent()));
             }
         });
         progress_->start();
@@ -65,9 +64,9 @@ void FullCheck::finished() {
         }
         checking_ = false; // writes go on at once; the opening reads the verdict when it runs
     }
-    runtime::setFrameStatusText(1, sound ? QStringLiteral("Checking the reminder file... done")
-                                         : QStringLiteral("Checking the reminder file... "
-                                                          "damage found"));
+    showCheckStatus(sound ? QStringLiteral("Checking the reminder file... done")
+                          : QStringLiteral("Checking the reminder file... "
+                                           "damage found"));
     // The check read through a page cache of 64 MB on its own thread: give what the
     // allocator still keeps of it back to the system.
     ::malloc_trim(0);
@@ -79,7 +78,7 @@ void FullCheck::stop() {
     progress_.reset();
     verdict_.reset();
     if (wasRunning) {
-        runtime::showFrameStatusMessage(QString()); // the zone rests again
+        clearCheckStatus(); // the zone rests again
     }
 }
 

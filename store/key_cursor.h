@@ -1,50 +1,21 @@
 #pragma once
 // Ordered reading of REMINDER for the driver: a place in one order (record order or a
-// key's) and the reads forwards and backwards from it. Each cursor keeps one statement
-// stepping while reads follow each other without anything in between, so reading a run
-// of records costs one search and then one step per record; whenever the program writes
-// to the file, or goes back to its event loop (where an open read would keep other
-// stations from committing), the statement is ended and the next read searches again
+// key's) and the reads forwards and backwards from it. Each cursor keeps one run of the
+// store (store/row_run.h) going while reads follow each other without anything in
+// between, so reading a run of records costs one search and then one step per record;
+// whenever the program writes, or goes back to its event loop (where an open read would
+// keep other stations from committing), the run is ended and the next read searches again
 // from the place.
 
-#include "store/reminder_file.h"
-#include "store/reminder_schema.h"
-#include "store/sqlite_handle.h"
-
-#include <QByteArray>
+#include "store/row_run.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
-#include <vector>
 
 namespace vocalert::store {
 
-enum class Order { Record, Key1, Key2, DateKey };
-Order orderOf(ReminderKey key);
-
-// Where a record stands in an order: its key values, and recno to tell equal keys apart.
-struct OrderValues {
-    std::int64_t recno = 0;
-    std::int64_t first = 0;  // Key1: wordid; DateKey: date
-    std::int64_t second = 0; // DateKey: time
-    QByteArray wordKey;      // Key2; empty for a blank text (which sorts first)
-};
-OrderValues valuesOf(Order order, const schema::StoredRow& row);
-
-// The row the file holds for a record written by this program (word_key computed).
-schema::StoredRow rowFor(std::int64_t recno, const ReminderRecord& record);
-// The buffer's key values as the lowest and the highest place they stand for.
-std::pair<OrderValues, OrderValues> bufferBounds(Order order, const ReminderRecord& buffer);
-
-// Positions: the order and the values, in the first bytes of 512.
-Position encodePosition(Order order, const OrderValues& values);
-struct DecodedPosition {
-    Order order;
-    OrderValues values;
-};
-std::optional<DecodedPosition> decodePosition(const Position& position);
-
-class ReminderStore;
+class ReminderBackend;
 
 // A cursor reads through the store that was current when it was made, to its end.
 class KeyCursor {
@@ -74,42 +45,23 @@ public:
     // Whether next() would find nothing; keeps what it found for next().
     bool atEnd();
 
-    // Ends the running statement (the place is kept).
+    // Ends the running read (the place is kept).
     void release();
-    // Drops every prepared statement: the connection is closing.
+    // The same, as the connection closes.
     void dropStatements();
 
 private:
-    enum class Direction { Forward, Backward };
-    struct Bound {
-        enum Kind { Open, Inclusive, Exclusive, Nothing } kind = Open;
-        OrderValues values;
-    };
-    struct Segment {
-        QByteArray sql;
-        bool bindValues = false;
-    };
-
     std::optional<schema::StoredRow> read(Direction direction, bool keep);
-    bool startRun(Direction direction);
-    std::vector<Segment> segmentsFor(Direction direction, const Bound& bound) const;
-    // The running statement is borrowed from the store's pool for one run.
-    bool take(const QByteArray& sql);
-    void putBack();
-    void bindSegment(SqliteStatement& statement, const Bound& bound);
     void moveTo(const schema::StoredRow& row);
 
-    ReminderStore& store_;
+    ReminderBackend& store_;
     Order order_;
     Bound forward_;
     Bound backward_;
 
-    // The running statement, valid while the store's read epoch is `epoch_`.
-    SqliteStatement live_;
-    QByteArray liveSql_;
-    Direction liveDirection_ = Direction::Forward;
-    std::vector<Segment> segments_;
-    std::size_t segment_ = 0;
+    // The running read, valid while the store's read epoch is `epoch_`.
+    std::unique_ptr<RowRun> run_;
+    Direction runDirection_ = Direction::Forward;
     std::uint64_t epoch_ = 0;
     std::optional<schema::StoredRow> lookahead_;
 };

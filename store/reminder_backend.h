@@ -3,21 +3,37 @@
 // of a store of reminders, whatever keeps the file: opening, creating, repairing and
 // closing it; single records read, inserted, updated and deleted; transactions; the
 // counters that tell readers what they may still trust; the ending of reads; and the check
-// of a file at its first opening. Codes and errors are the runtime's (each call sets the
-// runtime error as store/reminder_store.h says for the SQLite store). Statements in SQL are
-// not part of it: what runs SQL of its own (cursors, the mark tables) is still bound to
-// the SQLite store.
+// of a file at its first opening; the ordered reads of the cursors (store/row_run.h), the
+// look-ups by key values, and the side tables of the minute scan (store/side_tables.h).
+// Codes and errors are the runtime's (each call sets the runtime error as
+// store/reminder_store.h says for the SQLite store).
 
+#include "store/date_key_ranges.h"
+#include "store/reminder_file.h"
 #include "store/reminder_record.h"
-#include "store/reminder_schema.h"
+#include "store/row_run.h"
 #include "store/status.h"
+#include "store/stored_row.h"
+
+#include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace vocalert::store {
 
 class KeyCursor;
+class SideTables;
+
+// What tells whether anyone changed the reminders: a count of other stations' changes and
+// one of this store's own commits. Two marks that differ saw a change between them.
+struct ChangeMark {
+    std::int64_t others = 0;
+    std::uint64_t own = 0;
+    bool operator==(const ChangeMark&) const = default;
+};
 
 class ReminderBackend {
 public:
@@ -69,6 +85,30 @@ public:
 
     // Commits of the file by this store.
     virtual std::uint64_t commits() const = 0;
+
+    // Ordered reading from a bound; nothing when the run finds no record (33) or fails.
+    virtual std::unique_ptr<RowRun> startRun(Order order, Direction direction,
+                                             const Bound& bound) = 0;
+    // Whether a record other than `recno` holds the buffer's value of `key` (a blank text
+    // included: the caller leaves those out). False with 90 when the look failed.
+    virtual bool holdsDuplicate(ReminderKey key, const ReminderRecord& buffer,
+                                std::int64_t recno) = 0;
+    // The record numbers of the records in any of the ranges that still have plays to come
+    // (REM:REPEATNUM above 0), in no order, perhaps more than once; nothing on failure (90).
+    virtual std::optional<std::vector<std::int64_t>>
+    findInDateKey(const std::vector<DateTimeRanges>& series) = 0;
+    // Where the reminders stand now; nothing when closed or the look failed. Leaves the
+    // runtime error alone, so that a window can look every second.
+    virtual std::optional<ChangeMark> changeMark() const = 0;
+    // The scan's marks, the missed list and the snoozes kept with the reminders.
+    virtual SideTables& sideTables() = 0;
+    // What the store keeps the reminders in (a file's full path): a minute scanned in one
+    // says nothing of another.
+    virtual QString location() const = 0;
+
+    // The procedures that use the store now, counted by the shell's opening (the store is
+    // closed after the last).
+    int users = 0;
 
 protected:
     ReminderBackend() = default;

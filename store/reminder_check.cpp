@@ -1,10 +1,10 @@
 #include "store/reminder_check.h"
 
-#include "runtime/wait_cursor.h"
 #include "store/current_store.h"
 #include "store/lock_wait.h"
+#include "store/store_feedback.h"
 
-#include <optional>
+#include <memory>
 
 namespace vocalert::store {
 
@@ -13,9 +13,9 @@ QCoro::Task<> waitForFileCheck(bool waitCursor) {
     if (!store.checking()) {
         co_return;
     }
-    std::optional<runtime::WaitCursor> cursor;
+    std::shared_ptr<void> waits;
     if (waitCursor) {
-        cursor.emplace();
+        waits = showUserWaits();
     }
     while (store.checking()) {
         co_await pause(LockRetryMs);

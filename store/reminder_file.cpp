@@ -333,51 +333,15 @@ QCoro::Task<> ReminderFile::writeRemove() {
 }
 
 bool ReminderFile::lookUpDuplicate(ReminderKey key) {
-    ReminderStore& store = currentStore();
+    ReminderBackend& store = currentBackend();
     if (!store.requireOpen()) {
         return false;
     }
-    const ReminderRecord& buffer = state_->buffer;
-    SqliteStatement* s = nullptr;
-    switch (key) {
-    case ReminderKey::Key1:
-        s = store.statement("SELECT 1 FROM reminder WHERE wordid = ? AND recno <> ? LIMIT 1");
-        if (s != nullptr) {
-            s->bind(1, buffer.wordId);
-        }
-        break;
-    case ReminderKey::Key2:
-        if (wordIsBlank(buffer)) {
-            runtime::clearError();
-            return false;
-        }
-        s = store.statement("SELECT 1 FROM reminder WHERE word_key = ? AND recno <> ? LIMIT 1");
-        if (s != nullptr) {
-            s->bindBlob(1, schema::wordKeyFor(buffer));
-        }
-        break;
-    case ReminderKey::DateKey:
-        s = store.statement(
-            "SELECT 1 FROM reminder WHERE date = ? AND time = ? AND recno <> ? LIMIT 1");
-        if (s != nullptr) {
-            s->bind(1, buffer.date);
-            s->bind(2, buffer.time);
-        }
-        break;
-    }
-    if (s == nullptr) {
+    if (key == ReminderKey::Key2 && wordIsBlank(state_->buffer)) {
+        runtime::clearError();
         return false;
     }
-    s->bind(sqlite3_bind_parameter_count(s->get()), state_->current.recno);
-    const int rc = s->step();
-    const bool found = rc == SQLITE_ROW;
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        store.sqliteFailed(rc);
-    } else {
-        runtime::clearError();
-    }
-    s->reset();
-    return found;
+    return store.holdsDuplicate(key, state_->buffer, state_->current.recno);
 }
 
 QCoro::Task<> ReminderFile::begin() {

@@ -6,6 +6,7 @@
 
 #include "store/reminder_record.h"
 #include "store/sqlite_handle.h"
+#include "store/stored_row.h"
 
 #include <QString>
 
@@ -21,13 +22,6 @@ inline constexpr const char* Columns =
     "recno, wordid, word, word_key, wavefile, repeat, repeatnum, mirroredrepeatnum, date, "
     "mirroreddate, time, mirroredtime, deletereminder";
 inline constexpr int ColumnCount = 13;
-
-struct StoredRow {
-    std::int64_t recno = 0;
-    ReminderRecord record;
-    bool wordKeyNull = true; // word_key as stored: REM:KEY2's value of the row
-    char wordKey[WordWidth];
-};
 
 // Reads the columns of `Columns` starting at column 0.
 StoredRow decodeRow(const SqliteStatement& statement);

@@ -10,14 +10,19 @@
 #include "store/reminder_backend.h"
 #include "store/reminder_schema.h"
 #include "store/sqlite_handle.h"
+#include "store/sqlite_row_run.h"
+#include "store/sqlite_side_tables.h"
 #include "store/statement_cache.h"
 #include "store/status.h"
 #include "store/transaction_owner.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace vocalert::store {
 
@@ -126,7 +131,14 @@ public:
     // Commits of the file by this connection, counted by SQLite's commit hook.
     std::uint64_t commits() const override { return commits_.commits(); }
 
-    int users = 0; // ReminderUsers
+    // The reads by order and by key values (reminder_queries.cpp, store/sqlite_row_run.h).
+    std::unique_ptr<RowRun> startRun(Order order, Direction direction, const Bound& bound) override;
+    bool holdsDuplicate(ReminderKey key, const ReminderRecord& buffer, std::int64_t recno) override;
+    std::optional<std::vector<std::int64_t>>
+    findInDateKey(const std::vector<DateTimeRanges>& series) override;
+    std::optional<ChangeMark> changeMark() const override;
+    SideTables& sideTables() override { return sideTables_; }
+    QString location() const override;
 
 private:
     int openFile();
@@ -145,6 +157,7 @@ private:
     TransactionOwner transaction_;
     FullCheck check_;
     CommitCounter commits_;
+    SqliteSideTables sideTables_{*this};
     std::uint64_t writeCount_ = 0;
 };
 

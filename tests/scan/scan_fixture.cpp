@@ -6,6 +6,7 @@
 #include "core/date_time.h"
 #include "core/testing/test_clock.h"
 #include "store/current_store.h"
+#include "store/reminder_store.h"
 
 #include <sqlite3.h>
 
@@ -95,16 +96,16 @@ scheduler::ScanReport ScanTest::tick(scheduler::DueReminderScan& scan, const QDa
 }
 
 std::uint64_t ScanTest::commits() {
-    return store::currentStore().commits();
+    return store::currentFileStore().commits();
 }
 
 std::int64_t ScanTest::rowsChanged() {
-    return sqlite3_total_changes64(store::currentStore().db());
+    return sqlite3_total_changes64(store::currentFileStore().db());
 }
 
 bool ScanTest::hasScanMarkTable() {
     sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(store::currentStore().db(),
+    sqlite3_prepare_v2(store::currentFileStore().db(),
                        "SELECT 1 FROM sqlite_schema WHERE name = 'scan_mark'", -1, &s, nullptr);
     const bool found = sqlite3_step(s) == SQLITE_ROW;
     sqlite3_finalize(s);

@@ -4,6 +4,7 @@
 
 #include "core/error_state.h"
 #include "store/current_store.h"
+#include "store/reminder_store.h"
 #include "warnings/warning_box.h"
 
 #include <QCoreApplication>
@@ -171,7 +172,7 @@ TEST_F(PageEngineTest, RandomMovesKeepTheAdjacentRunOfTheOrder) {
 class SqliteTally {
 public:
     SqliteTally() {
-        db_ = store::currentStore().db();
+        db_ = store::currentFileStore().db();
         sqlite3_trace_v2(db_, SQLITE_TRACE_STMT | SQLITE_TRACE_ROW, &SqliteTally::trace, this);
     }
     ~SqliteTally() { sqlite3_trace_v2(db_, 0, nullptr, nullptr); }

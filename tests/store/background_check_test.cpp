@@ -3,9 +3,11 @@
 // finds brings the same warnings, rebuild and ends as an opening that waits for it.
 #include "runtime/frame_status.h"
 #include "runtime/window.h"
+#include "shell/program_store.h"
 #include "shell/reminder_opening.h"
 #include "store/current_store.h"
 #include "store/reminder_file.h"
+#include "store/reminder_store.h"
 #include "tests/store/store_fixture.h"
 
 #include <QApplication>
@@ -24,9 +26,15 @@ using store::ReminderKey;
 
 namespace {
 
+// The program's own store, the one the opening makes, as the reminder file it is.
+store::ReminderStore& programFileStore() {
+    shell::storeForOpening();
+    return store::currentFileStore();
+}
+
 class BackgroundCheck : public StoreTest {
 protected:
-    store::ReminderStore& store = store::currentStore();
+    store::ReminderStore& store = programFileStore();
 };
 
 // Runs SQL on the file through a connection of its own (the program's closed).

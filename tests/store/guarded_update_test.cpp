@@ -2,6 +2,7 @@
 // every failure shows its warning once, returns 1 and leaves the file as it was.
 #include "editor/guarded_update.h"
 #include "store/current_store.h"
+#include "store/reminder_store.h"
 #include "store/reminder_view.h"
 #include "tests/store/store_fixture.h"
 
@@ -40,7 +41,7 @@ protected:
 // driver cannot complete: the statement is interrupted (error 90, "interrupted (9)").
 class FailNextRecordRead {
 public:
-    FailNextRecordRead() : db_(store::currentStore().db()) {
+    FailNextRecordRead() : db_(store::currentFileStore().db()) {
         sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &FailNextRecordRead::started, this);
         sqlite3_progress_handler(db_, 1, &FailNextRecordRead::step, this);
     }
@@ -113,7 +114,7 @@ TEST_F(Guarded, AnUpdateOfARecordChangedMeanwhileKeepsTheOtherVersion) {
 // station is: its change of the record is found by the first store's guarded update.
 TEST_F(Guarded, ASecondStoreOnTheSameFileChangesARecordTheFirstThenFindsChanged) {
     rereadWatched(1, thread);
-    const std::uint64_t firstCommits = store::currentStore().commits();
+    const std::uint64_t firstCommits = store::currentFileStore().commits();
     store::ReminderStore second;
     runtime::Thread other(2, 0); // its cursors belong to `second`, which outlives them
     {
@@ -135,8 +136,8 @@ TEST_F(Guarded, ASecondStoreOnTheSameFileChangesARecordTheFirstThenFindsChanged)
         ASSERT_EQ(runtime::errorCode(), 0);
         EXPECT_EQ(second.commits(), 1u);
     }
-    EXPECT_NE(&store::currentStore(), &second);
-    EXPECT_EQ(store::currentStore().commits(), firstCommits); // the change was not its own
+    EXPECT_NE(&store::currentFileStore(), &second);
+    EXPECT_EQ(store::currentFileStore().commits(), firstCommits); // the change was not its own
     ReminderFile file(thread);
     file.record().time = 6600;
     EXPECT_EQ(runTaskFor(GuardedUpdateReminder(thread)), 1);

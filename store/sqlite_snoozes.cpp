@@ -1,10 +1,11 @@
-#include "store/snoozes.h"
+#include "store/sqlite_side_tables.h"
 
 #include "core/error_state.h"
-#include "store/current_store.h"
-#include "store/mark_table.h"
 #include "store/reminder_record.h"
 #include "store/reminder_schema.h"
+#include "store/reminder_store.h"
+#include "store/sqlite_mark_table.h"
+#include "store/sqlite_side_tables.h"
 
 #include <limits>
 #include <optional>
@@ -30,8 +31,7 @@ constexpr const char* ReadUpToSql = "SELECT id, wordid, word, wavefile, minute F
                                     "snoozed_reminder WHERE minute <= ? ORDER BY minute, id";
 constexpr const char* RemoveSql = "DELETE FROM snoozed_reminder WHERE id = ?";
 
-void addSnoozeLeavingError(const Snooze& snooze) {
-    ReminderStore& store = currentStore();
+void addSnoozeLeavingError(ReminderStore& store, const Snooze& snooze) {
     if (!store.requireOpen()) {
         return;
     }
@@ -51,8 +51,7 @@ void addSnoozeLeavingError(const Snooze& snooze) {
     runToEnd(store, s);
 }
 
-std::vector<Snooze> readSnoozesUpToLeavingError(qint64 minute) {
-    ReminderStore& store = currentStore();
+std::vector<Snooze> readSnoozesUpToLeavingError(ReminderStore& store, qint64 minute) {
     std::vector<Snooze> snoozes;
     if (!store.requireOpen()) {
         return snoozes;
@@ -82,12 +81,11 @@ std::vector<Snooze> readSnoozesUpToLeavingError(qint64 minute) {
     return snoozes;
 }
 
-std::vector<Snooze> readSnoozesLeavingError() {
-    return readSnoozesUpToLeavingError(std::numeric_limits<qint64>::max());
+std::vector<Snooze> readSnoozesLeavingError(ReminderStore& store) {
+    return readSnoozesUpToLeavingError(store, std::numeric_limits<qint64>::max());
 }
 
-void removeSnoozeLeavingError(qint64 id) {
-    ReminderStore& store = currentStore();
+void removeSnoozeLeavingError(ReminderStore& store, qint64 id) {
     if (!store.requireOpen()) {
         return;
     }
@@ -105,29 +103,29 @@ void removeSnoozeLeavingError(qint64 id) {
 
 } // namespace
 
-Status addSnooze(const Snooze& snooze) {
-    addSnoozeLeavingError(snooze);
+Status SqliteSideTables::addSnooze(const Snooze& snooze) {
+    addSnoozeLeavingError(store_, snooze);
     return Status::fromCurrentError();
 }
 
-Result<std::vector<Snooze>> readSnoozesUpTo(qint64 minute) {
-    std::vector<Snooze> value = readSnoozesUpToLeavingError(minute);
+Result<std::vector<Snooze>> SqliteSideTables::readSnoozesUpTo(qint64 minute) {
+    std::vector<Snooze> value = readSnoozesUpToLeavingError(store_, minute);
     if (Status status = Status::fromCurrentError(); !status.ok()) {
         return status;
     }
     return value;
 }
 
-Result<std::vector<Snooze>> readSnoozes() {
-    std::vector<Snooze> value = readSnoozesLeavingError();
+Result<std::vector<Snooze>> SqliteSideTables::readSnoozes() {
+    std::vector<Snooze> value = readSnoozesLeavingError(store_);
     if (Status status = Status::fromCurrentError(); !status.ok()) {
         return status;
     }
     return value;
 }
 
-Status removeSnooze(qint64 id) {
-    removeSnoozeLeavingError(id);
+Status SqliteSideTables::removeSnooze(qint64 id) {
+    removeSnoozeLeavingError(store_, id);
     return Status::fromCurrentError();
 }
 

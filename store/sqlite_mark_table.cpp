@@ -1,4 +1,4 @@
-#include "store/mark_table.h"
+#include "store/sqlite_mark_table.h"
 
 #include "core/error_state.h"
 

@@ -1,8 +1,9 @@
-#include "store/scan_mark.h"
+#include "store/sqlite_side_tables.h"
 
 #include "core/error_state.h"
-#include "store/current_store.h"
-#include "store/mark_table.h"
+#include "store/reminder_store.h"
+#include "store/sqlite_mark_table.h"
+#include "store/sqlite_side_tables.h"
 
 namespace vocalert::store {
 
@@ -39,8 +40,7 @@ std::optional<qint64> firstInteger(ReminderStore& store, const char* sql, int& c
     return value;
 }
 
-std::optional<qint64> readScanMarkLeavingError() {
-    ReminderStore& store = currentStore();
+std::optional<qint64> readScanMarkLeavingError(ReminderStore& store) {
     if (!store.requireOpen()) {
         return std::nullopt;
     }
@@ -62,8 +62,7 @@ std::optional<qint64> readScanMarkLeavingError() {
     return mark;
 }
 
-void writeScanMarkLeavingError(qint64 minute) {
-    ReminderStore& store = currentStore();
+void writeScanMarkLeavingError(ReminderStore& store, qint64 minute) {
     if (!store.requireOpen()) {
         return;
     }
@@ -80,16 +79,16 @@ void writeScanMarkLeavingError(qint64 minute) {
 
 } // namespace
 
-Result<std::optional<qint64>> readScanMark() {
-    std::optional<qint64> value = readScanMarkLeavingError();
+Result<std::optional<qint64>> SqliteSideTables::readScanMark() {
+    std::optional<qint64> value = readScanMarkLeavingError(store_);
     if (Status status = Status::fromCurrentError(); !status.ok()) {
         return status;
     }
     return value;
 }
 
-Status writeScanMark(qint64 minute) {
-    writeScanMarkLeavingError(minute);
+Status SqliteSideTables::writeScanMark(qint64 minute) {
+    writeScanMarkLeavingError(store_, minute);
     return Status::fromCurrentError();
 }
 

@@ -1,9 +1,10 @@
-#include "store/missed_marks.h"
+#include "store/sqlite_side_tables.h"
 
 #include "core/error_state.h"
-#include "store/current_store.h"
-#include "store/mark_table.h"
 #include "store/reminder_schema.h"
+#include "store/reminder_store.h"
+#include "store/sqlite_mark_table.h"
+#include "store/sqlite_side_tables.h"
 
 namespace vocalert::store {
 
@@ -26,8 +27,7 @@ constexpr const char* AddMissedSql =
     "INSERT INTO missed_reminder (wordid, minute) VALUES (?, ?) ON CONFLICT (wordid) DO NOTHING";
 constexpr const char* RemoveMissedSql = "DELETE FROM missed_reminder WHERE wordid = ?";
 
-std::optional<qint64> readSeenMarkLeavingError() {
-    ReminderStore& store = currentStore();
+std::optional<qint64> readSeenMarkLeavingError(ReminderStore& store) {
     if (!store.requireOpen()) {
         return std::nullopt;
     }
@@ -55,8 +55,7 @@ std::optional<qint64> readSeenMarkLeavingError() {
     return mark;
 }
 
-void writeSeenMarkLeavingError(qint64 minute) {
-    ReminderStore& store = currentStore();
+void writeSeenMarkLeavingError(ReminderStore& store, qint64 minute) {
     if (!store.requireOpen() || !createMarkTable(store, CreateSeenSql)) {
         return;
     }
@@ -68,8 +67,7 @@ void writeSeenMarkLeavingError(qint64 minute) {
     runToEnd(store, s);
 }
 
-std::vector<MissedEntry> readMissedLeavingError() {
-    ReminderStore& store = currentStore();
+std::vector<MissedEntry> readMissedLeavingError(ReminderStore& store) {
     std::vector<MissedEntry> entries;
     if (!store.requireOpen()) {
         return entries;
@@ -97,8 +95,7 @@ std::vector<MissedEntry> readMissedLeavingError() {
     return entries;
 }
 
-void addMissedLeavingError(const MissedEntry& entry) {
-    ReminderStore& store = currentStore();
+void addMissedLeavingError(ReminderStore& store, const MissedEntry& entry) {
     if (!store.requireOpen() || !createMarkTable(store, CreateMissedSql)) {
         return;
     }
@@ -111,8 +108,7 @@ void addMissedLeavingError(const MissedEntry& entry) {
     runToEnd(store, s);
 }
 
-void removeMissedLeavingError(std::uint32_t wordId) {
-    ReminderStore& store = currentStore();
+void removeMissedLeavingError(ReminderStore& store, std::uint32_t wordId) {
     if (!store.requireOpen()) {
         return;
     }
@@ -130,34 +126,34 @@ void removeMissedLeavingError(std::uint32_t wordId) {
 
 } // namespace
 
-Result<std::optional<qint64>> readSeenMark() {
-    std::optional<qint64> value = readSeenMarkLeavingError();
+Result<std::optional<qint64>> SqliteSideTables::readSeenMark() {
+    std::optional<qint64> value = readSeenMarkLeavingError(store_);
     if (Status status = Status::fromCurrentError(); !status.ok()) {
         return status;
     }
     return value;
 }
 
-Status writeSeenMark(qint64 minute) {
-    writeSeenMarkLeavingError(minute);
+Status SqliteSideTables::writeSeenMark(qint64 minute) {
+    writeSeenMarkLeavingError(store_, minute);
     return Status::fromCurrentError();
 }
 
-Result<std::vector<MissedEntry>> readMissed() {
-    std::vector<MissedEntry> value = readMissedLeavingError();
+Result<std::vector<MissedEntry>> SqliteSideTables::readMissed() {
+    std::vector<MissedEntry> value = readMissedLeavingError(store_);
     if (Status status = Status::fromCurrentError(); !status.ok()) {
         return status;
     }
     return value;
 }
 
-Status addMissed(const MissedEntry& entry) {
-    addMissedLeavingError(entry);
+Status SqliteSideTables::addMissed(const MissedEntry& entry) {
+    addMissedLeavingError(store_, entry);
     return Status::fromCurrentError();
 }
 
-Status removeMissed(std::uint32_t wordId) {
-    removeMissedLeavingError(wordId);
+Status SqliteSideTables::removeMissed(std::uint32_t wordId) {
+    removeMissedLeavingError(store_, wordId);
     return Status::fromCurrentError();
 }
 

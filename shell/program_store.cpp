@@ -1,0 +1,38 @@
+#include "shell/program_store.h"
+
+#include "runtime/frame_status.h"
+#include "runtime/wait_cursor.h"
+#include "store/current_store.h"
+#include "store/reminder_store.h"
+#include "store/store_feedback.h"
+
+#include <memory>
+
+namespace vocalert::shell {
+
+namespace {
+
+// The store tells its user what it does through the frame's status bar and the cursor.
+void showStoreFeedbackInFrame() {
+    store::StoreFeedback feedback;
+    feedback.checkStatus = [](const QString& text) { runtime::setFrameStatusText(1, text); };
+    feedback.checkStatusCleared = [] { runtime::showFrameStatusMessage(QString()); };
+    feedback.userWaits = [] { return std::make_shared<runtime::WaitCursor>(); };
+    store::setStoreFeedback(std::move(feedback));
+}
+
+} // namespace
+
+store::ReminderBackend& storeForOpening() {
+    static std::unique_ptr<store::ReminderBackend> own;
+    if (!store::hasCurrentStore()) {
+        if (!own) {
+            showStoreFeedbackInFrame();
+            own = std::make_unique<store::ReminderStore>();
+        }
+        store::setCurrentStore(own.get());
+    }
+    return store::currentBackend();
+}
+
+} // namespace vocalert::shell

@@ -1,0 +1,61 @@
+#pragma once
+// What the procedures reach while the program has no store of reminders yet (before its
+// first opening, in a tool that never opens one): nothing is open, every operation fails
+// as on a closed file (37, the file not open), and it cannot be opened; the shell's opening
+// makes the program's own store (shell/program_store.h).
+
+#include "store/reminder_backend.h"
+
+namespace vocalert::store {
+
+class ClosedStore final : public ReminderBackend {
+public:
+    Status open() override;
+    Status create() override;
+    Status rebuildKeys() override;
+    void close() override {}
+    bool isOpen() const override { return false; }
+    bool requireOpen() override;
+
+    std::optional<schema::StoredRow> readRow(std::int64_t recno, int& rc) override;
+    int insertRow(const ReminderRecord& record, std::int64_t& recno) override;
+    int updateRow(std::int64_t recno, const ReminderRecord& record,
+                  const ReminderRecord& stored) override;
+    int deleteRow(std::int64_t recno, bool& found) override;
+
+    std::uint64_t writeCount() const override { return 0; }
+    std::uint64_t readEpoch() const override { return 0; }
+    void wrote() override {}
+
+    void releaseReadsLater() override {}
+    void releaseReads() override {}
+    void attach(KeyCursor*) override {}
+    void detach(KeyCursor*) override {}
+
+    int tryBegin(const void* owner) override;
+    int tryBeginWrite(const void* owner, bool& implicit) override;
+    int tryCommit(const void* owner) override;
+    int rollback(const void*) override { return 0; }
+    bool inTransaction() const override { return false; }
+    bool ownsTransaction(const void*) const override { return false; }
+    std::uint64_t transactionSerial() const override { return 0; }
+
+    bool checking() const override { return false; }
+    bool checkEnded() const override { return false; }
+    Status checkVerdict() override;
+    void checkSettled(bool) override {}
+    std::uint64_t checkSerial() const override { return 0; }
+    std::uint64_t commits() const override { return 0; }
+
+    std::unique_ptr<RowRun> startRun(Order order, Direction direction,
+                                     const Bound& bound) override;
+    bool holdsDuplicate(ReminderKey key, const ReminderRecord& buffer,
+                        std::int64_t recno) override;
+    std::optional<std::vector<std::int64_t>>
+    findInDateKey(const std::vector<DateTimeRanges>& series) override;
+    std::optional<ChangeMark> changeMark() const override { return std::nullopt; }
+    SideTables& sideTables() override;
+    QString location() const override { return {}; }
+};
+
+} // namespace vocalert::store

@@ -1,0 +1,123 @@
+// The reads of the SQLite store that look for records by their keys' values.
+#include "core/error_state.h"
+#include "store/reminder_store.h"
+
+#include <algorithm>
+
+namespace vocalert::store {
+
+bool ReminderStore::holdsDuplicate(ReminderKey key, const ReminderRecord& buffer,
+                                   std::int64_t recno) {
+    SqliteStatement* s = nullptr;
+    switch (key) {
+    case ReminderKey::Key1:
+        s = statement("SELECT 1 FROM reminder WHERE wordid = ? AND recno <> ? LIMIT 1");
+        if (s != nullptr) {
+            s->bind(1, buffer.wordId);
+        }
+        break;
+    case ReminderKey::Key2:
+        s = statement("SELECT 1 FROM reminder WHERE word_key = ? AND recno <> ? LIMIT 1");
+        if (s != nullptr) {
+            s->bindBlob(1, schema::wordKeyFor(buffer));
+        }
+        break;
+    case ReminderKey::DateKey:
+        s = statement(
+            "SELECT 1 FROM reminder WHERE date = ? AND time = ? AND recno <> ? LIMIT 1");
+        if (s != nullptr) {
+            s->bind(1, buffer.date);
+            s->bind(2, buffer.time);
+        }
+        break;
+    }
+    if (s == nullptr) {
+        return false;
+    }
+    s->bind(sqlite3_bind_parameter_count(s->get()), recno);
+    const int rc = s->step();
+    const bool found = rc == SQLITE_ROW;
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        sqliteFailed(rc);
+    } else {
+        runtime::clearError();
+    }
+    s->reset();
+    return found;
+}
+
+namespace {
+
+// One statement for a whole series: the ranges are counted out inside SQLite, and the
+// index is searched once for each, without a statement run of its own (cursors opened
+// and closed, locks taken) per range.
+constexpr const char* SeriesSql =
+    "WITH RECURSIVE k(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM k WHERE n + 1 < ?6) "
+    "SELECT r.recno FROM k CROSS JOIN reminder AS r INDEXED BY rem_datekey "
+    "WHERE r.date = ?1 + k.n * ?2 AND r.time BETWEEN ?3 + k.n * ?5 AND ?4 + k.n * ?5 "
+    "AND r.repeatnum > 0";
+
+} // namespace
+
+std::optional<std::vector<std::int64_t>>
+ReminderStore::findInDateKey(const std::vector<DateTimeRanges>& series) {
+    SqliteStatement* s = statement(SeriesSql);
+    if (s == nullptr) {
+        return std::nullopt;
+    }
+    std::vector<std::int64_t> recnos;
+    for (const DateTimeRanges& ranges : series) {
+        if (ranges.count < 1) {
+            continue;
+        }
+        s->bind(1, ranges.date);
+        s->bind(2, ranges.dateStep);
+        s->bind(3, ranges.firstTime);
+        s->bind(4, ranges.lastTime);
+        s->bind(5, ranges.timeStep);
+        s->bind(6, ranges.count);
+        int rc = SQLITE_OK;
+        while ((rc = s->step()) == SQLITE_ROW) {
+            recnos.push_back(s->integer(0));
+        }
+        s->reset();
+        if (rc != SQLITE_DONE) {
+            sqliteFailed(rc);
+            return std::nullopt;
+        }
+    }
+    return recnos;
+}
+
+std::optional<ChangeMark> ReminderStore::changeMark() const {
+    if (!isOpen()) {
+        return std::nullopt;
+    }
+    // A statement of its own, not the store's cache: the look must leave the current
+    // error and every cached statement alone. Finalized at once, so no read stays open.
+    // "PRAGMA data_version" changes when another connection commits; the connection's
+    // own commits are counted by the commit hook.
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db_.get(), "PRAGMA data_version", -1, &s, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(s);
+        return std::nullopt;
+    }
+    std::optional<ChangeMark> mark;
+    if (sqlite3_step(s) == SQLITE_ROW) {
+        mark = ChangeMark{sqlite3_column_int64(s, 0), commits()};
+    }
+    sqlite3_finalize(s);
+    return mark;
+}
+
+QString ReminderStore::location() const {
+    const char* name = db_ ? sqlite3_db_filename(db_.get(), "main") : nullptr;
+    return name != nullptr ? QString::fromUtf8(name) : QString();
+}
+
+std::unique_ptr<RowRun> ReminderStore::startRun(Order order, Direction direction,
+                                                const Bound& bound) {
+    return SqliteRowRun::start(*this, order, direction, bound);
+}
+
+} // namespace vocalert::store

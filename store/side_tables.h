@@ -1,0 +1,44 @@
+#pragma once
+// The small tables a store keeps beside the reminders for the minute scan and the missed
+// list: the scan mark (store/scan_mark.h), the seen mark and the missed list
+// (store/missed_marks.h) and the snoozes (store/snoozes.h). Procedures use the functions
+// of those headers, which reach the current store's tables; each store of reminders keeps
+// them in its own way. Every call gives its status and leaves it as the runtime error.
+
+#include "store/missed_marks.h"
+#include "store/snoozes.h"
+#include "store/status.h"
+
+#include <QtGlobal>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace vocalert::store {
+
+class SideTables {
+public:
+    virtual ~SideTables() = default;
+
+    virtual Result<std::optional<qint64>> readScanMark() = 0;
+    virtual Status writeScanMark(qint64 minute) = 0;
+
+    virtual Result<std::optional<qint64>> readSeenMark() = 0;
+    virtual Status writeSeenMark(qint64 minute) = 0;
+    virtual Result<std::vector<MissedEntry>> readMissed() = 0;
+    virtual Status addMissed(const MissedEntry& entry) = 0;
+    virtual Status removeMissed(std::uint32_t wordId) = 0;
+
+    virtual Status addSnooze(const Snooze& snooze) = 0;
+    virtual Result<std::vector<Snooze>> readSnoozesUpTo(qint64 minute) = 0;
+    virtual Result<std::vector<Snooze>> readSnoozes() = 0;
+    virtual Status removeSnooze(qint64 id) = 0;
+
+protected:
+    SideTables() = default;
+    SideTables(const SideTables&) = default;
+    SideTables& operator=(const SideTables&) = default;
+};
+
+} // namespace vocalert::store
