@@ -8,6 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang-format clang-tidy git
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev qcoro-qt6-dev libqt6svg6
   libsndfile1-dev libsqlite3-dev sqlite3
+  postgresql-15 postgresql-client-15 libpq-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   pulseaudio pulseaudio-utils sox espeak-ng
   xvfb xdotool x11-utils imagemagick openbox libxcb1-dev
