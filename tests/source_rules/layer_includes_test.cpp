@@ -1,5 +1,5 @@
 // Each layer of the program includes only itself and the layers below it:
-//   core <- runtime <- store <- warnings <- shell <- viewer <- editor <- scheduler <- app
+//   core <- pq <- runtime <- store <- warnings <- shell <- viewer <- editor <- scheduler <- app
 // (tools/, bench/ and tests/ stand outside and may use any layer). A folder of the program
 // that is not in the order fails the check until it is given its place.
 #include <gtest/gtest.h>
@@ -15,8 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> Layers = {"core",   "runtime", "store",     "warnings", "shell",
-                                         "viewer", "editor",  "scheduler", "app"};
+const std::vector<std::string> Layers = {"core",  "pq",     "runtime", "store",     "warnings",
+                                         "shell", "viewer", "editor",  "scheduler", "app"};
 // Top-level folders that are not layers of the program.
 const std::vector<std::string> Outside = {"tests",      "tools",     "bench",   "cmake",
                                           "packaging",  "resources", "scripts", "build",
@@ -80,7 +80,7 @@ TEST(LayerIncludes, EveryLayerIncludesOnlyItselfAndLayersBelow) {
         }
     }
     EXPECT_GT(checked, 100) << "too few includes found under " << top;
-    EXPECT_TRUE(report.empty()) << "The layers run one way (core <- runtime <- store <- "
+    EXPECT_TRUE(report.empty()) << "The layers run one way (core <- pq <- runtime <- store <- "
                                    "shell <- viewer <- editor <- scheduler <- app):\n"
                                 << report;
 }
