@@ -134,8 +134,8 @@ start_server() {
 
     # Below the kernel's ephemeral ports, so no outgoing connection already holds the pick;
     # a port that some other server holds is tried again with another.
-    local port="" attempt
-    for attempt in $(seq 10); do
+    local port=""
+    for _ in $(seq 10); do
         local candidate=$((20000 + RANDOM % 12000))
         if try_port "$candidate"; then
             port=$candidate
