@@ -2,6 +2,7 @@
 
 #include "runtime/frame_status.h"
 #include "runtime/wait_cursor.h"
+#include "stations/server_store.h"
 #include "store/current_store.h"
 #include "store/reminder_store.h"
 #include "store/store_feedback.h"
@@ -28,7 +29,11 @@ store::ReminderBackend& storeForOpening() {
     if (!store::hasCurrentStore()) {
         if (!own) {
             showStoreFeedbackInFrame();
-            own = std::make_unique<store::ReminderStore>();
+            // The reminders of a server that VOXNOTE.INI names, else the reminder file.
+            own = stations::ServerStore::fromSettings();
+            if (!own) {
+                own = std::make_unique<store::ReminderStore>();
+            }
         }
         store::setCurrentStore(own.get());
     }

@@ -47,10 +47,8 @@ public:
     std::uint64_t checkSerial() const override { return 0; }
     std::uint64_t commits() const override { return 0; }
 
-    std::unique_ptr<RowRun> startRun(Order order, Direction direction,
-                                     const Bound& bound) override;
-    bool holdsDuplicate(ReminderKey key, const ReminderRecord& buffer,
-                        std::int64_t recno) override;
+    std::unique_ptr<RowRun> startRun(Order order, Direction direction, const Bound& bound) override;
+    bool holdsDuplicate(ReminderKey key, const ReminderRecord& buffer, std::int64_t recno) override;
     std::optional<std::vector<std::int64_t>>
     findInDateKey(const std::vector<DateTimeRanges>& series) override;
     std::optional<ChangeMark> changeMark() const override { return std::nullopt; }

@@ -12,17 +12,24 @@
 
 namespace vocalert::store {
 
+namespace {
+
+// SQLite's busy and locked, and a server's lock_not_available (SQLSTATE 55P03, a lock
+// tried with NOWAIT).
+bool isLockCode(const QString& driverCode) {
+    return driverCode == QString::number(SQLITE_BUSY) ||
+           driverCode == QString::number(SQLITE_LOCKED) || driverCode == QLatin1String("55P03");
+}
+
+} // namespace
+
 bool lockTaken() {
     const runtime::CurrentError& e = runtime::currentError();
-    return e.code == int(runtime::ErrorCode::DriverError) &&
-           (e.driverCode == QString::number(SQLITE_BUSY) ||
-            e.driverCode == QString::number(SQLITE_LOCKED));
+    return e.code == int(runtime::ErrorCode::DriverError) && isLockCode(e.driverCode);
 }
 
 bool isLock(const Status& status) {
-    return status.is(runtime::ErrorCode::DriverError) &&
-           (status.driverCode() == QString::number(SQLITE_BUSY) ||
-            status.driverCode() == QString::number(SQLITE_LOCKED));
+    return status.is(runtime::ErrorCode::DriverError) && isLockCode(status.driverCode());
 }
 
 void setLockTaken() {

@@ -19,8 +19,9 @@ inline constexpr int LockWaitMs = 2000;
 // How often it tries again meanwhile.
 inline constexpr int LockRetryMs = 25;
 
-// Whether the current error is another station's lock (SQLITE_BUSY or SQLITE_LOCKED as
-// the driver's code of error 90): a passing condition, not damage.
+// Whether the current error is another station's lock (SQLITE_BUSY or SQLITE_LOCKED, or a
+// server's lock_not_available, 55P03, as the driver's code of error 90): a passing
+// condition, not damage.
 bool lockTaken();
 
 // Whether a status is another station's lock, as lockTaken.

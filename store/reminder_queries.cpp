@@ -23,8 +23,7 @@ bool ReminderStore::holdsDuplicate(ReminderKey key, const ReminderRecord& buffer
         }
         break;
     case ReminderKey::DateKey:
-        s = statement(
-            "SELECT 1 FROM reminder WHERE date = ? AND time = ? AND recno <> ? LIMIT 1");
+        s = statement("SELECT 1 FROM reminder WHERE date = ? AND time = ? AND recno <> ? LIMIT 1");
         if (s != nullptr) {
             s->bind(1, buffer.date);
             s->bind(2, buffer.time);

@@ -101,8 +101,7 @@ std::unique_ptr<SqliteRowRun> SqliteRowRun::start(ReminderStore& store, Order or
     return run;
 }
 
-SqliteRowRun::SqliteRowRun(ReminderStore& store, std::vector<Segment> segments,
-                           const Bound& bound)
+SqliteRowRun::SqliteRowRun(ReminderStore& store, std::vector<Segment> segments, const Bound& bound)
     : store_(store), segments_(std::move(segments)), bound_(bound) {}
 
 SqliteRowRun::~SqliteRowRun() {

@@ -11,6 +11,7 @@ namespace vocalert::store {
 class TransactionOwner {
 public:
     bool held() const { return owner_ != nullptr; }
+    const void* owner() const { return owner_; }
     bool ownedBy(const void* owner) const { return owner != nullptr && owner_ == owner; }
     // The owner holds an explicit transaction (with no owner: no transaction is open).
     bool explicitBy(const void* owner) const { return owner_ == owner && !implicit_; }

@@ -1,0 +1,140 @@
+#include "stations/server_side_tables.h"
+
+#include "core/error_state.h"
+#include "stations/server_store.h"
+#include "store/reminder_record.h"
+
+#include <limits>
+
+namespace vocalert::stations {
+
+using store::Result;
+using store::Status;
+
+Result<std::optional<qint64>> ServerSideTables::readMark(const char* name, const char* sql) {
+    if (!store_.requireOpen()) {
+        return Status::fromCurrentError();
+    }
+    bool ok = false;
+    pq::Result result = store_.run(name, sql, {}, ok);
+    if (!ok) {
+        return Status::fromCurrentError();
+    }
+    runtime::clearError();
+    if (result.rows() == 0) {
+        return std::optional<qint64>();
+    }
+    return std::optional<qint64>(result.int64(0, 0).value_or(0));
+}
+
+Status ServerSideTables::write(const char* name, const char* sql, const pq::Params& params) {
+    if (!store_.requireOpen()) {
+        return Status::fromCurrentError();
+    }
+    bool ok = false;
+    pq::Result result = store_.run(name, sql, params, ok);
+    if (ok) {
+        runtime::clearError();
+    }
+    return Status::fromCurrentError();
+}
+
+Result<std::optional<qint64>> ServerSideTables::readScanMark() {
+    return readMark("read_scan_mark", "SELECT minute FROM scan_mark WHERE id = 1");
+}
+
+Status ServerSideTables::writeScanMark(qint64 minute) {
+    return write("write_scan_mark",
+                 "INSERT INTO scan_mark (id, minute) VALUES (1, $1) "
+                 "ON CONFLICT (id) DO UPDATE SET minute = excluded.minute",
+                 pq::Params().int64(minute));
+}
+
+Result<std::optional<qint64>> ServerSideTables::readSeenMark() {
+    return readMark("read_seen_mark", "SELECT minute FROM scan_seen WHERE id = 1");
+}
+
+Status ServerSideTables::writeSeenMark(qint64 minute) {
+    return write("write_seen_mark",
+                 "INSERT INTO scan_seen (id, minute) VALUES (1, $1) "
+                 "ON CONFLICT (id) DO UPDATE SET minute = excluded.minute",
+                 pq::Params().int64(minute));
+}
+
+Result<std::vector<store::MissedEntry>> ServerSideTables::readMissed() {
+    if (!store_.requireOpen()) {
+        return Status::fromCurrentError();
+    }
+    bool ok = false;
+    pq::Result result = store_.run(
+        "read_missed", "SELECT wordid, minute FROM missed_reminder ORDER BY minute, wordid", {},
+        ok);
+    if (!ok) {
+        return Status::fromCurrentError();
+    }
+    std::vector<store::MissedEntry> entries;
+    for (int i = 0; i < result.rows(); ++i) {
+        entries.push_back({std::uint32_t(result.int64(i, 0).value_or(0)),
+                           result.int64(i, 1).value_or(0)});
+    }
+    runtime::clearError();
+    return entries;
+}
+
+Status ServerSideTables::addMissed(const store::MissedEntry& entry) {
+    return write("add_missed",
+                 "INSERT INTO missed_reminder (wordid, minute) VALUES ($1, $2) "
+                 "ON CONFLICT (wordid) DO NOTHING",
+                 pq::Params().int64(entry.wordId).int64(entry.minute));
+}
+
+Status ServerSideTables::removeMissed(std::uint32_t wordId) {
+    return write("remove_missed", "DELETE FROM missed_reminder WHERE wordid = $1",
+                 pq::Params().int64(wordId));
+}
+
+Status ServerSideTables::addSnooze(const store::Snooze& snooze) {
+    QByteArray word = snooze.word.left(store::WordWidth);
+    word.append(store::WordWidth - word.size(), ' ');
+    return write("add_snooze",
+                 "INSERT INTO snoozed_reminder (wordid, word, wavefile, minute) "
+                 "VALUES ($1, $2, $3, $4)",
+                 pq::Params()
+                     .int64(snooze.wordId)
+                     .bytes(word)
+                     .bytes(snooze.waveFile.left(store::WaveFileWidth - 1))
+                     .int64(snooze.minute));
+}
+
+Result<std::vector<store::Snooze>> ServerSideTables::readSnoozesUpTo(qint64 minute) {
+    if (!store_.requireOpen()) {
+        return Status::fromCurrentError();
+    }
+    bool ok = false;
+    pq::Result result = store_.run("read_snoozes",
+                                   "SELECT id, wordid, word, wavefile, minute FROM "
+                                   "snoozed_reminder WHERE minute <= $1 ORDER BY minute, id",
+                                   pq::Params().int64(minute), ok);
+    if (!ok) {
+        return Status::fromCurrentError();
+    }
+    std::vector<store::Snooze> snoozes;
+    for (int i = 0; i < result.rows(); ++i) {
+        snoozes.push_back({result.int64(i, 0).value_or(0),
+                           std::uint32_t(result.int64(i, 1).value_or(0)), result.bytes(i, 2),
+                           result.bytes(i, 3), result.int64(i, 4).value_or(0)});
+    }
+    runtime::clearError();
+    return snoozes;
+}
+
+Result<std::vector<store::Snooze>> ServerSideTables::readSnoozes() {
+    return readSnoozesUpTo(std::numeric_limits<qint64>::max());
+}
+
+Status ServerSideTables::removeSnooze(qint64 id) {
+    return write("remove_snooze", "DELETE FROM snoozed_reminder WHERE id = $1",
+                 pq::Params().int64(id));
+}
+
+} // namespace vocalert::stations

@@ -1,0 +1,130 @@
+#pragma once
+// The reminders on a PostgreSQL server shared by the stations of an office
+// (stations/server_schema.h), as a store of reminders (store/reminder_backend.h): the same
+// codes and behaviour as the reminder file, with these differences of kind:
+// - the write lock of every station is the lock of the one row of write_lock, tried
+//   without waiting (NOWAIT): a lock taken fails a try at once with 90 and the server's
+//   "could not obtain lock" (SQLSTATE 55P03), and the caller waits between tries as for
+//   the file;
+// - the server keeps its own pages and indexes sound: there is no check at opening;
+// - every write notifies the other stations (LISTEN/NOTIFY), whose change mark moves at
+//   once, so their open lists read again within a second;
+// - a lost connection fails the operation that found it (90, with libpq's text) and undoes
+//   its transaction on the server; the next operation connects again.
+// The server's own error text is the driver's text of error 90, its SQLSTATE the code.
+
+#include "pq/connection.h"
+#include "pq/listener.h"
+#include "store/read_release.h"
+#include "store/reminder_backend.h"
+#include "store/side_tables.h"
+#include "store/transaction_owner.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <memory>
+
+namespace vocalert::stations {
+
+class ServerStore final : public store::ReminderBackend {
+public:
+    // `setting`: VOXNOTE.INI's [Stations] Server (stations/server_setting.h). A setting that
+    // is refused fails every opening with 90 and the reason.
+    explicit ServerStore(const QString& setting);
+    // The store on the server VOXNOTE.INI names; nothing when it names none.
+    static std::unique_ptr<ServerStore> fromSettings();
+    ServerStore(const ServerStore&) = delete;
+    ServerStore& operator=(const ServerStore&) = delete;
+    ~ServerStore() override;
+
+    // open gives 0, 2 (no reminder tables on the server yet), 47 (tables not ours, or of
+    // another version), 52 (already open) or 90 (the server's or libpq's text).
+    store::Status open() override;
+    store::Status create() override;
+    store::Status rebuildKeys() override;
+    void close() override;
+    bool isOpen() const override { return open_; }
+    bool requireOpen() override;
+
+    std::optional<store::schema::StoredRow> readRow(std::int64_t recno, int& rc) override;
+    int insertRow(const store::ReminderRecord& record, std::int64_t& recno) override;
+    int updateRow(std::int64_t recno, const store::ReminderRecord& record,
+                  const store::ReminderRecord& stored) override;
+    int deleteRow(std::int64_t recno, bool& found) override;
+
+    std::uint64_t writeCount() const override { return writeCount_; }
+    std::uint64_t readEpoch() const override { return reads_.epoch(); }
+    void wrote() override;
+
+    void releaseReadsLater() override { reads_.releaseLater(); }
+    void releaseReads() override { reads_.releaseNow(); }
+    void attach(store::KeyCursor* cursor) override { reads_.attach(cursor); }
+    void detach(store::KeyCursor* cursor) override { reads_.detach(cursor); }
+
+    int tryBegin(const void* owner) override;
+    int tryBeginWrite(const void* owner, bool& implicit) override;
+    int tryCommit(const void* owner) override;
+    int rollback(const void* owner) override;
+    bool inTransaction() const override { return transaction_.held(); }
+    // A transaction the server undid is still its owner's until it commits (which fails)
+    // or rolls back; every write in it fails meanwhile.
+    bool ownsTransaction(const void* owner) const override {
+        return transaction_.ownedBy(owner) || (owner != nullptr && owner == lostOwner_);
+    }
+    std::uint64_t transactionSerial() const override { return transaction_.serial(); }
+
+    // The server checks its own pages: no check runs, none ends.
+    bool checking() const override { return false; }
+    bool checkEnded() const override { return false; }
+    store::Status checkVerdict() override { return {}; }
+    void checkSettled(bool) override {}
+    std::uint64_t checkSerial() const override { return 0; }
+
+    std::uint64_t commits() const override { return commits_; }
+
+    std::unique_ptr<store::RowRun> startRun(store::Order order, store::Direction direction,
+                                            const store::Bound& bound) override;
+    bool holdsDuplicate(store::ReminderKey key, const store::ReminderRecord& buffer,
+                        std::int64_t recno) override;
+    std::optional<std::vector<std::int64_t>>
+    findInDateKey(const std::vector<store::DateTimeRanges>& series) override;
+    std::optional<store::ChangeMark> changeMark() const override;
+    store::SideTables& sideTables() override { return *sideTables_; }
+    QString location() const override;
+
+    // For the parts of this store: runs a statement, connecting again first when the
+    // connection was lost; a failure sets the runtime error (90, or 40 for a duplicate key
+    // when `write`) and gives false.
+    pq::Result run(const QByteArray& name, const QByteArray& sql, const pq::Params& params,
+                   bool& ok, bool write = false);
+    // Sets error 90 from a failed result; returns the runtime code.
+    int failed(const pq::Result& result);
+    pq::Connection& connection() { return connection_; }
+
+private:
+    bool ensureConnected();
+    int connectAndCheck(bool allowEmpty);
+    int tryTakeWriteLock();
+    void transactionLost();
+    void finishTransaction();
+    int failLost();
+
+    QByteArray conninfo_;
+    QString settingProblem_;
+    pq::Connection connection_;
+    std::unique_ptr<pq::Listener> listener_;
+    bool open_ = false;
+    bool connectionLost_ = false;
+    store::ReadRelease reads_;
+    store::TransactionOwner transaction_;
+    // The owner whose explicit transaction the server undid with a lost session: its
+    // commit fails rather than report a success.
+    const void* lostOwner_ = nullptr;
+    std::unique_ptr<store::SideTables> sideTables_;
+    std::uint64_t writeCount_ = 0;
+    std::uint64_t commits_ = 0;
+    std::int64_t notifications_ = 0;
+};
+
+} // namespace vocalert::stations

@@ -1,0 +1,59 @@
+#pragma once
+// A store of reminders of either kind, opened (made when missing) for each test: the
+// reminder file in a scratch folder, or the reminders in a database of their own on the
+// private server. More stores on the same reminders stand for other stations.
+
+#include "core/thread.h"
+#include "store/current_store.h"
+#include "store/reminder_backend.h"
+#include "tests/support/scratch_folder.h"
+
+#include <QByteArray>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+namespace vocalert::testing {
+
+enum class Backend { File, Server };
+void PrintTo(Backend backend, std::ostream* os);
+
+class BackendTest : public ::testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Another store on the same reminders (another station), open.
+    std::unique_ptr<store::ReminderBackend> openAnother();
+    // Opens a store as the shell's opening does: made when missing, the file's check
+    // waited for.
+    static store::Status openMaking(store::ReminderBackend& store);
+
+    // Adds a reminder through `on`'s buffer (the test's thread by default) in the current
+    // store; returns the runtime error code.
+    int add(std::uint32_t id, const QString& text, std::int32_t date = 0, std::int32_t time = 0,
+            runtime::Thread* on = nullptr);
+    bool readById(std::uint32_t id, runtime::Thread* on = nullptr);
+    std::vector<std::uint32_t> idsForwards(std::optional<store::ReminderKey> key);
+    std::vector<std::uint32_t> idsBackwards(std::optional<store::ReminderKey> key);
+
+    // Server only: ends the current store's session as an administrator would.
+    void dropServerSessions();
+
+    ScratchFolder folder;
+    std::unique_ptr<store::ReminderBackend> store_;
+    std::optional<store::CurrentStoreScope> scope_;
+    // Declared after the store: the thread's cursors read through it to their end.
+    runtime::Thread thread{1, 0};
+
+private:
+    std::unique_ptr<store::ReminderBackend> make();
+    QByteArray database_; // the server's database of this test
+};
+
+} // namespace vocalert::testing

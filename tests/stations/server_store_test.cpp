@@ -1,0 +1,91 @@
+// What only the reminders on a server meet: a connection the server ends, a schema that is
+// not ours, a setting that holds a password.
+#include "core/error_state.h"
+#include "pq/connection.h"
+#include "stations/server_store.h"
+#include "store/reminder_file.h"
+#include "tests/stations/backend_fixture.h"
+#include "tests/support/pg_server.h"
+#include "tests/support/run_task.h"
+
+using namespace vocalert;
+using namespace vocalert::testing;
+using store::ReminderFile;
+using store::ReminderKey;
+
+namespace {
+
+using ServerStore = BackendTest;
+
+// The warning once, for the operation that found the connection gone; the next operation
+// connects again and goes on.
+TEST_P(ServerStore, AConnectionTheServerEndsFailsOneOperationThenReconnects) {
+    ASSERT_EQ(add(1, QStringLiteral("Before")), 0);
+    dropServerSessions();
+    EXPECT_FALSE(readById(1));
+    EXPECT_EQ(runtime::errorCode(), 90);
+    EXPECT_FALSE(runtime::currentError().driverText.isEmpty());
+    EXPECT_TRUE(readById(1));
+    EXPECT_EQ(add(2, QStringLiteral("After")), 0);
+    EXPECT_EQ(idsForwards(ReminderKey::Key1), (std::vector<std::uint32_t>{1, 2}));
+}
+
+// A transaction whose connection is lost halfway leaves nothing of itself: the rest is not
+// written on a new connection, and the commit fails.
+TEST_P(ServerStore, ATransactionCutOffHalfwayLeavesNothingWritten) {
+    ASSERT_EQ(add(1, QStringLiteral("Kept")), 0);
+    ReminderFile file(thread);
+    ASSERT_TRUE(runTaskFor(file.beginTransaction()).value_or(store::Status(-1)).ok());
+    ASSERT_EQ(add(2, QStringLiteral("Half")), 0);
+    dropServerSessions();
+    EXPECT_NE(add(3, QStringLiteral("Other half")), 0);
+    const store::Status committed = runTaskFor(file.commit()).value_or(store::Status(-1));
+    EXPECT_EQ(committed.code(), 90); // not a success: the server undid it
+    EXPECT_FALSE(file.inTransaction());
+    EXPECT_EQ(idsForwards(ReminderKey::Key1), (std::vector<std::uint32_t>{1}));
+    EXPECT_EQ(add(4, QStringLiteral("Goes on")), 0);
+    EXPECT_EQ(idsForwards(ReminderKey::Key1), (std::vector<std::uint32_t>{1, 4}));
+}
+
+// Objects that change what a write does make the reminders not ours (47), as in a file.
+TEST_P(ServerStore, ATriggerOnTheRemindersIsRefusedAtOpening) {
+    store_->close();
+    pq::Connection owner;
+    const pq::ConnectStatus connected = owner.open(store_->location().toUtf8());
+    ASSERT_TRUE(connected.ok) << qPrintable(connected.message);
+    for (const char* sql :
+         {"CREATE FUNCTION keep_none() RETURNS trigger LANGUAGE plpgsql AS "
+          "'BEGIN RETURN NULL; END'",
+          "CREATE TRIGGER drop_every_write BEFORE INSERT ON reminder FOR EACH ROW "
+          "EXECUTE FUNCTION keep_none()"}) {
+        pq::Result made = owner.exec(sql);
+        ASSERT_TRUE(made.isOk()) << qPrintable(made.message());
+    }
+    EXPECT_EQ(store_->open().code(), 47);
+    pq::Result dropped = owner.exec("DROP TRIGGER drop_every_write ON reminder");
+    ASSERT_TRUE(dropped.isOk());
+    pq::Result version = owner.exec("UPDATE vocalert_schema SET version = 99");
+    ASSERT_TRUE(version.isOk());
+    EXPECT_EQ(store_->open().code(), 47);
+    pq::Result back = owner.exec("UPDATE vocalert_schema SET version = 1");
+    ASSERT_TRUE(back.isOk());
+    EXPECT_TRUE(store_->open().ok());
+}
+
+TEST_P(ServerStore, ASettingThatHoldsAPasswordIsRefused) {
+    stations::ServerStore withPassword(QString::fromUtf8(pgConninfo()) +
+                                       QStringLiteral(" password=secret"));
+    const store::Status opened = withPassword.open();
+    EXPECT_EQ(opened.code(), 90);
+    EXPECT_TRUE(opened.error().driverText.contains(QLatin1String("password file")));
+    EXPECT_FALSE(withPassword.isOpen());
+    stations::ServerStore unreadable(QStringLiteral("host='unterminated"));
+    EXPECT_EQ(unreadable.open().code(), 90);
+}
+
+INSTANTIATE_TEST_SUITE_P(OnTheServer, ServerStore, ::testing::Values(Backend::Server),
+                         [](const ::testing::TestParamInfo<Backend>&) {
+                             return std::string("Server");
+                         });
+
+} // namespace
