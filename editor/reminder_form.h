@@ -68,6 +68,7 @@ private:
     QCoro::Task<> waveFileFollowUp();
     QCoro::Task<bool> waveFileUsable();
     QString waveFile() const;
+    QCoro::Task<> shareSavedRecording();
     bool is(runtime::Request request) const { return proc_.entryRequest == request; }
 
     runtime::Thread& thread_;

@@ -8,7 +8,10 @@
 #include "runtime/message_box.h"
 #include "runtime/wait_cursor.h"
 #include "runtime/window.h"
+#include "store/recordings.h"
 #include "warnings/show_warning.h"
+
+#include <QFileInfo>
 
 namespace vocalert::editor {
 
@@ -38,11 +41,26 @@ QCoro::Task<> ReminderForm::completed() {
     }
 }
 
+QCoro::Task<> ReminderForm::shareSavedRecording() {
+    // The other stations of a store on a server play the recording of a saved reminder
+    // from the server's copy; the file's stations share the folder already.
+    if (!QFileInfo::exists(waveFile())) {
+        co_return;
+    }
+    const store::Status shared = store::shareRecording(waveFile());
+    if (!shared.ok()) {
+        const int answer = co_await warnings::showWarning(warnings::Warning::FileAccessError,
+                                                          shared.error(), waveFile());
+        (void)answer;
+    }
+}
+
 QCoro::Task<> ReminderForm::saveInsert() {
     // The record was added when its identifier was reserved: saving it is a write.
     const store::Status written = co_await file_.put();
     if (written.ok()) {
         co_await speakIfNothingRecorded();
+        co_await shareSavedRecording();
         proc_.pendingResponse = Response::Completed;
         window_->post(EventKind::CloseWindow);
         co_return;
@@ -73,6 +91,9 @@ QCoro::Task<> ReminderForm::saveGuarded(bool deleting) {
             }
         }
         if (result == 0) {
+            if (!deleting) {
+                co_await shareSavedRecording();
+            }
             proc_.pendingResponse = Response::Completed;
             window_->post(EventKind::CloseWindow);
             co_return;

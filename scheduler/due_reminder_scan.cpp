@@ -11,6 +11,7 @@
 #include "scheduler/missed_reminders.h"
 #include "scheduler/snooze.h"
 #include "store/date_key_ranges.h"
+#include "store/recordings.h"
 #include "store/reminder_file.h"
 #include "store/scan_mark.h"
 #include "store/snoozes.h"
@@ -196,6 +197,12 @@ QCoro::Task<bool> DueReminderScan::playIfDue(store::ReminderFile& file, WallMinu
 void DueReminderScan::play(const store::ReminderRecord& record, WallMinute minute, bool snoozed,
                            Boxes& boxes) {
     const QString waveFile = store::waveFileText(record);
+    // Another station may have recorded it: the working folder's copy is brought up to date
+    // first. A copy that could not be is played as it is.
+    if (store::isRecordingName(waveFile)) {
+        const store::Status refreshed = store::refreshRecording(waveFile);
+        (void)refreshed;
+    }
     // The name goes as it stands: MCI finds it in the current directory, and refuses a
     // name with a directory in it.
     QString reply;

@@ -7,6 +7,7 @@
 #include "scheduler/missed_reminders.h"
 #include "shell/procedure.h"
 #include "shell/reminder_opening.h"
+#include "store/recordings.h"
 #include "store/reminder_file.h"
 
 #include <QVariantList>
@@ -74,6 +75,10 @@ private:
         case FieldMissedPlay:
             if (const MissedReminder* missed = highlighted()) {
                 // Played as the scan plays it; a wave name with a directory part is refused.
+                if (store::isRecordingName(missed->waveFile)) {
+                    const store::Status refreshed = store::refreshRecording(missed->waveFile);
+                    (void)refreshed;
+                }
                 runtime::mciSendString(*session_, QStringLiteral("play ") + missed->waveFile,
                                        nullptr, 0);
             }

@@ -59,8 +59,9 @@ namespace {
 
 // The columns a record writes, wordid to deletereminder (word_key after word).
 constexpr const char* WrittenColumns[] = {
-    "wordid",  "word",         "word_key", "wavefile",     "repeat",       "repeatnum",
-    "mirroredrepeatnum", "date", "mirroreddate", "time", "mirroredtime", "deletereminder"};
+    "wordid",       "word",      "word_key",          "wavefile",
+    "repeat",       "repeatnum", "mirroredrepeatnum", "date",
+    "mirroreddate", "time",      "mirroredtime",      "deletereminder"};
 constexpr int WrittenColumnCount = 12;
 
 void addColumn(pq::Params& params, int column, const ReminderRecord& r) {
@@ -122,8 +123,7 @@ pq::Params recordParams(const ReminderRecord& r) {
 
 std::optional<StoredRow> ServerStore::readRow(std::int64_t recno, int& rc) {
     bool ok = false;
-    pq::Result result =
-        run("read_row", select("WHERE recno = $1"), pq::Params().int64(recno), ok);
+    pq::Result result = run("read_row", select("WHERE recno = $1"), pq::Params().int64(recno), ok);
     if (!ok) {
         rc = int(ErrorCode::DriverError);
         return std::nullopt;

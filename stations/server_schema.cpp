@@ -60,8 +60,8 @@ constexpr const char* CreateSql[] = {
     "INSERT INTO write_lock (id) VALUES (1)",
 };
 
-constexpr const char* OurTables[] = {"vocalert_schema", "reminder",         "scan_mark",
-                                     "scan_seen",       "missed_reminder",  "snoozed_reminder",
+constexpr const char* OurTables[] = {"vocalert_schema", "reminder",        "scan_mark",
+                                     "scan_seen",       "missed_reminder", "snoozed_reminder",
                                      "recording",       "write_lock"};
 
 QString failure(const pq::Result& result) {
@@ -119,9 +119,8 @@ ServerCheck checkServerSchema(pq::Connection& connection) {
         return {ServerVerdict::Failed, failure(extra)};
     }
     if (extra.rows() > 0) {
-        return {ServerVerdict::NotOurs,
-                QStringLiteral("the reminder tables have a %1").arg(
-                    QString::fromUtf8(extra.bytes(0, 0)))};
+        return {ServerVerdict::NotOurs, QStringLiteral("the reminder tables have a %1")
+                                            .arg(QString::fromUtf8(extra.bytes(0, 0)))};
     }
     return {ServerVerdict::Valid, {}};
 }
@@ -134,9 +133,9 @@ QString createServerSchema(pq::Connection& connection) {
     // Two stations making the tables at once: the second waits here for the first, then
     // finds them made.
     pq::Result locked = connection.exec("SELECT pg_advisory_xact_lock(5654353)");
-    pq::Result exists = connection.exec(
-        "SELECT 1 FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-        "WHERE n.nspname = current_schema() AND c.relname = 'vocalert_schema'");
+    pq::Result exists =
+        connection.exec("SELECT 1 FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                        "WHERE n.nspname = current_schema() AND c.relname = 'vocalert_schema'");
     if (!locked.isOk() || !exists.isOk()) {
         pq::Result rolledBack = connection.exec("ROLLBACK");
         return failure(locked.isOk() ? exists : locked);

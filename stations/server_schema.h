@@ -24,10 +24,10 @@ inline constexpr const char* ChangeChannel = "vocalert_reminders";
 
 // What an opening finds on the server.
 enum class ServerVerdict {
-    Valid,      // our tables at our version, nothing that changes what a write does
-    Empty,      // none of our tables yet: made by createServerSchema
-    NotOurs,    // another version, or objects that would change what our writes do
-    Failed,     // the server failed to answer (message)
+    Valid,   // our tables at our version, nothing that changes what a write does
+    Empty,   // none of our tables yet: made by createServerSchema
+    NotOurs, // another version, or objects that would change what our writes do
+    Failed,  // the server failed to answer (message)
 };
 struct ServerCheck {
     ServerVerdict verdict = ServerVerdict::Valid;

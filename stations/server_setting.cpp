@@ -11,8 +11,9 @@ ServerSetting readServerSetting(const QString& text) {
     char* error = nullptr;
     PQconninfoOption* options = PQconninfoParse(conninfo.constData(), &error);
     if (options == nullptr) {
-        ServerSetting refused{{}, error != nullptr ? QString::fromUtf8(error).trimmed()
-                                                   : QStringLiteral("out of memory")};
+        ServerSetting refused{{},
+                              error != nullptr ? QString::fromUtf8(error).trimmed()
+                                               : QStringLiteral("out of memory")};
         PQfreemem(error);
         return refused;
     }

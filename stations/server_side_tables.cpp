@@ -66,16 +66,16 @@ Result<std::vector<store::MissedEntry>> ServerSideTables::readMissed() {
         return Status::fromCurrentError();
     }
     bool ok = false;
-    pq::Result result = store_.run(
-        "read_missed", "SELECT wordid, minute FROM missed_reminder ORDER BY minute, wordid", {},
-        ok);
+    pq::Result result =
+        store_.run("read_missed",
+                   "SELECT wordid, minute FROM missed_reminder ORDER BY minute, wordid", {}, ok);
     if (!ok) {
         return Status::fromCurrentError();
     }
     std::vector<store::MissedEntry> entries;
     for (int i = 0; i < result.rows(); ++i) {
-        entries.push_back({std::uint32_t(result.int64(i, 0).value_or(0)),
-                           result.int64(i, 1).value_or(0)});
+        entries.push_back(
+            {std::uint32_t(result.int64(i, 0).value_or(0)), result.int64(i, 1).value_or(0)});
     }
     runtime::clearError();
     return entries;

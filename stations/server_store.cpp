@@ -76,8 +76,8 @@ bool ServerStore::ensureConnected() {
     return true;
 }
 
-pq::Result ServerStore::run(const QByteArray& name, const QByteArray& sql,
-                            const pq::Params& params, bool& ok, bool write) {
+pq::Result ServerStore::run(const QByteArray& name, const QByteArray& sql, const pq::Params& params,
+                            bool& ok, bool write) {
     ok = false;
     if (!ensureConnected()) {
         return pq::Result(connection_.errorMessage());

@@ -92,6 +92,9 @@ public:
     std::optional<store::ChangeMark> changeMark() const override;
     store::SideTables& sideTables() override { return *sideTables_; }
     QString location() const override;
+    store::Result<QDateTime> keepRecording(const QString& name, const QByteArray& sound) override;
+    store::Result<std::optional<KeptRecording>> recordingAfter(const QString& name,
+                                                               const QDateTime& since) override;
 
     // For the parts of this store: runs a statement, connecting again first when the
     // connection was lost; a failure sets the runtime error (90, or 40 for a duplicate key

@@ -88,6 +88,13 @@ ClosedStore::findInDateKey(const std::vector<DateTimeRanges>&) {
     notOpen();
     return std::nullopt;
 }
+Result<QDateTime> ClosedStore::keepRecording(const QString&, const QByteArray&) {
+    return notOpenStatus();
+}
+Result<std::optional<ReminderBackend::KeptRecording>>
+ClosedStore::recordingAfter(const QString&, const QDateTime&) {
+    return notOpenStatus();
+}
 SideTables& ClosedStore::sideTables() {
     static ClosedSideTables none;
     return none;

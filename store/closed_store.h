@@ -54,6 +54,9 @@ public:
     std::optional<ChangeMark> changeMark() const override { return std::nullopt; }
     SideTables& sideTables() override;
     QString location() const override { return {}; }
+    Result<QDateTime> keepRecording(const QString& name, const QByteArray& sound) override;
+    Result<std::optional<KeptRecording>> recordingAfter(const QString& name,
+                                                        const QDateTime& since) override;
 };
 
 } // namespace vocalert::store

@@ -15,6 +15,8 @@
 #include "store/status.h"
 #include "store/stored_row.h"
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 #include <cstdint>
@@ -105,6 +107,19 @@ public:
     // What the store keeps the reminders in (a file's full path): a minute scanned in one
     // says nothing of another.
     virtual QString location() const = 0;
+
+    // Recordings shared with the other stations (store/recordings.h). The file shares its
+    // folder, and so its recordings, already: it keeps none and has none newer.
+    // keepRecording: the sound of wave file `name`; gives the time the store kept it at.
+    virtual Result<QDateTime> keepRecording(const QString& name, const QByteArray& sound) = 0;
+    // The sound of `name` when the store holds one kept after `since` (any, for an invalid
+    // `since`), with the time it was kept; nothing when it holds none newer.
+    struct KeptRecording {
+        QByteArray sound;
+        QDateTime kept;
+    };
+    virtual Result<std::optional<KeptRecording>> recordingAfter(const QString& name,
+                                                                const QDateTime& since) = 0;
 
     // The procedures that use the store now, counted by the shell's opening (the store is
     // closed after the last).

@@ -109,6 +109,15 @@ std::optional<ChangeMark> ReminderStore::changeMark() const {
     return mark;
 }
 
+Result<QDateTime> ReminderStore::keepRecording(const QString&, const QByteArray&) {
+    return QDateTime(); // the file's folder is shared: the recording is there already
+}
+
+Result<std::optional<ReminderBackend::KeptRecording>>
+ReminderStore::recordingAfter(const QString&, const QDateTime&) {
+    return std::optional<KeptRecording>();
+}
+
 QString ReminderStore::location() const {
     const char* name = db_ ? sqlite3_db_filename(db_.get(), "main") : nullptr;
     return name != nullptr ? QString::fromUtf8(name) : QString();

@@ -139,6 +139,9 @@ public:
     std::optional<ChangeMark> changeMark() const override;
     SideTables& sideTables() override { return sideTables_; }
     QString location() const override;
+    Result<QDateTime> keepRecording(const QString& name, const QByteArray& sound) override;
+    Result<std::optional<KeptRecording>> recordingAfter(const QString& name,
+                                                        const QDateTime& since) override;
 
 private:
     int openFile();

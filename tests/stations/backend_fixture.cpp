@@ -160,15 +160,14 @@ std::vector<std::uint32_t> BackendTest::idsBackwards(std::optional<store::Remind
 void BackendTest::dropServerSessions() {
     pq::Connection admin;
     superuser(admin);
-    pq::Result ended = admin.exec(
-        "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = $1",
-        pq::Params().text(database_));
+    pq::Result ended =
+        admin.exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = $1",
+                   pq::Params().text(database_));
     ASSERT_TRUE(ended.isOk()) << qPrintable(ended.message());
     ASSERT_TRUE(spinUntil(
         [&] {
-            pq::Result left = admin.exec(
-                "SELECT count(*) FROM pg_stat_activity WHERE datname = $1",
-                pq::Params().text(database_));
+            pq::Result left = admin.exec("SELECT count(*) FROM pg_stat_activity WHERE datname = $1",
+                                         pq::Params().text(database_));
             return left.isOk() && left.int64(0, 0) == 0;
         },
         30000));

@@ -3,10 +3,15 @@
 #include "core/error_state.h"
 #include "pq/connection.h"
 #include "stations/server_store.h"
+#include "store/recordings.h"
 #include "store/reminder_file.h"
 #include "tests/stations/backend_fixture.h"
 #include "tests/support/pg_server.h"
 #include "tests/support/run_task.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 using namespace vocalert;
 using namespace vocalert::testing;
@@ -81,6 +86,63 @@ TEST_P(ServerStore, ASettingThatHoldsAPasswordIsRefused) {
     EXPECT_FALSE(withPassword.isOpen());
     stations::ServerStore unreadable(QStringLiteral("host='unterminated"));
     EXPECT_EQ(unreadable.open().code(), 90);
+}
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A recording saved at one station reaches another station's working folder before it
+// plays there, and again when it is recorded anew; a copy that is up to date stays.
+TEST_P(ServerStore, ARecordingSavedAtOneStationIsFetchedByAnotherBeforeItPlays) {
+    const QString name = QStringLiteral("REM00042.WAV");
+    write(folder.file(name), QByteArray("RIFF first\0\xff", 13));
+    ASSERT_TRUE(store::shareRecording(name).ok());
+
+    std::unique_ptr<store::ReminderBackend> second = openAnother();
+    const store::CurrentStoreScope scope(*second);
+    {
+        ScratchFolder other; // the second station's working folder
+        ASSERT_TRUE(store::refreshRecording(name).ok());
+        EXPECT_EQ(contents(other.file(name)), QByteArray("RIFF first\0\xff", 13));
+        const QDateTime fetched = QFileInfo(other.file(name)).lastModified();
+        // Up to date: left alone.
+        write(other.file(name), QByteArray("local"));
+        QFile(other.file(name)).setFileTime(fetched, QFileDevice::FileModificationTime);
+        ASSERT_TRUE(store::refreshRecording(name).ok());
+        EXPECT_EQ(contents(other.file(name)), QByteArray("local"));
+        // Recorded anew at the first station.
+        {
+            const store::CurrentStoreScope first(*store_);
+            ASSERT_TRUE(QDir::setCurrent(folder.path()));
+            write(folder.file(name), QByteArray("RIFF second"));
+            const store::Status shared = store::shareRecording(name);
+            ASSERT_TRUE(QDir::setCurrent(other.path()));
+            ASSERT_TRUE(shared.ok());
+        }
+        ASSERT_TRUE(store::refreshRecording(name).ok());
+        EXPECT_EQ(contents(other.file(name)), QByteArray("RIFF second"));
+        // A recording nobody kept leaves the folder as it is.
+        ASSERT_TRUE(store::refreshRecording(QStringLiteral("REM00043.WAV")).ok());
+        EXPECT_FALSE(QFileInfo::exists(other.file(QStringLiteral("REM00043.WAV"))));
+    }
+    second->close();
+}
+
+// A name from another station becomes a path here: only plain names in the folder pass.
+TEST(RecordingNames, OnlyPlainFileNamesInTheWorkingFolder) {
+    EXPECT_TRUE(store::isRecordingName(QStringLiteral("REM00001.WAV")));
+    for (const char* refused :
+         {"", "../REM00001.WAV", "/etc/passwd", "sub/REM1.WAV", "..\\REM1.WAV", ".hidden"}) {
+        EXPECT_FALSE(store::isRecordingName(QString::fromLatin1(refused))) << refused;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(OnTheServer, ServerStore, ::testing::Values(Backend::Server),

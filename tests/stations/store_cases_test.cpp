@@ -273,8 +273,7 @@ TEST_P(StoreCases, AnotherStationsWriteShowsInTheChangeWatchWithinASecond) {
     second->close();
 }
 
-INSTANTIATE_TEST_SUITE_P(BothStores, StoreCases,
-                         ::testing::Values(Backend::File, Backend::Server),
+INSTANTIATE_TEST_SUITE_P(BothStores, StoreCases, ::testing::Values(Backend::File, Backend::Server),
                          [](const ::testing::TestParamInfo<Backend>& info) {
                              return std::string(info.param == Backend::File ? "File" : "Server");
                          });
