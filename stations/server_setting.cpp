@@ -18,10 +18,14 @@ ServerSetting readServerSetting(const QString& text) {
         return refused;
     }
     bool password = false;
+    bool connectTimeout = false;
+    bool userTimeout = false;
     for (PQconninfoOption* o = options; o->keyword != nullptr; ++o) {
-        if (std::strcmp(o->keyword, "password") == 0 && o->val != nullptr && *o->val != '\0') {
-            password = true;
-        }
+        const bool given = o->val != nullptr && *o->val != '\0';
+        password = password || (given && std::strcmp(o->keyword, "password") == 0);
+        connectTimeout =
+            connectTimeout || (given && std::strcmp(o->keyword, "connect_timeout") == 0);
+        userTimeout = userTimeout || (given && std::strcmp(o->keyword, "tcp_user_timeout") == 0);
     }
     PQconninfoFree(options);
     if (password) {
@@ -29,7 +33,25 @@ ServerSetting readServerSetting(const QString& text) {
                 QStringLiteral("VOXNOTE.INI [Stations] Server holds a password; keep it in the "
                                "password file (~/.pgpass) instead")};
     }
-    return {conninfo, {}};
+    // Every call waits for the server on the one thread the windows run on: a server that
+    // has gone from the network must fail a call within seconds, not hang the program.
+    const bool uri = conninfo.startsWith("postgresql://") || conninfo.startsWith("postgres://");
+    QByteArray bounded = conninfo;
+    const auto add = [&](const char* option) {
+        if (uri) {
+            bounded += bounded.contains('?') ? '&' : '?';
+        } else {
+            bounded += ' ';
+        }
+        bounded += option;
+    };
+    if (!connectTimeout) {
+        add("connect_timeout=5");
+    }
+    if (!userTimeout) {
+        add("tcp_user_timeout=10000");
+    }
+    return {bounded, {}};
 }
 
 } // namespace vocalert::stations

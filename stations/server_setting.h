@@ -17,7 +17,8 @@ struct ServerSetting {
 };
 
 // Checks a setting's text: one that libpq cannot read, or that holds a password, is
-// refused.
+// refused. A setting that does not say how long to wait for the server gets 5 seconds to
+// connect and 10 for an unanswered call.
 ServerSetting readServerSetting(const QString& text);
 
 } // namespace vocalert::stations

@@ -2,6 +2,7 @@
 // not ours, a setting that holds a password.
 #include "core/error_state.h"
 #include "pq/connection.h"
+#include "stations/server_setting.h"
 #include "stations/server_store.h"
 #include "store/recordings.h"
 #include "store/reminder_file.h"
@@ -149,5 +150,24 @@ INSTANTIATE_TEST_SUITE_P(OnTheServer, ServerStore, ::testing::Values(Backend::Se
                          [](const ::testing::TestParamInfo<Backend>&) {
                              return std::string("Server");
                          });
+
+} // namespace
+
+namespace {
+
+// What connects is the setting with bounds on the waits, as a string libpq reads the same.
+TEST(ServerSetting, WaitsAreBoundedUnlessTheSettingSaysOtherwise) {
+    using vocalert::stations::readServerSetting;
+    EXPECT_EQ(readServerSetting(QStringLiteral(" host=a dbname=b ")).conninfo,
+              QByteArray("host=a dbname=b connect_timeout=5 tcp_user_timeout=10000"));
+    EXPECT_EQ(readServerSetting(QStringLiteral("host=a connect_timeout=30")).conninfo,
+              QByteArray("host=a connect_timeout=30 tcp_user_timeout=10000"));
+    EXPECT_EQ(readServerSetting(QStringLiteral("postgresql://a/b")).conninfo,
+              QByteArray("postgresql://a/b?connect_timeout=5&tcp_user_timeout=10000"));
+    EXPECT_EQ(readServerSetting(QStringLiteral("postgresql://a/b?sslmode=require")).conninfo,
+              QByteArray("postgresql://a/b?sslmode=require&connect_timeout=5&tcp_user_timeout="
+                         "10000"));
+    EXPECT_TRUE(readServerSetting(QStringLiteral("postgresql://u:secret@a/b")).conninfo.isEmpty());
+}
 
 } // namespace
