@@ -16,6 +16,15 @@ Status fileError() {
     return Status::fromCurrentError();
 }
 
+// Gives the copy the time the store kept the recording (a file's times are set only on an
+// open file).
+void stampKept(const QString& waveFile, const QDateTime& kept) {
+    QFile file(waveFile);
+    if (file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+        file.setFileTime(kept, QFileDevice::FileModificationTime);
+    }
+}
+
 } // namespace
 
 bool isRecordingName(const QString& waveFile) {
@@ -39,7 +48,7 @@ Status shareRecording(const QString& waveFile) {
         return kept.status();
     }
     if (kept.value().isValid()) {
-        file.setFileTime(kept.value(), QFileDevice::FileModificationTime);
+        stampKept(waveFile, kept.value());
     }
     runtime::clearError();
     return {};
@@ -66,10 +75,7 @@ Status refreshRecording(const QString& waveFile) {
         !copy.commit()) {
         return fileError();
     }
-    QFile written(waveFile);
-    if (written.open(QIODevice::ReadWrite)) {
-        written.setFileTime(newer.value()->kept, QFileDevice::FileModificationTime);
-    }
+    stampKept(waveFile, newer.value()->kept);
     runtime::clearError();
     return {};
 }

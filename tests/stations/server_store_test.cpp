@@ -114,9 +114,15 @@ TEST_P(ServerStore, ARecordingSavedAtOneStationIsFetchedByAnotherBeforeItPlays) 
         ASSERT_TRUE(store::refreshRecording(name).ok());
         EXPECT_EQ(contents(other.file(name)), QByteArray("RIFF first\0\xff", 13));
         const QDateTime fetched = QFileInfo(other.file(name)).lastModified();
+        // The copy carries the time the server kept it, the same at every station.
+        EXPECT_EQ(fetched, QFileInfo(folder.file(name)).lastModified());
         // Up to date: left alone.
         write(other.file(name), QByteArray("local"));
-        QFile(other.file(name)).setFileTime(fetched, QFileDevice::FileModificationTime);
+        {
+            QFile copy(other.file(name));
+            ASSERT_TRUE(copy.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(copy.setFileTime(fetched, QFileDevice::FileModificationTime));
+        }
         ASSERT_TRUE(store::refreshRecording(name).ok());
         EXPECT_EQ(contents(other.file(name)), QByteArray("local"));
         // Recorded anew at the first station.
