@@ -53,10 +53,11 @@ QCoro::Task<Status> awaitCheck() {
 
 QCoro::Task<bool> OpenOrCreateFile(CheckWait wait) {
     ReminderBackend& store = storeForOpening();
-    const QString name = store::reminderFileName();
+    const QString name = store.name();
     // Every step waits on a timer while another station holds a lock that keeps it from
     // going on. A lock that outlasts the wait is no damage: it is reported, the file
-    // stays closed for this window, and the program goes on.
+    // stays closed for this window, and the program goes on; so is a server that cannot
+    // be reached.
     const auto lockOutlastedWait = [&](const Status& lock) -> QCoro::Task<bool> {
         co_await warnings::showWarning(Warning::FileAccessError, lock.error(), name);
         co_return false;
@@ -86,14 +87,14 @@ QCoro::Task<bool> OpenOrCreateFile(CheckWait wait) {
     if (opened.is(ErrorCode::FileNotFound)) {
         const Status created = co_await retryStatusWhileLocked([&] { return store.create(); });
         if (!created.ok()) {
-            if (store::isLock(created)) {
+            if (store::isLock(created) || store::isUnreachable(created)) {
                 co_return co_await lockOutlastedWait(created);
             }
             co_await warnAboutOpening(Warning::FileCreationError, created, name); // ends
         }
         const Status reopened = co_await retryStatusWhileLocked(openFile);
         if (!reopened.ok()) {
-            if (store::isLock(reopened)) {
+            if (store::isLock(reopened) || store::isUnreachable(reopened)) {
                 co_return co_await lockOutlastedWait(reopened);
             }
             co_await warnAboutOpening(Warning::CreatedFileOpenError, reopened, name); // ends
@@ -109,7 +110,7 @@ QCoro::Task<bool> OpenOrCreateFile(CheckWait wait) {
         co_await warnAboutOpening(Warning::InvalidKey, opened, name); // No ends the application
         const Status rebuilt = co_await retryStatusWhileLocked([&] { return store.rebuildKeys(); });
         if (!rebuilt.ok()) {
-            if (store::isLock(rebuilt)) {
+            if (store::isLock(rebuilt) || store::isUnreachable(rebuilt)) {
                 co_return co_await lockOutlastedWait(rebuilt);
             }
             co_await warnAboutOpening(Warning::KeyRebuildError, rebuilt, name); // ends
@@ -123,7 +124,7 @@ QCoro::Task<bool> OpenOrCreateFile(CheckWait wait) {
         co_await warnAboutOpening(Warning::InvalidFile, opened, name); // ends the application
     }
     if (!opened.ok()) {
-        if (store::isLock(opened)) {
+        if (store::isLock(opened) || store::isUnreachable(opened)) {
             co_return co_await lockOutlastedWait(opened);
         }
         co_await warnAboutOpening(Warning::FileAccessError, opened, name);

@@ -16,7 +16,7 @@ constexpr const char* LockNotAvailable = "55P03";
 } // namespace
 
 ServerStore::ServerStore(const QString& setting)
-    : sideTables_(std::make_unique<ServerSideTables>(*this)) {
+    : setting_(setting.trimmed()), sideTables_(std::make_unique<ServerSideTables>(*this)) {
     ServerSetting read = readServerSetting(setting);
     conninfo_ = std::move(read.conninfo);
     settingProblem_ = std::move(read.problem);

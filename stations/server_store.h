@@ -92,6 +92,7 @@ public:
     std::optional<store::ChangeMark> changeMark() const override;
     store::SideTables& sideTables() override { return *sideTables_; }
     QString location() const override;
+    QString name() const override { return setting_; }
     store::Result<QDateTime> keepRecording(const QString& name, const QByteArray& sound) override;
     store::Result<std::optional<KeptRecording>> recordingAfter(const QString& name,
                                                                const QDateTime& since) override;
@@ -113,6 +114,7 @@ private:
     void finishTransaction();
     int failLost();
 
+    QString setting_; // as VOXNOTE.INI gives it
     QByteArray conninfo_;
     QString settingProblem_;
     pq::Connection connection_;

@@ -54,6 +54,7 @@ public:
     std::optional<ChangeMark> changeMark() const override { return std::nullopt; }
     SideTables& sideTables() override;
     QString location() const override { return {}; }
+    QString name() const override { return reminderFileName(); }
     Result<QDateTime> keepRecording(const QString& name, const QByteArray& sound) override;
     Result<std::optional<KeptRecording>> recordingAfter(const QString& name,
                                                         const QDateTime& since) override;

@@ -32,6 +32,11 @@ bool isLock(const Status& status) {
     return status.is(runtime::ErrorCode::DriverError) && isLockCode(status.driverCode());
 }
 
+bool isUnreachable(const Status& status) {
+    return status.is(runtime::ErrorCode::DriverError) &&
+           status.driverCode().startsWith(QLatin1String("08"));
+}
+
 void setLockTaken() {
     runtime::setDriverError(QString::number(SQLITE_BUSY),
                             QString::fromUtf8(sqlite3_errstr(SQLITE_BUSY)));

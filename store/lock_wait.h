@@ -27,6 +27,10 @@ bool lockTaken();
 // Whether a status is another station's lock, as lockTaken.
 bool isLock(const Status& status);
 
+// Whether a status is a store on a server that could not be reached or lost its connection
+// (SQLSTATE class 08 as the driver's code of error 90): passing as a lock is, no damage.
+bool isUnreachable(const Status& status);
+
 // Sets the current error to the one a lock gives: 90, "database is locked (5)".
 void setLockTaken();
 

@@ -107,6 +107,8 @@ public:
     // What the store keeps the reminders in (a file's full path): a minute scanned in one
     // says nothing of another.
     virtual QString location() const = 0;
+    // How warnings name the store: the reminder file's name, or the server's setting.
+    virtual QString name() const = 0;
 
     // Recordings shared with the other stations (store/recordings.h). The file shares its
     // folder, and so its recordings, already: it keeps none and has none newer.

@@ -139,6 +139,7 @@ public:
     std::optional<ChangeMark> changeMark() const override;
     SideTables& sideTables() override { return sideTables_; }
     QString location() const override;
+    QString name() const override { return reminderFileName(); }
     Result<QDateTime> keepRecording(const QString& name, const QByteArray& sound) override;
     Result<std::optional<KeptRecording>> recordingAfter(const QString& name,
                                                         const QDateTime& since) override;
