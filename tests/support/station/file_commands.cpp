@@ -1,9 +1,9 @@
 // The station's commands on the file itself: opening it, holding its locks, and making it
 // refuse a change.
 #include "tests/support/kit/event_loop_wait.h"
+#include "tests/support/station/direct_file.h"
 #include "tests/support/station/station_commands.h"
 
-#include "core/error_state.h"
 #include "core/thread.h"
 #include "shell/reminder_opening.h"
 #include "store/reminder_file.h"
@@ -18,13 +18,34 @@ namespace vocalert::testing::station {
 
 namespace {
 
-// Straight through SQLite, without the program's driver: these touch the file as another
-// program would.
-sqlite3* openDirectly() {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(qPrintable(store::reminderFileName()), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_busy_timeout(db, 5000);
-    return db;
+// Begins a transaction with `begin` straight through SQLite, reads the file's schema in it
+// (a deferred transaction takes its shared lock at its first read) and holds it for `ms`;
+// prints `said` once it holds it.
+int holdTransaction(const QByteArray& begin, int ms, const char* said, const char* what) {
+    DirectFile file(5000);
+    sqlite3_stmt* read = nullptr;
+    int rc = file.exec(begin);
+    if (rc == SQLITE_OK) {
+        rc =
+            sqlite3_prepare_v2(file.db(), "SELECT count(*) FROM sqlite_schema", -1, &read, nullptr);
+    }
+    if (rc == SQLITE_OK) {
+        // Stepped to its row and not reset: the read stays open.
+        rc = sqlite3_step(read) == SQLITE_ROW ? SQLITE_OK : SQLITE_ERROR;
+    }
+    if (rc != SQLITE_OK) {
+        std::printf("failed %s: %s\n", what, file.errorText());
+        std::fflush(stdout);
+        sqlite3_finalize(read);
+        return Failed;
+    }
+    std::printf("%s\n", said);
+    std::fflush(stdout);
+    // The lock is held for a stretch of time on purpose: the test waits on it meanwhile.
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    sqlite3_finalize(read);
+    file.exec("COMMIT");
+    return Succeeded;
 }
 
 } // namespace
@@ -39,9 +60,9 @@ bool openReminderFile() {
 int holdWriteLock(int ms) {
     runtime::Thread thread(1, 0);
     store::ReminderFile file(thread);
-    if (!file.tryBeginTransaction().ok()) {
-        std::printf("failed begin: %s\n", qPrintable(runtime::currentError().driverText));
-        return Failed;
+    const store::Status begun = file.tryBeginTransaction();
+    if (!begun.ok()) {
+        return failed("begin", begun.error());
     }
     std::printf("locked\n");
     std::fflush(stdout);
@@ -52,20 +73,11 @@ int holdWriteLock(int ms) {
 }
 
 int holdRead(int ms) {
-    sqlite3* db = openDirectly();
-    sqlite3_stmt* count = nullptr;
-    sqlite3_prepare_v2(db, "SELECT count(*) FROM reminder", -1, &count, nullptr);
-    // Stepped to its row and not reset: the read stays open.
-    if (sqlite3_step(count) != SQLITE_ROW) {
-        std::printf("failed read: %s\n", sqlite3_errmsg(db));
-        return Failed;
-    }
-    std::printf("reading\n");
-    std::fflush(stdout);
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-    sqlite3_finalize(count);
-    sqlite3_close(db);
-    return Succeeded;
+    return holdTransaction("BEGIN", ms, "reading", "read");
+}
+
+int holdExclusive(int ms) {
+    return holdTransaction("BEGIN EXCLUSIVE", ms, "locked", "exclusive");
 }
 
 int refuse(const QString& wordId, const QString& what) {
@@ -74,12 +86,11 @@ int refuse(const QString& wordId, const QString& what) {
                            (del ? " BEFORE DELETE" : " BEFORE UPDATE") +
                            " ON reminder WHEN old.wordid = " + QByteArray::number(wordId.toUInt()) +
                            " BEGIN SELECT RAISE(ABORT, 'refused by another station'); END";
-    sqlite3* db = openDirectly();
-    const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+    DirectFile file(5000);
+    const int rc = file.exec(sql);
     if (rc != SQLITE_OK) {
-        std::printf("failed refuse: %s\n", sqlite3_errmsg(db));
+        std::printf("failed refuse: %s\n", file.errorText());
     }
-    sqlite3_close(db);
     return rc == SQLITE_OK ? Succeeded : Failed;
 }
 

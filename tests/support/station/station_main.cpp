@@ -5,25 +5,68 @@
 //                            "played <wordid>" for each reminder it played, each box it
 //                            showed as "box <caption>|<text>", and "done" at the end
 //   lock <ms>                holds the file's write lock for that long; prints "locked"
+//   exclusive <ms>           holds an exclusive lock (no other station may even read) for
+//                            that long, straight through SQLite; prints "locked"
 //   read <ms>                holds a read of the file (SQLite's shared lock, which keeps
-//                            others from committing) for that long; prints "reading"
+//                            others from committing) for that long, straight through
+//                            SQLite; prints "reading"
 //   refuse <wordid> <delete|update>
 //                            makes the file refuse to delete or to change that reminder
 //                            (a trigger that aborts the statement), as a file another
 //                            station has tampered with does
+//   change <wordid> <text>   reads the reminder with that identifier and puts it back with
+//                            a new text
+//   rewrite <wordid>         writes the reminder's own values over it again (a real write
+//                            that changes nothing), straight through SQLite
+//   writer <rows>            adds reminders in transactions of <rows> records each, forever,
+//                            printing "mid <n>" halfway through transaction n
 //   insert-form              opens the real update form for a new reminder (on the
 //                            platform QT_QPA_PLATFORM names), which reserves the next
 //                            identifier; prints "reserved <id>" and waits in the form
 //                            until it is killed
-// It exits 0 on success and 2 on failure.
+// The commands that go straight through SQLite need no valid reminder file; the others
+// open it through the program's driver first. It exits 0 on success and 2 on failure.
 #include "tests/support/station/station_commands.h"
 
 #include <QApplication>
 #include <QStringList>
 
 #include <cstdio>
+#include <functional>
 
 using namespace vocalert::testing;
+
+namespace {
+
+struct Command {
+    QLatin1String name;
+    qsizetype arguments; // after the name
+    bool opensFile;      // through the program's driver, before it runs
+    std::function<int(const QStringList&)> run;
+};
+
+const Command commands[] = {
+    {QLatin1String("scan"), 1, true,
+     [](const QStringList& a) { return station::scanMinute(a[0]); }},
+    {QLatin1String("lock"), 1, true,
+     [](const QStringList& a) { return station::holdWriteLock(a[0].toInt()); }},
+    {QLatin1String("exclusive"), 1, false,
+     [](const QStringList& a) { return station::holdExclusive(a[0].toInt()); }},
+    {QLatin1String("read"), 1, false,
+     [](const QStringList& a) { return station::holdRead(a[0].toInt()); }},
+    {QLatin1String("refuse"), 2, false,
+     [](const QStringList& a) { return station::refuse(a[0], a[1]); }},
+    {QLatin1String("change"), 2, true,
+     [](const QStringList& a) { return station::changeText(a[0].toUInt(), a[1]); }},
+    {QLatin1String("rewrite"), 1, true,
+     [](const QStringList& a) { return station::rewrite(a[0].toUInt()); }},
+    {QLatin1String("writer"), 1, true,
+     [](const QStringList& a) { return station::writeForever(a[0].toInt()); }},
+    {QLatin1String("insert-form"), 0, false,
+     [](const QStringList&) { return station::holdInsertForm(); }},
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     // A widget application for the form; the other commands show no window. Offscreen
@@ -33,24 +76,15 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    if (args.size() == 1 && args[0] == QLatin1String("insert-form")) {
-        return station::holdInsertForm();
+    for (const Command& command : commands) {
+        if (args.isEmpty() || args[0] != command.name || args.size() - 1 != command.arguments) {
+            continue;
+        }
+        if (command.opensFile && !station::openReminderFile()) {
+            return station::failed("open", vocalert::runtime::currentError());
+        }
+        return command.run(args.mid(1));
     }
-    if (args.size() == 2 && args[0] == QLatin1String("read")) {
-        return station::holdRead(args[1].toInt());
-    }
-    if (args.size() == 3 && args[0] == QLatin1String("refuse")) {
-        return station::refuse(args[1], args[2]);
-    }
-    if (args.size() != 2 || !station::openReminderFile()) {
-        std::printf("failed open\n");
-        return station::Failed;
-    }
-    if (args[0] == QLatin1String("scan")) {
-        return station::scanMinute(args[1]);
-    }
-    if (args[0] == QLatin1String("lock")) {
-        return station::holdWriteLock(args[1].toInt());
-    }
+    std::printf("failed: no such command\n");
     return station::Failed;
 }
