@@ -2,7 +2,7 @@
 // guarded update or delete, and a change by another station meanwhile is reported and not
 // overwritten.
 #include "tests/editor/form_fixture.h"
-#include "tests/store/store_fixture.h"
+#include "tests/support/station/station.h"
 
 #include "core/date_time.h"
 #include "core/testing/test_clock.h"
@@ -121,8 +121,8 @@ TEST_P(ChangedByAnotherStation, GivesTheGuardedWarningThenWarning16) {
     // The user edits while another program changes the same reminder. The program waits
     // for the user in its event loop, where the reads it made let go of the file.
     QCoreApplication::processEvents();
-    ASSERT_EQ(runStation({QStringLiteral("change"), QStringLiteral("5"),
-                          QStringLiteral("changed elsewhere")}),
+    ASSERT_EQ(Station::run({QStringLiteral("change"), QStringLiteral("5"),
+                            QStringLiteral("changed elsewhere")}),
               0);
     enterText(FieldTime, QStringLiteral("11:00AM"));
     for (int answer : GetParam().answers) {

@@ -1,12 +1,11 @@
 // Adding a reminder in the form: what Save writes, the text rules, Reset, and the blank and
 // duplicate texts that keep the form open.
 #include "tests/editor/form_fixture.h"
-#include "tests/store/store_fixture.h"
+#include "tests/support/station/station.h"
 
 #include "core/date_time.h"
 #include "core/testing/test_clock.h"
 
-#include <QProcess>
 #include <QTest>
 
 using namespace vocalert;
@@ -65,9 +64,9 @@ TEST_F(InsertForm, OpensWithTheFocusInTheText) {
 TEST_F(InsertForm, AWriteThatFailsGivesWarning14AndTheFormStaysOpen) {
     startForm(Request::Insert);
     enterText(FieldWord, QStringLiteral("Saved at the second try"));
-    QProcess locker;
-    startStation(locker, {QStringLiteral("lock"), QStringLiteral("60000")});
-    ASSERT_TRUE(waitForLine(locker, "locked"));
+    Station locker;
+    ASSERT_TRUE(locker.start({QStringLiteral("lock"), QStringLiteral("60000")}));
+    ASSERT_TRUE(locker.waitForLine("locked"));
     click(FieldOk);
     ASSERT_TRUE(
         spinUntil([&] { return !boxes.lines().filter(u"Record Insert Error|").isEmpty(); }, 15000));
@@ -78,8 +77,7 @@ TEST_F(InsertForm, AWriteThatFailsGivesWarning14AndTheFormStaysOpen) {
                                                "during the update of record.  Error: ")));
     EXPECT_TRUE(spinUntil([&] { return form().focusedField() == FieldWord; }));
     EXPECT_FALSE(ended());
-    locker.kill();
-    locker.waitForFinished(5000);
+    ASSERT_TRUE(locker.kill());
 
     click(FieldOk);
     ASSERT_TRUE(formEnds());

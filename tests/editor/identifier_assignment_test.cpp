@@ -2,11 +2,10 @@
 // the record, given back when the insert is cancelled, and asked about after three failed
 // adds.
 #include "tests/editor/form_fixture.h"
-#include "tests/store/store_fixture.h"
+#include "tests/support/station/station.h"
 
 #include "editor/wave_file_name.h"
 
-#include <QProcess>
 #include <QWidget>
 
 #include <algorithm>
@@ -108,15 +107,14 @@ protected:
     void SetUp() override {
         IdentifierAssignment::SetUp();
         addReminder({.id = 4, .text = QStringLiteral("four")});
-        startStation(locker, {QStringLiteral("lock"), QStringLiteral("60000")});
-        ASSERT_TRUE(waitForLine(locker, "locked"));
+        ASSERT_TRUE(locker.start({QStringLiteral("lock"), QStringLiteral("60000")}));
+        ASSERT_TRUE(locker.waitForLine("locked"));
     }
     void TearDown() override {
         locker.kill();
-        locker.waitForFinished(5000);
         IdentifierAssignment::TearDown();
     }
-    QProcess locker;
+    Station locker;
 };
 
 TEST_F(NumberingFails, CancelAtWarning25EndsTheFormBeforeItShows) {
@@ -132,8 +130,7 @@ TEST_F(NumberingFails, CancelAtWarning25EndsTheFormBeforeItShows) {
     EXPECT_TRUE(boxes.shown()[0].text.startsWith(
         QStringLiteral("Attempts to automatically number this record have failed.  Error: ")));
     EXPECT_FALSE(shown) << "the form showed before the numbering was given up";
-    locker.kill();
-    locker.waitForFinished(5000);
+    ASSERT_TRUE(locker.kill());
     EXPECT_EQ(storedIds(), std::vector<std::uint32_t>{4});
 }
 
@@ -142,8 +139,7 @@ TEST_F(NumberingFails, RetryAtWarning25TriesThreeMoreTimes) {
     boxes.answer(QStringLiteral("Auto Increment Error"), runtime::ButtonRetry);
     boxes.onBox = [&](const runtime::MessageBoxRequest& box) {
         if (box.caption == QLatin1String("Auto Increment Error")) {
-            locker.kill();
-            locker.waitForFinished(5000);
+            EXPECT_TRUE(locker.kill());
         }
     };
     startForm(Request::Insert);
@@ -204,9 +200,9 @@ TEST_F(IdentifierAssignment, TheHighestPossibleIdentifierGivesTheLowestFreeOne) 
 // Another station holds an exclusive lock: not even the highest identifier can be read.
 TEST_F(IdentifierAssignment, AHighestIdentifierThatCannotBeReadGivesWarning35AndAddsNothing) {
     addReminder({.id = 4, .text = QStringLiteral("four")});
-    QProcess locker;
-    startStation(locker, {QStringLiteral("exclusive"), QStringLiteral("60000")});
-    ASSERT_TRUE(waitForLine(locker, "locked"));
+    Station locker;
+    ASSERT_TRUE(locker.start({QStringLiteral("exclusive"), QStringLiteral("60000")}));
+    ASSERT_TRUE(locker.waitForLine("locked"));
     startForm(Request::Insert);
     ASSERT_TRUE(formEnds(30000)) << boxes.lines().join(u'\n').toStdString();
     EXPECT_EQ(response(), Response::Cancelled);
@@ -216,7 +212,6 @@ TEST_F(IdentifierAssignment, AHighestIdentifierThatCannotBeReadGivesWarning35And
         QStringLiteral("attempting to access a record from the REMINDER file.  Returning to "
                        "previous window.")))
         << boxes.shown()[0].text.toStdString();
-    locker.kill();
-    locker.waitForFinished(5000);
+    ASSERT_TRUE(locker.kill());
     EXPECT_EQ(storedIds(), std::vector<std::uint32_t>{4});
 }

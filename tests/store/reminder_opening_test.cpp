@@ -3,6 +3,7 @@
 #include "shell/reminder_opening.h"
 #include "store/reminder_file.h"
 #include "tests/store/store_fixture.h"
+#include "tests/support/station/station.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -379,9 +380,9 @@ TEST_F(Opening, ALockAtOpeningIsWaitedForWhileTheProgramGoesOn) {
     acquire();
     ASSERT_EQ(addReminder(1, QStringLiteral("alpha")), 0);
     releaseAll();
-    QProcess station;
-    startStation(station, {QStringLiteral("exclusive"), QStringLiteral("600")});
-    ASSERT_TRUE(waitForLine(station, "locked"));
+    Station station;
+    ASSERT_TRUE(station.start({QStringLiteral("exclusive"), QStringLiteral("600")}));
+    ASSERT_TRUE(station.waitForLine("locked"));
     std::optional<bool> opened;
     bool ranMeanwhile = false;
     QTimer::singleShot(50, [&] { ranMeanwhile = !opened.has_value(); });
@@ -391,16 +392,16 @@ TEST_F(Opening, ALockAtOpeningIsWaitedForWhileTheProgramGoesOn) {
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_EQ(shell::ReminderUsers(), 1);
     EXPECT_TRUE(readById(1));
-    station.waitForFinished(10000);
+    station.waitForExit(10000);
 }
 
 TEST_F(Opening, ALockThatOutlastsTheWaitIsWarning30AndTheProgramGoesOn) {
     acquire();
     ASSERT_EQ(addReminder(1, QStringLiteral("alpha")), 0);
     releaseAll();
-    QProcess station;
-    startStation(station, {QStringLiteral("exclusive"), QStringLiteral("3000")});
-    ASSERT_TRUE(waitForLine(station, "locked"));
+    Station station;
+    ASSERT_TRUE(station.start({QStringLiteral("exclusive"), QStringLiteral("3000")}));
+    ASSERT_TRUE(station.waitForLine("locked"));
     std::optional<shell::ReminderFileUse> use;
     bool ranMeanwhile = false;
     QTimer::singleShot(50, [&] { ranMeanwhile = !use.has_value(); });
@@ -420,7 +421,7 @@ TEST_F(Opening, ALockThatOutlastsTheWaitIsWarning30AndTheProgramGoesOn) {
     // Once the lock is gone the next window opens the file.
     use.reset();
     EXPECT_EQ(shell::ReminderUsers(), 0);
-    ASSERT_TRUE(station.waitForFinished(10000));
+    ASSERT_EQ(station.waitForExit(10000), 0);
     acquire();
     EXPECT_TRUE(readById(1));
 }

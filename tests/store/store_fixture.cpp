@@ -1,9 +1,6 @@
 #include "tests/store/store_fixture.h"
 #include "shell/reminder_opening.h"
 
-#include <QDir>
-#include <QElapsedTimer>
-
 namespace vocalert::testing {
 
 void StoreTest::TearDown() {
@@ -66,49 +63,6 @@ std::vector<std::uint32_t> StoreTest::idsInRecordOrder() {
         ids.push_back(file.record().wordId);
     }
     return ids;
-}
-
-void startStation(QProcess& process, const QStringList& arguments) {
-    process.setWorkingDirectory(QDir::currentPath());
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QStringLiteral(VOCALERT_STATION_PATH), arguments);
-    ASSERT_TRUE(process.waitForStarted(5000)) << qPrintable(process.errorString());
-}
-
-int runStation(const QStringList& arguments, int timeoutMs) {
-    QProcess process;
-    startStation(process, arguments);
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        return -1;
-    }
-    const QByteArray out = process.readAllStandardOutput();
-    if (process.exitCode() != 0) {
-        ADD_FAILURE() << "station said: " << out.constData();
-    }
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-}
-
-bool waitForLine(QProcess& process, const QByteArray& prefix, int timeoutMs, QByteArray* line) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < timeoutMs) {
-        while (process.canReadLine()) {
-            const QByteArray got = process.readLine().trimmed();
-            if (got.startsWith(prefix)) {
-                if (line != nullptr) {
-                    *line = got;
-                }
-                return true;
-            }
-        }
-        if (process.state() != QProcess::Running) {
-            return false;
-        }
-        process.waitForReadyRead(50);
-    }
-    return false;
 }
 
 QString boxLine(const runtime::MessageBoxRequest& box) {

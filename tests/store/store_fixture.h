@@ -9,9 +9,7 @@
 #include "tests/support/scratch_folder.h"
 #include "tests/support/scripted_boxes.h"
 
-#include <QProcess>
 #include <QString>
-#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -42,15 +40,6 @@ protected:
     ScriptedBoxes boxes;
     runtime::Thread thread{1, 0};
 };
-
-// Runs the second station in the test's folder and waits for it to end; returns its
-// exit code (-1 when it could not run).
-int runStation(const QStringList& arguments, int timeoutMs = 10000);
-// Starts the second station in the current folder and leaves it running.
-void startStation(QProcess& process, const QStringList& arguments);
-// Waits for a line that starts with `prefix` from a running station.
-bool waitForLine(QProcess& process, const QByteArray& prefix, int timeoutMs = 10000,
-                 QByteArray* line = nullptr);
 
 // The contents of a message box as one line: "caption|text".
 QString boxLine(const runtime::MessageBoxRequest& box);

@@ -1,7 +1,8 @@
-// Two programs on one REMINDER file: the second is a real process (store_test_station).
+// Two programs on one REMINDER file: the second is a real process (the test station).
 #include "editor/guarded_update.h"
 #include "store/file_change_watch.h"
 #include "tests/store/store_fixture.h"
+#include "tests/support/station/station.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -9,7 +10,6 @@
 
 #include <sqlite3.h>
 
-#include <csignal>
 #include <map>
 
 using namespace vocalert;
@@ -45,8 +45,8 @@ protected:
 
 TEST_F(TwoStations, AChangeByTheOtherStationSinceTheReadGives89) {
     rereadWatched(1);
-    ASSERT_EQ(runStation({QStringLiteral("change"), QStringLiteral("1"),
-                          QStringLiteral("changed elsewhere")}),
+    ASSERT_EQ(Station::run({QStringLiteral("change"), QStringLiteral("1"),
+                            QStringLiteral("changed elsewhere")}),
               0);
     ReminderFile file(thread);
     file.record().time = 6600;
@@ -61,7 +61,7 @@ TEST_F(TwoStations, AChangeByTheOtherStationSinceTheReadGives89) {
 
 TEST_F(TwoStations, ARewriteOfTheSameValuesByTheOtherStationIsNoChange) {
     rereadWatched(1);
-    ASSERT_EQ(runStation({QStringLiteral("rewrite"), QStringLiteral("1")}), 0);
+    ASSERT_EQ(Station::run({QStringLiteral("rewrite"), QStringLiteral("1")}), 0);
     ReminderFile file(thread);
     file.record().time = 6600;
     EXPECT_EQ(runTaskFor(GuardedUpdateReminder(thread)), 0);
@@ -79,9 +79,9 @@ TEST_F(TwoStations, ALockHeldLongerThanTwoSecondsGivesWarning34AfterTwoSeconds) 
         SCOPED_TRACE(c.operation);
         boxes.clear();
         rereadWatched(1);
-        QProcess station;
-        startStation(station, {QStringLiteral("lock"), QStringLiteral("3000")});
-        ASSERT_TRUE(waitForLine(station, "locked"));
+        Station station;
+        ASSERT_TRUE(station.start({QStringLiteral("lock"), QStringLiteral("3000")}));
+        ASSERT_TRUE(station.waitForLine("locked"));
         LoopWitness witness;
         QElapsedTimer clock;
         clock.start();
@@ -99,7 +99,7 @@ TEST_F(TwoStations, ALockHeldLongerThanTwoSecondsGivesWarning34AfterTwoSeconds) 
                                  "attempting to frame the %1 transaction on REMINDER.  %2 "
                                  "transaction cancelled.")
                       .arg(lower, capital));
-        ASSERT_TRUE(station.waitForFinished(10000));
+        ASSERT_EQ(station.waitForExit(10000), 0);
         ASSERT_TRUE(readById(1));
         EXPECT_EQ(ReminderFile(thread).record().time, 600);
     }
@@ -148,9 +148,9 @@ protected:
 
 TEST_P(PlainWriteAgainstALock, WaitsOnATimerUntilTheLockIsFree) {
     ASSERT_TRUE(readById(1));
-    QProcess station;
-    startStation(station, {QStringLiteral("lock"), QStringLiteral("600")});
-    ASSERT_TRUE(waitForLine(station, "locked"));
+    Station station;
+    ASSERT_TRUE(station.start({QStringLiteral("lock"), QStringLiteral("600")}));
+    ASSERT_TRUE(station.waitForLine("locked"));
     ReminderFile file(thread);
     LoopWitness witness;
     runTask(write(file));
@@ -158,14 +158,14 @@ TEST_P(PlainWriteAgainstALock, WaitsOnATimerUntilTheLockIsFree) {
     EXPECT_EQ(runtime::errorCode(), 0) << qPrintable(runtime::currentError().driverText);
     EXPECT_TRUE(witness.ranDuringWait()) << "the write froze the program while it waited";
     EXPECT_EQ(idsInRecordOrder(), expectedIds());
-    station.waitForFinished(10000);
+    station.waitForExit(10000);
 }
 
 TEST_P(PlainWriteAgainstALock, FailsWhenTheLockOutlastsTwoSeconds) {
     ASSERT_TRUE(readById(1));
-    QProcess station;
-    startStation(station, {QStringLiteral("lock"), QStringLiteral("3000")});
-    ASSERT_TRUE(waitForLine(station, "locked"));
+    Station station;
+    ASSERT_TRUE(station.start({QStringLiteral("lock"), QStringLiteral("3000")}));
+    ASSERT_TRUE(station.waitForLine("locked"));
     ReminderFile file(thread);
     QElapsedTimer clock;
     clock.start();
@@ -173,7 +173,7 @@ TEST_P(PlainWriteAgainstALock, FailsWhenTheLockOutlastsTwoSeconds) {
     EXPECT_GE(clock.elapsed(), 1950);
     EXPECT_EQ(runtime::errorCode(), 90);
     EXPECT_EQ(runtime::currentError().driverText, QStringLiteral("database is locked"));
-    ASSERT_TRUE(station.waitForFinished(10000));
+    ASSERT_EQ(station.waitForExit(10000), 0);
     EXPECT_EQ(idsInRecordOrder(), (std::vector<std::uint32_t>{1}));
     ASSERT_TRUE(readById(1));
     EXPECT_EQ(ReminderFile(thread).record().time, 600);
@@ -194,9 +194,9 @@ INSTANTIATE_TEST_SUITE_P(TwoStations, PlainWriteAgainstALock,
                          });
 
 TEST_F(TwoStations, ACommitWaitsForAnotherStationsReadOnATimer) {
-    QProcess station;
-    startStation(station, {QStringLiteral("read"), QStringLiteral("600")});
-    ASSERT_TRUE(waitForLine(station, "reading"));
+    Station station;
+    ASSERT_TRUE(station.start({QStringLiteral("read"), QStringLiteral("600")}));
+    ASSERT_TRUE(station.waitForLine("reading"));
     ReminderFile file(thread);
     runTask(file.beginTransaction());
     ASSERT_EQ(runtime::errorCode(), 0);
@@ -208,14 +208,14 @@ TEST_F(TwoStations, ACommitWaitsForAnotherStationsReadOnATimer) {
     EXPECT_TRUE(witness.ranDuringWait()) << "the commit froze the program while it waited";
     EXPECT_FALSE(file.inTransaction());
     EXPECT_EQ(idsInRecordOrder(), (std::vector<std::uint32_t>{1, 2}));
-    station.waitForFinished(10000);
+    station.waitForExit(10000);
 }
 
 TEST_F(TwoStations, AGuardedUpdateWhoseCommitFailsReportsFailure) {
     rereadWatched(1);
-    QProcess station;
-    startStation(station, {QStringLiteral("read"), QStringLiteral("3000")});
-    ASSERT_TRUE(waitForLine(station, "reading"));
+    Station station;
+    ASSERT_TRUE(station.start({QStringLiteral("read"), QStringLiteral("3000")}));
+    ASSERT_TRUE(station.waitForLine("reading"));
     ReminderFile(thread).record().time = 6600;
     QElapsedTimer clock;
     clock.start();
@@ -227,7 +227,7 @@ TEST_F(TwoStations, AGuardedUpdateWhoseCommitFailsReportsFailure) {
                              "experienced when attempting to update a record from the file.  "
                              "Probable Cause: REMINDER."));
     EXPECT_FALSE(ReminderFile(thread).inTransaction());
-    ASSERT_TRUE(station.waitForFinished(10000));
+    ASSERT_EQ(station.waitForExit(10000), 0);
     ASSERT_TRUE(readById(1));
     EXPECT_EQ(ReminderFile(thread).record().time, 600); // rolled back, not half written
 }
@@ -237,13 +237,13 @@ TEST_F(TwoStations, AStationKilledInTheMiddleOfAWriteLeavesWholeTransactions) {
     releaseAll(); // the writer works alone; this program looks afterwards
     int cutOff = 0;
     for (int round = 0; round < 6; ++round) {
-        QProcess station;
-        startStation(station, {QStringLiteral("writer"), QString::number(Rows)});
+        Station station;
+        ASSERT_TRUE(station.start({QStringLiteral("writer"), QString::number(Rows)}));
         QByteArray line;
         // Let a few transactions commit, then kill it halfway through one, at a moment
         // that moves further into the transaction (and its commit) each round.
         const int batch = 2 + round;
-        ASSERT_TRUE(waitForLine(station, "mid " + QByteArray::number(batch), 20000, &line))
+        ASSERT_TRUE(station.waitForLine("mid " + QByteArray::number(batch), 20000, &line))
             << "round " << round;
         if (round > 0) {
             QElapsedTimer spin;
@@ -251,8 +251,7 @@ TEST_F(TwoStations, AStationKilledInTheMiddleOfAWriteLeavesWholeTransactions) {
             while (spin.nsecsElapsed() < qint64(round) * 700000) {
             }
         }
-        ::kill(pid_t(station.processId()), SIGKILL);
-        station.waitForFinished(5000);
+        ASSERT_TRUE(station.kill()) << "round " << round;
         // A journal left behind is a transaction the kill cut off.
         const QFileInfo journal(store::reminderFileName() + QStringLiteral("-journal"));
         if (journal.exists() && journal.size() > 0) {
@@ -297,8 +296,8 @@ TEST_F(TwoStations, TheChangeWatchSeesEachChangeOnceAndNothingElse) {
     ASSERT_TRUE(readById(1)); // reading is no change
     QCoreApplication::processEvents();
     EXPECT_FALSE(watch.changed());
-    ASSERT_EQ(runStation({QStringLiteral("change"), QStringLiteral("1"),
-                          QStringLiteral("changed elsewhere")}),
+    ASSERT_EQ(Station::run({QStringLiteral("change"), QStringLiteral("1"),
+                            QStringLiteral("changed elsewhere")}),
               0);
     EXPECT_TRUE(watch.changed());
     EXPECT_FALSE(watch.changed());
