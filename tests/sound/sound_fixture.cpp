@@ -1,6 +1,7 @@
 #include "sound_fixture.h"
 
 #include "runtime/sound/mci_send_string.h"
+#include "tests/support/kit/wave_file.h"
 #include "tests/support/run_task.h"
 
 #include <QFile>
@@ -15,24 +16,6 @@ namespace vocalert::testing {
 
 namespace {
 
-void writeSamples(const QString& path, int format, int rate, int channels,
-                  const std::vector<double>& mono) {
-    SF_INFO info{};
-    info.samplerate = rate;
-    info.channels = channels;
-    info.format = format;
-    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
-    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
-    std::vector<double> frames;
-    frames.reserve(mono.size() * channels);
-    for (double sample : mono) {
-        frames.insert(frames.end(), channels, sample);
-    }
-    const auto count = static_cast<sf_count_t>(mono.size());
-    EXPECT_EQ(sf_writef_double(file, frames.data(), count), count);
-    sf_close(file);
-}
-
 constexpr size_t BlockSamples = CaptureRate / 20; // 50 ms
 constexpr double ToneThreshold = 0.05;
 
@@ -45,8 +28,11 @@ void writeTone(const QString& path, const SineTone& tone) {
         mono[i] = tone.amplitude *
                   std::sin(2 * std::numbers::pi * tone.hz * double(i) / tone.samplesPerSecond);
     }
-    writeSamples(path, SF_FORMAT_WAV | (tone.eightBit ? SF_FORMAT_PCM_U8 : SF_FORMAT_PCM_16),
-                 tone.samplesPerSecond, tone.channels, mono);
+    ASSERT_TRUE(writePcmWave(path, mono,
+                             {.samplesPerSecond = tone.samplesPerSecond,
+                              .channels = tone.channels,
+                              .bitsPerSample = tone.eightBit ? 8 : 16}))
+        << qPrintable(path);
 }
 
 void writeSweep(const QString& path, double fromHz, double toHz, double seconds) {
@@ -57,7 +43,8 @@ void writeSweep(const QString& path, double fromHz, double toHz, double seconds)
         const double t = double(i) / CaptureRate;
         mono[i] = 0.5 * std::sin(2 * std::numbers::pi * (fromHz * t + rate * t * t / 2));
     }
-    writeSamples(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, CaptureRate, 1, mono);
+    ASSERT_TRUE(writePcmWave(path, mono, {.samplesPerSecond = CaptureRate, .bitsPerSample = 16}))
+        << qPrintable(path);
 }
 
 WaveContents readWave(const QString& path) {

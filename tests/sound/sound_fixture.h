@@ -1,8 +1,8 @@
 #pragma once
-// What the sound tests share: known wave files made on the spot, the sound read back
-// from a wave file, a recording of what reaches the test server's speaker (its null
-// sink's monitor, recorded by parec), a feed into its microphone (paplay into
-// "micfeed"), and tone detection.
+// What the sound tests share: known wave files made on the spot (by the kit's writer),
+// the sound read back from a wave file, a recording of what reaches the test server's
+// speaker (its null sink's monitor, recorded by parec), a feed into its microphone (paplay
+// into "micfeed"), and tone detection.
 
 #include "runtime/sound/mci_session.h"
 
