@@ -10,14 +10,11 @@ set -euo pipefail
 app=$(realpath "$1")
 data=$(realpath "$2")
 driver=$(realpath "$3")
-server=$PULSE_SERVER
-source "$(dirname "$0")/../e2e/x_session.sh"
-start_x_session
-export PULSE_SERVER=$server
+source "$(dirname "$0")/../e2e/sound_session.sh"
+start_sound_session
+# The driver's screenshots in a folder of their own.
 shots=${E2E_SHOTS:-$e2e_dir/shots}
 mkdir -p "$shots"
-
-fail() { echo "FAILED: $*" >&2; shot "$shots/failed.png"; exit 1; }
 
 # A session bus of this test's own; the accessibility bus launcher starts the bus that
 # programs and screen readers meet on (its address lives under XDG_RUNTIME_DIR).

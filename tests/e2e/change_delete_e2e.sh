@@ -14,15 +14,8 @@ data=$(realpath "$3")
 source "$(dirname "$0")/x_session.sh"
 start_x_session
 export PULSE_SERVER="unix:$e2e_dir/no-sound-server/native"
-shots=${E2E_SHOTS:-$e2e_dir}
-mkdir -p "$shots"
 
-fail() { echo "FAILED: $*" >&2; shot "$shots/failed.png"; exit 1; }
-
-work=$e2e_dir/work
-mkdir -p "$work"
-cd "$work"
-cp "$data/readme.txt" "$data/wrong.wav" .
+enter_work_folder "$data"
 "$seed" . # five reminders, REM00001.WAV to REM00005.WAV
 for id in 1 2 3 4 5; do cp wrong.wav "REM0000$id.WAV"; done
 

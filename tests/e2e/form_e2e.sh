@@ -9,34 +9,18 @@
 set -euo pipefail
 app=$(realpath "$1")
 data=$(realpath "$2")
-server=$PULSE_SERVER
-source "$(dirname "$0")/x_session.sh"
-start_x_session
-export PULSE_SERVER=$server
-shots=${E2E_SHOTS:-$e2e_dir}
-mkdir -p "$shots"
+source "$(dirname "$0")/sound_session.sh"
+start_sound_session
 
-fail() { echo "FAILED: $*" >&2; shot "$shots/failed.png"; exit 1; }
-
-# The working folder as the run command makes it.
-work=$e2e_dir/work
-mkdir -p "$work"
-cp "$data/readme.txt" "$data/wrong.wav" "$work/"
 sentence="Remember to water the plants on the balcony."
 espeak-ng -w "$e2e_dir/speech.wav" "$sentence"
 
-cd "$work"
+enter_work_folder "$data"
 start_program "$app"
 
-# Window > Browse Reminder List.
-for _ in 1 2 3 4 5; do
-  open_list || continue
-  # The list's Insert opens the form for a new reminder.
-  xdotool key --clearmodifiers alt+i
-  wait_windows 'Adding Reminder  \(New\)' 1 50 && break
-done
-wait_windows 'Adding Reminder  \(New\)' 1 || fail "Insert opened no form"
-form=$(xdotool search --onlyvisible --name '^Adding Reminder  \(New\)$' | head -n1)
+# Window > Browse Reminder List; the list's Insert opens the form for a new reminder.
+open_insert_form || fail "Insert opened no form"
+form=$(window_of "^$insert_form_title\$")
 xdotool windowactivate --sync "$form" 2>/dev/null || true
 wait_until -t 10 window_active "$form" || true
 
@@ -66,8 +50,8 @@ shot "$shots/form-recorded.png"
 xdotool key --clearmodifiers Return
 
 # A completed insert opens the form again for the next reminder: this user stops here.
-wait_windows 'Adding Reminder  \(New\)' 1 || fail "the form did not open again after Save"
-again=$(xdotool search --onlyvisible --name '^Adding Reminder  \(New\)$' | head -n1)
+wait_windows "$insert_form_title" 1 || fail "the form did not open again after Save"
+again=$(window_of "^$insert_form_title\$")
 xdotool windowactivate --sync "$again" 2>/dev/null || true
 xdotool key --clearmodifiers alt+F4
 wait_until window_closed "$again" || fail "the form did not close"
@@ -98,7 +82,7 @@ length=$(soxi -D REM00001.WAV)
 spoken=$(soxi -D "$e2e_dir/speech.wav")
 awk -v l="$length" -v s="$spoken" 'BEGIN { exit !(l >= s && l < s + 3) }' ||
   fail "the recording lasts $length s for $spoken s of speech"
-rms=$(sox REM00001.WAV -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}')
+rms=$(rms_of REM00001.WAV)
 echo "recording: $length s, RMS amplitude $rms"
 awk -v r="$rms" 'BEGIN { exit !(r > 0.02) }' || fail "the recording is silent"
 echo "1 passed, 0 failed"

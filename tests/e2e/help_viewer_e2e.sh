@@ -8,8 +8,6 @@ app=$(realpath "$1")
 readme=$(realpath "$2")
 source "$(dirname "$0")/x_session.sh"
 start_x_session
-shots=${E2E_SHOTS:-$e2e_dir}
-mkdir -p "$shots"
 
 work=$e2e_dir/work
 home=$e2e_dir/home

@@ -9,11 +9,7 @@ set -euo pipefail
 app=$(realpath "$1")
 source "$(dirname "$0")/x_session.sh"
 start_x_session
-shots=${E2E_SHOTS:-$e2e_dir}
-mkdir -p "$shots" "$e2e_dir/work"
-cd "$e2e_dir/work"
-
-fail() { echo "FAILED: $*" >&2; shot "$shots/failed.png"; exit 1; }
+enter_work_folder
 
 # start: runs the program and waits for its frame (sets pid and frame).
 start() { start_program "$app"; }

@@ -10,25 +10,9 @@
 set -euo pipefail
 app=$(realpath "$1")
 seed=$(realpath "$2")
-server=$PULSE_SERVER
-source "$(dirname "$0")/x_session.sh"
-start_x_session
-export PULSE_SERVER=$server
-shots=${E2E_SHOTS:-$e2e_dir}
-mkdir -p "$shots"
+source "$(dirname "$0")/sound_session.sh"
+start_sound_session
 
-fail() { echo "FAILED: $*" >&2; shot "$shots/failed.png"; exit 1; }
-
-rms_of() { sox "$1" -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}'; }
-window_of() {
-  local w=
-  for _ in $(seq 50); do
-    w=$( (xdotool search --onlyvisible --name "$1" 2>/dev/null || true) | head -n1)
-    [[ -n $w ]] && break
-    sleep 0.1
-  done
-  echo "$w"
-}
 # A reminder's recording: a tone in the recording format (8-bit mono 11025 Hz).
 tone() { sox -n -r 11025 -c 1 -b 8 -e unsigned-integer "$1" synth 1.5 sine 440 vol 0.5; }
 rows() { sqlite3 REMINDER.sqlite "$1"; }
@@ -68,14 +52,9 @@ while (($(date +%-S) > 30)); do sleep 1; done
 due=$(date -d '+1 minute' +%H:%M)
 tone REM00001.WAV
 start
-for _ in 1 2 3 4 5; do
-  open_list || continue
-  xdotool key --clearmodifiers alt+i
-  wait_windows 'Adding Reminder  \(New\)' 1 50 && break
-done
-wait_windows 'Adding Reminder  \(New\)' 1 || fail "Insert opened no form"
+open_insert_form || fail "Insert opened no form"
 [[ $(date +%H:%M) < "$due" ]] || fail "the form opened only after the due minute $due began"
-form=$(window_of '^Adding Reminder  \(New\)$')
+form=$(window_of "^$insert_form_title\$")
 xdotool windowactivate --sync "$form" 2>/dev/null || true
 xdotool type --delay 60 "Typing"
 # The user turns to another program before the minute: the frame is not the active window.
@@ -100,8 +79,7 @@ shot "$shots/played-during-form.png"
 stop_listening
 [[ -n $played ]] || fail "the reminder due at $due did not play"
 [[ $played == "$due" ]] || fail "due at $due, played at $played"
-[[ -n $(xdotool search --onlyvisible --name '^Adding Reminder  \(New\)$' 2>/dev/null || true) ]] ||
-  fail "the form did not stay open"
+window_shown "$insert_form_title" || fail "the form did not stay open"
 # The frame, not the active window, asks for the user's attention (the urgency hint) until
 # the user turns to it.
 attention() { xprop -id "$frame" _NET_WM_STATE WM_HINTS | grep -Eci 'DEMANDS_ATTENTION|urgen' || true; }
@@ -115,7 +93,7 @@ xprop -id "$frame" _NET_WM_STATE WM_HINTS
 heard=$(rms_of "$e2e_dir/heard-due.wav")
 echo "due at $due: played at $played with the form open; at the speaker: RMS $heard"
 awk -v r="$heard" 'BEGIN { exit !(r > 0.02) }' || fail "the reminder was not heard (RMS $heard)"
-form=$(window_of '^Adding Reminder  \(New\)$')
+form=$(window_of "^$insert_form_title\$")
 xdotool windowactivate --sync "$form" 2>/dev/null || true
 xdotool key --clearmodifiers Escape
 wait_until window_closed "$form" || fail "Escape did not close the form"

@@ -9,41 +9,14 @@
 set -euo pipefail
 app=$(realpath "$1")
 data=$(realpath "$2")
-server=$PULSE_SERVER
-source "$(dirname "$0")/x_session.sh"
-start_x_session
-export PULSE_SERVER=$server
-shots=${E2E_SHOTS:-$e2e_dir}
-mkdir -p "$shots"
+source "$(dirname "$0")/sound_session.sh"
+start_sound_session
 
-fail() { echo "FAILED: $*" >&2; shot "$shots/failed.png"; exit 1; }
-
-# window_of NAME: the id of a visible window titled NAME; a window closing while it is looked
-# at (the form closes and opens again after Save) is passed over.
-window_of() {
-  local w=
-  for _ in $(seq 50); do
-    w=$( (xdotool search --onlyvisible --name "$1" 2>/dev/null || true) | head -n1)
-    [[ -n $w ]] && break
-    sleep 0.1
-  done
-  echo "$w"
-}
-rms_of() { sox "$1" -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}'; }
-
-work=$e2e_dir/work
-mkdir -p "$work"
-cp "$data/readme.txt" "$data/wrong.wav" "$work/"
-cd "$work"
+enter_work_folder "$data"
 start_program "$app"
 
-for _ in 1 2 3 4 5; do
-  open_list || continue
-  xdotool key --clearmodifiers alt+i
-  wait_windows 'Adding Reminder  \(New\)' 1 50 && break
-done
-wait_windows 'Adding Reminder  \(New\)' 1 || fail "Insert opened no form"
-form=$(window_of '^Adding Reminder  \(New\)$')
+open_insert_form || fail "Insert opened no form"
+form=$(window_of "^$insert_form_title\$")
 xdotool windowactivate --sync "$form" 2>/dev/null || true
 wait_until -t 10 window_active "$form" || true
 
@@ -61,8 +34,8 @@ xdotool key --clearmodifiers alt+s
 
 # The form closes and opens again: the new one is a window other than the old.
 wait_until window_closed "$form" || fail "the form did not close after Save"
-wait_windows 'Adding Reminder  \(New\)' 1 || fail "the form did not open again after Save"
-again=$(window_of '^Adding Reminder  \(New\)$')
+wait_windows "$insert_form_title" 1 || fail "the form did not open again after Save"
+again=$(window_of "^$insert_form_title\$")
 xdotool windowactivate --sync "$again" 2>/dev/null || true
 xdotool key --clearmodifiers alt+F4
 wait_until window_closed "$again" || fail "the form did not close"
@@ -86,10 +59,7 @@ wait_until played_to_its_end "$e2e_dir/heard-try.wav" || true
 stop_listening
 shot "$shots/speech-voice.png"
 xdotool key --clearmodifiers Return
-for _ in $(seq 50); do
-  [[ -z $(xdotool search --onlyvisible --name '^Speech Voice$' 2>/dev/null || true) ]] && break
-  sleep 0.1
-done
+wait_for_no_window 'Speech Voice' 5 || true
 
 menu_exit "$frame" "$pid"
 [[ $exit_status == 0 ]] || fail "Exit did not end the program with status 0 ($exit_status)"

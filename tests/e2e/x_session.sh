@@ -18,6 +18,26 @@ trap stop_x_session EXIT
 # How long a wait lasts before the script calls it a failure, in seconds.
 e2e_deadline=${E2E_DEADLINE:-30}
 
+# Where the screenshots go: the folder E2E_SHOTS names, to keep them, else the session's.
+shots=${E2E_SHOTS:-$e2e_dir}
+mkdir -p "$shots"
+
+# fail MESSAGE: ends the script with status 1, after a screenshot (failed.png in shots). A
+# script that keeps its screenshot elsewhere defines its own after sourcing this.
+fail() { echo "FAILED: $*" >&2; shot "$shots/failed.png"; exit 1; }
+
+# enter_work_folder [DATA_DIR]: makes the program's working folder, $e2e_dir/work (its path
+# in work), puts the help text and the error sound of DATA_DIR in it as the run command
+# does, and goes into it.
+enter_work_folder() {
+  work=$e2e_dir/work
+  mkdir -p "$work"
+  if [[ -n ${1:-} ]]; then
+    cp "$1/readme.txt" "$1/wrong.wav" "$work/"
+  fi
+  cd "$work" || return
+}
+
 # wait_until [-t SECONDS] COMMAND...: runs COMMAND (its output dropped) until it succeeds;
 # false when SECONDS (e2e_deadline unless told) pass first.
 wait_until() {
@@ -57,6 +77,20 @@ wait_for_window() {
 
 # wait_for_no_window NAME [SECONDS]: waits until no window titled NAME shows.
 wait_for_no_window() { wait_until -t "${2:-$e2e_deadline}" window_not_shown "$1"; }
+
+# window_of NAME: prints the id of a visible window whose title matches NAME (an extended
+# regular expression), waiting up to 5 seconds for one; prints nothing when none shows. A
+# window closing while it is looked at (the form closes and opens again after Save) is
+# passed over.
+window_of() {
+  local w=
+  for _ in $(seq 50); do
+    w=$( (xdotool search --onlyvisible --name "$1" 2>/dev/null || true) | head -n1)
+    [[ -n $w ]] && break
+    sleep 0.1
+  done
+  echo "$w"
+}
 
 # wait_for_file PATH [SECONDS]: waits until PATH exists and is not empty.
 wait_for_file() { wait_until -t "${2:-$e2e_deadline}" test -s "$1"; }
@@ -233,35 +267,19 @@ open_list() {
   wait_until window_menu_taller_than "$before"
 }
 
-# client_stream KIND: the sound server has a stream of KIND (source-outputs: a recording,
-# sink-inputs: a playback) that a client opened, not one of the test server's own loopbacks.
-client_stream() { pactl list short "$1" 2>/dev/null | awk '$3 != "-"' | grep -q .; }
+# The title of the form for a new reminder, as wait_windows and window_of take it.
+insert_form_title='Adding Reminder  \(New\)'
 
-# recording_flows FILE: parecord has written sound into FILE, past its header.
-recording_flows() { (($(stat -c %s "$1" 2>/dev/null || echo 0) > 1000)); }
-
-# listen FILE: records what reaches the test sound server's speaker into FILE (16-bit mono
-# 11025 Hz) until stop_listening; the script fails (its fail function) when nothing flows.
-listen() {
-  parecord -d spk.monitor --latency-msec=50 --rate=11025 --channels=1 --format=s16le \
-    --file-format=wav "$1" &
-  listener=$!
-  e2e_pids+=("$listener")
-  wait_until recording_flows "$1" || fail "parecord records nothing"
-}
-stop_listening() { kill -INT "$listener" 2>/dev/null || true; wait "$listener" 2>/dev/null || true; }
-
-# peak_of: the peak amplitude (0..1) of 16-bit mono sound read raw from standard input.
-peak_of() {
-  sox -t raw -r 11025 -e signed -b 16 -c 1 - -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}'
-}
-# played_to_its_end FILE: the sound parecord has written into FILE so far (16-bit mono
-# 11025 Hz) holds a sound, and its last half second is quiet again.
-played_to_its_end() {
-  local all last
-  all=$(tail -c +45 "$1" | peak_of)
-  last=$(tail -c 11026 "$1" | peak_of)
-  awk -v a="${all:-0}" -v l="${last:-1}" 'BEGIN { exit !(a > 0.1 && l < 0.01) }'
+# open_insert_form: Window > Browse Reminder List and the list's Insert, tried again while
+# the program is slow to open either, then waits (15 s) for the form for a new reminder;
+# false when it did not open. Needs pid and frame.
+open_insert_form() {
+  for _ in 1 2 3 4 5; do
+    open_list || continue
+    xdotool key --clearmodifiers alt+i
+    wait_windows "$insert_form_title" 1 50 && return 0
+  done
+  wait_windows "$insert_form_title" 1
 }
 
 shot() { import -window root "$1"; }
