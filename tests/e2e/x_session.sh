@@ -26,8 +26,8 @@ mkdir -p "$shots"
 # script that keeps its screenshot elsewhere defines its own after sourcing this.
 fail() { echo "FAILED: $*" >&2; shot "$shots/failed.png"; exit 1; }
 
-# enter_work_folder [DATA_DIR]: makes the program's working folder, $e2e_dir/work (its path
-# in work), puts the help text and the error sound of DATA_DIR in it as the run command
+# enter_work_folder [DATA_DIR]: makes the program's working folder $e2e_dir/work and sets
+# work to it, puts the help text and the error sound of DATA_DIR in it as the run command
 # does, and goes into it.
 enter_work_folder() {
   work=$e2e_dir/work
