@@ -23,8 +23,10 @@ using runtime::KeyCode;
 
 namespace {
 
-// How often the list looks whether the file was changed: a change shows within two.
-constexpr int FileChangePollMs = 1000;
+// How often the list looks whether the reminders were changed. A look costs next to nothing
+// (the file's header; on a server, the notices already received), and a change made at
+// another station shows within a second, the server's notice on its way included.
+constexpr int FileChangePollMs = 250;
 
 int OpenListWindows = 0; // of the whole program
 } // namespace
