@@ -1,5 +1,6 @@
 // Each layer of the program includes only itself and the layers below it:
-//   core <- pq <- runtime <- store <- warnings <- shell <- viewer <- editor <- scheduler <- app
+//   core <- pq <- runtime <- store <- stations <- warnings <- shell <- viewer <- editor <-
+//   scheduler <- app
 // (tools/, bench/ and tests/ stand outside and may use any layer). A folder of the program
 // that is not in the order fails the check until it is given its place.
 #include <gtest/gtest.h>
@@ -82,7 +83,8 @@ TEST(LayerIncludes, EveryLayerIncludesOnlyItselfAndLayersBelow) {
     }
     EXPECT_GT(checked, 100) << "too few includes found under " << top;
     EXPECT_TRUE(report.empty()) << "The layers run one way (core <- pq <- runtime <- store <- "
-                                   "shell <- viewer <- editor <- scheduler <- app):\n"
+                                   "stations <- warnings <- shell <- viewer <- editor <- "
+                                   "scheduler <- app):\n"
                                 << report;
 }
 
