@@ -73,7 +73,44 @@ bool ServerStore::ensureConnected() {
     }
     connectionLost_ = false;
     ++notifications_; // what was announced while the connection was down is unknown
+    // The server let go of this session's reservations with the session: taken again, so
+    // that no other station removes a reservation a form here still holds.
+    for (const std::uint32_t id : reservations_) {
+        takeReservationLock(id);
+    }
     return true;
+}
+
+namespace {
+// The advisory locks of reservations: a key space of their own, one key per identifier.
+constexpr std::int64_t ReservationKeySpace = std::int64_t(0x5652) << 32;
+} // namespace
+
+bool ServerStore::takeReservationLock(std::uint32_t id) {
+    pq::Result taken = connection_.execPrepared(
+        "take_reservation", "SELECT pg_try_advisory_lock($1)",
+        pq::Params().int64(ReservationKeySpace | std::int64_t(id)), pq::Format::Binary);
+    return taken.hasTuples() && taken.rows() == 1 && taken.bytes(0, 0) == QByteArray(1, '\1');
+}
+
+std::optional<bool> ServerStore::tryHoldReservation(std::uint32_t id) {
+    if (reservations_.contains(id)) {
+        return false; // another form of this station holds it
+    }
+    if (!open_ || !ensureConnected() || !takeReservationLock(id)) {
+        return false;
+    }
+    reservations_.insert(id);
+    return true;
+}
+
+void ServerStore::releaseReservation(std::uint32_t id) {
+    if (reservations_.erase(id) == 0 || !connection_.isOk()) {
+        return;
+    }
+    pq::Result released = connection_.execPrepared(
+        "release_reservation", "SELECT pg_advisory_unlock($1)",
+        pq::Params().int64(ReservationKeySpace | std::int64_t(id)), pq::Format::Binary);
 }
 
 pq::Result ServerStore::run(const QByteArray& name, const QByteArray& sql, const pq::Params& params,
@@ -208,6 +245,7 @@ void ServerStore::close() {
     connection_.close();
     transaction_.end();
     lostOwner_ = nullptr;
+    reservations_.clear();
     open_ = false;
     ++writeCount_;
     reads_.advance();

@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 
 namespace vocalert::stations {
 
@@ -92,6 +93,8 @@ public:
     std::optional<store::ChangeMark> changeMark() const override;
     store::SideTables& sideTables() override { return *sideTables_; }
     QString location() const override;
+    std::optional<bool> tryHoldReservation(std::uint32_t id) override;
+    void releaseReservation(std::uint32_t id) override;
     QString name() const override { return setting_; }
     store::Result<QDateTime> keepRecording(const QString& name, const QByteArray& sound) override;
     store::Result<std::optional<KeptRecording>> recordingAfter(const QString& name,
@@ -108,6 +111,7 @@ public:
 
 private:
     bool ensureConnected();
+    bool takeReservationLock(std::uint32_t id);
     int connectAndCheck(bool allowEmpty);
     int tryTakeWriteLock();
     void transactionLost();
@@ -130,6 +134,9 @@ private:
     std::uint64_t writeCount_ = 0;
     std::uint64_t commits_ = 0;
     std::int64_t notifications_ = 0;
+    // The reservations this station holds: the server's advisory locks of its session, taken
+    // again after a reconnect.
+    std::set<std::uint32_t> reservations_;
 };
 
 } // namespace vocalert::stations

@@ -123,6 +123,14 @@ public:
     virtual Result<std::optional<KeptRecording>> recordingAfter(const QString& name,
                                                                 const QDateTime& since) = 0;
 
+    // The sign that an insert form still holds its reserved record (store/reservation_lock.h),
+    // where the store keeps one every station sees: true when taken for identifier `id`,
+    // false when held (by another station or another form of this one); nothing when the
+    // store keeps none (the file: its stations share the folder and its lock files). A held
+    // sign lasts until released or the station's end.
+    virtual std::optional<bool> tryHoldReservation(std::uint32_t id) = 0;
+    virtual void releaseReservation(std::uint32_t id) = 0;
+
     // The procedures that use the store now, counted by the shell's opening (the store is
     // closed after the last).
     int users = 0;

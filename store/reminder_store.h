@@ -139,6 +139,8 @@ public:
     std::optional<ChangeMark> changeMark() const override;
     SideTables& sideTables() override { return sideTables_; }
     QString location() const override;
+    std::optional<bool> tryHoldReservation(std::uint32_t) override { return std::nullopt; }
+    void releaseReservation(std::uint32_t) override {}
     QString name() const override { return reminderFileName(); }
     Result<QDateTime> keepRecording(const QString& name, const QByteArray& sound) override;
     Result<std::optional<KeptRecording>> recordingAfter(const QString& name,

@@ -1,5 +1,7 @@
 #include "store/reservation_lock.h"
 
+#include "store/current_store.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -20,6 +22,16 @@ QString reservationLockName(std::uint32_t id) {
 std::optional<ReservationLock> ReservationLock::take(std::uint32_t id, bool* heldElsewhere) {
     if (heldElsewhere) {
         *heldElsewhere = false;
+    }
+    ReminderBackend& store = currentBackend();
+    if (const std::optional<bool> shared = store.tryHoldReservation(id)) {
+        if (!*shared) {
+            if (heldElsewhere) {
+                *heldElsewhere = true;
+            }
+            return std::nullopt;
+        }
+        return ReservationLock(-1, id, &store);
     }
     const QByteArray name = QFile::encodeName(reservationLockName(id));
     // A holder removes its file before it lets go: a lock taken on a file that is no longer
@@ -48,13 +60,15 @@ std::optional<ReservationLock> ReservationLock::take(std::uint32_t id, bool* hel
 }
 
 ReservationLock::ReservationLock(ReservationLock&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), id_(other.id_) {}
+    : fd_(std::exchange(other.fd_, -1)), id_(other.id_),
+      store_(std::exchange(other.store_, nullptr)) {}
 
 ReservationLock& ReservationLock::operator=(ReservationLock&& other) noexcept {
     if (this != &other) {
         drop();
         fd_ = std::exchange(other.fd_, -1);
         id_ = other.id_;
+        store_ = std::exchange(other.store_, nullptr);
     }
     return *this;
 }
@@ -64,6 +78,11 @@ ReservationLock::~ReservationLock() {
 }
 
 void ReservationLock::drop() {
+    if (store_ != nullptr) {
+        store_->releaseReservation(id_);
+        store_ = nullptr;
+        return;
+    }
     if (fd_ < 0) {
         return;
     }

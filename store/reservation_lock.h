@@ -9,6 +9,9 @@
 // The lock is on a file of its own, never on the REMINDER file: closing any descriptor of
 // a file drops the POSIX locks SQLite holds on it. flock locks belong to the open file
 // description, so nothing else in the program can drop them by closing another handle.
+//
+// A store whose stations do not share a folder (a server) keeps the sign itself, where
+// every station sees it (ReminderBackend::tryHoldReservation); no lock file is made then.
 
 #include <QString>
 
@@ -16,6 +19,8 @@
 #include <optional>
 
 namespace vocalert::store {
+
+class ReminderBackend;
 
 // "REM00042.lck": the lock file of a reservation, in the current directory.
 QString reservationLockName(std::uint32_t id);
@@ -38,10 +43,12 @@ public:
     std::uint32_t id() const { return id_; }
 
 private:
-    ReservationLock(int fd, std::uint32_t id) : fd_(fd), id_(id) {}
+    ReservationLock(int fd, std::uint32_t id, ReminderBackend* store = nullptr)
+        : fd_(fd), id_(id), store_(store) {}
     void drop();
     int fd_ = -1;
     std::uint32_t id_ = 0;
+    ReminderBackend* store_ = nullptr; // the store that holds the sign, when it is not a file
 };
 
 } // namespace vocalert::store

@@ -4,8 +4,10 @@
 #include "pq/connection.h"
 #include "stations/server_setting.h"
 #include "stations/server_store.h"
+#include "store/leftover_reservations.h"
 #include "store/recordings.h"
 #include "store/reminder_file.h"
+#include "store/reservation_lock.h"
 #include "tests/stations/backend_fixture.h"
 #include "tests/support/pg_server.h"
 #include "tests/support/run_task.h"
@@ -51,6 +53,31 @@ TEST_P(ServerStore, ATransactionCutOffHalfwayLeavesNothingWritten) {
     EXPECT_EQ(idsForwards(ReminderKey::Key1), (std::vector<std::uint32_t>{1}));
     EXPECT_EQ(add(4, QStringLiteral("Goes on")), 0);
     EXPECT_EQ(idsForwards(ReminderKey::Key1), (std::vector<std::uint32_t>{1, 4}));
+}
+
+// A station that ends without letting go (killed: its session ends) leaves its reservation
+// free for the others' clean-up; one that only lost its connection takes it again.
+TEST_P(ServerStore, AReservationGoesWithItsStationsSessionAndOutlivesAReconnect) {
+    ASSERT_EQ(add(8, QString()), 0);
+    std::optional<store::ReservationLock> held = store::ReservationLock::take(8);
+    ASSERT_TRUE(held.has_value());
+    std::unique_ptr<store::ReminderBackend> second = openAnother();
+    const ScratchFolder secondFolder; // the second station works in a folder of its own
+    dropServerSessions();             // both stations lose their connection
+    EXPECT_FALSE(readById(8));        // the first finds it out...
+    EXPECT_TRUE(readById(8));         // ...connects again and holds its reservation again
+    {
+        const store::CurrentStoreScope scope(*second);
+        EXPECT_EQ(runTaskFor(store::RemoveLeftoverReservations()), std::optional<int>(0));
+    }
+    EXPECT_TRUE(readById(8));
+    store_->close(); // the first station ends
+    {
+        const store::CurrentStoreScope scope(*second);
+        EXPECT_EQ(runTaskFor(store::RemoveLeftoverReservations()), std::optional<int>(1));
+    }
+    held.reset();
+    second->close();
 }
 
 // Objects that change what a write does make the reminders not ours (47), as in a file.

@@ -3,19 +3,24 @@
 #include "core/error_state.h"
 #include "store/date_key_ranges.h"
 #include "store/file_change_watch.h"
+#include "store/leftover_reservations.h"
 #include "store/lock_wait.h"
 #include "store/missed_marks.h"
 #include "store/reminder_file.h"
+#include "store/reservation_lock.h"
 #include "store/scan_mark.h"
 #include "store/snoozes.h"
 #include "tests/stations/backend_fixture.h"
 #include "tests/support/kit/event_loop_wait.h"
 #include "tests/support/run_task.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 
 using namespace vocalert;
@@ -270,6 +275,41 @@ TEST_P(StoreCases, AnotherStationsWriteShowsInTheChangeWatchWithinASecond) {
     EXPECT_TRUE(spinUntil([&] { return watch.changed(); }, 10000));
     EXPECT_FALSE(watch.changed());
     EXPECT_TRUE(readById(1));
+    second->close();
+}
+
+// An insert form's reserved (blank) record is held for it at every station: another
+// station's clean-up leaves it while it is held, and removes it once nobody holds it.
+TEST_P(StoreCases, AReservationHeldAtOneStationIsLeftByAnothersCleanUp) {
+    ASSERT_EQ(add(7, QString()), 0);
+    std::optional<store::ReservationLock> held = store::ReservationLock::take(7);
+    ASSERT_TRUE(held.has_value());
+    bool elsewhere = false;
+    EXPECT_FALSE(store::ReservationLock::take(7, &elsewhere).has_value());
+    EXPECT_TRUE(elsewhere); // another form of this station
+
+    // The file's stations share its folder; a server's work in folders of their own.
+    std::unique_ptr<store::ReminderBackend> second = openAnother();
+    QTemporaryDir secondFolder;
+    const QString firstFolder = QDir::currentPath();
+    const auto atSecond = [&](const std::function<void()>& work) {
+        const store::CurrentStoreScope scope(*second);
+        if (GetParam() == Backend::Server) {
+            QDir::setCurrent(secondFolder.path());
+        }
+        work();
+        QDir::setCurrent(firstFolder);
+    };
+    atSecond([&] {
+        EXPECT_FALSE(store::ReservationLock::take(7, &elsewhere).has_value());
+        EXPECT_TRUE(elsewhere);
+        EXPECT_EQ(runTaskFor(store::RemoveLeftoverReservations()), std::optional<int>(0));
+    });
+    EXPECT_EQ(idsForwards(ReminderKey::Key1), (std::vector<std::uint32_t>{7}));
+    held.reset(); // the form ends
+    atSecond(
+        [&] { EXPECT_EQ(runTaskFor(store::RemoveLeftoverReservations()), std::optional<int>(1)); });
+    EXPECT_TRUE(idsForwards(ReminderKey::Key1).empty());
     second->close();
 }
 
