@@ -8,6 +8,7 @@
 #include "store/reminder_store.h"
 #include "tests/support/kit/event_loop_wait.h"
 #include "tests/support/pg_server.h"
+#include "tests/support/reminder_rows.h"
 #include "tests/support/run_task.h"
 
 #include <QCoreApplication>
@@ -105,24 +106,11 @@ std::unique_ptr<store::ReminderBackend> BackendTest::openAnother() {
 
 int BackendTest::add(std::uint32_t id, const QString& text, std::int32_t date, std::int32_t time,
                      runtime::Thread* on) {
-    store::ReminderFile file(on != nullptr ? *on : thread);
-    file.clear();
-    file.record().wordId = id;
-    store::setWordText(file.record(), text);
-    file.record().date = date;
-    file.record().time = time;
-    file.record().repeatNum = 1;
-    runTask(file.add());
-    return runtime::errorCode();
+    return addReminder(on != nullptr ? *on : thread, id, text, date, time, 1);
 }
 
 bool BackendTest::readById(std::uint32_t id, runtime::Thread* on) {
-    store::ReminderFile file(on != nullptr ? *on : thread);
-    file.clear();
-    file.record().wordId = id;
-    file.setAtBuffer(store::ReminderKey::Key1);
-    const store::Status read = file.next();
-    return read.ok() && file.record().wordId == id;
+    return readReminderById(on != nullptr ? *on : thread, id);
 }
 
 std::vector<std::uint32_t> BackendTest::idsForwards(std::optional<store::ReminderKey> key) {

@@ -1,5 +1,6 @@
 #include "tests/store/store_fixture.h"
 #include "shell/reminder_opening.h"
+#include "tests/support/reminder_rows.h"
 
 namespace vocalert::testing {
 
@@ -23,23 +24,11 @@ void StoreTest::releaseAll() {
 
 int StoreTest::addReminder(std::uint32_t id, const QString& text, std::int32_t date,
                            std::int32_t time, runtime::Thread* on) {
-    store::ReminderFile file(on != nullptr ? *on : thread);
-    file.clear();
-    file.record().wordId = id;
-    store::setWordText(file.record(), text);
-    file.record().date = date;
-    file.record().time = time;
-    runTask(file.add());
-    return runtime::errorCode();
+    return testing::addReminder(on != nullptr ? *on : thread, id, text, date, time);
 }
 
 bool StoreTest::readById(std::uint32_t id, runtime::Thread* on) {
-    store::ReminderFile file(on != nullptr ? *on : thread);
-    file.clear();
-    file.record().wordId = id;
-    file.setAtBuffer(store::ReminderKey::Key1);
-    store::fillCurrentError(file.next());
-    return runtime::errorCode() == 0 && file.record().wordId == id;
+    return readReminderById(on != nullptr ? *on : thread, id);
 }
 
 std::vector<std::uint32_t> StoreTest::idsInOrder(store::ReminderKey key) {
