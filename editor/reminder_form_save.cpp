@@ -93,6 +93,11 @@ QCoro::Task<> ReminderForm::saveGuarded(bool deleting) {
         if (result == 0) {
             if (!deleting) {
                 co_await shareSavedRecording();
+            } else if (store::isRecordingName(waveFile())) {
+                // Its recording goes with it at every station (the local copy is removed
+                // as the form closes); one left behind is harmless to this delete.
+                const store::Status forgot = store::forgetRecording(waveFile());
+                (void)forgot;
             }
             proc_.pendingResponse = Response::Completed;
             window_->post(EventKind::CloseWindow);

@@ -63,4 +63,17 @@ ServerStore::recordingAfter(const QString& name, const QDateTime& since) {
         KeptRecording{found.bytes(0, 0), fromMicroseconds(found.int64(0, 1).value_or(0))});
 }
 
+Status ServerStore::forgetRecording(const QString& name) {
+    if (!requireOpen()) {
+        return Status::fromCurrentError();
+    }
+    bool ok = false;
+    pq::Result forgot = run("forget_recording", "DELETE FROM recording WHERE name = $1",
+                            pq::Params().bytes(name.toUtf8()), ok);
+    if (ok) {
+        runtime::clearError();
+    }
+    return Status::fromCurrentError();
+}
+
 } // namespace vocalert::stations

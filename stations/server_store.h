@@ -99,6 +99,7 @@ public:
     store::Result<QDateTime> keepRecording(const QString& name, const QByteArray& sound) override;
     store::Result<std::optional<KeptRecording>> recordingAfter(const QString& name,
                                                                const QDateTime& since) override;
+    store::Status forgetRecording(const QString& name) override;
 
     // For the parts of this store: runs a statement, connecting again first when the
     // connection was lost; a failure sets the runtime error (90, or 40 for a duplicate key

@@ -95,6 +95,9 @@ Result<std::optional<ReminderBackend::KeptRecording>>
 ClosedStore::recordingAfter(const QString&, const QDateTime&) {
     return notOpenStatus();
 }
+Status ClosedStore::forgetRecording(const QString&) {
+    return notOpenStatus();
+}
 SideTables& ClosedStore::sideTables() {
     static ClosedSideTables none;
     return none;

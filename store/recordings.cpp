@@ -54,6 +54,13 @@ Status shareRecording(const QString& waveFile) {
     return {};
 }
 
+Status forgetRecording(const QString& waveFile) {
+    if (!isRecordingName(waveFile)) {
+        return fileError();
+    }
+    return currentBackend().forgetRecording(waveFile);
+}
+
 Status refreshRecording(const QString& waveFile) {
     if (!isRecordingName(waveFile)) {
         return fileError();

@@ -21,6 +21,10 @@ Status shareRecording(const QString& waveFile);
 // shareRecording; a copy that stays as it was can still be played.
 Status refreshRecording(const QString& waveFile);
 
+// The store keeps the recording of a deleted reminder no more, so that no later reminder
+// of the same name fetches it. Fails with 37 or 90.
+Status forgetRecording(const QString& waveFile);
+
 // Whether `waveFile` is a name a recording may have: a plain file name in the working
 // folder, no folder in it (a name comes from other stations and becomes a path here).
 bool isRecordingName(const QString& waveFile);

@@ -122,6 +122,8 @@ public:
     };
     virtual Result<std::optional<KeptRecording>> recordingAfter(const QString& name,
                                                                 const QDateTime& since) = 0;
+    // The recording of a deleted reminder is kept no more (none kept is no failure).
+    virtual Status forgetRecording(const QString& name) = 0;
 
     // The sign that an insert form still holds its reserved record (store/reservation_lock.h),
     // where the store keeps one every station sees: true when taken for identifier `id`,

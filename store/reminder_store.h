@@ -145,6 +145,7 @@ public:
     Result<QDateTime> keepRecording(const QString& name, const QByteArray& sound) override;
     Result<std::optional<KeptRecording>> recordingAfter(const QString& name,
                                                         const QDateTime& since) override;
+    Status forgetRecording(const QString&) override { return {}; }
 
 private:
     int openFile();

@@ -166,6 +166,15 @@ TEST_P(ServerStore, ARecordingSavedAtOneStationIsFetchedByAnotherBeforeItPlays) 
         // A recording nobody kept leaves the folder as it is.
         ASSERT_TRUE(store::refreshRecording(QStringLiteral("REM00043.WAV")).ok());
         EXPECT_FALSE(QFileInfo::exists(other.file(QStringLiteral("REM00043.WAV"))));
+        // Its reminder deleted, the recording is kept no more: a later reminder of the same
+        // name never fetches it.
+        {
+            const store::CurrentStoreScope first(*store_);
+            ASSERT_TRUE(store::forgetRecording(name).ok());
+        }
+        ASSERT_TRUE(QFile::remove(other.file(name)));
+        ASSERT_TRUE(store::refreshRecording(name).ok());
+        EXPECT_FALSE(QFileInfo::exists(other.file(name)));
     }
     second->close();
 }
