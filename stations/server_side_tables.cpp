@@ -73,6 +73,7 @@ Result<std::vector<store::MissedEntry>> ServerSideTables::readMissed() {
         return Status::fromCurrentError();
     }
     std::vector<store::MissedEntry> entries;
+    entries.reserve(std::size_t(result.rows()));
     for (int i = 0; i < result.rows(); ++i) {
         entries.push_back(
             {std::uint32_t(result.int64(i, 0).value_or(0)), result.int64(i, 1).value_or(0)});
@@ -119,6 +120,7 @@ Result<std::vector<store::Snooze>> ServerSideTables::readSnoozesUpTo(qint64 minu
         return Status::fromCurrentError();
     }
     std::vector<store::Snooze> snoozes;
+    snoozes.reserve(std::size_t(result.rows()));
     for (int i = 0; i < result.rows(); ++i) {
         snoozes.push_back({result.int64(i, 0).value_or(0),
                            std::uint32_t(result.int64(i, 1).value_or(0)), result.bytes(i, 2),
