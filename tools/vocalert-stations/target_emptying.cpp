@@ -1,0 +1,78 @@
+#include "target_emptying.h"
+
+#include "core/error_state.h"
+#include "stations/server_store.h"
+#include "store/reminder_schema.h"
+#include "store/reminder_store.h"
+#include "store/side_tables.h"
+
+#include <sqlite3.h>
+
+namespace stations_tool {
+
+using vocalert::store::ReminderBackend;
+using vocalert::store::Status;
+
+namespace {
+
+Status fromCode(int code) {
+    return code == 0 ? Status() : Status::fromCurrentError();
+}
+
+// The side tables offer no removal of a mark (a scan only ever moves it on), so the one
+// row of each mark table is deleted through the store's own connection, inside its
+// transaction.
+Status deleteMarkRow(ReminderBackend& store, const char* table) {
+    const QByteArray sql = QByteArray("DELETE FROM ") + table;
+    if (auto* file = dynamic_cast<vocalert::store::ReminderStore*>(&store)) {
+        const int rc = sqlite3_exec(file->db(), sql.constData(), nullptr, nullptr, nullptr);
+        return fromCode(rc == SQLITE_OK ? 0 : file->sqliteFailed(rc));
+    }
+    if (auto* server = dynamic_cast<vocalert::stations::ServerStore*>(&store)) {
+        bool ok = false;
+        const vocalert::pq::Result deleted = server->run({}, sql, {}, ok, true);
+        return ok ? Status() : Status::fromCurrentError();
+    }
+    return Status(vocalert::runtime::ErrorCode::InvalidFile);
+}
+
+} // namespace
+
+Status emptyReminders(ReminderBackend& store, const StoreContents& held) {
+    for (const vocalert::store::schema::StoredRow& row : held.rows) {
+        bool found = false;
+        if (const Status deleted = fromCode(store.deleteRow(row.recno, found)); !deleted.ok()) {
+            return deleted;
+        }
+    }
+    vocalert::store::SideTables& side = store.sideTables();
+    for (const vocalert::store::MissedEntry& entry : held.missed) {
+        if (const Status removed = side.removeMissed(entry.wordId); !removed.ok()) {
+            return removed;
+        }
+    }
+    for (const vocalert::store::Snooze& snooze : held.snoozes) {
+        if (const Status removed = side.removeSnooze(snooze.id); !removed.ok()) {
+            return removed;
+        }
+    }
+    return {};
+}
+
+Status clearMarks(ReminderBackend& store, const StoreContents& held) {
+    if (held.scanMark) {
+        if (const Status cleared = deleteMarkRow(store, vocalert::store::schema::ScanMarkTable);
+            !cleared.ok()) {
+            return cleared;
+        }
+    }
+    if (held.seenMark) {
+        if (const Status cleared = deleteMarkRow(store, vocalert::store::schema::ScanSeenTable);
+            !cleared.ok()) {
+            return cleared;
+        }
+    }
+    return {};
+}
+
+} // namespace stations_tool
