@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <cstring>
+
 using namespace vocalert;
 using namespace vocalert::testing;
 
@@ -90,7 +92,13 @@ TEST_F(KilledCopy, AnExportKilledHalfwayLeavesTheServerAsItWas) {
 }
 
 TEST_F(KilledCopy, AnImportKilledHalfwayLeavesTheFolderAsItWas) {
-    const SampleReminders onServer = sampleReminders(200, 720800, false);
+    // Its first 120 reminders have no recording: the import reads none before the 121st.
+    SampleReminders onServer = sampleReminders(200, 720800, false);
+    for (int i = 0; i < 120; ++i) {
+        store::ReminderRecord& record = onServer.records.at(std::size_t(i));
+        onServer.waves.erase(store::waveFileText(record));
+        std::memset(record.waveFile, 0, sizeof record.waveFile);
+    }
     const QString source = newFolder();
     fillFolder(source, onServer);
     ASSERT_EQ(runTool(copy("export", source)).exitCode, 0);
@@ -102,7 +110,7 @@ TEST_F(KilledCopy, AnImportKilledHalfwayLeavesTheFolderAsItWas) {
     // Reading the recordings waits while the test holds their table.
     pq::Connection holder;
     holdRecording(holder, conninfo(), {}, "LOCK TABLE recording IN ACCESS EXCLUSIVE MODE");
-    killWhenHeld(copy("import", target), QString());
+    killWhenHeld(copy("import", target), QStringLiteral(" 50%"));
     // Halfway: its transaction had begun on the file (SQLite's journal of it is there).
     EXPECT_TRUE(QFile::exists(QDir(target).filePath(QStringLiteral("REMINDER.sqlite-journal"))));
     pq::Result undone = holder.exec("ROLLBACK");
