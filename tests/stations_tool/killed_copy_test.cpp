@@ -26,9 +26,7 @@ protected:
     }
 
     // Whether a session on the test's database waits for a lock.
-    bool aSessionWaitsForALock() {
-        pq::Connection admin;
-        superuser(admin);
+    bool aSessionWaitsForALock(pq::Connection& admin) {
         pq::Result waiting = admin.exec("SELECT count(*) FROM pg_stat_activity WHERE datname = $1 "
                                         "AND wait_event_type = 'Lock'",
                                         pq::Params().text(database()));
@@ -37,13 +35,15 @@ protected:
 
     // Starts the copy, waits until it has shown `progressSeen` and is held, and kills it.
     void killWhenHeld(const QStringList& arguments, const QString& progressSeen) {
+        pq::Connection admin;
+        superuser(admin);
         std::unique_ptr<QProcess> tool = startTool(arguments);
         QString err;
         const bool held = spinUntil(
             [&] {
                 err += QString::fromUtf8(tool->readAllStandardError());
                 return tool->state() != QProcess::Running ||
-                       (err.contains(progressSeen) && aSessionWaitsForALock());
+                       (err.contains(progressSeen) && aSessionWaitsForALock(admin));
             },
             120000);
         EXPECT_EQ(tool->state(), QProcess::Running) << qPrintable(err);

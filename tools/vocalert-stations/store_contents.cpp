@@ -39,7 +39,7 @@ Result<std::vector<vocalert::store::schema::StoredRow>> readRows(ReminderBackend
         if (!row) {
             break;
         }
-        rows.push_back(std::move(*row));
+        rows.push_back(*row);
     }
     if (vocalert::runtime::errorCode() != int(vocalert::runtime::ErrorCode::NoRecord)) {
         return Status::fromCurrentError();
