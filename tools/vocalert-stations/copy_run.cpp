@@ -309,9 +309,10 @@ CopyOutcome Copy::run() {
             .arg(counted(qsizetype(contents_.rows.size()), "reminder", "reminders"),
                  counted(recordingsCopied_, "recording", "recordings"));
     CopyOutcome done;
-    done.summary = exporting_ ? QStringLiteral("Exported %1 to %2").arg(what, server_.location())
-                              : QStringLiteral("Imported %1 from %2 into %3")
-                                    .arg(what, server_.location(), fileName_);
+    done.summary =
+        exporting_
+            ? QStringLiteral("Exported %1 to %2").arg(what, server_.name())
+            : QStringLiteral("Imported %1 from %2 into %3").arg(what, server_.name(), fileName_);
     return done;
 }
 
