@@ -3,8 +3,10 @@
 #include "tests/stations_tool/folder_fixture.h"
 #include "tests/stations_tool/tool_fixture.h"
 
+#include "pq/connection.h"
 #include "tests/support/qt_printers.h"
 
+using namespace vocalert;
 using namespace vocalert::testing;
 
 namespace {
@@ -47,6 +49,22 @@ TEST_F(RefusedTarget, AServerThatHoldsRemindersIsRefusedUnlessReplaced) {
     const QString afterReplace = newFolder();
     ASSERT_EQ(runTool(copy("import", afterReplace, conninfo(), false)).exitCode, 0);
     expectSameReminders(readFolder(afterReplace), expectedFolder(second));
+    // The replaced reminders' recordings went with them; the one the second copy names
+    // again (REMGONE.WAV) is the second's.
+    pq::Connection server;
+    ASSERT_TRUE(server.open(conninfo()).ok);
+    pq::Result kept = server.exec("SELECT convert_from(name, 'UTF8') FROM recording");
+    ASSERT_TRUE(kept.isOk()) << qPrintable(kept.message());
+    QStringList names;
+    for (int row = 0; row < kept.rows(); ++row) {
+        names << QString::fromUtf8(kept.bytes(row, 0));
+    }
+    names.sort();
+    QStringList expected; // in the map's order, which is QString's
+    for (const auto& [name, sound] : second.waves) {
+        expected << name;
+    }
+    EXPECT_EQ(names, expected);
 }
 
 TEST_F(RefusedTarget, AFolderThatHoldsRemindersIsRefusedUnlessReplaced) {

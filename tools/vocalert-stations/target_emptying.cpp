@@ -2,6 +2,7 @@
 
 #include "core/error_state.h"
 #include "stations/server_store.h"
+#include "store/recordings.h"
 #include "store/reminder_schema.h"
 #include "store/reminder_store.h"
 #include "store/side_tables.h"
@@ -54,6 +55,16 @@ Status emptyReminders(ReminderBackend& store, const StoreContents& held) {
     for (const vocalert::store::Snooze& snooze : held.snoozes) {
         if (const Status removed = side.removeSnooze(snooze.id); !removed.ok()) {
             return removed;
+        }
+    }
+    // As for any deleted reminder, the store keeps its recording no more (the copy keeps
+    // again those its source holds).
+    for (const QString& name : held.waveFiles()) {
+        if (!vocalert::store::isRecordingName(name)) {
+            continue;
+        }
+        if (const Status forgot = store.forgetRecording(name); !forgot.ok()) {
+            return forgot;
         }
     }
     return {};

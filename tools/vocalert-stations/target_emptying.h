@@ -10,7 +10,8 @@
 
 namespace stations_tool {
 
-// Removes everything `held` lists from `store`.
+// Removes everything `held` lists from `store`, and the recordings the store keeps of it
+// (a server's; the reminder file keeps none).
 vocalert::store::Status emptyReminders(vocalert::store::ReminderBackend& store,
                                        const StoreContents& held);
 
