@@ -25,6 +25,11 @@ struct RegisterFigures {
 // Prints "name: value unit" and flushes, so that figures appear as they are measured.
 void printFigure(const char* name, double value, const char* unit);
 
+// Says on standard error what failed in figure set `set` ("set: what"); the bench then ends
+// with status 1, so that a run that lost figures is not taken for a complete one.
+void figuresFailed(const char* set, const QString& what);
+bool anyFiguresFailed();
+
 } // namespace vocalert::bench
 
 #define VOCALERT_FIGURES(id)                                                                       \

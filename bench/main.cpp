@@ -1,5 +1,6 @@
 // vocalert-bench: runs every registered figure set (or those named on the command line),
-// each in a scratch folder of its own, and prints their figures.
+// each in a scratch folder of its own, and prints their figures; it ends with status 1 when a
+// set failed to measure a figure.
 #include "bench/figures.h"
 
 #include <QApplication>
@@ -19,6 +20,20 @@ void printFigure(const char* name, double value, const char* unit) {
     std::fflush(stdout);
 }
 
+namespace {
+bool failures = false;
+} // namespace
+
+void figuresFailed(const char* set, const QString& what) {
+    failures = true;
+    std::fprintf(stderr, "%s: %s\n", set, qPrintable(what));
+    std::fflush(stderr);
+}
+
+bool anyFiguresFailed() {
+    return failures;
+}
+
 } // namespace vocalert::bench
 
 int main(int argc, char** argv) {
@@ -35,5 +50,5 @@ int main(int argc, char** argv) {
         QTemporaryDir folder;
         set.run(folder.path());
     }
-    return 0;
+    return vocalert::bench::anyFiguresFailed() ? 1 : 0;
 }
