@@ -132,8 +132,10 @@ void idleFigures(runtime::Thread& thread, const bench::SyncCounter& counter, int
         ms.push_back(t.ms);
         syncs += t.syncs;
         if (t.plays != 0) {
-            std::fprintf(stderr, "scan: %zu reminders played in a free minute of %d\n", t.plays,
-                         count);
+            bench::figuresFailed("scan",
+                                 QStringLiteral("%1 reminders played in a free minute of %2")
+                                     .arg(t.plays)
+                                     .arg(count));
         }
     }
     bench::printFigure(msName, median(ms), "ms");
@@ -144,7 +146,7 @@ void idleFigures(runtime::Thread& thread, const bench::SyncCounter& counter, int
 
 void dueFigures(runtime::Thread& thread, const bench::SyncCounter& counter) {
     if (!addDue(thread, 2000001, 100)) {
-        std::fprintf(stderr, "scan: could not add the due reminders\n");
+        bench::figuresFailed("scan", QStringLiteral("could not add the due reminders"));
         return;
     }
     scheduler::DueReminderScan scan(thread);
@@ -153,7 +155,8 @@ void dueFigures(runtime::Thread& thread, const bench::SyncCounter& counter) {
     for (int round = 0; round < 11; ++round) {
         const ScanTiming t = timeScan(scan, minuteOfToday(FirstFreeMinute + round), counter);
         if (t.plays != 100) {
-            std::fprintf(stderr, "scan: %zu of 100 due reminders played\n", t.plays);
+            bench::figuresFailed("scan",
+                                 QStringLiteral("%1 of 100 due reminders played").arg(t.plays));
         }
         ms.push_back(t.ms);
         syncs.push_back(double(t.syncs));
@@ -228,7 +231,7 @@ void onsetFigures(runtime::Thread& thread) {
     clock.start();
     SpeakerMonitor monitor(clock);
     if (!monitor.start()) {
-        std::fprintf(stderr, "scan: parec does not record the speaker's monitor\n");
+        bench::figuresFailed("scan", QStringLiteral("parec does not record the speaker's monitor"));
         return;
     }
     scheduler::DueReminderScan scan(thread);
@@ -262,7 +265,8 @@ void onsetFigures(runtime::Thread& thread) {
         testing::spinFor(3000);
         if (!running || scan.lastReport().plays.size() != 1 ||
             scan.lastReport().plays[0].mciResult != 0) {
-            std::fprintf(stderr, "scan: the reminder of round %d did not play\n", round);
+            bench::figuresFailed(
+                "scan", QStringLiteral("the reminder of round %1 did not play").arg(round));
             continue;
         }
         if (const std::optional<qint64> heard = monitor.firstSoundAfter(minuteStartNs)) {
@@ -270,7 +274,7 @@ void onsetFigures(runtime::Thread& thread) {
         }
     }
     if (onsets.empty()) {
-        std::fprintf(stderr, "scan: no reminder was heard\n");
+        bench::figuresFailed("scan", QStringLiteral("no reminder was heard"));
         return;
     }
     bench::printFigure("play_onset_ms", median(onsets), "ms");
@@ -320,7 +324,8 @@ VOCALERT_FIGURES(scan) {
     const QString soundDir = folder + QStringLiteral("/sound");
     const bool sound = startSoundServer(soundDir);
     if (!sound) {
-        std::fprintf(stderr, "scan: the test sound server did not start: no play_onset_ms\n");
+        bench::figuresFailed(
+            "scan", QStringLiteral("the test sound server did not start: no play_onset_ms"));
     }
     int boxes = 0;
     runtime::setMessageBoxResponder([&boxes](runtime::MessageBoxRequest) -> QCoro::Task<int> {
@@ -328,8 +333,11 @@ VOCALERT_FIGURES(scan) {
         co_return runtime::ButtonOk;
     });
     const bench::SyncCounter counter;
+    // The reminder file of these figures, the current store while they run.
+    ReminderStore store;
+    const store::CurrentStoreScope current(store);
+    // Declared after the store: the thread's cursors read through it to their end.
     runtime::Thread thread(1, 0);
-    ReminderStore& store = store::currentFileStore();
 
     if (sound && freshFile(folder + QStringLiteral("/onset"))) {
         onsetFigures(thread);
@@ -338,12 +346,16 @@ VOCALERT_FIGURES(scan) {
 
     if (freshFile(folder + QStringLiteral("/100k")) && fill(thread, 100000)) {
         idleFigures(thread, counter, 100000, "minute_scan_100k_ms", nullptr);
+    } else {
+        bench::figuresFailed("scan", QStringLiteral("could not fill the 100,000-record file"));
     }
     store.close();
 
     if (freshFile(folder + QStringLiteral("/1m")) && fill(thread, 1000000)) {
         idleFigures(thread, counter, 1000000, "minute_scan_1m_ms", "minute_scan_idle_fsyncs");
         dueFigures(thread, counter);
+    } else {
+        bench::figuresFailed("scan", QStringLiteral("could not fill the 1,000,000-record file"));
     }
     store.close();
 

@@ -50,7 +50,8 @@ bool fill(runtime::Thread& thread, int count) {
                                QStringLiteral("REM%1.WAV").arg(i + 1, 5, 10, QLatin1Char('0')));
         file.record().repeatNum = 1;
         file.record().date = 80000 + i % 400;
-        file.record().time = 1 + (i * 6000) % 8640000;
+        // In 64 bits: i * 6000 passes the range of an int from i = 357,914 on.
+        file.record().time = std::int32_t(1 + (qint64(i) * 6000) % 8640000);
         testing::finish(file.add());
         if (runtime::errorCode() != 0) {
             return false;
@@ -145,7 +146,7 @@ double barePageUs(store::SqliteStatement& page, const QByteArray& middleKey) {
 
 void scanFigures(runtime::Thread& thread) {
     if (!fill(thread, 100000)) {
-        std::fprintf(stderr, "store: could not fill the 100,000-record file\n");
+        bench::figuresFailed("store", QStringLiteral("could not fill the 100,000-record file"));
         return;
     }
     ReminderStore& store = store::currentFileStore();
@@ -161,7 +162,9 @@ void scanFigures(runtime::Thread& thread) {
         floor.push_back(bareScanMs(bareRecords));
     }
     if (records != 100000 || bareRecords != 100000) {
-        std::fprintf(stderr, "store: the scans read %d and %d records\n", records, bareRecords);
+        bench::figuresFailed(
+            "store",
+            QStringLiteral("the scans read %1 and %2 records").arg(records).arg(bareRecords));
     }
     bench::printFigure("scan_100k_ms", median(ours), "ms");
     bench::printFigure("sqlite_read_100k_ms", median(floor), "ms");
@@ -183,7 +186,7 @@ void scanFigures(runtime::Thread& thread) {
 void pageFigures(runtime::Thread& thread) {
     const int count = 1000000;
     if (!fill(thread, count)) {
-        std::fprintf(stderr, "store: could not fill the 1,000,000-record file\n");
+        bench::figuresFailed("store", QStringLiteral("could not fill the 1,000,000-record file"));
         return;
     }
     ReminderStore& store = store::currentFileStore();
@@ -214,7 +217,7 @@ void pageFigures(runtime::Thread& thread) {
     QDir().mkpath(copyFolder);
     if (!QFile::copy(store::reminderFileName(),
                      QDir(copyFolder).filePath(store::reminderFileName()))) {
-        std::fprintf(stderr, "store: could not copy the 1,000,000-record file\n");
+        bench::figuresFailed("store", QStringLiteral("could not copy the 1,000,000-record file"));
         return;
     }
     const QString previous = QDir::currentPath();
@@ -230,7 +233,7 @@ void pageFigures(runtime::Thread& thread) {
     store.close();
     QDir::setCurrent(previous);
     if (!first || !later) {
-        std::fprintf(stderr, "store: the 1,000,000-record copy did not open\n");
+        bench::figuresFailed("store", QStringLiteral("the 1,000,000-record copy did not open"));
         return;
     }
     bench::printFigure("open_first_1m_ms", firstMs, "ms");
@@ -241,13 +244,18 @@ void pageFigures(runtime::Thread& thread) {
 
 VOCALERT_FIGURES(store) {
     const QString previous = QDir::currentPath();
+    // The reminder file of these figures, the current store while they run.
+    ReminderStore store;
+    const store::CurrentStoreScope current(store);
+    // Declared after the store: the thread's cursors read through it to their end.
     runtime::Thread thread(1, 0);
-    ReminderStore& store = store::currentFileStore();
 
     QDir(folder).mkpath(QStringLiteral("scan"));
     QDir::setCurrent(folder + QStringLiteral("/scan"));
     if (store.create().ok() && openFile()) {
         scanFigures(thread);
+    } else {
+        bench::figuresFailed("store", QStringLiteral("could not make the 100,000-record file"));
     }
     store.close();
 
@@ -255,6 +263,8 @@ VOCALERT_FIGURES(store) {
     QDir::setCurrent(folder + QStringLiteral("/page"));
     if (store.create().ok() && openFile()) {
         pageFigures(thread);
+    } else {
+        bench::figuresFailed("store", QStringLiteral("could not make the 1,000,000-record file"));
     }
     store.close();
     QDir::setCurrent(previous);
