@@ -6,6 +6,7 @@
 // server's speaker: the runtime's minute timer, the scan, the sound stream's start and the
 // server, up to the moment the sound passes the speaker's monitor.
 #include "bench/figures.h"
+#include "bench/minute_scan_rounds.h"
 #include "bench/sync_counter.h"
 #include "core/date_time.h"
 #include "core/error_state.h"
@@ -38,18 +39,13 @@ namespace {
 
 using store::ReminderStore;
 
-const QDate Today(2026, 6, 10);
-// The minutes scanned: 10:00 and the forty after it hold no reminder of the filled file.
-constexpr int FirstFreeMinute = 600;
-constexpr int FreeMinutes = 40;
+using bench::FirstFreeMinute;
+using bench::FreeMinutes;
+const QDate Today = bench::ScanDay;
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
-}
-
-QDateTime minuteOfToday(int minuteOfDay) {
-    return QDateTime(Today, QTime(minuteOfDay / 60, minuteOfDay % 60), Qt::LocalTime);
 }
 
 // Reminders on the 400 days round today (so the dated ranges of every day a time can have
@@ -79,90 +75,6 @@ bool fill(runtime::Thread& thread, int count) {
     }
     testing::finish(file.commit());
     return runtime::errorCode() == 0;
-}
-
-// `count` reminders due at the first free minute, each with 255 plays a minute apart.
-bool addDue(runtime::Thread& thread, std::uint32_t firstId, int count) {
-    store::ReminderFile file(thread);
-    if (!file.tryBeginTransaction().ok()) {
-        return false;
-    }
-    for (int i = 0; i < count; ++i) {
-        file.clear();
-        file.record().wordId = firstId + std::uint32_t(i);
-        // No such file: each play answers at once with an MCI error, so the figure is the
-        // scan's own work.
-        store::setWaveFileText(file.record(), QStringLiteral("NONE%1.WAV").arg(i));
-        file.record().repeatNum = 255;
-        file.record().date = runtime::dayNumber(Today);
-        file.record().time = minuteOfToday(FirstFreeMinute).time().msecsSinceStartOfDay() / 10 + 1;
-        testing::finish(file.add());
-        if (runtime::errorCode() != 0) {
-            return false;
-        }
-    }
-    testing::finish(file.commit());
-    return runtime::errorCode() == 0;
-}
-
-struct ScanTiming {
-    double ms = 0;
-    std::uint64_t syncs = 0;
-    std::size_t plays = 0;
-};
-
-ScanTiming timeScan(scheduler::DueReminderScan& scan, const QDateTime& minute,
-                    const bench::SyncCounter& counter) {
-    runtime::setTestClock(minute.addMSecs(50), false);
-    const std::uint64_t syncsBefore = counter.syncs();
-    QElapsedTimer clock;
-    clock.start();
-    testing::finish(scan.PlayDueReminders(minute));
-    return {double(clock.nsecsElapsed()) / 1e6, counter.syncs() - syncsBefore,
-            scan.lastReport().plays.size()};
-}
-
-void idleFigures(runtime::Thread& thread, const bench::SyncCounter& counter, int count,
-                 const char* msName, const char* syncName) {
-    scheduler::DueReminderScan scan(thread);
-    std::vector<double> ms;
-    std::uint64_t syncs = 0;
-    for (int round = 0; round < 21; ++round) {
-        const ScanTiming t = timeScan(scan, minuteOfToday(FirstFreeMinute + round), counter);
-        ms.push_back(t.ms);
-        syncs += t.syncs;
-        if (t.plays != 0) {
-            bench::figuresFailed("scan",
-                                 QStringLiteral("%1 reminders played in a free minute of %2")
-                                     .arg(t.plays)
-                                     .arg(count));
-        }
-    }
-    bench::printFigure(msName, median(ms), "ms");
-    if (syncName != nullptr) {
-        bench::printFigure(syncName, double(syncs), "fsyncs");
-    }
-}
-
-void dueFigures(runtime::Thread& thread, const bench::SyncCounter& counter) {
-    if (!addDue(thread, 2000001, 100)) {
-        bench::figuresFailed("scan", QStringLiteral("could not add the due reminders"));
-        return;
-    }
-    scheduler::DueReminderScan scan(thread);
-    std::vector<double> ms;
-    std::vector<double> syncs;
-    for (int round = 0; round < 11; ++round) {
-        const ScanTiming t = timeScan(scan, minuteOfToday(FirstFreeMinute + round), counter);
-        if (t.plays != 100) {
-            bench::figuresFailed("scan",
-                                 QStringLiteral("%1 of 100 due reminders played").arg(t.plays));
-        }
-        ms.push_back(t.ms);
-        syncs.push_back(double(t.syncs));
-    }
-    bench::printFigure("minute_scan_due_1m_ms", median(ms), "ms");
-    bench::printFigure("minute_scan_due_fsyncs", median(syncs), "fsyncs");
 }
 
 // -- The first sound of a minute -----------------------------------------------------------
@@ -237,7 +149,7 @@ void onsetFigures(runtime::Thread& thread) {
     scheduler::DueReminderScan scan(thread);
     std::vector<double> onsets;
     for (int round = 0; round < 7; ++round) {
-        const QDateTime minute = minuteOfToday(FirstFreeMinute + round);
+        const QDateTime minute = bench::minuteOfScanDay(FirstFreeMinute + round);
         {
             store::ReminderFile file(thread);
             file.clear();
@@ -345,15 +257,21 @@ VOCALERT_FIGURES(scan) {
     store.close();
 
     if (freshFile(folder + QStringLiteral("/100k")) && fill(thread, 100000)) {
-        idleFigures(thread, counter, 100000, "minute_scan_100k_ms", nullptr);
+        bench::idleScanFigures(thread, counter, "scan", "minute_scan_100k_ms", nullptr);
     } else {
         bench::figuresFailed("scan", QStringLiteral("could not fill the 100,000-record file"));
     }
     store.close();
 
     if (freshFile(folder + QStringLiteral("/1m")) && fill(thread, 1000000)) {
-        idleFigures(thread, counter, 1000000, "minute_scan_1m_ms", "minute_scan_idle_fsyncs");
-        dueFigures(thread, counter);
+        bench::idleScanFigures(thread, counter, "scan", "minute_scan_1m_ms",
+                               "minute_scan_idle_fsyncs");
+        if (bench::addDueReminders(thread, 2000001, 100)) {
+            bench::dueScanFigures(thread, counter, "scan", "minute_scan_due_1m_ms",
+                                  "minute_scan_due_fsyncs");
+        } else {
+            bench::figuresFailed("scan", QStringLiteral("could not add the due reminders"));
+        }
     } else {
         bench::figuresFailed("scan", QStringLiteral("could not fill the 1,000,000-record file"));
     }

@@ -3,6 +3,7 @@
 // the middle of 1,000,000, and what opening costs: the first open of a file in a run (with
 // its full integrity check) and a later one.
 #include "bench/figures.h"
+#include "bench/page_read.h"
 #include "core/error_state.h"
 #include "core/thread.h"
 #include "shell/reminder_opening.h"
@@ -105,29 +106,6 @@ double bareScanMs(int& records) {
     return sink == -1 ? 0 : ms;
 }
 
-// One page as the browse reads it: its view opened at the key value, 20 records read,
-// each with its position, the view closed again.
-double storePageUs(runtime::Thread& thread, store::ReminderView& view, const QString& middle) {
-    store::ReminderFile file(thread);
-    QElapsedTimer clock;
-    clock.start();
-    file.clear();
-    store::setWordText(file.record(), middle);
-    view.openAtBuffer(store::ReminderKey::Key2);
-    int rows = 0;
-    qsizetype sink = 0;
-    for (; rows < 20; ++rows) {
-        view.next();
-        if (runtime::errorCode() != 0) {
-            break;
-        }
-        sink += view.position().size(); // the page keeps each row's position
-    }
-    view.close();
-    const double us = double(clock.nsecsElapsed()) / 1e3;
-    return rows == 20 && sink > 0 ? us : -1;
-}
-
 double barePageUs(store::SqliteStatement& page, const QByteArray& middleKey) {
     QElapsedTimer clock;
     clock.start();
@@ -201,7 +179,7 @@ void pageFigures(runtime::Thread& thread) {
     std::vector<double> floor;
     store::ReminderView view(thread); // a browse window keeps its view
     for (int round = 0; round < 2001; ++round) {
-        ours.push_back(storePageUs(thread, view, middle));
+        ours.push_back(bench::pageReadUs(thread, view, middle));
         floor.push_back(barePageUs(page, middleKey));
     }
     page.finalize();

@@ -1,0 +1,31 @@
+#include "bench/page_read.h"
+
+#include "core/error_state.h"
+#include "store/reminder_file.h"
+
+#include <QElapsedTimer>
+
+namespace vocalert::bench {
+
+double pageReadUs(runtime::Thread& thread, store::ReminderView& view, const QString& from) {
+    store::ReminderFile file(thread);
+    QElapsedTimer clock;
+    clock.start();
+    file.clear();
+    store::setWordText(file.record(), from);
+    view.openAtBuffer(store::ReminderKey::Key2);
+    int rows = 0;
+    qsizetype sink = 0;
+    for (; rows < 20; ++rows) {
+        view.next();
+        if (runtime::errorCode() != 0) {
+            break;
+        }
+        sink += view.position().size(); // the page keeps each row's position
+    }
+    view.close();
+    const double us = double(clock.nsecsElapsed()) / 1e3;
+    return rows == 20 && sink > 0 ? us : -1;
+}
+
+} // namespace vocalert::bench
