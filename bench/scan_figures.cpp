@@ -4,9 +4,11 @@
 // do), a minute with 100 reminders due in 1,000,000, the fsyncs of each, and the delay from
 // a minute's start to the first sound of a reminder due in it, heard at the test sound
 // server's speaker: the runtime's minute timer, the scan, the sound stream's start and the
-// server, up to the moment the sound passes the speaker's monitor.
+// server, up to the moment the sound passes the speaker's monitor. The scans of 1,000,000
+// are also measured on the same records on a PostgreSQL server (bench/pg_figures.h).
 #include "bench/figures.h"
 #include "bench/minute_scan_rounds.h"
+#include "bench/pg_figures.h"
 #include "bench/sync_counter.h"
 #include "core/date_time.h"
 #include "core/error_state.h"
@@ -264,14 +266,17 @@ VOCALERT_FIGURES(scan) {
     store.close();
 
     if (freshFile(folder + QStringLiteral("/1m")) && fill(thread, 1000000)) {
+        bench::PgFigures pg("scan", bench::PgFigures::Records::ScanFile, 1000000);
         bench::idleScanFigures(thread, counter, "scan", "minute_scan_1m_ms",
                                "minute_scan_idle_fsyncs");
+        pg.idleScanFigure(thread, counter);
         if (bench::addDueReminders(thread, 2000001, 100)) {
             bench::dueScanFigures(thread, counter, "scan", "minute_scan_due_1m_ms",
                                   "minute_scan_due_fsyncs");
         } else {
             bench::figuresFailed("scan", QStringLiteral("could not add the due reminders"));
         }
+        pg.dueScanFigure(thread, counter);
     } else {
         bench::figuresFailed("scan", QStringLiteral("could not fill the 1,000,000-record file"));
     }

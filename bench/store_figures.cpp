@@ -1,9 +1,11 @@
 // Figures of the reminder store, each beside the bare SQLite floor measured in the same
 // run on the same file: the minute scan over 100,000 records, one page of the browse from
 // the middle of 1,000,000, and what opening costs: the first open of a file in a run (with
-// its full integrity check) and a later one.
+// its full integrity check) and a later one. The page and the later opening are also
+// measured on the same records on a PostgreSQL server (bench/pg_figures.h).
 #include "bench/figures.h"
 #include "bench/page_read.h"
+#include "bench/pg_figures.h"
 #include "core/error_state.h"
 #include "core/thread.h"
 #include "shell/reminder_opening.h"
@@ -167,6 +169,7 @@ void pageFigures(runtime::Thread& thread) {
         bench::figuresFailed("store", QStringLiteral("could not fill the 1,000,000-record file"));
         return;
     }
+    bench::PgFigures pg("store", bench::PgFigures::Records::StoreFile, count);
     ReminderStore& store = store::currentFileStore();
     const QString middle = QStringLiteral("reminder %1").arg(count / 2, 7, 10, QLatin1Char('0'));
     store::ReminderRecord probe = store::clearedRecord();
@@ -184,6 +187,7 @@ void pageFigures(runtime::Thread& thread) {
     }
     page.finalize();
     bench::printFigure("page_1m_us", median(ours), "us");
+    pg.pageFigure(thread, middle);
     bench::printFigure("sqlite_page_1m_us", median(floor), "us");
     bench::printFigure("page_1m_ratio", median(ours) / median(floor), "x");
 
@@ -216,6 +220,7 @@ void pageFigures(runtime::Thread& thread) {
     }
     bench::printFigure("open_first_1m_ms", firstMs, "ms");
     bench::printFigure("open_1m_ms", laterMs, "ms");
+    pg.openFigure();
 }
 
 } // namespace

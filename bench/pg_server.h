@@ -1,0 +1,35 @@
+#pragma once
+// A private PostgreSQL 15 server for the figures (scripts/pg-server.sh), in a temporary
+// folder of its own: started by the constructor, stopped by the destructor, and stopped
+// also when a signal (an interrupt, a termination, an abort or a crash) ends the bench
+// while it runs, so that no server outlives the run.
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace vocalert::bench {
+
+class PgServer {
+public:
+    PgServer();
+    ~PgServer();
+    PgServer(const PgServer&) = delete;
+    PgServer& operator=(const PgServer&) = delete;
+
+    bool started() const { return !conninfo_.isEmpty(); }
+    // Why it did not start: the script's own words.
+    const QString& problem() const { return problem_; }
+    // The role vocalert over TCP ("host=127.0.0.1 port=N dbname=vocalert user=vocalert");
+    // its password is in the file PGPASSFILE names, which the constructor sets.
+    const QByteArray& conninfo() const { return conninfo_; }
+
+private:
+    // The server's folder is not below the figure set's: that one is closed to the user
+    // the server runs as when the bench runs as root.
+    QTemporaryDir dir_;
+    QByteArray conninfo_;
+    QString problem_;
+};
+
+} // namespace vocalert::bench
