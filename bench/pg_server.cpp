@@ -17,12 +17,12 @@ namespace {
 
 const QString Script = QStringLiteral(VOCALERT_SOURCE_DIR "/scripts/pg-server.sh");
 
-// What a signal handler runs to stop the server: built before the server starts, since a
-// handler may only call what is safe in one (fork, execv, waitpid).
+// What a signal handler runs to stop the server and remove its folder: built before the
+// server starts, since a handler may only call what is safe in one (fork, execv, waitpid).
 struct StopOnSignal {
     std::string script;
     std::string dir;
-    std::array<char*, 5> argv{};
+    std::array<char*, 6> argv{};
 };
 StopOnSignal stopCommand;
 
@@ -48,13 +48,20 @@ void stopOnSignals(const QString& dir) {
     stopCommand.script = QFile::encodeName(Script).toStdString();
     stopCommand.dir = QFile::encodeName(dir).toStdString();
     static char bash[] = "bash";
-    static char stop[] = "stop";
-    stopCommand.argv = {bash, stopCommand.script.data(), stop, stopCommand.dir.data(), nullptr};
+    static char command[] = "-c";
+    static char stopAndRemove[] = R"(bash "$0" stop "$1"; rm -rf -- "$1")";
+    stopCommand.argv = {
+        bash, command, stopAndRemove, stopCommand.script.data(), stopCommand.dir.data(), nullptr};
     struct sigaction action {};
     action.sa_handler = stopServerAndDie;
     sigemptyset(&action.sa_mask);
     for (std::size_t i = 0; i < Signals.size(); ++i) {
         sigaction(Signals[i], &action, &previousActions[i]);
+        // A signal the bench was started to ignore (an interrupt in a background job)
+        // stays ignored.
+        if (previousActions[i].sa_handler == SIG_IGN) {
+            sigaction(Signals[i], &previousActions[i], nullptr);
+        }
     }
 }
 
