@@ -21,7 +21,6 @@
 #include <QFile>
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 using namespace vocalert;
