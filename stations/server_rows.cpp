@@ -250,12 +250,16 @@ ServerStore::findInDateKey(const std::vector<store::DateTimeRanges>& series) {
             continue;
         }
         bool ok = false;
+        // One index search of rem_datekey per range: the ranges are counted out by the
+        // server, and each range is its own small look-up (OFFSET 0 keeps the planner from
+        // folding it into a join that reads the whole table).
         pq::Result result =
             run("date_key_series",
                 "SELECT r.recno FROM generate_series(0, $6::bigint - 1) AS k(n) "
-                "JOIN reminder AS r ON r.date = $1::bigint + k.n * $2::bigint "
-                "AND r.time BETWEEN $3::bigint + k.n * $5::bigint AND $4::bigint + k.n * "
-                "$5::bigint WHERE r.repeatnum > 0",
+                "CROSS JOIN LATERAL (SELECT recno FROM reminder "
+                "WHERE date = $1::bigint + k.n * $2::bigint "
+                "AND time BETWEEN $3::bigint + k.n * $5::bigint AND $4::bigint + k.n * "
+                "$5::bigint AND repeatnum > 0 OFFSET 0) AS r",
                 pq::Params()
                     .int64(ranges.date)
                     .int64(ranges.dateStep)
