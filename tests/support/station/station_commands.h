@@ -28,5 +28,8 @@ int holdInsertForm();
 int changeText(std::uint32_t wordId, const QString& text);
 int rewrite(std::uint32_t wordId);
 int writeForever(int rows);
+int scanInput();
+int writePairs(int intervalMs);
+int watchChanges(int ms);
 
 } // namespace vocalert::testing::station

@@ -20,6 +20,17 @@
 //                            that changes nothing), straight through SQLite
 //   writer <rows>            adds reminders in transactions of <rows> records each, forever,
 //                            printing "mid <n>" halfway through transaction n
+//   scan-input               scans each minute (yyyy-MM-ddTHH:mm) read from standard input,
+//                            one a line, with one scan as an open list window keeps; prints
+//                            "ready" first, then "played <wordid> <minute>" for each play and
+//                            "done <minute>" after each minute; ends at the end of the input
+//   pairs <ms>               every <ms>, forever, adds two reminders in one transaction
+//                            (identifiers 10n and 10n + 1 for the n-th); prints "ok <n>"
+//                            or "failed <n> <step>: <code> <driver code> <driver text>"
+//                            and goes on either way
+//   watch <ms>               for that long, looks for changes to the reminders ten times a
+//                            second; prints "watching", then "changed <ms since the epoch>"
+//                            for each change it sees
 //   insert-form              opens the real update form for a new reminder (on the
 //                            platform QT_QPA_PLATFORM names), which reserves the next
 //                            identifier; prints "reserved <id>" and waits in the form
@@ -62,6 +73,11 @@ const Command commands[] = {
      [](const QStringList& a) { return station::rewrite(a[0].toUInt()); }},
     {QLatin1String("writer"), 1, true,
      [](const QStringList& a) { return station::writeForever(a[0].toInt()); }},
+    {QLatin1String("scan-input"), 0, true, [](const QStringList&) { return station::scanInput(); }},
+    {QLatin1String("pairs"), 1, true,
+     [](const QStringList& a) { return station::writePairs(a[0].toInt()); }},
+    {QLatin1String("watch"), 1, true,
+     [](const QStringList& a) { return station::watchChanges(a[0].toInt()); }},
     {QLatin1String("insert-form"), 0, false,
      [](const QStringList&) { return station::holdInsertForm(); }},
 };
