@@ -11,8 +11,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 
-#include <atomic>
-
 namespace vocalert::testing {
 
 StationProcess::~StationProcess() {
@@ -109,31 +107,13 @@ void writeServerSetting(const QString& folder, const QByteArray& conninfo) {
     ini.write("[Stations]\r\nServer=" + conninfo + "\r\n");
 }
 
-namespace {
-
-QByteArray withDatabase(QByteArray conninfo, const QByteArray& database) {
-    conninfo.replace(QByteArray("dbname=vocalert"), QByteArray("dbname=" + database));
-    return conninfo;
-}
-
-} // namespace
-
 void ServerStationsTest::SetUp() {
-    ASSERT_FALSE(pgConninfo().isEmpty()) << "the private server has not been started";
-    usePgPassFile();
-    static std::atomic<int> serial{0};
-    database_ = "stations_" + QByteArray::number(QCoreApplication::applicationPid()) + "_" +
-                QByteArray::number(serial++);
-    const pq::ConnectStatus connected = admin_.open(pgSuperuserConninfo());
-    ASSERT_TRUE(connected.ok) << qPrintable(connected.message);
-    pq::Result made =
-        admin_.exec("CREATE DATABASE " + database_ + " OWNER vocalert TEMPLATE template0");
-    ASSERT_TRUE(made.isOk()) << qPrintable(made.message());
-    const pq::ConnectStatus own = admin_.open(withDatabase(pgSuperuserConninfo(), database_));
+    ASSERT_TRUE(database_.make("stations"));
+    const pq::ConnectStatus own = admin_.open(database_.superuserConninfo());
     ASSERT_TRUE(own.ok) << qPrintable(own.message);
 
     // This program makes the tables, as the first station that opens them does.
-    conninfo_ = withDatabase(pgConninfo(), database_);
+    conninfo_ = database_.conninfo();
     store_ = std::make_unique<stations::ServerStore>(QString::fromUtf8(conninfo_));
     scope_.emplace(*store_);
     store::Status opened = store_->open();
@@ -149,15 +129,8 @@ void ServerStationsTest::TearDown() {
     if (store_) {
         store_->close();
     }
-    if (database_.isEmpty()) {
-        return;
-    }
-    pq::Connection admin;
-    const pq::ConnectStatus connected = admin.open(pgSuperuserConninfo());
-    ASSERT_TRUE(connected.ok) << qPrintable(connected.message);
     admin_.close();
-    pq::Result dropped = admin.exec("DROP DATABASE IF EXISTS " + database_ + " WITH (FORCE)");
-    EXPECT_TRUE(dropped.isOk()) << qPrintable(dropped.message());
+    database_.drop();
 }
 
 QString ServerStationsTest::stationFolder(const QString& name, const QByteArray& conninfo) {

@@ -9,6 +9,7 @@
 #include "stations/server_store.h"
 #include "store/current_store.h"
 #include "store/reminder_record.h"
+#include "tests/support/pg_test_database.h"
 #include "tests/support/scratch_folder.h"
 
 #include <QByteArray>
@@ -89,7 +90,7 @@ protected:
     runtime::Thread thread{1, 0};
 
 private:
-    QByteArray database_;
+    PgTestDatabase database_;
     pq::Connection admin_;
 };
 

@@ -11,10 +11,7 @@
 #include "tests/support/reminder_rows.h"
 #include "tests/support/run_task.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-
-#include <atomic>
 
 namespace vocalert::testing {
 
@@ -33,16 +30,7 @@ void superuser(pq::Connection& connection) {
 
 void BackendTest::SetUp() {
     if (GetParam() == Backend::Server) {
-        ASSERT_FALSE(pgConninfo().isEmpty()) << "the private server has not been started";
-        usePgPassFile();
-        static std::atomic<int> serial{0};
-        database_ = "reminders_" + QByteArray::number(QCoreApplication::applicationPid()) + "_" +
-                    QByteArray::number(serial++);
-        pq::Connection admin;
-        superuser(admin);
-        pq::Result made =
-            admin.exec("CREATE DATABASE " + database_ + " OWNER vocalert TEMPLATE template0");
-        ASSERT_TRUE(made.isOk()) << qPrintable(made.message());
+        ASSERT_TRUE(database_.make("reminders"));
     }
     store_ = make();
     scope_.emplace(*store_);
@@ -54,22 +42,14 @@ void BackendTest::TearDown() {
     if (store_) {
         store_->close();
     }
-    if (!database_.isEmpty()) {
-        pq::Connection admin;
-        superuser(admin);
-        pq::Result dropped = admin.exec("DROP DATABASE IF EXISTS " + database_ + " WITH (FORCE)");
-        EXPECT_TRUE(dropped.isOk()) << qPrintable(dropped.message());
-    }
+    database_.drop();
 }
 
 std::unique_ptr<store::ReminderBackend> BackendTest::make() {
     if (GetParam() == Backend::File) {
         return std::make_unique<store::ReminderStore>();
     }
-    QByteArray conninfo = pgConninfo();
-    const QByteArray ownDatabase = "dbname=" + database_;
-    conninfo.replace(QByteArray("dbname=vocalert"), ownDatabase);
-    return std::make_unique<stations::ServerStore>(QString::fromUtf8(conninfo));
+    return std::make_unique<stations::ServerStore>(QString::fromUtf8(database_.conninfo()));
 }
 
 store::Status BackendTest::openMaking(store::ReminderBackend& store) {
@@ -150,12 +130,12 @@ void BackendTest::dropServerSessions() {
     superuser(admin);
     pq::Result ended =
         admin.exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = $1",
-                   pq::Params().text(database_));
+                   pq::Params().text(database_.name()));
     ASSERT_TRUE(ended.isOk()) << qPrintable(ended.message());
     ASSERT_TRUE(spinUntil(
         [&] {
             pq::Result left = admin.exec("SELECT count(*) FROM pg_stat_activity WHERE datname = $1",
-                                         pq::Params().text(database_));
+                                         pq::Params().text(database_.name()));
             return left.isOk() && left.int64(0, 0) == 0;
         },
         30000));

@@ -6,6 +6,7 @@
 #include "core/thread.h"
 #include "store/current_store.h"
 #include "store/reminder_backend.h"
+#include "tests/support/pg_test_database.h"
 #include "tests/support/scratch_folder.h"
 
 #include <QByteArray>
@@ -53,7 +54,7 @@ protected:
 
 private:
     std::unique_ptr<store::ReminderBackend> make();
-    QByteArray database_; // the server's database of this test
+    PgTestDatabase database_; // the server's database of this test
 };
 
 } // namespace vocalert::testing

@@ -2,10 +2,6 @@
 
 #include "tests/support/pg_server.h"
 
-#include <QCoreApplication>
-
-#include <atomic>
-
 namespace vocalert::testing {
 
 namespace {
@@ -21,28 +17,13 @@ void StationsToolTest::superuser(pq::Connection& connection) {
 }
 
 void StationsToolTest::SetUp() {
-    ASSERT_FALSE(pgConninfo().isEmpty()) << "the private server has not been started";
-    usePgPassFile(); // for this process's connections and, inherited, the command's
-    static std::atomic<int> serial{0};
-    database_ = "stations_tool_" + QByteArray::number(QCoreApplication::applicationPid()) + "_" +
-                QByteArray::number(serial++);
-    pq::Connection admin;
-    superuser(admin);
-    pq::Result made =
-        admin.exec("CREATE DATABASE " + database_ + " OWNER vocalert TEMPLATE template0");
-    ASSERT_TRUE(made.isOk()) << qPrintable(made.message());
-    conninfo_ = pgConninfo();
-    conninfo_.replace(QByteArray("dbname=vocalert"), QByteArray("dbname=" + database_));
+    // The password file also reaches the command, which inherits this process's environment.
+    ASSERT_TRUE(database_.make("stations_tool"));
+    conninfo_ = database_.conninfo();
 }
 
 void StationsToolTest::TearDown() {
-    if (database_.isEmpty()) {
-        return;
-    }
-    pq::Connection admin;
-    superuser(admin);
-    pq::Result dropped = admin.exec("DROP DATABASE IF EXISTS " + database_ + " WITH (FORCE)");
-    EXPECT_TRUE(dropped.isOk()) << qPrintable(dropped.message());
+    database_.drop();
 }
 
 QString StationsToolTest::newFolder() {

@@ -4,6 +4,7 @@
 // the private server (made at the start, dropped at the end), between scratch folders.
 
 #include "pq/connection.h"
+#include "tests/support/pg_test_database.h"
 
 #include <gtest/gtest.h>
 
@@ -39,10 +40,10 @@ protected:
     std::unique_ptr<QProcess> startTool(const QStringList& arguments);
     // A connection to the server as its superuser.
     void superuser(pq::Connection& connection);
-    const QByteArray& database() const { return database_; }
+    const QByteArray& database() const { return database_.name(); }
 
 private:
-    QByteArray database_;
+    PgTestDatabase database_;
     QByteArray conninfo_;
     std::vector<std::unique_ptr<QTemporaryDir>> folders_;
 };
