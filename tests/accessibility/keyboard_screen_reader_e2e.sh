@@ -16,37 +16,7 @@ start_sound_session
 shots=${E2E_SHOTS:-$e2e_dir/shots}
 mkdir -p "$shots"
 
-# A session bus of this test's own; the accessibility bus launcher starts the bus that
-# programs and screen readers meet on (its address lives under XDG_RUNTIME_DIR).
-bus=$e2e_dir/bus
-cat >"$e2e_dir/session.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=$bus</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
-dbus-daemon --config-file="$e2e_dir/session.conf" --fork --print-pid >"$e2e_dir/bus.pid" \
-  </dev/null 2>"$e2e_dir/bus.log"
-e2e_pids+=("$(<"$e2e_dir/bus.pid")")
-export DBUS_SESSION_BUS_ADDRESS=unix:path=$bus
-setsid /usr/libexec/at-spi-bus-launcher --launch-immediately </dev/null \
-  >"$e2e_dir/at-spi.log" 2>&1 &
-e2e_pids+=($!)
-for _ in $(seq 100); do
-  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
-    >/dev/null 2>&1 && break
-  sleep 0.1
-done
-dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
-  >/dev/null || fail "no accessibility bus; see $e2e_dir/at-spi.log"
+start_accessibility_bus
 
 work=$e2e_dir/work
 home=$e2e_dir/home

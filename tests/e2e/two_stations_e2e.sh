@@ -40,34 +40,8 @@ server=${server/dbname=vocalert/dbname=$db}
 export PGPASSFILE=$pg/pgpass
 rows() { psql -X -q -A -t "$on_db" -c "$1"; }
 
-# A session bus of this test's own with the accessibility bus on it, where the list's rows
-# are read.
-bus=$e2e_dir/bus
-cat >"$e2e_dir/session.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=$bus</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
-dbus-daemon --config-file="$e2e_dir/session.conf" --fork --print-pid >"$e2e_dir/bus.pid" \
-  </dev/null 2>"$e2e_dir/bus.log"
-e2e_pids+=("$(<"$e2e_dir/bus.pid")")
-export DBUS_SESSION_BUS_ADDRESS=unix:path=$bus
-setsid /usr/libexec/at-spi-bus-launcher --launch-immediately </dev/null \
-  >"$e2e_dir/at-spi.log" 2>&1 &
-e2e_pids+=($!)
-a11y_bus() {
-  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress
-}
-wait_until a11y_bus || fail "no accessibility bus; see $e2e_dir/at-spi.log"
+# The list's rows are read on the accessibility bus.
+start_accessibility_bus
 
 # What a screen reader would be told, for one program (by its process id): the control that
 # has the focus, and the rows of its open reminder list.

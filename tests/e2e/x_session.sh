@@ -283,3 +283,36 @@ open_insert_form() {
 }
 
 shot() { import -window root "$1"; }
+
+# A session bus of the test's own, and on it the accessibility bus that programs and screen
+# readers meet on (the launcher keeps its address under XDG_RUNTIME_DIR). Returns once the
+# accessibility bus answers; fails the test when it does not.
+start_accessibility_bus() {
+  local bus=$e2e_dir/bus
+  cat >"$e2e_dir/session.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=$bus</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+  dbus-daemon --config-file="$e2e_dir/session.conf" --fork --print-pid >"$e2e_dir/bus.pid" \
+    </dev/null 2>"$e2e_dir/bus.log"
+  e2e_pids+=("$(<"$e2e_dir/bus.pid")")
+  export DBUS_SESSION_BUS_ADDRESS=unix:path=$bus
+  setsid /usr/libexec/at-spi-bus-launcher --launch-immediately </dev/null \
+    >"$e2e_dir/at-spi.log" 2>&1 &
+  e2e_pids+=($!)
+  wait_until accessibility_bus_answers || fail "no accessibility bus; see $e2e_dir/at-spi.log"
+}
+accessibility_bus_answers() {
+  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+    org.a11y.Bus.GetAddress >/dev/null 2>&1
+}
