@@ -1,6 +1,7 @@
 #include "runtime/control_accessibility.h"
 
 #include <QLabel>
+#include <QScrollBar>
 #include <QWidget>
 
 namespace vocalert::runtime {
@@ -28,12 +29,23 @@ bool holdsValue(ControlKind kind) {
     return false;
 }
 
+// A list's own scroll bar (a paged list's, which stands beside its view) is a control the
+// pointer works: it is named after the list it moves through.
+void nameScrollBars(QWidget* outer, const QString& listName) {
+    for (QScrollBar* bar : outer->findChildren<QScrollBar*>(QStringLiteral("pageScrollBar"))) {
+        bar->setAccessibleName(QStringLiteral("Position in %1").arg(listName));
+    }
+}
+
 // The name and the description go on the control's outer widget and on the one inside it
 // that takes the focus: a screen reader reads the focused one.
 void setName(const Control& control, const QString& name) {
     QWidget* outer = control.widget();
     outer->setAccessibleName(name);
     focusTarget(outer)->setAccessibleName(name);
+    if (control.kind() == ControlKind::List) {
+        nameScrollBars(outer, name);
+    }
 }
 
 void setDescription(const Control& control, const QString& description) {
@@ -122,6 +134,7 @@ void promptTextChanged(QWidget* prompt, const QString& before, const QString& no
     buddy->setAccessibleName(spokenText(now));
     if (QWidget* outer = buddy->parentWidget(); outer && outer->focusProxy() == buddy) {
         outer->setAccessibleName(spokenText(now));
+        nameScrollBars(outer, spokenText(now));
     }
 }
 

@@ -55,6 +55,10 @@ public:
         calendarButton_->setAutoRaise(true);
         calendarButton_->setFocusPolicy(Qt::NoFocus); // the typed text keeps the focus
         calendarButton_->setToolTip(QStringLiteral("Pick the date from a calendar"));
+        // It shows only an arrow: a screen reader, which reads no tooltip as a name, names it
+        // for what it opens (the pointer reaches it; the keys open the calendar with Alt+Down).
+        calendarButton_->setAccessibleName(QStringLiteral("Calendar"));
+        calendarButton_->setAccessibleDescription(calendarButton_->toolTip());
         QObject::connect(calendarButton_, &QToolButton::clicked, calendarButton_,
                          [this] { showCalendar(); });
         placeCalendarButton();

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSizeGrip>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -113,6 +114,9 @@ std::vector<QPointer<QLabel>> buildStatusZones(QMainWindow& frame, const std::ve
     }
     QStatusBar* bar = frame.statusBar();
     bar->setSizeGripEnabled(true);
+    if (auto* grip = bar->findChild<QSizeGrip*>()) {
+        grip->setAccessibleName(QStringLiteral("Resize")); // it shows only dots
+    }
     const QFontMetrics metrics(frame.font());
     const int cw = std::max(1, metrics.averageCharWidth());
     int zone = 1;

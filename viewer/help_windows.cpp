@@ -70,6 +70,7 @@ runtime::WindowDescription progressWindowDescription() {
     ControlDescription thermometer =
         control(FieldProgressThermometer, QStringLiteral("?PROGRESS:THERMOMETER"),
                 ControlKind::Progress, {}, Rect{15, 15, 111, 12});
+    thermometer.accessibleName = QStringLiteral("Progress"); // no prompt names it
     thermometer.rangeLow = 0;
     thermometer.rangeHigh = 100;
     ControlDescription userString =

@@ -123,7 +123,7 @@ TEST(BoxReading, ABoxIsReadByItsCaptionAndTextWithTheFocusShownOnItsDefaultButto
     QMessageBox* box = shownBox();
     EXPECT_EQ(accessibleName(box), request.caption);
     EXPECT_EQ(accessibleDescription(box), request.text);
-    EXPECT_EQ(unnamedFocusable(box), QStringList());
+    EXPECT_EQ(unnamedControls(box), QStringList());
     EXPECT_TRUE(box->testAttribute(Qt::WA_KeyboardFocusChange));
     QPushButton* no = box->defaultButton();
     ASSERT_NE(no, nullptr);

@@ -1,7 +1,8 @@
 // Every window the program opens, built by the runtime from its real description as its
-// procedure opens it, read through Qt's accessibility interface: no control that takes the
-// focus is without a name, the window is named by its title, the focus shows from the start,
-// and the controls that show only an icon or a sign are named for what they do.
+// procedure opens it, read through Qt's accessibility interface: no control shown is without
+// a name (also one that takes no focus, as a date spin's calendar button), the window is named
+// by its title, the focus shows from the start, and the controls that show only an icon or a
+// sign are named for what they do.
 #include "core/thread.h"
 #include "editor/reminder_form_window.h"
 #include "editor/speech_voice.h"
@@ -63,9 +64,9 @@ protected:
     std::unique_ptr<Window> window_;
 };
 
-TEST_P(WindowNamesTest, EveryFocusableControlHasAName) {
+TEST_P(WindowNamesTest, EveryControlShownHasAName) {
     open();
-    EXPECT_EQ(unnamedFocusable(window_->widget()), QStringList()) << GetParam().name;
+    EXPECT_EQ(unnamedControls(window_->widget()), QStringList()) << GetParam().name;
 }
 
 TEST_P(WindowNamesTest, TheWindowIsNamedByItsTitle) {
@@ -170,6 +171,20 @@ TEST(FrameToolbar, TheIconButtonIsNamedAfterTheListItOpens) {
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(accessibleName(button), QStringLiteral("Browse Reminder List"));
     EXPECT_EQ(accessibleDescription(button), QStringLiteral("Schedule a Reminder"));
+}
+
+// The date's calendar button takes no focus (the typed date keeps it) and shows only an
+// arrow: it is named for what it opens, and its tooltip describes it.
+TEST(DateSpin, TheCalendarButtonIsNamedForWhatItOpens) {
+    Thread thread{1, runtime::DefaultThreadStack};
+    Window form(editor::reminderUpdateFormDescription(), thread);
+    form.display();
+    QWidget* date = form.control(editor::FieldDate)->widget();
+    auto* button = date->findChild<QToolButton*>(QStringLiteral("calendar"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(accessibleName(button), QStringLiteral("Calendar"));
+    EXPECT_EQ(accessibleDescription(button), QStringLiteral("Pick the date from a calendar"));
+    EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
 }
 
 } // namespace
