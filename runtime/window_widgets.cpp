@@ -2,6 +2,7 @@
 
 #include "runtime/fonts.h"
 #include "runtime/images.h"
+#include "runtime/window_role.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -55,6 +56,7 @@ void buildDialog(WindowWidgets& w) {
     // is for (a plain window with a parent gets no such tie on X11).
     w.content = new QWidget(owner, owner != nullptr ? Qt::Dialog : Qt::Window);
     w.content->setProperty(OwnedWindowProperty, owner != nullptr);
+    readAsDialog(w.content);
     w.top = w.content;
 }
 

@@ -126,6 +126,13 @@ def wait_window(name):
     return found
 
 
+def is_dialog(node):
+    """A window of its own is announced as a dialog, not as a filler."""
+    if node.getRoleName() != "dialog":
+        raise Failure(f"the window '{node.name}' reads as a {node.getRoleName()}, not a dialog")
+    return node
+
+
 def wait_no_window(name):
     wait_for(f"the window '{name}' to close", lambda: window(name) is None)
 
@@ -311,7 +318,7 @@ def main():
 
     insert(FIRST, date=DATE_TYPED, repeats="2", record=True)
     # A completed insert opens the form again for the next reminder.
-    again = wait_window("Adding Reminder  (New)")
+    again = is_dialog(wait_window("Adding Reminder  (New)"))
     wait_focus("Reminder", "text")
     form_controls_read_by_name(again)
     shot("form")
@@ -369,7 +376,7 @@ def main():
     # Alt+F is also the frame's File menu: Tab reaches Find... as a screen reader user would.
     tab_to("Find...")
     keys("space")
-    wait_window("Searching Text...")
+    is_dialog(wait_window("Searching Text..."))
     wait_focus("Find What:", "text")
     shot("find")
     type_text("record")

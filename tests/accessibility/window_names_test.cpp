@@ -113,6 +113,23 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowCase{"MissedReminders", scheduler::missedRemindersDescription, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A window of its own reads as a dialog (Qt would read the plain widget as a client area,
+// "filler" on the accessibility bus); a document window stays the frame's child window.
+TEST_P(WindowNamesTest, AWindowOfItsOwnReadsAsADialog) {
+    open();
+    QAccessibleInterface* window = accessibleOf(window_->widget());
+    ASSERT_NE(window, nullptr);
+    if (GetParam().describe().kind == runtime::WindowKind::Dialog) {
+        EXPECT_EQ(window->role(), QAccessible::Dialog);
+        EXPECT_TRUE(window_->widget()->isWindow());
+    } else {
+        EXPECT_NE(window->role(), QAccessible::Dialog);
+    }
+    // The role changes nothing else that is read.
+    EXPECT_EQ(window->text(QAccessible::Name), GetParam().describe().title);
+    EXPECT_GT(window->childCount(), 0);
+}
+
 // The controls whose look says nothing to a screen reader are named for what they do.
 struct NamedControl {
     const char* window;
