@@ -5,6 +5,7 @@
 #include "core/date_time.h"
 #include "core/pictures.h"
 #include "runtime/refused_input.h"
+#include "runtime/spin_reading.h"
 
 #include <QAbstractSpinBox>
 #include <QCalendarWidget>
@@ -22,9 +23,11 @@ namespace vocalert::runtime {
 // The spin's widget: a line with arrows whose steps the control computes, since values
 // run past what QSpinBox holds (n13) and stand for dates and times.
 class SpinBox : public QAbstractSpinBox {
-public:
-    SpinBox(SpinControl& owner, QWidget* parent)
+    Q_OBJECT // a class name of its own: assistive tools read it in its own way (spin_reading.h)
+
+        public : SpinBox(SpinControl& owner, QWidget* parent, bool number)
         : QAbstractSpinBox(parent), owner_(owner), alive_(owner.context()) {
+        readSpinAsShown(this, number);
         setKeyboardTracking(false);
         setAccelerated(true);
     }
@@ -155,8 +158,8 @@ struct Limits {
 } // namespace
 
 void SpinControl::build(QWidget* parent) {
-    auto* spin = new SpinBox(*this, parent);
     const auto picture = readPicture(description_.picture);
+    auto* spin = new SpinBox(*this, parent, !picture || picture->kind == PictureKind::Number);
     if (picture && picture->kind == PictureKind::Text) {
         spin->lineEdit()->setMaxLength(picture->places);
     }
@@ -307,3 +310,5 @@ void SpinControl::stepDown() {
 }
 
 } // namespace vocalert::runtime
+
+#include "control_spin.moc"

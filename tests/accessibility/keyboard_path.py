@@ -246,6 +246,13 @@ def form_controls_read_by_name(form):
     ]
     if "Date to play reminder" not in labels:
         raise Failure(f"the date spin is labelled by {labels}")
+    # A date and a time are read by their text, never as a number (an empty one read "0.0").
+    for name in ("Date to play reminder", "Time of next reminder"):
+        try:
+            value = control(form, name, "spin button").queryValue().currentValue
+        except NotImplementedError:
+            continue
+        raise Failure(f"'{name}' reads as the number {value}")
 
 
 def replace_text(text):
