@@ -1,5 +1,6 @@
 #include "runtime/frame_status.h"
 
+#include "runtime/input_announcement.h"
 #include "runtime/window.h"
 
 #include <QCoreApplication>
@@ -34,6 +35,9 @@ StandingMessage& standing() {
 void showInputMessage(const void* owner, const QString& message) {
     standing() = {owner, message};
     setFrameStatusText(1, message);
+    if (Window* frame = openFrame()) {
+        announceInputMessage(frame->widget(), message); // a screen reader speaks it too
+    }
 }
 
 void clearInputMessage(const void* owner) {
@@ -42,6 +46,9 @@ void clearInputMessage(const void* owner) {
     }
     standing() = {};
     showFrameStatusMessage(QString()); // back to what zone 1 rests on
+    if (Window* frame = openFrame()) {
+        announceInputMessage(frame->widget(), QString());
+    }
 }
 
 QString inputMessage() {

@@ -194,8 +194,7 @@ void readSpinAsShown(QAbstractSpinBox* spin, bool number) {
         return true;
     }();
     static_cast<void>(installed);
-    spin->setProperty(ReadingProperty,
-                      number ? QStringLiteral("number") : QStringLiteral("text"));
+    spin->setProperty(ReadingProperty, number ? QStringLiteral("number") : QStringLiteral("text"));
 }
 
 } // namespace vocalert::runtime

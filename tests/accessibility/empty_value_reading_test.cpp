@@ -19,9 +19,9 @@ namespace {
 struct SpinCase {
     const char* name;
     int field;
-    qint64 value;    // the bound value
+    qint64 value;      // the bound value
     const char* shown; // as the spin shows it
-    bool number;     // read as a number as well
+    bool number;       // read as a number as well
 };
 
 void PrintTo(const SpinCase& c, std::ostream* os) {

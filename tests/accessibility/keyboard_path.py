@@ -12,6 +12,7 @@ The calling script checks the reminder file that the path leaves behind.
 
 import datetime
 import os
+import select
 import subprocess
 import sys
 import time
@@ -255,6 +256,37 @@ def form_controls_read_by_name(form):
         raise Failure(f"'{name}' reads as the number {value}")
 
 
+LISTENER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "announcements.py")
+
+
+def refused_time_is_spoken(typed, message):
+    """Types a time that does not fit and leaves it by Tab: the focus comes back to it and
+    the message is announced on the bus as a screen reader is told of it. The listener may
+    start to hear a moment after it says so (the program learns of it over the bus): the
+    refusal is made again until it is heard."""
+    listener = subprocess.Popen(["/usr/bin/python3", LISTENER], stdout=subprocess.PIPE, text=True)
+    try:
+        if listener.stdout.readline().strip() != "listening":
+            raise Failure("the announcement listener did not start")
+        heard = []
+        for _ in range(5):
+            replace_text(typed)
+            keys("Tab")
+            wait_focus("Time of next reminder")
+            end = time.monotonic() + 6
+            while time.monotonic() < end and message not in heard:
+                ready, _, _ = select.select([listener.stdout], [], [], 0.2)
+                if ready:
+                    heard.append(listener.stdout.readline().strip())
+            if message in heard:
+                print("   spoken:", message)
+                return
+        raise Failure(f"the refusal '{message}' was not announced (heard {heard})")
+    finally:
+        listener.terminate()
+        listener.wait()
+
+
 def replace_text(text):
     keys("ctrl+a")
     type_text(text)
@@ -274,6 +306,7 @@ def insert(text, date=None, repeats=None, record=False):
         replace_text(date)
         keys("Tab")
         wait_focus("Time of next reminder")
+        refused_time_is_spoken("99:99", "Type a time as 5:30PM")
         replace_text(TIME_TYPED)
         keys("Tab")
         wait_focus("Repeat reminder")
