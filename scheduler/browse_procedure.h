@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 namespace vocalert::scheduler {
 
@@ -59,6 +60,13 @@ private:
 
     // Finds the reminders missed up to the minute `upTo` and shows them (missed_reminders.h).
     QCoro::Task<> checkMissed(qint64 upTo);
+    // The check at opening runs beside the window's events (browse_opening_check.cpp): its
+    // write waits for the file's first full check, and the list answers meanwhile.
+    void startOpeningCheck(qint64 upTo);
+    // Waits for the check at opening to end, when it runs; before another check and before
+    // the window ends.
+    QCoro::Task<> finishOpeningCheck();
+    std::optional<QCoro::Task<>> openingCheck_;
     // More real time than this between two ticks is a gap the scan did not cover.
     static constexpr qint64 UnscannedGapMs = 90 * 1000;
 
@@ -85,7 +93,7 @@ private:
     bool WindowIsOpen = false;  // the position is saved at the end only when set
     bool WindowReady = false;   // set by the first refresh after opening
     bool InsertAgain = false;   // a completed insert opens the form again
-    bool MissedChecked = false; // the missed-reminder check at opening has run
+    bool MissedChecked = false; // the missed-reminder check at opening has started
 };
 
 } // namespace vocalert::scheduler

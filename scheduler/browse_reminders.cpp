@@ -76,7 +76,7 @@ QCoro::Task<> BrowseProcedure::run() {
             // With another list window open, that one scans this minute.
             MissedChecked = true;
             const qint64 now = wallMinuteOf(runtime::clockNow()).index();
-            co_await checkMissed(OpenListWindows > 1 ? now - 1 : now);
+            startOpeningCheck(OpenListWindows > 1 ? now - 1 : now);
         }
         // Whatever the event was: what the scan changed in the file shows now.
         if (scan_.TimerRefreshPending) {
@@ -86,6 +86,7 @@ QCoro::Task<> BrowseProcedure::run() {
     }
 
     changePoll_.stop();
+    co_await finishOpeningCheck();
     // The view's reading ends before the file may close with its last user.
     engine_->CloseView();
     --OpenListWindows;
@@ -134,7 +135,9 @@ QCoro::Task<> BrowseProcedure::handle(const runtime::Event& event) {
         if (scan_.lastScanned().isValid() &&
             scan_.lastScanned().msecsTo(runtime::clockNow()) > UnscannedGapMs) {
             // Real time jumped (a suspend, a clock set on): the minutes in between are
-            // listed, not played; the scan takes the minute it is now.
+            // listed, not played; the scan takes the minute it is now. One check at a time:
+            // the one at opening ends first.
+            co_await finishOpeningCheck();
             co_await checkMissed(wallMinuteOf(runtime::clockNow()).index() - 1);
         }
         co_await scan_.PlayDueReminders(event.minute);

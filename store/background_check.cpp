@@ -1,5 +1,7 @@
 #include "store/background_check.h"
 
+#include "store/check_hold.h"
+
 #include <QMetaObject>
 
 #include <algorithm>
@@ -89,6 +91,7 @@ void BackgroundCheck::run() {
             std::this_thread::sleep_for(LockPause);
             steps_.store(0);
         }
+        waitWhileChecksHeld(cancel_);
     }
     {
         std::lock_guard lock(dbMutex_);
