@@ -2,11 +2,16 @@
 
 #include "bench/figures.h"
 #include "bench/list_window.h"
+#include "core/testing/test_clock.h"
+#include "scheduler/browse_reminders_window.h"
 #include "store/current_store.h"
 #include "store/reminder_file.h"
 #include "store/reminder_store.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
+#include <QTreeView>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -112,6 +117,65 @@ std::optional<FirstOpen> openFirstTime(const QString& name) {
     return figures;
 }
 
+// Between a list's close and the next opening, in the key figure's rounds.
+constexpr qint64 GapBetweenOpeningsMs = 10 * 60 * 1000;
+
+// The first row the list shows.
+QString firstRow(runtime::Window* window) {
+    return window->list(scheduler::FieldBrowseList)->rowText(1);
+}
+
+// Page Down, as the keyboard gives it: through the event loop, to the list's view.
+void postPageDown(runtime::Window* window) {
+    QWidget* list = window->list(scheduler::FieldBrowseList)->widget();
+    QWidget* view = list->findChild<QTreeView*>();
+    QWidget* target = view ? view : list;
+    QCoreApplication::postEvent(target,
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier));
+    QCoreApplication::postEvent(
+        target, new QKeyEvent(QEvent::KeyRelease, Qt::Key_PageDown, Qt::NoModifier));
+}
+
+// One first opening of the file, Page Down pressed on the list again and again while the
+// check runs: from each press until the list has painted the next page (even when that is
+// only after the check). Empty when no key could be pressed during the check.
+std::optional<std::vector<double>> keysDuringFirstOpen(const QString& name) {
+    if (!asNewFile(name)) {
+        std::fprintf(stderr, "first open: could not copy the file\n");
+        return std::nullopt;
+    }
+    const store::ReminderStore& store = store::currentFileStore();
+    runtime::Window* window = openList();
+    if (!window) {
+        std::fprintf(stderr, "first open: the list window did not open\n");
+        return std::nullopt;
+    }
+    std::vector<double> ms;
+    QElapsedTimer opened;
+    opened.start();
+    while (store.checking() && opened.elapsed() < 300000) {
+        const QString top = firstRow(window);
+        PaintCount painted(rowsWidget(window), [&] { return firstRow(window) != top; });
+        QElapsedTimer clock;
+        clock.start();
+        postPageDown(window);
+        if (!spinUntil([&] { return painted.paints > 0; }, LongWaitMs)) {
+            std::fprintf(stderr, "first open: page down did not move and paint the page\n");
+            break;
+        }
+        ms.push_back(msSince(clock));
+        // A moment between two presses, as between a user's.
+        QElapsedTimer gap;
+        gap.start();
+        while (gap.elapsed() < 20) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+    }
+    spinUntil([&] { return !store.checking(); }, LongWaitMs);
+    closeList(window);
+    return ms;
+}
+
 } // namespace
 
 void firstOpenFigures() {
@@ -136,6 +200,28 @@ void firstOpenFigures() {
     printFigure("check_done_1m_ms", median(checkDone), "ms");
     printFigure("sqlite_integrity_check_1m_ms", median(sqliteCheck), "ms");
     printFigure("rss_list_open_1m_mb", median(resident), "MB");
+
+    // Apart from the rounds above, whose stall figure the keys would change: the list
+    // answers a key while the check runs (it waited for the check before). Each opening
+    // comes some minutes after the last list closed, as a user's next start does: the
+    // minutes between are checked for missed reminders, which writes (and so waits for the
+    // check). Right after the rounds above, no minute would be left to check.
+    std::vector<double> keys;
+    for (int round = 0; round < Rounds; ++round) {
+        runtime::advanceTestClock(GapBetweenOpeningsMs);
+        const std::optional<std::vector<double>> pressed = keysDuringFirstOpen(name);
+        if (!pressed) {
+            runtime::resetClock();
+            return;
+        }
+        keys.insert(keys.end(), pressed->begin(), pressed->end());
+    }
+    runtime::resetClock();
+    if (keys.empty()) {
+        figuresFailed("browse", QStringLiteral("no key was pressed while the file was checked"));
+        return;
+    }
+    printFigure("gui_key_to_repaint_during_check_1m_ms", median(keys), "ms");
 }
 
 } // namespace vocalert::bench
