@@ -141,6 +141,7 @@ QCoro::Task<> BrowseProcedure::handle(const runtime::Event& event) {
             co_await checkMissed(wallMinuteOf(runtime::clockNow()).index() - 1);
         }
         co_await scan_.PlayDueReminders(event.minute);
+        co_await scan_.RecordMinutesSeen();
         co_return;
     case EventKind::FileChanged:
         // Rows another station added, changed or deleted show as the scan's changes do.

@@ -89,6 +89,11 @@ QCoro::Task<> DueReminderScan::PlayDueReminders(const QDateTime& minute) {
     }
 }
 
+QCoro::Task<> DueReminderScan::RecordMinutesSeen() {
+    co_await RecordMinutesScanned(*own_);
+    runtime::markRunning(&thread_);
+}
+
 QCoro::Task<> DueReminderScan::scanMinute(WallMinute minute, Boxes& boxes) {
     report_.minutes.push_back(minute);
     noteMinuteScanned(minute.index());

@@ -64,16 +64,23 @@ std::optional<qint64> missedMinute(const store::ReminderRecord& record, std::opt
     return std::nullopt;
 }
 
+std::optional<qint64> later(std::optional<qint64> a, std::optional<qint64> b) {
+    if (!a) {
+        return b;
+    }
+    return b && *b > *a ? b : a;
+}
+
+// The latest minute the store says some station scanned or checked: the seen mark, or the
+// scan mark when a play came after it.
+std::optional<qint64> markedInStore() {
+    return later(store::readSeenMark().valueOr(std::nullopt),
+                 store::readScanMark().valueOr(std::nullopt));
+}
+
 // The latest minute known to be scanned or checked, by any station or this program.
 std::optional<qint64> lastCovered() {
-    std::optional<qint64> last = coveredInThisFile();
-    for (const std::optional<qint64> mark : {store::readSeenMark().valueOr(std::nullopt),
-                                             store::readScanMark().valueOr(std::nullopt)}) {
-        if (mark && (!last || *mark > *last)) {
-            last = mark;
-        }
-    }
-    return last;
+    return later(coveredInThisFile(), markedInStore());
 }
 
 bool readByIdentifier(store::ReminderFile& file, std::uint32_t wordId) {
@@ -99,9 +106,11 @@ void forgetMinutesScanned() {
 
 QCoro::Task<> RecordMinutesScanned(runtime::Thread& thread) {
     runtime::markRunning(&thread);
-    const std::optional<qint64> seen = store::readSeenMark().valueOr(std::nullopt);
+    // A read first: after a minute that played, the scan mark covers it already, and
+    // with several windows or stations scanning, the first to get there writes the mark.
     const std::optional<qint64> covered = coveredInThisFile();
-    if (!covered || (seen && *seen >= *covered)) {
+    const std::optional<qint64> marked = markedInStore();
+    if (!covered || (marked && *marked >= *covered)) {
         co_return;
     }
     const qint64 minute = *covered;

@@ -8,7 +8,10 @@
 // The gap begins after the latest of: the seen mark, the scan mark, and the last minute a
 // scan of this program took. It ends at the minute the check covers. A check moves the
 // seen mark to that minute in the same transaction as it adds to the missed list, so a
-// gap is checked once, whichever window or station checks it first.
+// gap is checked once, whichever window or station checks it first. A list window's scan
+// moves it too, after each minute it scanned (RecordMinutesScanned): a minute that any
+// station scanned is no gap, so a reminder added or changed after its minute came round
+// (a daily one for 9:00 written at 10:00) is not missed that day.
 //
 // In the gap: a dated reminder with plays to come whose date and time fall in it, and a
 // daily reminder whose time of day comes round in it. With no mark in the file at all
@@ -30,8 +33,9 @@ namespace vocalert::scheduler {
 // A scan of this program took `minute` (wall-clock minute index): it is no gap.
 void noteMinuteScanned(qint64 minute);
 
-// When a list window closes: the seen mark moves on to the last minute this program
-// scanned, so that the next check does not take the minutes it scanned for a gap. When no
+// After a scan and when a list window closes: the seen mark moves on to the last minute
+// this program scanned, so that no check, here or at another station, takes the minutes
+// it scanned for a gap. Writes nothing when the store's marks cover them already. When no
 // window of the program uses the file any more, what it scanned is forgotten (the next
 // user may open another file).
 QCoro::Task<> RecordMinutesScanned(runtime::Thread& thread);

@@ -11,6 +11,7 @@ ScanDuringCall::ScanDuringCall(runtime::Thread& thread, DueReminderScan& scan)
 QCoro::Task<> ScanDuringCall::loop() {
     while (auto minute = co_await ticks_.next()) {
         co_await scan_.PlayDueReminders(*minute);
+        co_await scan_.RecordMinutesSeen();
     }
 }
 

@@ -9,6 +9,7 @@
 #include "shell/reminder_opening.h"
 #include "store/missed_marks.h"
 #include "tests/scheduler/browse_fixture.h"
+#include "tests/support/station/station.h"
 #include "tests/support/stored_reminder.h"
 
 #include <algorithm>
@@ -180,6 +181,50 @@ TEST_F(MissedRemindersTest, OneGapOpensTheWindowOnceWhateverNumberOfListWindows)
     barrier(*browseWindows().back());
     EXPECT_EQ(missedWindow(), nullptr);
 }
+
+// Another station scans 9:00 and 10:00 with nothing due; at 10:00 a daily reminder for 9:00
+// is added. Its minute was scanned (before it existed): the next list is to show no missed
+// reminder. The same gap with no station scanning it lists the reminder.
+struct ScannedElsewhere {
+    const char* name;
+    bool stationScans;
+    bool missed;
+};
+
+void PrintTo(const ScannedElsewhere& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class MissedAfterOtherStations : public MissedRemindersTest,
+                                 public ::testing::WithParamInterface<ScannedElsewhere> {};
+
+TEST_P(MissedAfterOtherStations, AMinuteAnyStationScannedIsNoGap) {
+    seenAt(QTime(8, 59));
+    if (GetParam().stationScans) {
+        for (const char* minute : {"2026-06-10T09:00", "2026-06-10T10:00"}) {
+            ASSERT_EQ(vocalert::testing::Station::run(
+                          {QStringLiteral("scan"), QString::fromLatin1(minute)}),
+                      0);
+        }
+    }
+    addReminder(1, QStringLiteral("daily at nine"), 0, at(9, 0));
+    openBrowse();
+    barrier(*browseWindows().front());
+    if (GetParam().missed) {
+        ASSERT_TRUE(spinUntil([] { return missedWindow() != nullptr; }));
+        EXPECT_EQ(listed(*missedWindow()), QStringList{QStringLiteral("daily at nine")});
+    } else {
+        EXPECT_EQ(missedWindow(), nullptr);
+        EXPECT_TRUE(store::readMissed()->empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, MissedAfterOtherStations,
+                         ::testing::Values(ScannedElsewhere{"ScannedByAnotherStation", true, false},
+                                           ScannedElsewhere{"ScannedByNoStation", false, true}),
+                         [](const ::testing::TestParamInfo<ScannedElsewhere>& info) {
+                             return info.param.name;
+                         });
 
 } // namespace
 } // namespace vocalert::scheduler

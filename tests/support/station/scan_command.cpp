@@ -26,6 +26,7 @@ int scanMinute(const QString& minuteText) {
     runtime::Thread thread(1, 0);
     scheduler::DueReminderScan due(thread);
     finish(due.PlayDueReminders(minute));
+    finish(due.RecordMinutesSeen());
     for (const scheduler::PlayedReminder& play : due.lastReport().plays) {
         std::printf("played %u\n", play.wordId);
     }

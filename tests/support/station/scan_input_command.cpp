@@ -38,6 +38,7 @@ int scanInput() {
         // The clock stands just after the minute began, as when the minute timer fires.
         runtime::setTestClock(minute.addMSecs(100), false);
         finish(due.PlayDueReminders(minute));
+        finish(due.RecordMinutesSeen());
         for (const scheduler::PlayedReminder& play : due.lastReport().plays) {
             std::printf("played %u %s\n", play.wordId, qPrintable(text));
         }

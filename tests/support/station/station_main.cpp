@@ -3,7 +3,8 @@
 //   scan <yyyy-MM-ddTHH:mm>  runs one minute scan of a list window for that minute, the
 //                            clock standing just after the minute began; prints
 //                            "played <wordid>" for each reminder it played, each box it
-//                            showed as "box <caption>|<text>", and "done" at the end
+//                            showed as "box <caption>|<text>", and "done" at the end;
+//                            the minute is recorded as seen, as a list window records it
 //   lock <ms>                holds the file's write lock for that long; prints "locked"
 //   exclusive <ms>           holds an exclusive lock (no other station may even read) for
 //                            that long, straight through SQLite; prints "locked"
