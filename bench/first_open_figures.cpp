@@ -43,10 +43,14 @@ double residentMb() {
     return -1;
 }
 
-// SQLite's full check of the file as its own shell runs it, through a connection of its own.
+// SQLite's full check of the file as its own shell runs it, through a connection of its own
+// of the kind the background check opens: for writing, so that the CHECK rules are checked
+// too (a read-only one leaves them out and would be the floor of less work), writing
+// nothing.
 double sqliteIntegrityCheckMs(const QString& name) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(qPrintable(name), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(qPrintable(name), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+        sqlite3_exec(db, "PRAGMA query_only = ON", nullptr, nullptr, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         return -1;
     }

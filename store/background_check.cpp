@@ -64,7 +64,11 @@ int BackgroundCheck::progress(void* self) {
 
 void BackgroundCheck::run() {
     SqliteDatabase db;
-    const int rc = db.open(path_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+    // Read-write, though it never writes: on a read-only connection integrity_check leaves
+    // out the table's CHECK rules, and a record that breaks them (a text of the wrong
+    // length, a repeat count beyond a byte) would pass. It takes the same shared lock for
+    // its read as a read-only one; query_only refuses any statement that would write.
+    const int rc = db.open(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
     {
         std::lock_guard lock(dbMutex_);
         db_ = db.get();
@@ -74,6 +78,7 @@ void BackgroundCheck::run() {
     } else {
         // The file comes from other stations: never run functions its schema names.
         db.exec("PRAGMA trusted_schema = OFF");
+        db.exec("PRAGMA query_only = ON");
         sqlite3_busy_timeout(db.get(), 2000);
         const long long records = singleNumber(db, "SELECT max(recno) FROM reminder");
         const long long indexes = singleNumber(

@@ -1,7 +1,10 @@
 #pragma once
-// SQLite's full integrity check of REMINDER on a worker thread, through a read-only
-// connection of its own, so that the windows stay live while it reads every page of a
-// large file (seconds at a million reminders).
+// SQLite's full integrity check of REMINDER on a worker thread, through a connection of
+// its own, so that the windows stay live while it reads every page of a large file
+// (seconds at a million reminders). The connection is opened for writing, as the
+// program's own is, so that the check holds the records to the table's CHECK rules too
+// (on a read-only connection SQLite leaves them out), but it writes nothing and only ever
+// takes the shared lock of a read.
 //
 // The worker's connection is opened by SQLite itself: its unix VFS shares one set of
 // POSIX locks per file among the connections of a process and keeps a descriptor open

@@ -97,6 +97,16 @@ void damageTable() {
     replaceFile(bytes);
 }
 
+// Records that break the table's CHECK rules, written past them as another program could:
+// a text of one byte, and a repeat count that does not fit REM:REPEATNUM's byte. A
+// read-only connection's integrity_check does not see them.
+void breakCheckRules() {
+    sqlExec("PRAGMA ignore_check_constraints = ON; "
+            "UPDATE reminder SET word = X'41' WHERE recno = 2; "
+            "UPDATE reminder SET repeatnum = 999 WHERE recno = 3");
+    replaceFile(fileBytes());
+}
+
 // Adds `count` reminders through SQLite itself and makes the file one this run has not
 // found sound: its check takes a while (a few tenths of a second for 300,000).
 void fillWithoutTheProgram(int count) {
@@ -244,40 +254,56 @@ void PrintTo(const FatalDamage& damage, std::ostream* os) {
 }
 
 class FatalDamageBehindTheList : public BackgroundCheck,
-                                 public ::testing::WithParamInterface<FatalDamage> {};
+                                 public ::testing::WithParamInterface<FatalDamage> {
+protected:
+    // Opens the damaged file as the list window does (`wait` InBackground) or as an opening
+    // that waits for the check on the program's own connection (Finish), in a child
+    // process that is to end after the warnings.
+    void opensAndEnds(CheckWait wait, const std::string& output) {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        acquire();
+        ASSERT_EQ(addReminder(1, QStringLiteral("alpha")), 0);
+        ASSERT_EQ(addReminder(2, QStringLiteral("beta")), 0);
+        ASSERT_EQ(addReminder(3, QStringLiteral("gamma")), 0);
+        releaseAll();
+        GetParam().damage();
+        EXPECT_EXIT(
+            {
+                const int answer = GetParam().answer;
+                runtime::setMessageBoxResponder(
+                    [answer](runtime::MessageBoxRequest box) -> QCoro::Task<int> {
+                        std::fprintf(stderr, "[%s] %s\n", qPrintable(box.caption),
+                                     qPrintable(box.text));
+                        co_return answer;
+                    });
+                const std::optional<bool> opened = runTaskFor(shell::AcquireReminderFile(wait));
+                std::fprintf(stderr, "opened: %d\n", int(opened.value_or(false)));
+                spinUntil([] { return false; }, 20000);
+                std::_Exit(3); // the application did not end
+            },
+            ::testing::ExitedWithCode(1), output);
+    }
+};
 
 TEST_P(FatalDamageBehindTheList, EndsTheApplicationAfterItsWarning) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    acquire();
-    ASSERT_EQ(addReminder(1, QStringLiteral("alpha")), 0);
-    ASSERT_EQ(addReminder(2, QStringLiteral("beta")), 0);
-    releaseAll();
-    GetParam().damage();
-    EXPECT_EXIT(
-        {
-            const int answer = GetParam().answer;
-            runtime::setMessageBoxResponder(
-                [answer](runtime::MessageBoxRequest box) -> QCoro::Task<int> {
-                    std::fprintf(stderr, "[%s] %s\n", qPrintable(box.caption),
-                                 qPrintable(box.text));
-                    co_return answer;
-                });
-            const std::optional<bool> opened =
-                runTaskFor(shell::AcquireReminderFile(CheckWait::InBackground));
-            std::fprintf(stderr, "opened: %d\n", int(opened.value_or(false)));
-            spinUntil([] { return false; }, 20000);
-            std::_Exit(3); // the application did not end
-        },
-        ::testing::ExitedWithCode(1), GetParam().output);
+    opensAndEnds(CheckWait::InBackground, std::string("opened: 1\n") + GetParam().output);
+}
+
+// The check behind the list finds what the check of an opening that waits finds.
+TEST_P(FatalDamageBehindTheList, WarnsAsAnOpeningThatWaitsForTheCheck) {
+    opensAndEnds(CheckWait::Finish, GetParam().output);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     BackgroundCheck, FatalDamageBehindTheList,
     ::testing::Values(
         FatalDamage{"KeysAnsweredNo", damageTextKey, runtime::ButtonNo,
-                    "opened: 1\n\\[Invalid Key\\] REMINDER.sqlite key file is invalid.*\nInvalid "
+                    "\\[Invalid Key\\] REMINDER.sqlite key file is invalid.*\nInvalid "
                     "Key!"},
+        FatalDamage{"CheckRules", breakCheckRules, runtime::ButtonOk,
+                    "\\[File Access Error\\] File \\(REMINDER.sqlite\\) could not be "
+                    "opened.  Error: CHECK constraint failed in reminder \\(11\\)\\.\nDisk Error"},
         FatalDamage{"Table", damageTable, runtime::ButtonOk,
-                    "opened: 1\n\\[File Access Error\\] File \\(REMINDER.sqlite\\) could not be "
+                    "\\[File Access Error\\] File \\(REMINDER.sqlite\\) could not be "
                     "opened.  Error: .*\\(11\\)\\.\nDisk Error"}),
     [](const ::testing::TestParamInfo<FatalDamage>& info) { return info.param.name; });
