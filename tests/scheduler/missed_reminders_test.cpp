@@ -182,6 +182,42 @@ TEST_F(MissedRemindersTest, OneGapOpensTheWindowOnceWhateverNumberOfListWindows)
     EXPECT_EQ(missedWindow(), nullptr);
 }
 
+// The check records what it covered in the file, for every station: a second program that
+// opens a list in the same minute finds no gap (the first one's own memory of the minute
+// is no help to it).
+TEST_F(MissedRemindersTest, ACheckMovesTheSeenMarkForAnotherProgramInTheSameMinute) {
+    fillAroundAGap();
+    openBrowse();
+    ASSERT_TRUE(spinUntil([] { return missedWindow() != nullptr; }));
+    ASSERT_TRUE(spinUntil([] { return listed(*missedWindow()).size() == 3; }));
+    vocalert::testing::Station other;
+    ASSERT_TRUE(other.start({QStringLiteral("missed"), QStringLiteral("2026-06-10T10:00")}));
+    QByteArray said;
+    ASSERT_TRUE(other.waitForLine("window", vocalert::testing::ProcessWaitMs, &said));
+    EXPECT_EQ(said.trimmed(), QByteArray("window 0")) << "the gap was checked again";
+    EXPECT_EQ(other.waitForExit(), 0);
+}
+
+// Real time jumps with a list open (a suspend, a clock set on): the minutes jumped over are
+// checked before the scan takes the minute it is now, and what fell due in them is listed.
+TEST_F(MissedRemindersTest, AJumpOfTheClockWithAListOpenListsWhatFellDueMeanwhile) {
+    seenAt(QTime(10, 0));
+    openBrowse();
+    barrier(*browseWindows().front());
+    ASSERT_EQ(missedWindow(), nullptr);
+    addReminder(1, QStringLiteral("dated at eleven"), day(Today), at(11, 0));
+    const qint64 tenOhOne = wallMinuteOf(QDateTime(Today, QTime(10, 1))).index();
+    runtime::advanceTestClock(30 * 1000); // 10:01: a tick as every minute
+    ASSERT_TRUE(spinUntil([&] { return store::readSeenMark().valueOr(std::nullopt) >= tenOhOne; }));
+    EXPECT_EQ(missedWindow(), nullptr);
+    runtime::advanceTestClock(2 * 3600 * 1000); // 12:01, two hours on
+    ASSERT_TRUE(spinUntil([] { return missedWindow() != nullptr; }));
+    ASSERT_TRUE(spinUntil([] { return listed(*missedWindow()).size() == 1; }));
+    EXPECT_EQ(listed(*missedWindow()), QStringList{QStringLiteral("dated at eleven")});
+    ASSERT_TRUE(stored(1));
+    EXPECT_EQ(stored(1)->repeatNum, 1) << "a missed reminder played";
+}
+
 // Another station scans 9:00 and 10:00 with nothing due; at 10:00 a daily reminder for 9:00
 // is added. Its minute was scanned (before it existed): the next list is to show no missed
 // reminder. The same gap with no station scanning it lists the reminder.

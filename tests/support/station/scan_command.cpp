@@ -1,4 +1,5 @@
-// The station's minute scan: what a list window of another station does in one minute.
+// The station's minute scan and missed-reminder check: what a list window of another
+// station does in one minute and when it opens.
 #include "tests/support/kit/event_loop_wait.h"
 #include "tests/support/station/station_commands.h"
 
@@ -6,6 +7,7 @@
 #include "core/thread.h"
 #include "runtime/message_box.h"
 #include "scheduler/due_reminder_scan.h"
+#include "scheduler/missed_reminders.h"
 
 #include <QDateTime>
 
@@ -31,6 +33,20 @@ int scanMinute(const QString& minuteText) {
         std::printf("played %u\n", play.wordId);
     }
     std::printf("done\n");
+    std::fflush(stdout);
+    return Succeeded;
+}
+
+int checkMissed(const QString& minuteText) {
+    const QDateTime minute = QDateTime::fromString(minuteText, Qt::ISODate);
+    if (!minute.isValid()) {
+        return Failed;
+    }
+    runtime::setTestClock(minute.addMSecs(100), false);
+    runtime::Thread thread(1, 0);
+    const bool window =
+        finishWith(scheduler::CheckMissedReminders(thread, scheduler::wallMinuteOf(minute)));
+    std::printf("window %d\n", window ? 1 : 0);
     std::fflush(stdout);
     return Succeeded;
 }

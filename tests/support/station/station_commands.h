@@ -20,6 +20,7 @@ int failed(const char* what, const runtime::CurrentError& error);
 bool openReminderFile();
 
 int scanMinute(const QString& minuteText);
+int checkMissed(const QString& minuteText);
 int holdWriteLock(int ms);
 int holdRead(int ms);
 int holdExclusive(int ms);

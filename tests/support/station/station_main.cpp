@@ -5,6 +5,11 @@
 //                            "played <wordid>" for each reminder it played, each box it
 //                            showed as "box <caption>|<text>", and "done" at the end;
 //                            the minute is recorded as seen, as a list window records it
+//   missed <yyyy-MM-ddTHH:mm>
+//                            the missed-reminder check of a list window opening in that
+//                            minute, up to it; prints "window 1" when the "Missed
+//                            Reminders" window is to open (a gap, and the list not empty),
+//                            else "window 0"
 //   lock <ms>                holds the file's write lock for that long; prints "locked"
 //   exclusive <ms>           holds an exclusive lock (no other station may even read) for
 //                            that long, straight through SQLite; prints "locked"
@@ -60,6 +65,8 @@ struct Command {
 const Command commands[] = {
     {QLatin1String("scan"), 1, true,
      [](const QStringList& a) { return station::scanMinute(a[0]); }},
+    {QLatin1String("missed"), 1, true,
+     [](const QStringList& a) { return station::checkMissed(a[0]); }},
     {QLatin1String("lock"), 1, true,
      [](const QStringList& a) { return station::holdWriteLock(a[0].toInt()); }},
     {QLatin1String("exclusive"), 1, false,
