@@ -39,7 +39,7 @@ class MissedBetweenStations : public ServerStationsTest,
 
 TEST_P(MissedBetweenStations, AMinuteAnyStationScannedIsNoGap) {
     static_cast<void>(sql("INSERT INTO scan_seen (id, minute) VALUES (1, " +
-        QByteArray::number(minuteOf(QTime(8, 59))) + ")"));
+                          QByteArray::number(minuteOf(QTime(8, 59))) + ")"));
     if (GetParam().stationScans) {
         for (const char* minute : {"2026-06-10T09:00", "2026-06-10T10:00"}) {
             StationProcess station;
@@ -72,10 +72,11 @@ TEST_P(MissedBetweenStations, AMinuteAnyStationScannedIsNoGap) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, MissedBetweenStations,
-    ::testing::Values(ScannedElsewhere{"ScannedByAnotherStation", true, false},
-                      ScannedElsewhere{"ScannedByNoStation", false, true}),
-    [](const ::testing::TestParamInfo<ScannedElsewhere>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Rows, MissedBetweenStations,
+                         ::testing::Values(ScannedElsewhere{"ScannedByAnotherStation", true, false},
+                                           ScannedElsewhere{"ScannedByNoStation", false, true}),
+                         [](const ::testing::TestParamInfo<ScannedElsewhere>& info) {
+                             return info.param.name;
+                         });
 
 } // namespace
