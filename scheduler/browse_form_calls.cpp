@@ -64,8 +64,15 @@ QCoro::Task<> BrowseProcedure::Insert() {
     co_await AfterForm();
 }
 
+bool BrowseProcedure::hasReminderToCall() const {
+    // A press of Change or Delete may have waited in the queue while the page emptied
+    // (another station deleted the last reminder, a read failed and the window is
+    // closing): the buffer then holds no reminder, and the form would open on nothing.
+    return !engine_->page().isEmpty() && !engine_->closeRequested();
+}
+
 QCoro::Task<> BrowseProcedure::Change() {
-    if (!callees_.updateForm) {
+    if (!callees_.updateForm || !hasReminderToCall()) {
         co_return;
     }
     proc_.activeRequest = Request::Change;
@@ -80,7 +87,7 @@ QCoro::Task<> BrowseProcedure::Change() {
 }
 
 QCoro::Task<> BrowseProcedure::Delete() {
-    if (!callees_.updateForm) {
+    if (!callees_.updateForm || !hasReminderToCall()) {
         co_return;
     }
     proc_.activeRequest = Request::Delete;

@@ -48,6 +48,9 @@ private:
     QCoro::Task<> Change();
     QCoro::Task<> Delete();
     QCoro::Task<> Help();
+    // Whether Change and Delete have a reminder to call the form for: one on the page, and
+    // the window not closing after a failed read.
+    bool hasReminderToCall() const;
     // Calls the update form with ActiveRequest; returns its CallResponse.
     QCoro::Task<runtime::Response> CallForm();
     // Calls `callee` on this thread while the minute scan goes on.

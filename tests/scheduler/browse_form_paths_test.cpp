@@ -137,5 +137,54 @@ INSTANTIATE_TEST_SUITE_P(
         FormPathRow{"DeleteFileExit", Request::Delete, Ending::FileExit, Unchanged, {}}),
     [](const ::testing::TestParamInfo<FormPathRow>& info) { return info.param.name; });
 
+// A press of Change or Delete (Return, a double click, the popup) that waited in the queue
+// while the page emptied (another station deleted the last reminder, a read failed) finds
+// nothing to change: it opens no form, which would show an empty "Changing Reminder ()".
+struct QueuedPress {
+    const char* name;
+    int field;
+};
+
+void PrintTo(const QueuedPress& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class PressQueuedBeforeThePageEmptied : public BrowseTest,
+                                        public ::testing::WithParamInterface<QueuedPress> {};
+
+TEST_P(PressQueuedBeforeThePageEmptied, OpensNoForm) {
+    add(1, R1);
+    runtime::Window& w = openBrowse();
+    ASSERT_EQ(rowTexts(w), std::vector<QString>{R1});
+    {
+        // Another station deletes the one reminder.
+        auto use = vocalert::testing::runTaskFor(shell::ReminderFileUse::acquire());
+        ASSERT_TRUE(use && use->held());
+        runtime::Thread other(94, runtime::DefaultThreadStack);
+        store::ReminderFile file(other);
+        file.clear();
+        file.record().wordId = 1;
+        file.setAtBuffer(store::ReminderKey::Key1);
+        ASSERT_TRUE(file.next().ok());
+        runTask(file.remove());
+        ASSERT_EQ(runtime::errorCode(), 0);
+    }
+    // The list learns of it first, then takes the press that came meanwhile.
+    w.post(runtime::EventKind::FileChanged);
+    w.post(runtime::EventKind::Accepted, GetParam().field);
+    barrier(w);
+    EXPECT_TRUE(rowTexts(w).empty());
+    EXPECT_FALSE(w.button(FieldChange)->isEnabled());
+    EXPECT_TRUE(form.calls().empty()) << "a form opened for nothing";
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PressQueuedBeforeThePageEmptied,
+                         ::testing::Values(QueuedPress{"Change", FieldChange},
+                                           QueuedPress{"Delete", FieldDelete}),
+                         [](const ::testing::TestParamInfo<QueuedPress>& info) {
+                             return info.param.name;
+                         });
+
 } // namespace
 } // namespace vocalert::scheduler
