@@ -90,7 +90,7 @@ QCoro::Task<> DueReminderScan::PlayDueReminders(const QDateTime& minute) {
 }
 
 QCoro::Task<> DueReminderScan::RecordMinutesSeen() {
-    co_await RecordMinutesScanned(*own_);
+    co_await RecordMinutesScanned(*own_, SeenWrite::IfFree);
     runtime::markRunning(&thread_);
 }
 

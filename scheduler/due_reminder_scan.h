@@ -75,8 +75,8 @@ public:
     // so that a missed-reminder check at any station takes none of them for a gap. Its own
     // small transaction, apart from the scan's unit of work, and none when the store's
     // marks already cover them (another window or station got there first, or a play
-    // moved the scan mark). A list window runs it after each scan; one that fails leaves
-    // the minutes to the next one.
+    // moved the scan mark). A list window runs it after each scan; it does not wait for the
+    // write lock, and one that does not get it leaves the minutes to the next one.
     QCoro::Task<> RecordMinutesSeen();
 
     // Set by every scan, whether or not anything played; the list window rebuilds its page

@@ -104,7 +104,7 @@ void forgetMinutesScanned() {
     coveredHere.reset();
 }
 
-QCoro::Task<> RecordMinutesScanned(runtime::Thread& thread) {
+QCoro::Task<> RecordMinutesScanned(runtime::Thread& thread, SeenWrite how) {
     runtime::markRunning(&thread);
     // A read first: after a minute that played, the scan mark covers it already, and
     // with several windows or stations scanning, the first to get there writes the mark.
@@ -115,7 +115,14 @@ QCoro::Task<> RecordMinutesScanned(runtime::Thread& thread) {
     }
     const qint64 minute = *covered;
     store::ReminderFile file(thread);
-    const store::Status begun = co_await file.beginTransaction();
+    store::Status begun;
+    if (how == SeenWrite::WaitForLock) {
+        begun = co_await file.beginTransaction();
+    } else {
+        // The file's check or another station's write holds the lock: this minute's list
+        // window goes on at once, and the next scan records this minute with its own.
+        begun = file.tryBeginTransaction();
+    }
     runtime::markRunning(&thread);
     if (!begun.ok()) {
         co_return; // another station is writing; the next check may list a little more

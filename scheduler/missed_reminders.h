@@ -38,7 +38,11 @@ void noteMinuteScanned(qint64 minute);
 // it scanned for a gap. Writes nothing when the store's marks cover them already. When no
 // window of the program uses the file any more, what it scanned is forgotten (the next
 // user may open another file).
-QCoro::Task<> RecordMinutesScanned(runtime::Thread& thread);
+// WaitForLock waits for the write lock as every write does (at the close); IfFree writes only
+// when the lock is free at once (after each scan: the list window must not stand still every
+// minute while the file's check runs or another station writes).
+enum class SeenWrite { WaitForLock, IfFree };
+QCoro::Task<> RecordMinutesScanned(runtime::Thread& thread, SeenWrite how = SeenWrite::WaitForLock);
 void forgetMinutesScanned();
 
 // Checks the gap up to and including `upTo`, on `thread`'s record buffer (one of the
