@@ -14,6 +14,10 @@ void BrowseProcedure::startOpeningCheck(qint64 upTo) {
     runtime::markRunning(&thread_);
 }
 
+bool BrowseProcedure::openingCheckRunning() const {
+    return openingCheck_ && !openingCheck_->isReady();
+}
+
 QCoro::Task<> BrowseProcedure::finishOpeningCheck() {
     if (!openingCheck_) {
         co_return;

@@ -69,6 +69,7 @@ private:
     // Waits for the check at opening to end, when it runs; before another check and before
     // the window ends.
     QCoro::Task<> finishOpeningCheck();
+    bool openingCheckRunning() const;
     std::optional<QCoro::Task<>> openingCheck_;
     // More real time than this between two ticks is a gap the scan did not cover.
     static constexpr qint64 UnscannedGapMs = 90 * 1000;

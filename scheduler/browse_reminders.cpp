@@ -139,6 +139,10 @@ QCoro::Task<> BrowseProcedure::handle(const runtime::Event& event) {
             // the one at opening ends first.
             co_await finishOpeningCheck();
             co_await checkMissed(wallMinuteOf(runtime::clockNow()).index() - 1);
+        } else if (MissedChecked && !openingCheckRunning() && !minutesJoined()) {
+            // The check could not run (another station held the file): it is tried again
+            // before this minute's scan, and until it has run the seen mark stays put.
+            co_await checkMissed(wallMinuteOf(runtime::clockNow()).index() - 1);
         }
         co_await scan_.PlayDueReminders(event.minute);
         co_await scan_.RecordMinutesSeen();

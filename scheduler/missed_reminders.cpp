@@ -9,6 +9,7 @@
 #include "store/scan_mark.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vocalert::scheduler {
 
@@ -18,17 +19,27 @@ using runtime::FirstTime;
 using runtime::TimeUnitsPerDay;
 using runtime::TimeUnitsPerMinute;
 
-// The last minute a scan of this program took, and in which file: a minute scanned in one
-// file says nothing of another.
-std::optional<qint64> coveredHere;
-QString coveredFile;
+// The minutes this program scanned in the open file, one after another: [from, to]. A
+// minute that did not follow the last one (the program had no list open in between) begins
+// a new run. The run is joined when nothing lies unchecked between the store's marks and
+// its first minute: the store's marks reached `from - 1`, or a check looked at the gap. Only
+// a joined run may move the seen mark, and only a joined run hides minutes from a check;
+// otherwise a scan that came first (at a list's opening the check waits for the file's
+// check or another station's write) would mark an unchecked gap as seen.
+struct ScannedRun {
+    QString file;
+    qint64 from = 0;
+    qint64 to = 0;
+    bool joined = false;
+};
+std::optional<ScannedRun> scannedRun;
 
 QString openFileName() {
     return store::currentBackend().location();
 }
 
-std::optional<qint64> coveredInThisFile() {
-    return coveredFile == openFileName() ? coveredHere : std::nullopt;
+ScannedRun* runInThisFile() {
+    return scannedRun && scannedRun->file == openFileName() ? &*scannedRun : nullptr;
 }
 
 // The minute a stored time value falls in, counted from its date (0 for a daily one).
@@ -80,7 +91,46 @@ std::optional<qint64> markedInStore() {
 
 // The latest minute known to be scanned or checked, by any station or this program.
 std::optional<qint64> lastCovered() {
-    return later(coveredInThisFile(), markedInStore());
+    const ScannedRun* run = runInThisFile();
+    return later(run && run->joined ? std::optional<qint64>(run->to) : std::nullopt,
+                 markedInStore());
+}
+
+// Joins this program's run to the store's marks when they reach its first minute.
+void joinIfMarked(ScannedRun& run, std::optional<qint64> marked) {
+    if (marked && *marked >= run.from - 1) {
+        run.joined = true;
+    }
+}
+
+// After a check that covered every minute up to `upTo`.
+void noteChecked(qint64 upTo) {
+    if (ScannedRun* run = runInThisFile()) {
+        if (upTo >= run->from - 1) {
+            run->to = std::max(run->to, upTo);
+            run->joined = true;
+        }
+    } else {
+        scannedRun = ScannedRun{openFileName(), upTo, upTo, true};
+    }
+}
+
+// The parts of the gap [from, upTo] to look at: all of it, but the minutes of a run not yet
+// joined, which this program scanned itself.
+std::vector<std::pair<std::optional<qint64>, qint64>> partsToCheck(std::optional<qint64> from,
+                                                                   qint64 upTo) {
+    const ScannedRun* run = runInThisFile();
+    if (!run || run->joined || run->from > upTo || (from && run->to < *from)) {
+        return {{from, upTo}};
+    }
+    std::vector<std::pair<std::optional<qint64>, qint64>> parts;
+    if (!from || *from < run->from) {
+        parts.emplace_back(from, run->from - 1);
+    }
+    if (run->to < upTo) {
+        parts.emplace_back(run->to + 1, upTo);
+    }
+    return parts;
 }
 
 bool readByIdentifier(store::ReminderFile& file, std::uint32_t wordId) {
@@ -93,26 +143,43 @@ bool readByIdentifier(store::ReminderFile& file, std::uint32_t wordId) {
 } // namespace
 
 void noteMinuteScanned(qint64 minute) {
-    const std::optional<qint64> covered = coveredInThisFile();
-    if (!covered || minute > *covered) {
-        coveredHere = minute;
-        coveredFile = openFileName();
+    ScannedRun* run = runInThisFile();
+    if (run && minute <= run->to) {
+        return; // scanned already, or the clock was set back: the run stands
     }
+    if (run && minute == run->to + 1) {
+        run->to = minute;
+        return;
+    }
+    // The first minute, or minutes went by that no scan of this program took.
+    scannedRun = ScannedRun{openFileName(), minute, minute, false};
+}
+
+bool minutesJoined() {
+    const ScannedRun* run = runInThisFile();
+    return run == nullptr || run->joined;
 }
 
 void forgetMinutesScanned() {
-    coveredHere.reset();
+    scannedRun.reset();
 }
 
 QCoro::Task<> RecordMinutesScanned(runtime::Thread& thread, SeenWrite how) {
     runtime::markRunning(&thread);
     // A read first: after a minute that played, the scan mark covers it already, and
     // with several windows or stations scanning, the first to get there writes the mark.
-    const std::optional<qint64> covered = coveredInThisFile();
-    const std::optional<qint64> marked = markedInStore();
-    if (!covered || (marked && *marked >= *covered)) {
+    ScannedRun* run = runInThisFile();
+    if (run == nullptr) {
         co_return;
     }
+    const std::optional<qint64> marked = markedInStore();
+    joinIfMarked(*run, marked);
+    if (!run->joined || (marked && *marked >= run->to)) {
+        // Nothing to record, or a gap before this program's first minute that no check has
+        // looked at yet: the seen mark stays before it, for the check.
+        co_return;
+    }
+    const std::optional<qint64> covered = run->to;
     const qint64 minute = *covered;
     store::ReminderFile file(thread);
     store::Status begun;
@@ -142,6 +209,7 @@ QCoro::Task<bool> CheckMissedReminders(runtime::Thread& thread, WallMinute upTo)
     runtime::markRunning(&thread);
     const std::optional<qint64> before = lastCovered();
     if (before && *before >= upTo.index()) {
+        noteChecked(upTo.index());
         co_return false; // no minute went by unscanned
     }
     store::ReminderFile file(thread);
@@ -154,14 +222,20 @@ QCoro::Task<bool> CheckMissedReminders(runtime::Thread& thread, WallMinute upTo)
     const std::optional<qint64> last = lastCovered();
     if (last && *last >= upTo.index()) {
         file.rollback();
+        noteChecked(upTo.index());
         co_return false;
     }
     const std::optional<qint64> from = last ? std::optional<qint64>(*last + 1) : std::nullopt;
     std::vector<store::MissedEntry> found;
     file.setToStart();
+    const std::vector<std::pair<std::optional<qint64>, qint64>> parts =
+        partsToCheck(from, upTo.index());
     for (store::Status read = file.next(); read.ok(); read = file.next()) {
-        if (const std::optional<qint64> due = missedMinute(file.record(), from, upTo.index())) {
-            found.push_back({file.record().wordId, *due});
+        for (const auto& [partFrom, partTo] : parts) {
+            if (const std::optional<qint64> due = missedMinute(file.record(), partFrom, partTo)) {
+                found.push_back({file.record().wordId, *due});
+                break;
+            }
         }
     }
     // Not reported one by one: the commit below tells whether the check was recorded.
@@ -171,10 +245,10 @@ QCoro::Task<bool> CheckMissedReminders(runtime::Thread& thread, WallMinute upTo)
     static_cast<void>(store::writeSeenMark(upTo.index()));
     const store::Status committed = co_await file.commit();
     runtime::markRunning(&thread);
-    noteMinuteScanned(upTo.index());
     if (!committed.ok()) {
-        co_return false;
+        co_return false; // not recorded: the gap is looked at again
     }
+    noteChecked(upTo.index());
     co_return !store::readMissed().valueOr({}).empty();
 }
 

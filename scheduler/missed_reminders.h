@@ -6,7 +6,8 @@
 // "Missed Reminders" window shows them.
 //
 // The gap begins after the latest of: the seen mark, the scan mark, and the last minute a
-// scan of this program took. It ends at the minute the check covers. A check moves the
+// scan of this program took once what lay before its scans was checked; minutes this
+// program scanned are never part of it. It ends at the minute the check covers. A check moves the
 // seen mark to that minute in the same transaction as it adds to the missed list, so a
 // gap is checked once, whichever window or station checks it first. A list window's scan
 // moves it too, after each minute it scanned (RecordMinutesScanned): a minute that any
@@ -32,6 +33,12 @@ namespace vocalert::scheduler {
 
 // A scan of this program took `minute` (wall-clock minute index): it is no gap.
 void noteMinuteScanned(qint64 minute);
+
+// Whether every minute before those this program scanned is covered in the store (marked, or
+// looked at by a check). False after a check that could not run (another station held the
+// file) while a scan went on: the seen mark then stays where it is, and the list window
+// checks again at its next minute.
+bool minutesJoined();
 
 // After a scan and when a list window closes: the seen mark moves on to the last minute
 // this program scanned, so that no check, here or at another station, takes the minutes

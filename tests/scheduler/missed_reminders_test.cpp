@@ -218,6 +218,29 @@ TEST_F(MissedRemindersTest, AJumpOfTheClockWithAListOpenListsWhatFellDueMeanwhil
     EXPECT_EQ(stored(1)->repeatNum, 1) << "a missed reminder played";
 }
 
+// A list opens while another station holds the file: its check cannot run, and the scans
+// that go on meanwhile must not mark the gap before them as seen. Once the file is free, the
+// next minute checks the gap and lists what fell due in it.
+TEST_F(MissedRemindersTest, ACheckThatCouldNotRunLeavesTheGapForTheNextMinute) {
+    seenAt(QTime(7, 0));
+    addReminder(2, QStringLiteral("dated inside"), day(Today), at(8, 15));
+    vocalert::testing::Station other;
+    ASSERT_TRUE(other.start({QStringLiteral("lock"), QStringLiteral("6000")}));
+    ASSERT_TRUE(other.waitForLine("locked", vocalert::testing::ProcessWaitMs));
+    openBrowse();
+    barrier(*browseWindows().front());
+    runtime::advanceTestClock(30 * 1000); // 10:01, the file still held
+    barrier(*browseWindows().front());
+    EXPECT_EQ(other.waitForExit(), 0);
+    const qint64 sevenOClock = wallMinuteOf(QDateTime(Today, QTime(7, 0))).index();
+    EXPECT_EQ(store::readSeenMark().valueOr(std::nullopt), sevenOClock);
+    EXPECT_EQ(missedWindow(), nullptr);
+    runtime::advanceTestClock(60 * 1000); // 10:02, the file free again
+    ASSERT_TRUE(spinUntil([] { return missedWindow() != nullptr; }));
+    ASSERT_TRUE(spinUntil([] { return listed(*missedWindow()).size() == 1; }));
+    EXPECT_EQ(listed(*missedWindow()), QStringList{QStringLiteral("dated inside")});
+}
+
 // Another station scans 9:00 and 10:00 with nothing due; at 10:00 a daily reminder for 9:00
 // is added. Its minute was scanned (before it existed): the next list is to show no missed
 // reminder. The same gap with no station scanning it lists the reminder.
