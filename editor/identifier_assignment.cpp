@@ -42,6 +42,14 @@ store::Result<std::uint32_t> lowestFreeIdentifier(store::ReminderFile& file) {
 
 constexpr int MaxIdentifiersSkipped = 64;
 
+// The current error for a lock file that could not be made: the file's name and the
+// system's reason, with its errno as the code.
+void setLockFailure(std::uint32_t id, int systemError) {
+    runtime::setDriverError(QString::number(systemError),
+                            QStringLiteral("the reservation lock %1 cannot be made: %2")
+                                .arg(store::reservationLockName(id), qt_error_string(systemError)));
+}
+
 } // namespace
 
 QCoro::Task<IdentifierAssignment> AssignIdentifier(store::ReminderFile& file,
@@ -71,19 +79,36 @@ QCoro::Task<IdentifierAssignment> AssignIdentifier(store::ReminderFile& file,
         // while its form lives. A lock held elsewhere is another form about to add that
         // identifier: the next one is taken.
         std::optional<store::ReservationLock> lock;
+        bool heldElsewhere = false;
+        int lockError = 0;
         for (int step = 0; step < MaxIdentifiersSkipped; ++step) {
-            bool heldElsewhere = false;
-            lock = store::ReservationLock::take(reservedId, &heldElsewhere);
-            if (!heldElsewhere || reservedId == HighestIdentifier) {
-                break; // past the highest there is nothing: the add then fails as taken
+            lock = store::ReservationLock::take(reservedId, &heldElsewhere, &lockError);
+            if (lock || !heldElsewhere || reservedId == HighestIdentifier) {
+                break; // past the highest there is nothing to take
             }
             ++reservedId;
         }
-
+        if (!lock && lockError != 0) {
+            // A record reserved without its lock is a leftover to every list window, which
+            // removes it under the open form: nothing is reserved, and the user is told why.
+            setLockFailure(reservedId, lockError);
+            const int answer = co_await warnings::showWarning(warnings::Warning::AutoIncrementError,
+                                                              runtime::currentError());
+            if (answer != runtime::ButtonRetry) {
+                co_return IdentifierAssignment{IdentifierOutcome::Cancelled, 0};
+            }
+            numberingAttempts = 0;
+            continue;
+        }
         file.record() = savedRecord;
         file.record().wordId = reservedId;
         savedRecord = file.record();
-        const store::Status added = co_await file.add();
+        // Every identifier tried is held by another form: a failed add, tried again.
+        store::Status added(runtime::ErrorCode::DuplicateKey);
+        if (lock) {
+            const store::Status tried = co_await file.add();
+            added = tried;
+        }
         if (added.ok()) {
             co_return IdentifierAssignment{IdentifierOutcome::Reserved, reservedId,
                                            std::move(lock)};

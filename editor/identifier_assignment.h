@@ -4,7 +4,10 @@
 // stays unique while the form is open. An add that fails is tried again with the highest
 // identifier read afresh; after three failures the user is asked whether to go on trying.
 // When the highest identifier is 4294967295 and cannot grow, the lowest free identifier
-// whose wave-file name no record uses is taken instead.
+// whose wave-file name no record uses is taken instead. The record is added only under its
+// reservation lock (store/reservation_lock.h): a lock that cannot be made at all (not one
+// that another form holds) is warning 25 at once, with the lock file's name and the
+// system's reason, and nothing is added.
 
 #include "store/reminder_file.h"
 #include "store/reminder_record.h"
@@ -20,7 +23,8 @@ namespace vocalert::editor {
 enum class IdentifierOutcome {
     Reserved,   // the record is in the file with its new identifier, and is current
     ReadFailed, // the highest identifier could not be read (warning 35 shown); nothing added
-    Cancelled,  // the adds failed and the user chose Cancel at warning 25; nothing added
+    Cancelled,  // the adds (or the lock) failed and the user chose Cancel at warning 25;
+                // nothing added
 };
 
 struct IdentifierAssignment {

@@ -2,13 +2,27 @@
 // the record, given back when the insert is cancelled, and asked about after three failed
 // adds.
 #include "tests/editor/form_fixture.h"
+#include "tests/support/outside_file.h"
 #include "tests/support/station/station.h"
 
 #include "editor/wave_file_name.h"
+#include "store/current_store.h"
+#include "store/reminder_store.h"
+#include "store/reservation_lock.h"
 
+#include <QDir>
+#include <QFile>
 #include <QWidget>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace vocalert;
 using namespace vocalert::testing;
@@ -22,7 +36,128 @@ namespace {
 
 class IdentifierAssignment : public FormTest {};
 
+// Whether some open file holds the flock of the lock file at `path`, as another program
+// that looks for a leftover finds out: it cannot take the lock itself.
+bool lockHeld(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        return false; // no lock file: nobody holds it
+    }
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
+// SQLite's update hook on the store's own connection: called for every row the program's
+// connection inserts, at the moment of the insert (before any other station could see it).
+class InsertWatch {
+public:
+    explicit InsertWatch(std::function<void()> onInsert)
+        : db_(store::currentFileStore().db()), onInsert_(std::move(onInsert)) {
+        sqlite3_update_hook(db_, &InsertWatch::changed, this);
+    }
+    ~InsertWatch() { sqlite3_update_hook(db_, nullptr, nullptr); }
+    InsertWatch(const InsertWatch&) = delete;
+    InsertWatch& operator=(const InsertWatch&) = delete;
+
+private:
+    static void changed(void* self, int op, const char*, const char* table, sqlite3_int64) {
+        if (op == SQLITE_INSERT && std::strcmp(table, "reminder") == 0) {
+            static_cast<InsertWatch*>(self)->onInsert_();
+        }
+    }
+    sqlite3* db_;
+    std::function<void()> onInsert_;
+};
+
 } // namespace
+
+// A list window of another program removes a blank record whose lock it can take: the form
+// must hold the lock from before its record is in the file, or the record can go under it.
+TEST_F(IdentifierAssignment, TheReservationLockIsHeldWhenTheBlankRecordIsAdded) {
+    addReminder({.id = 9, .text = QStringLiteral("nine")});
+    int inserts = 0;
+    bool lockedAtInsert = false;
+    {
+        const InsertWatch watch([&] {
+            ++inserts;
+            lockedAtInsert = lockHeld(store::reservationLockPath(10));
+        });
+        startForm(Request::Insert);
+        form();
+    }
+    EXPECT_EQ(buffer().wordId, 10u);
+    ASSERT_EQ(inserts, 1);
+    EXPECT_TRUE(lockedAtInsert) << "the blank record was in the file before its lock was held";
+    EXPECT_TRUE(lockHeld(store::reservationLockPath(10)));
+}
+
+// What stands under the lock file's name so that no lock can be made there, whoever runs
+// the program (permissions do not stop the superuser, a directory or a link does).
+struct LockObstacle {
+    const char* name;
+    void (*plant)(const QString& path, const OutsideFile& outside);
+    int systemError;
+};
+
+void PrintTo(const LockObstacle& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class LockThatCannotBeMade : public IdentifierAssignment,
+                             public ::testing::WithParamInterface<LockObstacle> {};
+
+TEST_P(LockThatCannotBeMade, IsWarning25WithTheReasonAndReservesNothing) {
+    addReminder({.id = 9, .text = QStringLiteral("nine")});
+    const OutsideFile outside;
+    const QByteArray before = outside.checksum();
+    GetParam().plant(folder.file(store::reservationLockName(10)), outside);
+    startForm(Request::Insert);
+    ASSERT_TRUE(formEnds()) << boxes.lines().join(u'\n').toStdString();
+    EXPECT_EQ(response(), Response::Cancelled);
+    EXPECT_EQ(boxes.lines(),
+              QStringList{QStringLiteral("Auto Increment Error|Attempts to automatically number "
+                                         "this record have failed.  Error: the reservation lock "
+                                         "REM00010.lck cannot be made: %1 (%2).")
+                              .arg(QString::fromLocal8Bit(std::strerror(GetParam().systemError)))
+                              .arg(GetParam().systemError)});
+    EXPECT_EQ(storedIds(), std::vector<std::uint32_t>{9});
+    EXPECT_EQ(outside.checksum(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Obstacles, LockThatCannotBeMade,
+    ::testing::Values(LockObstacle{"ADirectory",
+                                   [](const QString& path, const OutsideFile&) {
+                                       ASSERT_TRUE(QDir().mkdir(path));
+                                   },
+                                   EISDIR},
+                      LockObstacle{"ALinkToAFileElsewhere",
+                                   [](const QString& path, const OutsideFile& outside) {
+                                       ASSERT_TRUE(outside.linkFrom(path));
+                                   },
+                                   ELOOP}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(IdentifierAssignment, RetryAfterTheLockFailedReservesUnderTheLock) {
+    addReminder({.id = 9, .text = QStringLiteral("nine")});
+    const QString lockPath = folder.file(store::reservationLockName(10));
+    ASSERT_TRUE(QDir().mkdir(lockPath));
+    // The user clears the way while the box is open.
+    boxes.answer(QStringLiteral("Auto Increment Error"), runtime::ButtonRetry);
+    boxes.onBox = [&](const runtime::MessageBoxRequest& box) {
+        if (box.caption == QLatin1String("Auto Increment Error")) {
+            EXPECT_TRUE(QDir().rmdir(lockPath));
+        }
+    };
+    startForm(Request::Insert);
+    form();
+    EXPECT_EQ(buffer().wordId, 10u);
+    EXPECT_TRUE(stored(10).has_value());
+    EXPECT_TRUE(lockHeld(lockPath));
+    EXPECT_EQ(boxes.lines().filter(QStringLiteral("Auto Increment Error")).size(), 1)
+        << boxes.lines().join(u'\n').toStdString();
+}
 
 TEST_F(IdentifierAssignment, AnEmptyFileGivesIdentifierOneAndItsWaveFile) {
     startForm(Request::Insert);

@@ -15,6 +15,7 @@
 #include "tests/support/station/station.h"
 #include "tests/support/stored_reminder.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -134,6 +135,74 @@ TEST_F(LeftoverReservations, AnotherProgramsOpenInsertFormKeepsItsRecordUntilThe
     EXPECT_TRUE(stored(2).has_value());
     EXPECT_EQ(removeLeftovers(), 0);
 }
+
+// Folder X reaches folder Y's reminder file through a link (REMINDER.sqlite ->
+// ../Y/REMINDER.sqlite). A program in one folder with an insert form open, a list window
+// opening in the other: both reach the same file, so both see the same reservation locks.
+struct FolderPair {
+    const char* name;
+    bool formBehindTheLink; // the station with the form works in X, this program in Y
+};
+
+void PrintTo(const FolderPair& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class LinkedFolders : public LeftoverReservations,
+                      public ::testing::WithParamInterface<FolderPair> {
+protected:
+    // Runs `step` with `folder` as the current directory.
+    template <class Step> static void in(const QString& folder, Step step) {
+        const QString before = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(folder));
+        step();
+        ASSERT_TRUE(QDir::setCurrent(before));
+    }
+};
+
+TEST_P(LinkedFolders, AFormInOneFolderKeepsItsRecordFromAListInTheOther) {
+    const QString y = folder_.path();
+    const QString x = folder_.file(QStringLiteral("X"));
+    ASSERT_TRUE(QDir().mkdir(x));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../REMINDER.sqlite"),
+                            QDir(x).filePath(QStringLiteral("REMINDER.sqlite"))));
+    const bool formInX = GetParam().formBehindTheLink;
+    if (!formInX) {
+        // This program reaches the file through the link: it opens it again from X.
+        use_.release();
+        ASSERT_TRUE(QDir::setCurrent(x));
+        auto use = runTaskFor(shell::ReminderFileUse::acquire());
+        ASSERT_TRUE(use && use->held());
+        use_ = std::move(*use);
+    }
+
+    Station station;
+    QProcessEnvironment offscreen;
+    offscreen.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    in(formInX ? x : y,
+       [&] { ASSERT_TRUE(station.start({QStringLiteral("insert-form")}, offscreen)); });
+    QByteArray line;
+    ASSERT_TRUE(station.waitForLine("reserved", ProcessWaitMs, &line));
+    ASSERT_EQ(line, QByteArray("reserved 3"));
+    ASSERT_TRUE(stored(3).has_value());
+    // The lock lies beside the file itself, whichever folder the form works in.
+    EXPECT_TRUE(QFile::exists(QDir(y).filePath(store::reservationLockName(3))));
+    EXPECT_FALSE(QFile::exists(QDir(x).filePath(store::reservationLockName(3))));
+
+    EXPECT_EQ(removeLeftovers(), 0);
+    EXPECT_TRUE(stored(3).has_value()) << "a record held by an open form was removed";
+
+    ASSERT_TRUE(station.kill());
+    EXPECT_EQ(removeLeftovers(), 1);
+    EXPECT_FALSE(stored(3).has_value());
+    EXPECT_TRUE(stored(2).has_value());
+    ASSERT_TRUE(QDir::setCurrent(y));
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, LinkedFolders,
+                         ::testing::Values(FolderPair{"FormBehindTheLink", true},
+                                           FolderPair{"ListBehindTheLink", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LeftoverReservations, ThisProgramsOwnOpenInsertFormKeepsItsRecordAndCancelTakesItBack) {
     startForm(runtime::Request::Insert);
