@@ -21,6 +21,20 @@ QByteArray encoded(const QString& path) {
     return QFile::encodeName(path);
 }
 
+// Access time left as it is, modification time `time`.
+struct TimePair {
+    timespec times[2];
+};
+
+TimePair modifiedAt(const QDateTime& time) {
+    const qint64 ms = time.toMSecsSinceEpoch();
+    TimePair pair{};
+    pair.times[0].tv_nsec = UTIME_OMIT;
+    pair.times[1].tv_sec = static_cast<time_t>(ms / 1000);
+    pair.times[1].tv_nsec = static_cast<long>((ms % 1000) * 1000000);
+    return pair;
+}
+
 } // namespace
 
 FolderFile::FolderFile(const QString& path) : path_(QDir::current().absoluteFilePath(path)) {}
@@ -74,6 +88,18 @@ bool FolderFile::write(QByteArrayView bytes) {
     return true;
 }
 
+bool FolderFile::setModificationTime(const QDateTime& time) {
+    if (fd_ < 0 || failed_) {
+        return false;
+    }
+    const TimePair pair = modifiedAt(time);
+    if (::futimens(fd_, pair.times) != 0) {
+        failed_ = true;
+        return false;
+    }
+    return true;
+}
+
 bool FolderFile::commit() {
     if (fd_ < 0 || failed_) {
         cancel();
@@ -111,6 +137,12 @@ void FolderFile::cancel() {
 bool replaceFolderFile(const QString& path, QByteArrayView bytes) {
     FolderFile file(path);
     return file.open() && file.write(bytes) && file.commit();
+}
+
+bool setFolderFileTime(const QString& path, const QDateTime& time) {
+    const TimePair pair = modifiedAt(time);
+    return ::utimensat(AT_FDCWD, encoded(QDir::current().absoluteFilePath(path)).constData(),
+                       pair.times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 } // namespace vocalert::runtime

@@ -12,6 +12,7 @@
 // the old file (a sound still playing it) keep what they opened.
 
 #include <QByteArrayView>
+#include <QDateTime>
 #include <QString>
 
 namespace vocalert::runtime {
@@ -28,6 +29,9 @@ public:
     bool open();
     // Appends `bytes`. False (and the write is spoilt) when not all of them were written.
     bool write(QByteArrayView bytes);
+    // Gives the new file this modification time (kept by the rename). False, and the write
+    // spoilt, when the system refused.
+    bool setModificationTime(const QDateTime& time);
     // Puts the new file in place under the target's name: flushed to disk, with the old
     // file's permissions when that was a regular file, then renamed over the name. False
     // when anything failed; the target is then as it was.
@@ -44,5 +48,9 @@ private:
 
 // Replaces the file at `path` with `bytes` as FolderFile does.
 bool replaceFolderFile(const QString& path, QByteArrayView bytes);
+
+// Sets the modification time of the name `path` itself: a symbolic link there gets the time,
+// the file it points to is not touched.
+bool setFolderFileTime(const QString& path, const QDateTime& time);
 
 } // namespace vocalert::runtime

@@ -1,11 +1,11 @@
 #include "store/recordings.h"
 
 #include "core/error_state.h"
+#include "core/folder_file.h"
 #include "store/current_store.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace vocalert::store {
 
@@ -14,15 +14,6 @@ namespace {
 Status fileError() {
     runtime::setError(runtime::ErrorCode::AccessDenied);
     return Status::fromCurrentError();
-}
-
-// Gives the copy the time the store kept the recording (a file's times are set only on an
-// open file).
-void stampKept(const QString& waveFile, const QDateTime& kept) {
-    QFile file(waveFile);
-    if (file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
-        file.setFileTime(kept, QFileDevice::FileModificationTime);
-    }
 }
 
 } // namespace
@@ -48,7 +39,9 @@ Status shareRecording(const QString& waveFile) {
         return kept.status();
     }
     if (kept.value().isValid()) {
-        stampKept(waveFile, kept.value());
+        // The copy carries the time the store kept it; a link in its place gets the time
+        // itself, and the file it points to is left alone.
+        runtime::setFolderFileTime(waveFile, kept.value());
     }
     runtime::clearError();
     return {};
@@ -76,13 +69,14 @@ Status refreshRecording(const QString& waveFile) {
         runtime::clearError();
         return {};
     }
-    // Written whole beside the old copy and renamed over it: a play never meets half a file.
-    QSaveFile copy(waveFile);
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(newer.value()->sound) < 0 ||
+    // Written whole beside the old copy and renamed over it: a play never meets half a file,
+    // and a symbolic link of the name is replaced in the folder, never written through.
+    runtime::FolderFile copy(waveFile);
+    if (!copy.open() || !copy.write(newer.value()->sound) ||
+        (newer.value()->kept.isValid() && !copy.setModificationTime(newer.value()->kept)) ||
         !copy.commit()) {
         return fileError();
     }
-    stampKept(waveFile, newer.value()->kept);
     runtime::clearError();
     return {};
 }
