@@ -5,6 +5,7 @@
 #include "store/busy_wait.h"
 #include "store/reminder_file.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <sys/stat.h>
@@ -14,6 +15,27 @@
 namespace vocalert::store {
 
 namespace {
+
+bool isSymbolicLink(const QByteArray& path) {
+    struct stat info {};
+    return ::lstat(path.constData(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+// SQLite never opens a journal that is a symbolic link (it would replay or remove the file
+// the link points to): a hot journal of that kind makes every opening fail with "unable to
+// open database file". The user is told which file stands in the way instead.
+QString cantOpenReason(sqlite3* db, int rc, const QString& message) {
+    if ((rc & 0xff) != SQLITE_CANTOPEN || db == nullptr) {
+        return message;
+    }
+    const char* main = sqlite3_db_filename(db, "main");
+    const char* journal = main != nullptr ? sqlite3_filename_journal(main) : nullptr;
+    if (journal == nullptr || !isSymbolicLink(QByteArray(journal))) {
+        return message;
+    }
+    return QStringLiteral("the journal %1 is a symbolic link")
+        .arg(QFileInfo(QFile::decodeName(journal)).fileName());
+}
 
 std::optional<FileIdentity> identityOf(const QString& name) {
     struct stat info {};
@@ -42,7 +64,8 @@ bool ReminderStore::requireOpen() {
 }
 
 int ReminderStore::sqliteFailed(int rc) {
-    const QString message = db_ ? db_.message() : QString::fromUtf8(sqlite3_errstr(rc));
+    const QString message =
+        db_ ? cantOpenReason(db_.get(), rc, db_.message()) : QString::fromUtf8(sqlite3_errstr(rc));
     runtime::setDriverError(QString::number(rc), message);
     return int(runtime::ErrorCode::DriverError);
 }
@@ -139,7 +162,8 @@ int ReminderStore::openFile() {
         break;
     case schema::Verdict::Damaged:
         code = int(runtime::ErrorCode::DriverError);
-        runtime::setDriverError(QString::number(check.code), check.message);
+        runtime::setDriverError(QString::number(check.code),
+                                cantOpenReason(db_.get(), check.code, check.message));
         break;
     }
     if (code != 0) {
@@ -167,6 +191,16 @@ int ReminderStore::createFile() {
     if (db_) {
         runtime::setError(runtime::ErrorCode::AlreadyOpen);
         return int(runtime::ErrorCode::AlreadyOpen);
+    }
+    // A REMINDER that is a link to an existing file is the user's and is used; a link to
+    // nothing would make SQLite create a new file wherever it points, outside the folder.
+    const QByteArray name = QFile::encodeName(reminderFileName());
+    struct stat target {};
+    if (isSymbolicLink(name) && ::stat(name.constData(), &target) != 0) {
+        runtime::setDriverError(
+            QString::number(SQLITE_CANTOPEN),
+            QStringLiteral("%1 is a symbolic link to nothing").arg(reminderFileName()));
+        return int(runtime::ErrorCode::DriverError);
     }
     if (int code = openConnection(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE); code != 0) {
         return code;

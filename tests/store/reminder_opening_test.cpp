@@ -3,6 +3,7 @@
 #include "shell/reminder_opening.h"
 #include "store/reminder_file.h"
 #include "tests/store/store_fixture.h"
+#include "tests/support/outside_file.h"
 #include "tests/support/station/station.h"
 
 #include <QApplication>
@@ -539,8 +540,67 @@ TEST_F(Opening, ACreationThatFailsIsWarning4) {
             runTaskFor(shell::AcquireReminderFile());
         },
         ::testing::ExitedWithCode(1),
-        "\\[File Creation Error\\] Error: \\(unable to open database file \\(14\\)\\) creating "
-        "REMINDER.sqlite.  Press OK to end this application.\nFile Creation Error!");
+        "\\[File Creation Error\\] Error: \\(REMINDER.sqlite is a symbolic link to nothing "
+        "\\(14\\)\\) creating REMINDER.sqlite.  Press OK to end this application.\nFile "
+        "Creation Error!");
+}
+
+// A link to a file that does not exist in a folder that does: the creation would make a new
+// file there, outside the working folder. It is refused the same way, and nothing is made.
+TEST_F(Opening, ACreationThroughALinkToNothingMakesNoFileWhereItPoints) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const OutsideFile outside;
+    const QString elsewhere = QFileInfo(outside.path()).absolutePath() + QStringLiteral("/NEW");
+    ASSERT_TRUE(QFile::link(elsewhere, store::reminderFileName()));
+    EXPECT_EXIT(
+        {
+            PrintingBoxes boxes(runtime::ButtonOk);
+            runTaskFor(shell::AcquireReminderFile());
+        },
+        ::testing::ExitedWithCode(1),
+        "\\[File Creation Error\\] Error: \\(REMINDER.sqlite is a symbolic link to nothing "
+        "\\(14\\)\\).*\nFile Creation Error!");
+    EXPECT_FALSE(QFileInfo::exists(elsewhere));
+}
+
+// `REMINDER.sqlite-journal` a symbolic link to a file elsewhere: SQLite refuses to follow it
+// (it would play back or remove the file it points to), so the file cannot be opened. The
+// opening of another station ends at once with warning 30 naming the link, then the program
+// ends as after any opening that fails; the file the link points to is left as it was.
+TEST_F(Opening, AJournalThatIsALinkIsWarning30WithItsReason) {
+    acquire();
+    ASSERT_EQ(addReminder(10, QStringLiteral("alpha")), 0);
+    releaseAll();
+    const OutsideFile outside(QByteArray(5000, 'x'));
+    ASSERT_TRUE(outside.linkFrom(folder.file(QStringLiteral("REMINDER.sqlite-journal"))));
+    const QByteArray before = outside.checksum();
+    Station station;
+    ASSERT_TRUE(
+        station.start({QStringLiteral("change"), QStringLiteral("10"), QStringLiteral("x")}));
+    QByteArray line;
+    ASSERT_TRUE(station.waitForLine("box", ProcessWaitMs, &line));
+    EXPECT_EQ(
+        QString::fromUtf8(line),
+        QStringLiteral("box File Access Error|File (REMINDER.sqlite) could not be opened.  "
+                       "Error: the journal REMINDER.sqlite-journal is a symbolic link (14)."));
+    EXPECT_EQ(station.waitForExit(), std::optional<int>(1));
+    EXPECT_EQ(outside.checksum(), before);
+}
+
+// The link planted while the file is open: the next write fails (90) with the same reason,
+// and the file it points to is not written.
+TEST_F(Opening, AJournalThatBecomesALinkFailsTheNextWriteWithItsReason) {
+    acquire();
+    ASSERT_EQ(addReminder(1, QStringLiteral("alpha")), 0);
+    const OutsideFile outside;
+    ASSERT_TRUE(outside.linkFrom(folder.file(QStringLiteral("REMINDER.sqlite-journal"))));
+    const QByteArray before = outside.checksum();
+    EXPECT_EQ(addReminder(2, QStringLiteral("bravo")), 90);
+    EXPECT_EQ(runtime::currentError().driverText,
+              QStringLiteral("the journal REMINDER.sqlite-journal is a symbolic link"));
+    EXPECT_EQ(outside.checksum(), before);
+    ASSERT_TRUE(QFile::remove(folder.file(QStringLiteral("REMINDER.sqlite-journal"))));
+    EXPECT_EQ(addReminder(2, QStringLiteral("bravo")), 0);
 }
 
 TEST_F(Opening, ACreatedFileThatDoesNotOpenIsWarning5) {

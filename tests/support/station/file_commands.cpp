@@ -5,6 +5,7 @@
 #include "tests/support/station/station_commands.h"
 
 #include "core/thread.h"
+#include "runtime/message_box.h"
 #include "shell/reminder_opening.h"
 #include "store/reminder_file.h"
 
@@ -51,6 +52,13 @@ int holdTransaction(const QByteArray& begin, int ms, const char* said, const cha
 } // namespace
 
 bool openReminderFile() {
+    // Nobody sees the station's boxes: each one is printed and takes its default, so that
+    // an opening that warns ends (the program ends after some of them) instead of waiting.
+    runtime::setMessageBoxResponder([](runtime::MessageBoxRequest box) -> QCoro::Task<int> {
+        std::printf("box %s|%s\n", qPrintable(box.caption), qPrintable(box.text));
+        std::fflush(stdout);
+        co_return box.defaultButton != 0 ? box.defaultButton : runtime::ButtonOk;
+    });
     bool opened = false;
     finish(
         [](bool& flag) -> QCoro::Task<> { flag = co_await shell::AcquireReminderFile(); }(opened));

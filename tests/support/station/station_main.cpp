@@ -42,7 +42,9 @@
 //                            identifier; prints "reserved <id>" and waits in the form
 //                            until it is killed
 // The commands that go straight through SQLite need no valid reminder file; the others
-// open it through the program's driver first. It exits 0 on success and 2 on failure.
+// open it through the program's driver first, printing each box the opening shows as
+// "box <caption>|<text>" (answered with its default). It exits 0 on success and 2 on
+// failure (1 when the opening ended the program, as the program itself ends).
 #include "tests/support/station/station_commands.h"
 
 #include <QApplication>
