@@ -167,6 +167,12 @@ bool IniFile::setValue(const QString& section, const QString& key, const QString
     return true;
 }
 
+void IniFile::removeKey(const QString& section, const QString& key) {
+    Change change{section, key, std::nullopt};
+    apply(change);
+    changes_.push_back(std::move(change));
+}
+
 void IniFile::insertLine(std::size_t at, const QByteArray& text) {
     // The line before the new one may be a last line without a line end.
     if (at > 0 && lines_[at - 1].end.isEmpty()) {
@@ -176,14 +182,21 @@ void IniFile::insertLine(std::size_t at, const QByteArray& text) {
 }
 
 void IniFile::apply(const Change& change) {
+    if (!change.value) {
+        for (int at = findKey(change.section, change.key); at >= 0;
+             at = findKey(change.section, change.key)) {
+            lines_.erase(lines_.begin() + at);
+        }
+        return;
+    }
     const int existing = findKey(change.section, change.key);
     if (existing >= 0) {
         // The key keeps its place and the spelling it was written with.
         Line& line = lines_[static_cast<std::size_t>(existing)];
-        line.text = toAnsi(parseLine(line.text).name + QLatin1Char('=') + change.value);
+        line.text = toAnsi(parseLine(line.text).name + QLatin1Char('=') + *change.value);
         return;
     }
-    const QByteArray keyLine = toAnsi(change.key + QLatin1Char('=') + change.value);
+    const QByteArray keyLine = toAnsi(change.key + QLatin1Char('=') + *change.value);
 
     // A new key goes after the last key of the section (comments and blank lines after it
     // usually introduce what follows), or right under the section's header.

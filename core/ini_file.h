@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace vocalert::runtime {
@@ -41,6 +42,9 @@ public:
     // names, line breaks anywhere, "]" in a section name, "=" in a key name, blanks around a
     // name, characters outside Windows-1252.
     bool setValue(const QString& section, const QString& key, const QString& value);
+    // Takes `key` out of `section` (every line that holds it); the rest of the section, its
+    // header included, stays. Nothing happens when the key is not there.
+    void removeKey(const QString& section, const QString& key);
 
     // Writes the file anew and renames it over the old one. Another copy of the program may
     // have changed the file since it was read: the file is read again under a lock and the
@@ -56,7 +60,7 @@ private:
     struct Change {
         QString section;
         QString key;
-        QString value;
+        std::optional<QString> value; // none: the key is taken out
     };
 
     IniFile() = default;

@@ -4,14 +4,24 @@
 
 namespace vocalert::shell {
 
+namespace {
+const QString OldSection = QStringLiteral("Main");
+} // namespace
+
 bool listWasOpenAtExit(const QString& iniFileName) {
-    return runtime::readIniString(iniFileName, QStringLiteral("Main"), ListOpenKey) ==
-           QStringLiteral("1");
+    const runtime::IniFile file(iniFileName);
+    const QString value = file.contains(ListAtStartSection, ListOpenKey)
+                              ? file.value(ListAtStartSection, ListOpenKey)
+                              : file.value(OldSection, ListOpenKey);
+    return value == QStringLiteral("1");
 }
 
 bool keepListOpenAtExit(const QString& iniFileName, bool open) {
-    return runtime::writeIniString(iniFileName, QStringLiteral("Main"), ListOpenKey,
-                                   open ? QStringLiteral("1") : QStringLiteral("0"));
+    runtime::IniFile file(iniFileName);
+    file.removeKey(OldSection, ListOpenKey);
+    return file.setValue(ListAtStartSection, ListOpenKey,
+                         open ? QStringLiteral("1") : QStringLiteral("0")) &&
+           file.save();
 }
 
 } // namespace vocalert::shell

@@ -193,6 +193,44 @@ TEST(IniFileTest, ArbitraryBytesAreReadAndKept) {
     }
 }
 
+struct RemoveCase {
+    const char* name;
+    const char* before;
+    const char* after;
+};
+
+class IniRemoveTest : public ::testing::TestWithParam<RemoveCase> {};
+
+TEST_P(IniRemoveTest, TakesOutOnlyTheKeyOfThatSection) {
+    IniFile file = IniFile::fromBytes(GetParam().before);
+    file.removeKey(QStringLiteral("Main"), QStringLiteral("ListOpen"));
+    EXPECT_EQ(file.toBytes(), QByteArray(GetParam().after));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniRemoveTest,
+    ::testing::Values(
+        RemoveCase{"first_key", "[Main]\nListOpen=1\nMaximize=No\n", "[Main]\nMaximize=No\n"},
+        RemoveCase{"last_line_without_end", "[Main]\nX=1\nlistopen=0", "[Main]\nX=1\n"},
+        RemoveCase{"given_twice", "[Main]\nListOpen=1\nX=1\nListOpen=0\n", "[Main]\nX=1\n"},
+        RemoveCase{"other_section_kept", "[List]\nListOpen=1\n[Main]\nX=1\n",
+                   "[List]\nListOpen=1\n[Main]\nX=1\n"},
+        RemoveCase{"missing_is_nothing", "; note\r\n[Main]\r\nX=1\r\n",
+                   "; note\r\n[Main]\r\nX=1\r\n"}),
+    [](const ::testing::TestParamInfo<RemoveCase>& info) { return info.param.name; });
+
+// A removal is applied again to what another copy wrote meanwhile, as a changed value is.
+TEST(IniFileDiskTest, RemovalSurvivesAnotherCopysSave) {
+    ScratchFolder folder;
+    writeBytes(QStringLiteral("VOXNOTE.INI"), "[Main]\nListOpen=1\nXPosit=1\n");
+    IniFile mine(QStringLiteral("VOXNOTE.INI"));
+    mine.removeKey(QStringLiteral("Main"), QStringLiteral("ListOpen"));
+    ASSERT_TRUE(writeIniString(QStringLiteral("VOXNOTE.INI"), QStringLiteral("Main"),
+                               QStringLiteral("XPosit"), QStringLiteral("5")));
+    ASSERT_TRUE(mine.save());
+    EXPECT_EQ(readBytes(QStringLiteral("VOXNOTE.INI")), "[Main]\nXPosit=5\n");
+}
+
 // ---- On disk ------------------------------------------------------------------------------
 
 TEST(IniFileDiskTest, WritesAndReadsInTheCurrentDirectory) {
