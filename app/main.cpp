@@ -6,6 +6,7 @@
 #include "editor/speech_voice.h"
 #include "scheduler/browse_reminders.h"
 #include "scheduler/browse_reminders_window.h"
+#include "scheduler/missed_reminders_window.h"
 #include "shell/about_vocalert.h"
 #include "shell/logo_screen.h"
 #include "shell/main_frame.h"
@@ -28,6 +29,7 @@ vocalert::shell::MainProcedures procedures() {
     };
     table.vocalertHelp = vocalert::viewer::VocalertHelp;
     table.speechVoice = vocalert::editor::SpeechVoice;
+    table.missedReminders = vocalert::scheduler::showMissedReminders;
     table.documents = {vocalert::scheduler::browseRemindersDescription(),
                        vocalert::viewer::viewWindowDescription()};
     table.listWindowLabel = vocalert::scheduler::browseRemindersDescription().label;

@@ -80,6 +80,9 @@ runtime::WindowDescription mainFrameDescription() {
                          item(QStringLiteral("Browse Reminder List"),
                               QStringLiteral("?WINDOWBROWSEREMINDERLIST"), FieldBrowseReminderList,
                               QStringLiteral("Browse Reminder List")),
+                         item(QStringLiteral("&Missed Reminders"),
+                              QStringLiteral("?WINDOWMISSEDREMINDERS"), FieldMissedReminders,
+                              QStringLiteral("Reminders whose time passed unplayed")),
                          item(QStringLiteral("T&ile"), QStringLiteral("?TILE"), FieldTile,
                               QStringLiteral("Make all open windows visible"), StdAction::Tile),
                          item(QStringLiteral("&Cascade"), QStringLiteral("?CASCADE"), FieldCascade,
@@ -159,6 +162,12 @@ QCoro::Task<> Main(runtime::Thread& thread, MainProcedures procedures) {
                 }
                 main.resumeAfterCall();
                 break;
+            case FieldMissedReminders:
+                if (procedures.missedReminders) {
+                    procedures.missedReminders();
+                }
+                main.resumeAfterCall();
+                break;
             case FieldSpeechVoice:
                 if (procedures.speechVoice) {
                     runtime::startThread(procedures.speechVoice);
@@ -167,7 +176,14 @@ QCoro::Task<> Main(runtime::Thread& thread, MainProcedures procedures) {
                 break;
             case FieldStartAtLogin: {
                 const bool wanted = !startsAtLogin();
-                if (!setStartAtLogin(wanted)) {
+                const LoginStart start = loginStartOfThisProgram();
+                if (wanted && !start.refusal.isEmpty()) {
+                    runtime::MessageBoxRequest box;
+                    box.text = start.refusal;
+                    box.caption = QStringLiteral("Start at Login");
+                    box.icon = runtime::BoxIcon::Exclamation;
+                    co_await runtime::messageBox(box, &frame);
+                } else if (!setStartAtLogin(wanted, start)) {
                     runtime::MessageBoxRequest box;
                     box.text = QStringLiteral("The login entry %1 could not be %2.")
                                    .arg(loginStartEntryPath(), wanted ? QStringLiteral("written")

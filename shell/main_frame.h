@@ -5,6 +5,7 @@
 #include "core/thread.h"
 #include "runtime/window_description.h"
 
+#include <functional>
 #include <vector>
 
 namespace vocalert::shell {
@@ -15,6 +16,9 @@ struct MainProcedures {
     runtime::Procedure vocalertHelp;    // started on a new thread (menu item -10)
     runtime::Procedure aboutVocalert;   // called directly (menu item -11)
     runtime::Procedure speechVoice;     // started on a new thread (menu item -13)
+    // Opens the Missed Reminders window (menu item -15) unless one is open already (the
+    // Window menu lists that one).
+    std::function<void()> missedReminders;
     // The document windows that the frame's first size (no saved place) holds whole.
     std::vector<runtime::WindowDescription> documents;
     // The label of the list window's description: when one is open as the frame closes, the
@@ -38,6 +42,7 @@ enum MainField : int {
     FieldScheduleButton = -12,
     FieldSpeechVoice = -13,
     FieldStartAtLogin = -14,
+    FieldMissedReminders = -15,
 };
 
 // The description MAIN$APPFRAME.

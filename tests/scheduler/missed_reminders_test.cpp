@@ -6,11 +6,14 @@
 #include "core/testing/test_clock.h"
 #include "scheduler/missed_reminders_window.h"
 #include "scheduler/scan_minute.h"
+#include "shell/main_frame.h"
 #include "shell/reminder_opening.h"
 #include "store/missed_marks.h"
 #include "tests/scheduler/browse_fixture.h"
 #include "tests/support/station/station.h"
 #include "tests/support/stored_reminder.h"
+
+#include <QAction>
 
 #include <algorithm>
 
@@ -284,6 +287,58 @@ INSTANTIATE_TEST_SUITE_P(Rows, MissedAfterOtherStations,
                          [](const ::testing::TestParamInfo<ScannedElsewhere>& info) {
                              return info.param.name;
                          });
+
+TEST_F(MissedRemindersTest, TheWindowMenuOpensItAgainOnceItWasClosed) {
+    fillAroundAGap();
+    // The frame's own procedure instead of the fixture's silent frame, so that its menu acts.
+    frame.reset();
+    shell::MainProcedures table;
+    table.browseReminders = [calleesToUse = callees()](runtime::Thread& t) -> QCoro::Task<> {
+        co_await BrowseReminders(t, calleesToUse);
+    };
+    table.missedReminders = showMissedReminders;
+    bool ended = false;
+    QCoro::Task<> mainTask = [](runtime::Thread& t, shell::MainProcedures procs,
+                                bool& flag) -> QCoro::Task<> {
+        co_await shell::Main(t, std::move(procs));
+        flag = true;
+    }(frameThread, table, ended);
+    ASSERT_FALSE(runtime::openWindows().empty());
+    QWidget* frameWidget = runtime::openWindows().front()->widget();
+    const auto action = [&](const char* label) {
+        return frameWidget->findChild<QAction*>(QString::fromLatin1(label));
+    };
+    QAction* missedItem = action("?WINDOWMISSEDREMINDERS");
+    ASSERT_NE(missedItem, nullptr);
+    EXPECT_EQ(missedItem->text(), QStringLiteral("&Missed Reminders"));
+
+    // The list's check opens it once for the gap; the user closes it.
+    action("?WINDOWBROWSEREMINDERLIST")->trigger();
+    ASSERT_TRUE(spinUntil([] { return missedWindow() != nullptr; }));
+    ASSERT_TRUE(spinUntil([] { return listed(*missedWindow()).size() == 3; }));
+    const QStringList first = listed(*missedWindow());
+    EXPECT_EQ(first, (QStringList{QStringLiteral("dated inside"), QStringLiteral("daily inside"),
+                                  QStringLiteral("dated now")}));
+    closeMissed(*missedWindow());
+
+    // From the menu it comes back with what is still missed; a second choice while it is
+    // open opens no other.
+    missedItem->trigger();
+    ASSERT_TRUE(spinUntil([] { return missedWindow() != nullptr; }));
+    ASSERT_TRUE(spinUntil([&] { return listed(*missedWindow()) == first; }));
+    missedItem->trigger();
+    barrier(*browseWindows().back());
+    const auto open = runtime::openWindows();
+    EXPECT_EQ(std::count_if(open.begin(), open.end(),
+                            [](runtime::Window* w) {
+                                return w->title() == QStringLiteral("Missed Reminders") &&
+                                       !w->isClosed();
+                            }),
+              1);
+
+    action("?EXIT")->trigger();
+    ASSERT_TRUE(spinUntil([&] { return ended; }));
+}
 
 } // namespace
 } // namespace vocalert::scheduler
