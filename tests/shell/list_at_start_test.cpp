@@ -9,9 +9,12 @@
 #include "tests/support/scratch_folder.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +28,7 @@ using vocalert::testing::spinUntil;
 namespace {
 
 const QString ListLabel = QStringLiteral("LIST$TEST");
+const QString ListOpenText = QStringLiteral("ListOpen");
 
 // Sets an environment variable for one test and puts back what was there.
 class EnvironmentValue {
@@ -51,6 +55,31 @@ private:
     const char* name_;
     bool had_;
     QByteArray previous_;
+};
+
+// A folder that outlives a login, made the current folder for one test: the scratch folder
+// is a temporary one, where Start at Login refuses to write an entry. It lies beside the
+// test program (in the build tree).
+class KeptFolder {
+public:
+    KeptFolder()
+        : dir_(QCoreApplication::applicationDirPath() + QStringLiteral("/kept-XXXXXX")),
+          previous_(QDir::currentPath()) {
+        QDir::setCurrent(dir_.path());
+    }
+    ~KeptFolder() { QDir::setCurrent(previous_); }
+    KeptFolder(const KeptFolder&) = delete;
+    KeptFolder& operator=(const KeptFolder&) = delete;
+
+    QString path() const { return QFileInfo(dir_.path()).canonicalFilePath(); }
+    // False where the build tree itself is in a temporary place.
+    bool kept() const {
+        return dir_.isValid() && shell::loginStartOfThisProgram().refusal.isEmpty();
+    }
+
+private:
+    QTemporaryDir dir_;
+    QString previous_;
 };
 
 class FrameAcrossStarts : public ::testing::Test {
@@ -117,6 +146,10 @@ protected:
         QFile file(folder.file(QStringLiteral("VOXNOTE.INI")));
         return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
     }
+    // The lines of [Main], without its header.
+    QString mainSection() const {
+        return ini().section(QStringLiteral("[Main]\n"), 1).section(QLatin1Char('['), 0, 0);
+    }
     // Opens one more list window from the Window menu and waits for it.
     void openAList() {
         const int before = listWindows();
@@ -145,7 +178,17 @@ TEST_F(FrameAcrossStarts, AListOpenAtExitComesBackAtTheNextStartAndStaysWhileItI
     startMain();
     EXPECT_EQ(listsStartedByItself(), 0) << "a first start opens no list";
     exitMain();
-    EXPECT_TRUE(ini().contains(QStringLiteral("ListOpen=1"))) << ini().toStdString();
+    EXPECT_TRUE(ini().contains(QStringLiteral("[ListAtStart]\nListOpen=1\n")))
+        << ini().toStdString();
+    // [Main] holds the frame's place and size, in their order, and nothing else.
+    QStringList keys;
+    for (const QString& line : mainSection().split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        keys << line.section(QLatin1Char('='), 0, 0);
+    }
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("Maximize"), QStringLiteral("XPosit"),
+                                 QStringLiteral("YPosit"), QStringLiteral("Width"),
+                                 QStringLiteral("Height")}))
+        << ini().toStdString();
 
     startMain();
     ASSERT_TRUE(spinUntil([] { return listWindows() == 1; }));
@@ -164,14 +207,35 @@ TEST_F(FrameAcrossStarts, AListClosedBeforeExitDoesNotComeBack) {
     aListWindow()->post(runtime::EventKind::CloseWindow);
     ASSERT_TRUE(spinUntil([] { return listWindows() == 0; }));
     exitMain();
-    EXPECT_TRUE(ini().contains(QStringLiteral("ListOpen=0"))) << ini().toStdString();
+    EXPECT_TRUE(ini().contains(QStringLiteral("[ListAtStart]\nListOpen=0\n")))
+        << ini().toStdString();
     startMain();
     EXPECT_EQ(listsStartedByItself(), 0);
+}
+
+TEST_F(FrameAcrossStarts, AFileOfThePreviousVersionKeepsItsListAndLosesTheOldKey) {
+    {
+        QFile old(folder.file(QStringLiteral("VOXNOTE.INI")));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("[Main]\nListOpen=1\nMaximize=No\nXPosit=20\nYPosit=20\nWidth=600\n"
+                  "Height=400\n");
+    }
+    startMain();
+    ASSERT_TRUE(spinUntil([] { return listWindows() == 1; }));
+    exitMain();
+    EXPECT_FALSE(mainSection().contains(ListOpenText)) << ini().toStdString();
+    EXPECT_TRUE(ini().contains(QStringLiteral("[ListAtStart]\nListOpen=1\n")))
+        << ini().toStdString();
+    EXPECT_TRUE(ini().startsWith(QStringLiteral("[Main]\nMaximize=No\n"))) << ini().toStdString();
 }
 
 TEST_F(FrameAcrossStarts, StartAtLoginIsOffAtFirstThenWritesAndRemovesTheAutostartEntry) {
     const QString entry =
         folder.file(QStringLiteral("config/autostart/org.vocalert.Vocalert.desktop"));
+    const KeptFolder kept;
+    if (!kept.kept()) {
+        GTEST_SKIP() << "the build tree is in a temporary folder";
+    }
     startMain();
     QAction* item = action("?STARTATLOGIN");
     ASSERT_NE(item, nullptr);
@@ -187,7 +251,12 @@ TEST_F(FrameAcrossStarts, StartAtLoginIsOffAtFirstThenWritesAndRemovesTheAutosta
     const QByteArray text = file.readAll();
     EXPECT_TRUE(text.startsWith("[Desktop Entry]\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("\nType=Application\n")) << text.toStdString();
-    EXPECT_TRUE(text.contains("\nExec=vocalert-desktop\n")) << text.toStdString();
+    // This very program, started in its folder (no launcher stands beside a test program).
+    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+    EXPECT_TRUE(text.contains(QByteArray("\nExec=\"" + program.toUtf8() + "\"\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QByteArray("\nPath=" + kept.path().toUtf8() + "\n")))
+        << text.toStdString();
     EXPECT_TRUE(item->isChecked());
     exitMain();
 
@@ -205,6 +274,10 @@ TEST_F(FrameAcrossStarts, StartAtLoginIsOffAtFirstThenWritesAndRemovesTheAutosta
 }
 
 TEST_F(FrameAcrossStarts, AnEntryThatCannotBeWrittenIsReportedAndTheItemStaysOff) {
+    const KeptFolder kept;
+    if (!kept.kept()) {
+        GTEST_SKIP() << "the build tree is in a temporary folder";
+    }
     // A file where the autostart folder should be.
     QDir().mkpath(folder.file(QStringLiteral("config")));
     QFile blocker(folder.file(QStringLiteral("config/autostart")));
@@ -224,6 +297,103 @@ TEST_F(FrameAcrossStarts, AnEntryThatCannotBeWrittenIsReportedAndTheItemStaysOff
         << shown->text.toStdString();
     ASSERT_TRUE(spinUntil([&] { return !item->isChecked(); }));
     EXPECT_FALSE(shell::startsAtLogin());
+}
+
+TEST_F(FrameAcrossStarts, StartedFromATemporaryFolderTheMenuSaysWhyNoEntryIsWritten) {
+    // The scratch folder, the current folder here, is a temporary one.
+    std::optional<runtime::MessageBoxRequest> shown;
+    runtime::setMessageBoxResponder([&](runtime::MessageBoxRequest r) -> QCoro::Task<int> {
+        shown = r;
+        co_return runtime::ButtonOk;
+    });
+    startMain();
+    QAction* item = action("?STARTATLOGIN");
+    item->trigger();
+    ASSERT_TRUE(spinUntil([&] { return shown.has_value(); }));
+    EXPECT_EQ(shown->caption, QStringLiteral("Start at Login"));
+    EXPECT_TRUE(shown->text.contains(QStringLiteral("temporary folder")))
+        << shown->text.toStdString();
+    EXPECT_TRUE(shown->text.contains(QFileInfo(folder.path()).canonicalFilePath()))
+        << shown->text.toStdString();
+    ASSERT_TRUE(spinUntil([&] { return !item->isChecked(); }));
+    EXPECT_FALSE(shell::startsAtLogin());
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("config/autostart"))));
+}
+
+// What the entry starts, from where the program runs: a program and folder of their own
+// (a build, scripts/run.sh), the installed launcher in its data folder, or nothing from a
+// temporary place.
+struct StartCase {
+    const char* name;
+    const char* program; // under the scratch folder
+    bool launcherBeside;
+    const char* folder; // under the scratch folder; "DATA" for the launcher's data folder
+    const char* exec;   // expected, under the scratch folder; empty when refused
+    const char* path;   // expected Path, under the scratch folder
+};
+
+void PrintTo(const StartCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class LoginStartPlace : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(LoginStartPlace, NamesTheProgramAndItsFolder) {
+    const vocalert::testing::ScratchFolder scratch;
+    const QString root = QFileInfo(scratch.path()).canonicalFilePath();
+    const EnvironmentValue dataHome("XDG_DATA_HOME", (root + QStringLiteral("/data")).toUtf8());
+    const StartCase& row = GetParam();
+    const auto make = [&](const QString& file) {
+        QDir().mkpath(QFileInfo(file).path());
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    };
+    const QString program = root + QString::fromLatin1(row.program);
+    make(program);
+    if (row.launcherBeside) {
+        make(QFileInfo(program).dir().filePath(QStringLiteral("vocalert-desktop")));
+    }
+    const QString folder = QString::fromLatin1(row.folder) == QStringLiteral("DATA")
+                               ? root + QStringLiteral("/data/vocalert")
+                               : root + QString::fromLatin1(row.folder);
+    QDir().mkpath(folder);
+    const shell::LoginStart start =
+        shell::loginStartFor(program, folder, {root + QStringLiteral("/tmp")});
+    if (*row.exec == '\0') {
+        EXPECT_FALSE(start.refusal.isEmpty());
+        EXPECT_FALSE(shell::setStartAtLogin(true, start));
+        return;
+    }
+    EXPECT_TRUE(start.refusal.isEmpty()) << start.refusal.toStdString();
+    EXPECT_EQ(start.exec, root + QString::fromLatin1(row.exec));
+    EXPECT_EQ(start.folder, *row.path ? root + QString::fromLatin1(row.path) : QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, LoginStartPlace,
+    ::testing::Values(
+        StartCase{"BuildInItsWorkingFolder", "/src/build/app/vocalert", false, "/src/run",
+                  "/src/build/app/vocalert", "/src/run"},
+        StartCase{"InstalledByItsLauncher", "/usr/bin/vocalert", true, "DATA",
+                  "/usr/bin/vocalert-desktop", ""},
+        StartCase{"InstalledInAFolderOfItsOwn", "/usr/bin/vocalert", true, "/work",
+                  "/usr/bin/vocalert", "/work"},
+        StartCase{"ProgramInATemporaryFolder", "/tmp/build/vocalert", false, "/run", "", ""},
+        StartCase{"FolderInATemporaryFolder", "/opt/vocalert", false, "/tmp/run", "", ""},
+        StartCase{"TheTemporaryFolderItself", "/opt/vocalert", false, "/tmp", "", ""}),
+    [](const ::testing::TestParamInfo<StartCase>& info) { return info.param.name; });
+
+TEST(LoginEntry, ExecAndPathAreQuotedAsTheDesktopEntrySpecificationSays) {
+    const shell::LoginStart start{.exec =
+                                      QStringLiteral("/opt/my \"v\" $HOME `x` 100%\\b/vocalert"),
+                                  .folder = QStringLiteral("/home/ann/my notes\\x")};
+    const QByteArray text = shell::loginStartEntryText(start);
+    EXPECT_TRUE(text.contains(
+        "\nExec=\"/opt/my \\\\\"v\\\\\" \\\\$HOME \\\\`x\\\\` 100%%\\\\\\\\b/vocalert\"\n"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("\nPath=/home/ann/my notes\\\\x\n")) << text.toStdString();
+    EXPECT_TRUE(text.startsWith("[Desktop Entry]\nType=Application\n")) << text.toStdString();
 }
 
 struct EntryPlace {
