@@ -59,7 +59,12 @@ bool ReminderView::deliver(bool forward) {
         runtime::setError(runtime::ErrorCode::FileNotOpen);
         return false;
     }
-    const auto row = forward ? cursor_->next() : cursor_->previous();
+    // A blank record is an insert form's reservation (here or at another station): it is no
+    // reminder yet and is not listed. Texts are never blank otherwise.
+    std::optional<schema::StoredRow> row;
+    do {
+        row = forward ? cursor_->next() : cursor_->previous();
+    } while (row && wordIsBlank(row->record));
     if (!row) {
         return false;
     }

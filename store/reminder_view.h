@@ -4,7 +4,8 @@
 // record buffer, or from a remembered position, and delivers each record into the record
 // buffer of its thread (all 11 fields), where it becomes the thread's current record.
 // Each view keeps its own reading place, so two browse windows on one thread or on two
-// never move each other's.
+// never move each other's. Blank records (the identifiers that open insert forms reserve,
+// at this station or another) are passed over: they are no reminders yet.
 //
 // Errors as for ReminderFile (store/reminder_file.h): 0; 33 past either end of the order
 // (the buffer keeps what it held); 37 when the file is not open; 90 when SQLite failed.

@@ -6,6 +6,8 @@
 #include "core/ini_file.h"
 #include "core/testing/test_clock.h"
 #include "shell/reminder_opening.h"
+#include "store/reservation_lock.h"
+#include "tests/support/stored_reminder.h"
 #include "viewer/vocalert_help.h"
 #include "warnings/warning_box.h"
 
@@ -579,6 +581,53 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // ---- tabs and two windows
+
+// Another station's insert form holds a reserved blank record (and its lock, so it is no
+// leftover): it sorts first by text and by date and last by identifier, and no order lists
+// it; the pages, their ends and the thumb count only the reminders.
+TEST_F(BrowseTest, AReservationHeldByAnotherStationIsListedInNoOrder) {
+    addNumbered(40); // dates run against the texts
+    std::optional<store::ReservationLock> held = store::ReservationLock::take(41);
+    ASSERT_TRUE(held);
+    add(41, QString(), 0, 0, 0);
+    runtime::Window& w = openBrowse();
+    const int rows = listOf(w).visibleRows();
+    const auto allReminders = [&] {
+        const std::vector<QString> texts = rowTexts(w);
+        return static_cast<int>(texts.size()) == rows &&
+               std::none_of(texts.begin(), texts.end(),
+                            [](const QString& t) { return t.trimmed().isEmpty(); });
+    };
+    struct Order {
+        int tab;
+        int first; // the reminder at the top of the first page
+        int last;  // at the bottom of the last
+    };
+    for (const Order order : {Order{1, 1, 40}, Order{2, 40, 1}, Order{3, 1, 40}}) {
+        SCOPED_TRACE(order.tab);
+        w.tabSheet(FieldCurrentTab)->choose(order.tab);
+        key(w, Qt::Key_Home, Qt::ControlModifier);
+        ASSERT_TRUE(spinUntil([&] { return rowTexts(w).front() == numbered(order.first); }));
+        EXPECT_TRUE(allReminders());
+        EXPECT_EQ(highlightedText(w), numbered(order.first));
+        key(w, Qt::Key_Up); // nothing before the first reminder
+        barrier(w);
+        EXPECT_EQ(rowTexts(w).front(), numbered(order.first));
+        ASSERT_TRUE(spinUntil([&] { return listOf(w).thumbPosition() == 0; }));
+
+        key(w, Qt::Key_End, Qt::ControlModifier);
+        ASSERT_TRUE(spinUntil([&] { return rowTexts(w).back() == numbered(order.last); }));
+        EXPECT_TRUE(allReminders());
+        EXPECT_EQ(highlightedText(w), numbered(order.last));
+        key(w, Qt::Key_Down); // nothing after the last
+        barrier(w);
+        EXPECT_EQ(rowTexts(w).back(), numbered(order.last));
+        ASSERT_TRUE(spinUntil([&] { return listOf(w).thumbPosition() == 100; }));
+    }
+    // The reservation is still there for its form.
+    runtime::Thread reader{93, runtime::DefaultThreadStack};
+    EXPECT_TRUE(vocalert::testing::storedReminder(reader, 41).has_value());
+}
 
 TEST_F(BrowseTest, SwitchingTabsKeepsTheHighlightedReminder) {
     addNumbered(40); // dates run against the texts

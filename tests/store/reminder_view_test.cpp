@@ -14,7 +14,8 @@ class View : public StoreTest {
 protected:
     void SetUp() override {
         acquire();
-        // Texts out of identifier order; two undated; one blank.
+        // Texts out of identifier order; two undated; one blank (an insert form's reserved
+        // record, which no view lists).
         ASSERT_EQ(addReminder(1, QStringLiteral("delta"), 300, 100), 0);
         ASSERT_EQ(addReminder(2, QStringLiteral("Alpha"), 0, 900), 0);
         ASSERT_EQ(addReminder(3, QStringLiteral("charlie"), 200, 100), 0);
@@ -41,9 +42,9 @@ protected:
 TEST_F(View, ReadsEachKeyForwardsAndBackwards) {
     ReminderView view(thread);
     const std::pair<ReminderKey, Ids> orders[] = {
-        {ReminderKey::Key2, {4, 2, 5, 3, 1}},
-        {ReminderKey::DateKey, {4, 2, 3, 5, 1}},
-        {ReminderKey::Key1, {1, 2, 3, 4, 5}},
+        {ReminderKey::Key2, {2, 5, 3, 1}},
+        {ReminderKey::DateKey, {2, 3, 5, 1}},
+        {ReminderKey::Key1, {1, 2, 3, 5}},
     };
     for (const auto& [key, ids] : orders) {
         view.openAtStart(key);
@@ -53,15 +54,16 @@ TEST_F(View, ReadsEachKeyForwardsAndBackwards) {
         view.openAtEnd(key);
         EXPECT_EQ(readAll(view, true), Ids{});
         view.openAtEnd(key);
-        EXPECT_EQ(readAll(view, false, 2), (Ids{ids[4], ids[3]}));
+        EXPECT_EQ(readAll(view, false, 2), (Ids{ids[3], ids[2]}));
     }
 }
 
 TEST_F(View, TurnsAroundWhereItStands) {
     ReminderView view(thread);
     view.openAtStart(ReminderKey::Key2);
-    EXPECT_EQ(readAll(view, true, 3), (Ids{4, 2, 5}));
-    EXPECT_EQ(readAll(view, false, 2), (Ids{2, 4}));
+    EXPECT_EQ(readAll(view, true, 3), (Ids{2, 5, 3}));
+    EXPECT_EQ(readAll(view, false, 2), (Ids{5, 2}));
+    EXPECT_EQ(readAll(view, false, 1), Ids{}); // the blank one before it is passed over
     EXPECT_EQ(readAll(view, true, 10), (Ids{2, 5, 3, 1}));
 }
 
@@ -72,10 +74,10 @@ TEST_F(View, OpensAtTheKeyValuesInTheBuffer) {
     store::setWordText(file.record(), QStringLiteral("b"));
     view.openAtBuffer(ReminderKey::Key2);
     EXPECT_EQ(readAll(view, true, 1), (Ids{5}));
-    // A blank text is the lowest value: the first record, blank ones included.
+    // A blank text is the lowest value: the first reminder (the blank record passed over).
     file.clear();
     view.openAtBuffer(ReminderKey::Key2);
-    EXPECT_EQ(readAll(view, true, 1), (Ids{4}));
+    EXPECT_EQ(readAll(view, true, 1), (Ids{2}));
     // Typing "7" in the date order finds the first dated reminder.
     file.clear();
     file.record().date = 7;
@@ -92,7 +94,7 @@ TEST_F(View, OpensAtTheKeyValuesInTheBuffer) {
 TEST_F(View, PositionsReopenTheViewAndSurviveDeletion) {
     ReminderView view(thread);
     view.openAtStart(ReminderKey::Key2);
-    readAll(view, true, 3); // 4, 2, 5
+    readAll(view, true, 2); // 2, 5
     const store::Position bravo = view.position();
     view.close();
     view.openAtPosition(ReminderKey::Key2, bravo);
@@ -131,7 +133,7 @@ TEST_F(View, DeliversTheWholeRecordAndMakesItCurrent) {
 TEST_F(View, RegetReadsExactlyThatRecordWithChangeDetection) {
     ReminderView view(thread);
     view.openAtStart(ReminderKey::DateKey);
-    readAll(view, true, 2); // 4, 2
+    readAll(view, true, 1); // 2
     const store::Position alpha = view.position();
     readAll(view, true, 2); // 3, 5
     view.watch();
@@ -157,9 +159,9 @@ TEST_F(View, TwoViewsKeepTheirOwnPlaces) {
     first.openAtStart(ReminderKey::Key1);
     second.openAtStart(ReminderKey::Key2);
     EXPECT_EQ(readAll(first, true, 2), (Ids{1, 2}));
-    EXPECT_EQ(readAll(second, true, 2), (Ids{4, 2}));
+    EXPECT_EQ(readAll(second, true, 2), (Ids{2, 5}));
     EXPECT_EQ(readAll(first, true, 1), (Ids{3}));
-    EXPECT_EQ(readAll(second, true, 1), (Ids{5}));
+    EXPECT_EQ(readAll(second, true, 1), (Ids{3}));
 }
 
 TEST_F(View, AClosedViewOrFileReadsNothing) {
