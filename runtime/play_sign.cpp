@@ -29,12 +29,17 @@ Window* openFrame() {
 }
 
 void clearSign() {
-    // Only the sign itself: what zone 1 shows meanwhile for other reasons stays.
-    const bool showing = !shown.isEmpty() && frameStatusText(1) == shown;
+    // Only the sign itself: what zone 1 shows below it for other reasons stays.
+    const QString was = shown;
     shown.clear();
-    if (showing) {
-        showFrameStatusMessage(QString()); // what the frame rests on now
+    if (was.isEmpty()) {
+        return;
     }
+    const QString zone = frameStatusText(1);
+    const QString above = was + QLatin1Char('\n');
+    setFrameStatusText(1, zone.startsWith(above) ? zone.mid(above.size())
+                          : zone == was          ? QString() // what the frame rests on now
+                                                 : zone);
 }
 
 // Looks again at the next minute boundary, and at least every second: a test clock that is
@@ -51,8 +56,14 @@ void showPlaySign(const QString& text) {
     if (frame == nullptr) {
         return;
     }
-    shown = text;
-    frame->setStatusText(1, text);
+    // Several reminders of one minute each keep their line.
+    const bool sameMinute = !shown.isEmpty() && minuteOf(clockNow()) == signMinute;
+    if (!sameMinute) {
+        shown = text;
+    } else if (!shown.split(QLatin1Char('\n')).contains(text)) {
+        shown += QLatin1Char('\n') + text;
+    }
+    frame->setStatusText(1, shown);
     if (QWidget* widget = frame->widget(); widget && !widget->isActiveWindow()) {
         QApplication::alert(widget);
     }

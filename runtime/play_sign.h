@@ -1,7 +1,8 @@
 #pragma once
 // The sign on the screen that a reminder played, for a user who did not hear it and whose
 // desktop shows no notifications: zone 1 of the frame's status bar shows the time and text
-// of the reminder until the next minute of the program's clock begins, and a frame that
+// of the reminder until the next minute of the program's clock begins, above whatever else
+// zone 1 has to say meanwhile (one line per reminder of that minute), and a frame that
 // is not the active window asks for the user's attention (the window manager's urgency
 // hint) until it is activated.
 

@@ -28,12 +28,30 @@ TEST_F(PlaySignTest, ZoneOneShowsTheReminderThatPlayedUntilTheNextMinute) {
     runtime::advanceTestClock(2500); // 10:15:00.5
     EXPECT_TRUE(spinUntil(
         [] { return runtime::frameStatusText(1) == QStringLiteral("10:15AM  Coffee break"); }));
-    // A control's message passes over it (the mouse on a form's button, say); when that
-    // ends, zone 1 rests on the sign again, not on a window's message.
+    // A control's message (the mouse on a form's button, say) shows below it; when that
+    // ends, zone 1 shows the sign alone again, not a window's message.
     runtime::showFrameStatusMessage(QStringLiteral("Cancel Reminder Button"));
-    EXPECT_EQ(runtime::frameStatusText(1), QStringLiteral("Cancel Reminder Button"));
+    EXPECT_EQ(runtime::frameStatusText(1),
+              QStringLiteral("10:15AM  Coffee break\nCancel Reminder Button"));
     runtime::showFrameStatusMessage(QString());
     EXPECT_EQ(runtime::frameStatusText(1), QStringLiteral("10:15AM  Coffee break"));
+    // So does a message about what was typed, until its control takes it back.
+    const int owner = 0;
+    runtime::showInputMessage(&owner, QStringLiteral("Type a time as 5:30PM"));
+    runtime::showFrameStatusMessage(QStringLiteral("Save Reminder Button"));
+    EXPECT_EQ(runtime::frameStatusText(1),
+              QStringLiteral("10:15AM  Coffee break\nType a time as 5:30PM"));
+    runtime::clearInputMessage(&owner);
+    EXPECT_EQ(runtime::frameStatusText(1), QStringLiteral("10:15AM  Coffee break"));
+    // Another document window taking the focus rests zone 1 on its message: below the sign.
+    runtime::Window& second = openBrowse();
+    activate(second);
+    ASSERT_TRUE(spinUntil([&] {
+        return runtime::frameStatusText(1).contains(QLatin1Char('\n')) ||
+               runtime::frameStatusText(1) == QStringLiteral("10:15AM  Coffee break");
+    }));
+    EXPECT_TRUE(runtime::frameStatusText(1).startsWith(QStringLiteral("10:15AM  Coffee break")))
+        << runtime::frameStatusText(1).toStdString();
     runtime::advanceTestClock(60000); // its repeat
     EXPECT_TRUE(spinUntil(
         [] { return runtime::frameStatusText(1) == QStringLiteral("10:16AM  Coffee break"); }));
