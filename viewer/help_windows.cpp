@@ -1,5 +1,9 @@
 #include "viewer/help_windows.h"
 
+#include "runtime/text_columns.h"
+
+#include <algorithm>
+
 namespace vocalert::viewer {
 
 using runtime::ControlDescription;
@@ -44,16 +48,24 @@ runtime::WindowDescription viewWindowDescription() {
     box.statusMessage = QStringLiteral("Don't forget about the Find Buttons");
     box.accessibleName = QStringLiteral("Help Text");
 
+    // The first width shows a whole line of the help text: the box grows to hold its
+    // columns in its font, the window with it, and the buttons keep their place under the
+    // box's right end.
+    const int wider =
+        std::max(0, runtime::listWidthForColumns(box.font, d.font, HelpLineColumns) - box.at.width);
+    box.at.width += wider;
+    d.at.width += wider;
+
     d.controls = {
         box,
         button(FieldAsciiPrint, QStringLiteral("?ASCIIPRINT"), QStringLiteral("&Print"),
-               Rect{130, 144, 35, 10}),
+               Rect{130 + wider, 144, 35, 10}),
         button(FieldAsciiSearch, QStringLiteral("?ASCIISEARCH"), QStringLiteral("&Find..."),
-               Rect{169, 144, 35, 10}),
+               Rect{169 + wider, 144, 35, 10}),
         button(FieldAsciiRepeat, QStringLiteral("?ASCIIREPEAT"), QStringLiteral("Find Next"),
-               Rect{208, 144, 39, 10}),
+               Rect{208 + wider, 144, 39, 10}),
         button(FieldClose, QStringLiteral("?CLOSE"), QStringLiteral("&Close"),
-               Rect{250, 144, 35, 10}),
+               Rect{250 + wider, 144, 35, 10}),
     };
     return d;
 }

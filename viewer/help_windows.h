@@ -8,7 +8,11 @@
 
 namespace vocalert::viewer {
 
-// VOCALERTHELP$VIEWWINDOW, a document window of the frame.
+// The width of the help text's lines, in characters: readme.txt keeps to it.
+inline constexpr int HelpLineColumns = 72;
+
+// VOCALERTHELP$VIEWWINDOW, a document window of the frame, first as wide as a line of the
+// help text needs.
 enum ViewWindowField : int {
     FieldAsciiBox = 1,
     FieldAsciiPrint = 2,

@@ -7,11 +7,16 @@
 #include "runtime/message_box.h"
 #include "viewer/help_file_reader.h"
 
+#include <QAbstractItemView>
 #include <QFont>
+#include <QFontMetrics>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QWidget>
 
+#include <QStyle>
+
+#include <algorithm>
 #include <set>
 
 namespace vocalert::viewer {
@@ -280,6 +285,40 @@ TEST_F(HelpViewerTest, TwoViewersLoadingAtOnceEachShowEveryLine) {
     ASSERT_TRUE(loadEnded());
     EXPECT_EQ(shownLines(first), lines);
     EXPECT_EQ(shownLines(second), lines);
+}
+
+// The program's own help text, as the build has it.
+QStringList programHelpLines() {
+    QFile file(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../resources/data/readme.txt"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    return QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'));
+}
+
+TEST_F(HelpViewerTest, TheFirstWidthShowsTheLongestLineOfTheHelpTextWhole) {
+    const QStringList lines = programHelpLines();
+    ASSERT_GT(lines.size(), 100);
+    const QString longest =
+        *std::max_element(lines.begin(), lines.end(),
+                          [](const QString& a, const QString& b) { return a.size() < b.size(); });
+    EXPECT_LE(longest.size(), HelpLineColumns) << "readme.txt keeps to its line width";
+    writeHelp(lines);
+    // The frame at its first size, as the program opens it; no saved place for the viewer.
+    frame_->holdDocuments({viewWindowDescription()});
+    Window* view = startViewer();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(loadEnded());
+    ASSERT_TRUE(spinUntil([&] { return box(view).rowCount() == lines.size(); }));
+    auto* list = qobject_cast<QAbstractItemView*>(box(view).widget());
+    if (list == nullptr) {
+        list = box(view).widget()->findChild<QAbstractItemView*>();
+    }
+    ASSERT_NE(list, nullptr);
+    const QFontMetrics metrics(list->font());
+    // The text of a row begins after the view's own item margin (as wide as a focus frame).
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    EXPECT_LE(metrics.horizontalAdvance(longest) + 2 * margin, list->viewport()->width())
+        << "longest line (" << longest.size() << " characters): \"" << longest.toStdString()
+        << "\"; viewport " << list->viewport()->width() << " px";
 }
 
 } // namespace
