@@ -126,9 +126,9 @@ TEST_F(ZoneOne, EveryMessageOfTheProgramIsShownWholeAtTheFirstSize) {
 TEST_F(ZoneOne, TheSignOfALongReminderWithTheLongestMessageBelowItIsShownWhole) {
     ASSERT_NE(zone_, nullptr);
     QStringList messages = zoneOneMessages();
-    const QString longest = *std::max_element(
-        messages.begin(), messages.end(),
-        [](const QString& a, const QString& b) { return a.size() < b.size(); });
+    const QString longest =
+        *std::max_element(messages.begin(), messages.end(),
+                          [](const QString& a, const QString& b) { return a.size() < b.size(); });
     // The widest time and a text of the full 30 characters, words of the widest letter.
     runtime::showPlaySign(QStringLiteral("12:59PM  WWWWWWWWW WWWWWWWWW WWWWWWWWWW"));
     const QString sign = runtime::playSign();
