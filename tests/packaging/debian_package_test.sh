@@ -33,6 +33,11 @@ named() { grep -Fxq -- "$1" <<<"$names"; }
 for package in qt6-qpa-plugins libqt6multimedia6 libqt6svg6 fonts-liberation fonts-dejavu-core; do
     named "$package" || fail "Depends does not name $package"
 done
+# Recommended: the Wayland plugin, so that a Wayland desktop runs the program natively.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+echo "Recommends: $recommends"
+awk -v RS='[,|]' '{print $1}' <<<"$recommends" | grep -Fxq qt6-wayland ||
+    fail "Recommends does not name qt6-wayland"
 dpkg-deb -x "$deb" "$out/root"
 program=$out/root/usr/bin/vocalert
 # owner PATH: the package that holds the file, looked up under each name it has here (with a
