@@ -7,6 +7,7 @@
 #include "store/lock_wait.h"
 #include "store/missed_marks.h"
 #include "store/reminder_file.h"
+#include "store/reminder_view.h"
 #include "store/reservation_lock.h"
 #include "store/scan_mark.h"
 #include "store/snoozes.h"
@@ -310,6 +311,47 @@ TEST_P(StoreCases, AReservationHeldAtOneStationIsLeftByAnothersCleanUp) {
     atSecond(
         [&] { EXPECT_EQ(runTaskFor(store::RemoveLeftoverReservations()), std::optional<int>(1)); });
     EXPECT_TRUE(idsForwards(ReminderKey::Key1).empty());
+    second->close();
+}
+
+// The view a list pages through passes over a blank record that another station's insert
+// form reserved, in every order and both directions, from either end.
+TEST_P(StoreCases, AViewPassesOverAReservationOfAnotherStation) {
+    ASSERT_EQ(add(1, QStringLiteral("delta"), 300, 100), 0);
+    ASSERT_EQ(add(2, QStringLiteral("alpha"), 0, 900), 0);
+    ASSERT_EQ(add(3, QStringLiteral("charlie"), 200, 100), 0);
+    std::unique_ptr<store::ReminderBackend> second = openAnother();
+    {
+        const store::CurrentStoreScope scope(*second);
+        ASSERT_EQ(add(4, QString()), 0); // sorts first by text and date, last by identifier
+    }
+    store::ReminderView view(thread);
+    const auto read = [&](bool forward) {
+        std::vector<std::uint32_t> ids;
+        for (int i = 0; i < 10; ++i) {
+            forward ? view.next() : view.previous();
+            if (runtime::errorCode() != 0) {
+                EXPECT_EQ(runtime::errorCode(), 33);
+                break;
+            }
+            ids.push_back(ReminderFile(thread).record().wordId);
+        }
+        return ids;
+    };
+    const std::pair<ReminderKey, std::vector<std::uint32_t>> orders[] = {
+        {ReminderKey::Key2, {2, 3, 1}},
+        {ReminderKey::DateKey, {2, 3, 1}},
+        {ReminderKey::Key1, {1, 2, 3}},
+    };
+    for (const auto& [key, ids] : orders) {
+        view.openAtStart(key);
+        EXPECT_EQ(read(true), ids);
+        view.openAtEnd(key);
+        EXPECT_EQ(read(false), reversed(ids));
+        view.openAtStart(key);
+        view.next();
+        EXPECT_EQ(read(false), std::vector<std::uint32_t>{}) << "nothing before the first";
+    }
     second->close();
 }
 
