@@ -17,6 +17,7 @@ namespace {
 
 constexpr quint32 Ok = 0;
 const QString OpenCommand = QStringLiteral("Open new type waveaudio alias newsound buffer 6");
+constexpr size_t SweepSeconds = 4;
 const QString SetCommand =
     QStringLiteral("Set newsound time format ms bitspersample 8 channels 1 samplespersec 11025");
 
@@ -38,12 +39,18 @@ void expectRecordingFormat(const WaveContents& wave) {
 }
 
 TEST_F(RecordTest, ThreeSecondsOfWhatTheMicrophoneHears) {
-    writeSweep(folder.file(QStringLiteral("fed.wav")), 300, 2500, 4.0);
+    // Four-second sweeps, one after the other for a minute: the microphone hears the sweep
+    // from before the recording starts until well after it ends, however slowly a busy
+    // machine gets there. (A feed started just after the recording can still reach the
+    // microphone a little before the recording's first sample, as the server mixes a new
+    // stream into what its sink has already rendered.)
+    writeSweep(folder.file(QStringLiteral("fed.wav")), 300, 2500, SweepSeconds, 15);
+    MicrophoneFeed feed;
+    ASSERT_TRUE(feed.start(folder.file(QStringLiteral("fed.wav"))));
+    ASSERT_TRUE(feed.waitUntilHeard());
     openRecorder();
     // The form's own text: a blank before the limit's five digits.
     ASSERT_EQ(send(session, QStringLiteral("record newsound to  10000")), Ok);
-    MicrophoneFeed feed;
-    ASSERT_TRUE(feed.start(folder.file(QStringLiteral("fed.wav"))));
     // Three seconds of sound recorded, however long a busy machine takes to hand them over.
     QString length;
     ASSERT_TRUE(spinUntil([&] {
@@ -61,10 +68,10 @@ TEST_F(RecordTest, ThreeSecondsOfWhatTheMicrophoneHears) {
     EXPECT_GE(recorded.seconds(), 3.0);
     EXPECT_LT(recorded.seconds(), 6.0);
     EXPECT_GT(rms(recorded.samples), 0.1) << "the recording is silent";
-    // The feed starts a little after the recording; the sweep must be found in it,
-    // sample for sample, at some delay below one second.
+    // The recording began somewhere in a sweep: from its first sample to its last it must
+    // be the sweeps fed, sample for sample, from some point of the first one on.
     const WaveContents fed = readWave(folder.file(QStringLiteral("fed.wav")));
-    EXPECT_GT(bestCorrelation(recorded.samples, fed.samples, 11025), 0.9);
+    EXPECT_GT(bestStretchCorrelation(recorded.samples, fed.samples, SweepSeconds * 11025), 0.9);
 }
 
 TEST_F(RecordTest, StopsByItselfAtTheLimit) {

@@ -18,6 +18,37 @@ namespace {
 
 constexpr size_t BlockSamples = CaptureRate / 20; // 50 ms
 constexpr double ToneThreshold = 0.05;
+constexpr double HeardLevel = 0.1;
+// A piece of a recording that finds its place in a sweep to within a few hundred samples.
+constexpr size_t ProbeSamples = 2048;
+constexpr size_t ProbeSlack = 512;
+
+// The normalised correlation of recorded[0, count) with reference[offset, offset + count).
+double correlationAt(const std::vector<double>& recorded, size_t count,
+                     const std::vector<double>& reference, size_t offset) {
+    double cross = 0;
+    double energyRecorded = 0;
+    double energyReference = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const double r = recorded[i];
+        const double f = reference[offset + i];
+        cross += r * f;
+        energyRecorded += r * r;
+        energyReference += f * f;
+    }
+    return energyRecorded > 0 && energyReference > 0
+               ? cross / std::sqrt(energyRecorded * energyReference)
+               : 0;
+}
+
+std::vector<double> samplesOf(const QByteArray& s16) {
+    std::vector<double> samples(static_cast<size_t>(s16.size()) / 2);
+    const auto* raw = reinterpret_cast<const qint16*>(s16.constData());
+    for (size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = raw[i] / 32768.0;
+    }
+    return samples;
+}
 
 } // namespace
 
@@ -35,12 +66,12 @@ void writeTone(const QString& path, const SineTone& tone) {
         << qPrintable(path);
 }
 
-void writeSweep(const QString& path, double fromHz, double toHz, double seconds) {
+void writeSweep(const QString& path, double fromHz, double toHz, double seconds, int repeats) {
     const auto n = static_cast<size_t>(seconds * CaptureRate);
-    std::vector<double> mono(n);
+    std::vector<double> mono(n * static_cast<size_t>(repeats));
     const double rate = (toHz - fromHz) / seconds;
-    for (size_t i = 0; i < n; ++i) {
-        const double t = double(i) / CaptureRate;
+    for (size_t i = 0; i < mono.size(); ++i) {
+        const double t = double(i % n) / CaptureRate;
         mono[i] = 0.5 * std::sin(2 * std::numbers::pi * (fromHz * t + rate * t * t / 2));
     }
     ASSERT_TRUE(writePcmWave(path, mono, {.samplesPerSecond = CaptureRate, .bitsPerSample = 16}))
@@ -113,24 +144,29 @@ double secondsWithBoth(const std::vector<double>& samples, double hz1, double hz
     return double(blocks * BlockSamples) / CaptureRate;
 }
 
-double bestCorrelation(const std::vector<double>& recorded, const std::vector<double>& reference,
-                       size_t maxLagSamples) {
+double bestStretchCorrelation(const std::vector<double>& recorded,
+                              const std::vector<double>& reference, size_t maxOffsetSamples) {
+    if (recorded.empty() || reference.size() < recorded.size()) {
+        return 0;
+    }
+    const size_t lastOffset = std::min(maxOffsetSamples, reference.size() - recorded.size());
+    // The start of the recording alone places it roughly, at little cost; the whole of it
+    // then decides among the offsets near there.
+    const size_t probe = std::min(recorded.size(), ProbeSamples);
+    size_t rough = 0;
+    double roughBest = -1;
+    for (size_t offset = 0; offset <= lastOffset; ++offset) {
+        const double c = correlationAt(recorded, probe, reference, offset);
+        if (c > roughBest) {
+            roughBest = c;
+            rough = offset;
+        }
+    }
     double best = 0;
-    for (size_t lag = 0; lag <= maxLagSamples && lag < recorded.size(); ++lag) {
-        const size_t n = std::min(recorded.size() - lag, reference.size());
-        double cross = 0;
-        double energyRecorded = 0;
-        double energyReference = 0;
-        for (size_t i = 0; i < n; ++i) {
-            const double r = recorded[lag + i];
-            const double f = reference[i];
-            cross += r * f;
-            energyRecorded += r * r;
-            energyReference += f * f;
-        }
-        if (energyRecorded > 0 && energyReference > 0) {
-            best = std::max(best, cross / std::sqrt(energyRecorded * energyReference));
-        }
+    const size_t from = rough > ProbeSlack ? rough - ProbeSlack : 0;
+    const size_t to = std::min(lastOffset, rough + ProbeSlack);
+    for (size_t offset = from; offset <= to; ++offset) {
+        best = std::max(best, correlationAt(recorded, recorded.size(), reference, offset));
     }
     return best;
 }
@@ -164,12 +200,7 @@ bool SpeakerCapture::waitForMore(double seconds) {
 }
 
 std::vector<double> SpeakerCapture::heard() const {
-    std::vector<double> samples(bytes_.size() / 2);
-    const auto* raw = reinterpret_cast<const qint16*>(bytes_.constData());
-    for (size_t i = 0; i < samples.size(); ++i) {
-        samples[i] = raw[i] / 32768.0;
-    }
-    return samples;
+    return samplesOf(bytes_);
 }
 
 std::vector<double> SpeakerCapture::stop() {
@@ -187,9 +218,34 @@ MicrophoneFeed::~MicrophoneFeed() {
 }
 
 bool MicrophoneFeed::start(const QString& path) {
+    // A second of buffer: paplay kept off the processor for a while on a busy machine
+    // must not leave a gap of silence in the middle of the feed. The feed still starts at
+    // once, as the buffer is filled from the file before it plays.
     paplay_.start(QStringLiteral("paplay"), {QStringLiteral("-d"), QStringLiteral("micfeed"),
-                                             QStringLiteral("--latency-msec=50"), path});
+                                             QStringLiteral("--latency-msec=1000"), path});
     return paplay_.waitForStarted(3000);
+}
+
+bool MicrophoneFeed::waitUntilHeard() {
+    QProcess parec;
+    parec.start(QStringLiteral("parec"),
+                {QStringLiteral("-d"), QStringLiteral("mic"), QStringLiteral("--format=s16le"),
+                 QStringLiteral("--rate=%1").arg(CaptureRate), QStringLiteral("--channels=1"),
+                 QStringLiteral("--latency-msec=50")});
+    if (!parec.waitForStarted(HangMs)) {
+        return false;
+    }
+    QByteArray pending; // an odd byte waits for its sample's other half
+    const bool heard = spinUntil([&] {
+        pending += parec.readAllStandardOutput();
+        const std::vector<double> samples = samplesOf(pending);
+        pending.remove(0, qsizetype(samples.size()) * 2);
+        return std::any_of(samples.begin(), samples.end(),
+                           [](double s) { return std::abs(s) > HeardLevel; });
+    });
+    parec.kill();
+    parec.waitForFinished(HangMs);
+    return heard;
 }
 
 quint32 send(runtime::MciSession& session, const QString& command, QString* reply) {

@@ -28,9 +28,10 @@ struct SineTone {
 };
 void writeTone(const QString& path, const SineTone& tone);
 
-// A sweep from `fromHz` to `toHz`: its correlation with a delayed copy of itself has one
-// sharp peak, so a recording of it can be matched against it.
-void writeSweep(const QString& path, double fromHz, double toHz, double seconds);
+// A sweep from `fromHz` to `toHz` in `seconds`, `repeats` times one after the other: within
+// one sweep its correlation with a delayed copy of itself has one sharp peak, so a
+// recording of it can be matched against it.
+void writeSweep(const QString& path, double fromHz, double toHz, double seconds, int repeats = 1);
 
 struct WaveContents {
     int format = 0; // libsndfile's SF_FORMAT_* word
@@ -51,10 +52,11 @@ double secondsWithTone(const std::vector<double>& samples, double hz);
 // Seconds in which both tones sound at once.
 double secondsWithBoth(const std::vector<double>& samples, double hz1, double hz2);
 
-// The best normalised correlation of `recorded` with `reference` delayed by 0 to
-// `maxLagSamples`, over the part where they overlap.
-double bestCorrelation(const std::vector<double>& recorded, const std::vector<double>& reference,
-                       size_t maxLagSamples);
+// The best normalised correlation of the whole of `recorded` with a stretch of `reference`
+// as long, beginning at any of its first `maxOffsetSamples` + 1 samples: near 1 when every
+// sample recorded is the reference from some point on. 0 when `reference` is too short.
+double bestStretchCorrelation(const std::vector<double>& recorded,
+                              const std::vector<double>& reference, size_t maxOffsetSamples);
 
 // Records the speaker's monitor, 16-bit mono at CaptureRate, while the test runs.
 class SpeakerCapture {
@@ -80,6 +82,10 @@ class MicrophoneFeed {
 public:
     ~MicrophoneFeed();
     bool start(const QString& path);
+    // Waits until the microphone carries the feed's sound (a recording of it holds a
+    // sample louder than a tenth of full scale); false when it does not come. A recording
+    // started afterwards holds nothing from before the feed.
+    bool waitUntilHeard();
 
 private:
     QProcess paplay_;
