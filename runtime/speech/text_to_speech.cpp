@@ -62,7 +62,11 @@ std::vector<Voice> listVoices() {
     return voices;
 }
 
-// Starts espeak-ng once; false (and dataMissing) when its data cannot be read.
+// Starts espeak-ng the first time its data can be read; false (and dataMissing) while it
+// cannot, so that data installed later is found by the next call. Once started it runs
+// until the process ends, with its voice changed in place: espeak-ng keeps its state in
+// globals that its terminate does not reset, and after a terminate and a second start
+// its synchronize waits forever for a worker that never runs.
 bool start() {
     if (engine.started) {
         return true;
@@ -178,10 +182,6 @@ std::vector<Voice> installedVoices() {
 
 void setDataFolder(const QString& folder) {
     const std::lock_guard lock(engineLock);
-    if (engine.started) {
-        espeak_ng_Terminate();
-        engine.started = false;
-    }
     engine.dataFolder = folder.toLocal8Bit();
 }
 

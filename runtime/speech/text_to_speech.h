@@ -51,8 +51,10 @@ struct Voice {
 // The installed voices, ordered by language. Empty when espeak-ng's data is missing.
 std::vector<Voice> installedVoices();
 
-// Where espeak-ng's data is read from; empty for espeak-ng's own place. Takes effect from the
-// next call on (tests point it at a folder without data).
+// Where espeak-ng's data is read from; empty for espeak-ng's own place (tests point it at a
+// folder without data). espeak-ng reads its data when it starts: at the first call that
+// finds the data, after which it runs until the process ends and keeps what it read. So
+// the folder counts while the data has not been found yet; set later, it changes nothing.
 void setDataFolder(const QString& folder);
 
 // The voice for the locale name `locale` (as in LANG, "de_DE.UTF-8"): the voice of that

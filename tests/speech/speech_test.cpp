@@ -9,10 +9,13 @@
 
 #include <QTemporaryDir>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <numbers>
 #include <thread>
 #include <vector>
@@ -145,16 +148,53 @@ TEST(Speech, AVoiceThatIsNotInstalledIsSaidAndNoPathIsFollowed) {
     spoken(QStringLiteral("Feed the cat"));
 }
 
+// Speech without its data, then with it, in a process that has not spoken before. Ends
+// the process: with status 0 only when every check held; the failed ones it prints.
+[[noreturn]] void speakWithoutDataThenWithIt() {
+    ::testing::TestPartResultArray failures;
+    {
+        const ::testing::ScopedFakeTestPartResultReporter collect(&failures);
+        QTemporaryDir empty;
+        EXPECT_TRUE(empty.isValid());
+        setDataFolder(empty.path());
+        EXPECT_EQ(speak(QStringLiteral("Feed the cat"), QStringLiteral("en")).error,
+                  SpeechError::DataMissing);
+        EXPECT_TRUE(installedVoices().empty());
+        // The data comes back while the program runs: the next call starts the engine,
+        // which then speaks in more than one voice.
+        setDataFolder(QString());
+        const SpokenText english = spoken(QStringLiteral("Feed the cat"));
+        const SpokenText german = spoken(QStringLiteral("Feed the cat"), QStringLiteral("de"));
+        EXPECT_NE(german.samples, english.samples);
+        EXPECT_GT(installedVoices().size(), 50u);
+    }
+    for (int i = 0; i < failures.size(); ++i) {
+        const ::testing::TestPartResult& failure = failures.GetTestPartResult(i);
+        std::fprintf(stderr, "%s:%d: %s\n", failure.file_name(), failure.line_number(),
+                     failure.message());
+    }
+    std::fflush(stderr);
+    std::_Exit(failures.size() == 0 ? 0 : 1);
+}
+
+// espeak-ng reads its data once, when it first starts, and then runs as long as the
+// process: data can be missing only in a process where speech has not started yet. So
+// this case runs in a fresh run of this program, which speaks for the first time there.
 TEST(Speech, MissingDataIsSaidAndSpeechComesBackWithTheData) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(speakWithoutDataThenWithIt(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(Speech, ADataFolderSetAfterTheStartChangesNothing) {
+    spoken(QStringLiteral("Feed the cat"));
     QTemporaryDir empty;
     ASSERT_TRUE(empty.isValid());
     setDataFolder(empty.path());
-    EXPECT_EQ(speak(QStringLiteral("Feed the cat"), QStringLiteral("en")).error,
-              SpeechError::DataMissing);
-    EXPECT_TRUE(installedVoices().empty());
-    setDataFolder(QString());
+    // The engine goes on with the data it read, in every voice: it is not started again.
+    spoken(QStringLiteral("Feed the cat"), QStringLiteral("de"));
     spoken(QStringLiteral("Feed the cat"));
     EXPECT_GT(installedVoices().size(), 50u);
+    setDataFolder(QString());
 }
 
 TEST(Speech, TheInstalledVoicesAreListedByLanguage) {
