@@ -17,9 +17,9 @@ namespace {
 
 constexpr quint32 Ok = 0;
 const QString OpenCommand = QStringLiteral("Open new type waveaudio alias newsound buffer 6");
-constexpr size_t SweepSeconds = 4;
 const QString SetCommand =
     QStringLiteral("Set newsound time format ms bitspersample 8 channels 1 samplespersec 11025");
+constexpr int SweepSeconds = 4;
 
 class RecordTest : public SoundServerTest {
 protected:
@@ -71,7 +71,8 @@ TEST_F(RecordTest, ThreeSecondsOfWhatTheMicrophoneHears) {
     // The recording began somewhere in a sweep: from its first sample to its last it must
     // be the sweeps fed, sample for sample, from some point of the first one on.
     const WaveContents fed = readWave(folder.file(QStringLiteral("fed.wav")));
-    EXPECT_GT(bestStretchCorrelation(recorded.samples, fed.samples, SweepSeconds * 11025), 0.9);
+    EXPECT_GT(bestStretchCorrelation(recorded.samples, fed.samples, SweepSeconds * CaptureRate),
+              0.9);
 }
 
 TEST_F(RecordTest, StopsByItselfAtTheLimit) {
