@@ -1,5 +1,7 @@
 #include "bench/pg_server.h"
 
+#include "tests/support/kit/caller_pg_settings.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -99,6 +101,8 @@ PgServer::PgServer() : dir_(QDir::tempPath() + QStringLiteral("/vocalert-bench-p
         problem_ = QStringLiteral("no temporary folder for the server: ") + dir_.errorString();
         return;
     }
+    // Only the script's files steer the figures' connections (and the script's own).
+    testing::dropCallerPgSettings();
     // Installed before the start: a signal during it stops what has started.
     stopOnSignals(dir_.path());
     problem_ = runScript(QStringLiteral("start"), dir_.path());

@@ -2,7 +2,8 @@
 // A private PostgreSQL 15 server for the figures (scripts/pg-server.sh), in a temporary
 // folder of its own: started by the constructor, stopped by the destructor, and stopped
 // also when a signal (an interrupt, a termination, an abort or a crash) ends the bench
-// while it runs, so that no server outlives the run.
+// while it runs, so that no server outlives the run. The caller's libpq settings (PGHOST,
+// PGPASSWORD, ...) are dropped: the figures reach the server only as the script says.
 
 #include <QByteArray>
 #include <QString>
@@ -25,8 +26,8 @@ public:
     const QByteArray& conninfo() const { return conninfo_; }
 
 private:
-    // The server's folder is not below the figure set's: that one is closed to the user
-    // the server runs as when the bench runs as root.
+    // The server's folder, with what a client needs (the script keeps the cluster in a
+    // folder of its own when the server's user cannot reach this one).
     QTemporaryDir dir_;
     QByteArray conninfo_;
     QString problem_;

@@ -14,6 +14,10 @@
 # (PULSE_SERVER names the test sound server.) The screenshots stay in E2E_SHOTS, else in
 # two_stations_shots in the folder the test starts in.
 set -euo pipefail
+# Only the private server's files steer psql and the stations, not the caller's libpq
+# settings (PGHOST, PGPASSWORD, PGSERVICE, ...).
+# shellcheck disable=SC2046 # each name a word of its own
+unset $(compgen -e | grep '^PG') || true
 app=$(realpath "$1")
 data=$(realpath "$2")
 pg=$(realpath "$3")
