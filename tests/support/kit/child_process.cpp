@@ -1,5 +1,6 @@
 #include "tests/support/kit/child_process.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 
@@ -25,8 +26,7 @@ bool ChildProcess::start(const QString& program, const QStringList& arguments,
 }
 
 bool ChildProcess::waitForLine(const QByteArray& prefix, int timeoutMs, QByteArray* line) {
-    QElapsedTimer clock;
-    clock.start();
+    const QDeadlineTimer deadline(timeoutMs);
     for (;;) {
         while (process_.canReadLine()) {
             const QByteArray got = process_.readLine().trimmed();
@@ -37,11 +37,13 @@ bool ChildProcess::waitForLine(const QByteArray& prefix, int timeoutMs, QByteArr
                 return true;
             }
         }
-        if (process_.state() != QProcess::Running || clock.elapsed() > timeoutMs) {
+        if (process_.state() != QProcess::Running || deadline.hasExpired()) {
             return false;
         }
-        process_.waitForReadyRead(10);
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        // The event loop reads what the program writes, and sees it end.
+        spinUntil(
+            [this] { return process_.canReadLine() || process_.state() != QProcess::Running; },
+            deadline);
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Waits for a condition while the Qt event loop runs, so that the timers, sockets and
-// coroutines being waited for can make progress meanwhile.
+// coroutines being waited for can make progress meanwhile. The waits block in the event
+// loop until something happens (never a busy loop): on a two-core machine a test that spun
+// while it waited would take the processor from what it waits for.
 //
 // Waits are for a condition, with deadlines generous enough for a busy two-core machine;
 // nothing asserts how quickly something happened.
@@ -9,8 +11,9 @@
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -22,39 +25,53 @@ namespace vocalert::testing {
 // hang.
 inline constexpr int HangMs = 30000;
 
-// Spins the event loop until `done()` is true or `timeoutMs` passes; returns done(). Each
-// pass handles what is pending for at most a millisecond, so that done() is looked at soon
-// after it comes true (the timing program stops its clocks on it).
-inline bool spinUntil(const std::function<bool()>& done, int timeoutMs = HangMs) {
-    QElapsedTimer clock;
-    clock.start();
+// How often a blocked wait wakes by itself to look at its condition again: for a condition
+// that comes true without an event of this thread's (another thread's flag, a file another
+// process writes). One that an event makes true is looked at right after that event.
+inline constexpr int WaitTickMs = 10;
+
+// The longest a pass goes on handling events that keep coming before done() is looked at.
+inline constexpr int DrainMs = 1;
+
+// Runs the event loop until `done()` is true or `deadline` passes; returns done(). The
+// thread sleeps while no event is pending (a waiting test takes no processor): each pass
+// blocks until something happens, then handles all that is pending, and done() is looked
+// at after every pass, so that it is seen soon after it comes true (the timing program
+// stops its clocks on it).
+inline bool spinUntil(const std::function<bool()>& done, QDeadlineTimer deadline) {
+    QTimer tick; // wakes the blocked loop, so that done() and the deadline are looked at
+    tick.start(WaitTickMs);
     while (!done()) {
-        if (clock.elapsed() > timeoutMs) {
+        if (deadline.hasExpired()) {
             return false;
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        // Sleeps until something happens and handles it...
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        // ...then what that posted, as a pass of the event loop would (an answered box's
+        // deleteLater goes before the test opens the next box). The overload with a time
+        // limit never sleeps (it drops WaitForMoreEvents): it returns once nothing is
+        // pending.
+        QCoreApplication::processEvents(QEventLoop::AllEvents, DrainMs);
     }
     return true;
 }
 
-// Spins the event loop for `ms` milliseconds: only to show that nothing happens within a
+inline bool spinUntil(const std::function<bool()>& done, int timeoutMs = HangMs) {
+    return spinUntil(done, QDeadlineTimer(timeoutMs));
+}
+
+// Runs the event loop for `ms` milliseconds: only to show that nothing happens within a
 // stretch of time, or to let a stretch of time pass on purpose, never to wait for
 // something to be ready.
 inline void spinFor(int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
+    spinUntil([] { return false; }, QDeadlineTimer(ms, Qt::PreciseTimer));
 }
 
-// Runs a task to its end, spinning the event loop while it waits (a write that meets a
+// Runs a task to its end, running the event loop while it waits (a write that meets a
 // lock waits on a timer). No deadline: for the test station and the timing program, whose
 // own callers give up on them. A test uses runTask (tests/support/run_task.h).
 inline void finish(QCoro::Task<> task) {
-    while (!task.isReady()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+    spinUntil([&task] { return task.isReady(); }, QDeadlineTimer(QDeadlineTimer::Forever));
 }
 
 template <class T> T finishWith(QCoro::Task<T> task) {
@@ -64,10 +81,7 @@ template <class T> T finishWith(QCoro::Task<T> task) {
         result = co_await t;
         flag = true;
     }(std::move(task), out, done);
-    // NOLINTNEXTLINE(bugprone-infinite-loop): the coroutine sets done through its reference
-    while (!done) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+    spinUntil([&done] { return done; }, QDeadlineTimer(QDeadlineTimer::Forever));
     return std::move(*out);
 }
 

@@ -56,8 +56,9 @@ int holdInsertForm() {
     }
     std::printf("reserved %u\n", static_cast<unsigned>(file.record().wordId));
     std::fflush(stdout);
+    // Blocks between events (the overload with a time limit would spin).
     for (;;) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
 }
 
