@@ -148,8 +148,9 @@ int main(int argc, char** argv) {
     auto task = [](int n, std::vector<Due> d, std::optional<int>& out) -> QCoro::Task<> {
         out = co_await write(n, std::move(d));
     }(count, std::move(due), status);
+    // Blocks between events (the overload with a time limit would spin).
     while (!status) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return *status;
 }

@@ -87,9 +87,12 @@ void runToEnd(QCoro::Task<> (*coroutine)()) {
     g_done = false;
     QCoro::Task<> task = coroutine();
     QTimer deadline;
+    deadline.setSingleShot(true); // isActive() turns false when it fires
     deadline.start(30s);
     while (!g_done && deadline.isActive()) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        // Blocks until an event (the overload with a time limit drops WaitForMoreEvents and
+        // spins); the deadline's timer wakes it at the latest.
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
 
