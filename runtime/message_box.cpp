@@ -159,6 +159,22 @@ int openMessageBoxes() {
     return waiting;
 }
 
+namespace {
+
+// The owner of a box asked without a window: the active window, but never a box that was
+// just answered. Hidden, it waits for its deletion, and would take the new box with it: the
+// asking procedure would wait for an answer that never comes.
+QWidget* activeOwner() {
+    QWidget* owner = QApplication::activeWindow();
+    while (owner != nullptr && !owner->isVisible()) {
+        QWidget* above = owner->parentWidget();
+        owner = above != nullptr ? above->window() : nullptr;
+    }
+    return owner;
+}
+
+} // namespace
+
 QCoro::Task<int> messageBox(MessageBoxRequest request, Window* parent) {
     WaitingBox counted;
     NormalCursorWhileWaiting normalCursor;
@@ -179,7 +195,7 @@ QCoro::Task<int> messageBox(MessageBoxRequest request, Window* parent) {
         co_return pressed;
     }
 
-    QWidget* owner = parent != nullptr ? parent->widget() : QApplication::activeWindow();
+    QWidget* owner = parent != nullptr ? parent->widget() : activeOwner();
     QPointer<QMessageBox> box = new QMessageBox(owner);
     box->setAttribute(Qt::WA_DeleteOnClose, false);
     box->setWindowTitle(request.caption);

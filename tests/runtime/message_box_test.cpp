@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -87,6 +88,42 @@ TEST(MessageBox, ShowsPlainTextAndReturnsTheButtonPressed) {
         EXPECT_EQ(*answer, c.expected);
         EXPECT_EQ(runtime::openMessageBoxes(), 0);
     }
+}
+
+// A procedure that asks again at once: the box it answered is still the active window,
+// hidden and waiting for its deletion. The second box outlives it and its answer arrives.
+TEST(MessageBox, ABoxAskedRightAfterAnotherOutlivesIt) {
+    std::optional<int> first;
+    std::optional<int> second;
+    QPointer<QMessageBox> answered;
+    auto task = [](std::optional<int>& one, std::optional<int>& two,
+                   QPointer<QMessageBox>& last) -> QCoro::Task<> {
+        one = co_await runtime::messageBox({QStringLiteral("First"), QStringLiteral("One"),
+                                            runtime::BoxIcon::None, runtime::ButtonsYesNo,
+                                            runtime::ButtonYes});
+        // On a desktop the window system moves the activation on later: the box just
+        // answered is still the active window when the next one is asked.
+        QApplication::setActiveWindow(last);
+        two = co_await runtime::messageBox({QStringLiteral("Second"), QStringLiteral("Two"),
+                                            runtime::BoxIcon::None, runtime::ButtonsYesNo,
+                                            runtime::ButtonYes});
+    }(first, second, answered);
+    QMessageBox* box = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (box = openBox()) != nullptr; }, 3000));
+    answered = box;
+    box->button(QMessageBox::No)->click();
+    ASSERT_TRUE(spinUntil(
+        [&] { return (box = openBox()) != nullptr && box->windowTitle() == QStringLiteral("Two"); },
+        3000));
+    // Whatever is left of the answered box goes: the open one stays.
+    QPointer<QMessageBox> open = box;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(open) << "the open box went with the answered one";
+    EXPECT_FALSE(answered);
+    open->button(QMessageBox::Yes)->click();
+    ASSERT_TRUE(spinUntil([&] { return second.has_value(); }, 3000));
+    EXPECT_EQ(*first, runtime::ButtonNo);
+    EXPECT_EQ(*second, runtime::ButtonYes);
 }
 
 TEST(MessageBox, WaitingBoxesAreDismissedAtCloseDown) {
