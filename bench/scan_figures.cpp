@@ -1,9 +1,9 @@
 // Figures of the minute scan (scheduler/due_reminder_scan.h), each from the real scan on a
 // real file: a minute with nothing due in 100,000 and in 1,000,000 reminders (to set beside
-// sqlite_read_100k_ms, the bare reading of every record that the described scan would
-// do), a minute with 100 reminders due in 1,000,000, the fsyncs of each, and the delay from
-// a minute's start to the first sound of a reminder due in it, heard at the test sound
-// server's speaker: the runtime's minute timer, the scan, the sound stream's start and the
+// sqlite_read_100k_ms, the bare reading of every record that a scan without the date
+// key's look-up would do), a minute with 100 reminders due in 1,000,000, the fsyncs of each, and
+// the delay from a minute's start to the first sound of a reminder due in it, heard at the test
+// sound server's speaker: the runtime's minute timer, the scan, the sound stream's start and the
 // server, up to the moment the sound passes the speaker's monitor. The scans of 1,000,000
 // are also measured on the same records on a PostgreSQL server (bench/pg_figures.h).
 #include "bench/figures.h"

@@ -3,7 +3,7 @@
 // frame's menu titles. A document window's "&Find..." and the frame's "&File" share the
 // letter F; Qt treats the two as one ambiguous shortcut and opens either, depending on
 // focus and on how often the key was pressed. The active window's own button is what the
-// user means, as on the platform the program was written for; where that window has no
+// user means, as on the desktops people come from; where that window has no
 // button with the letter, the menu title takes it as before.
 
 namespace vocalert::runtime {

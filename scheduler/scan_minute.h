@@ -22,7 +22,7 @@ namespace vocalert::scheduler {
 
 inline constexpr int MinutesPerDay = 24 * 60;
 
-// A minute of the wall clock: a day number (runtime/date_time.h) and the minute of that
+// A minute of the wall clock: a day number (core/date_time.h) and the minute of that
 // day, 0 (midnight) to 1439.
 struct WallMinute {
     qint32 day = 0;

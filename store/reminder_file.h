@@ -9,7 +9,7 @@
 // number of handles on the same thread see the same buffer.
 //
 // Every operation that can fail gives its status (store/status.h), and leaves the same as
-// the runtime's current error (runtime/error_state.h) for the readers of that:
+// the runtime's current error (core/error_state.h) for the readers of that:
 //   0 success, 2 file not found, 33 no record available, 37 file not open,
 //   40 duplicate key, 46 key file invalid, 47 not a valid REMINDER file,
 //   52 already open, 89 record changed by another station,

@@ -1,7 +1,7 @@
 #pragma once
 // The reminder record: the 105-byte image that every part of the program reads and
 // writes. Fields are packed without gaps, numbers little-endian, strings Windows-1252
-// bytes (convert at the window boundary with runtime/ansi_text.h). The file keeps every
+// bytes (convert at the window boundary with core/ansi_text.h). The file keeps every
 // byte of it as written.
 
 #include <QByteArray>

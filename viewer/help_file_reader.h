@@ -5,7 +5,7 @@
 // get every line.
 //
 // The percentage counts bytes of the file: each line counts every byte it takes in the
-// file, its line end included (runtime/text_file.h), so the lines of a whole file add up to
+// file, its line end included (core/text_file.h), so the lines of a whole file add up to
 // its size and the last tick reports 100.
 
 #include "core/text_file.h"

@@ -13,7 +13,7 @@ namespace vocalert::runtime {
 namespace {
 
 // libsndfile writes through these into a QBuffer, so that the finished file can go to
-// disk in one step (runtime/folder_file.h).
+// disk in one step (core/folder_file.h).
 sf_count_t bufferLength(void* user) {
     return static_cast<QBuffer*>(user)->size();
 }
