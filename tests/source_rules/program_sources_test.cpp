@@ -26,12 +26,15 @@ TEST(ProgramSources, KeepToTheSafeCoAwaitShapes) {
     int files = 0;
     int awaits = 0;
     std::string report;
-    for (const char* folder : {"app", "core", "runtime", "shell", "store", "scheduler", "editor",
-                               "viewer", "tools", "bench", "tests"}) {
-        if (!fs::exists(top / folder)) {
+    // Every top-level folder of the tree, so that a new layer is checked from its first
+    // source on; a build tree (its CMakeCache.txt) holds generated sources, none of ours.
+    for (const auto& folder : fs::directory_iterator(top)) {
+        const std::string name = folder.path().filename().string();
+        if (!folder.is_directory() || name.front() == '.' ||
+            fs::exists(folder.path() / "CMakeCache.txt")) {
             continue;
         }
-        for (const auto& entry : fs::recursive_directory_iterator(top / folder)) {
+        for (const auto& entry : fs::recursive_directory_iterator(folder.path())) {
             const fs::path& path = entry.path();
             if (!entry.is_regular_file() ||
                 (path.extension() != ".cpp" && path.extension() != ".h")) {
