@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace vocalert::store::schema {
@@ -55,8 +56,12 @@ constexpr Index Indexes[] = {
 template <auto Member> bool differs(const ReminderRecord& a, const ReminderRecord& b) {
     return std::memcmp(&(a.*Member), &(b.*Member), sizeof(a.*Member)) != 0;
 }
+// The record is packed: a number may stand at an odd address, so it is copied out byte by
+// byte rather than read through a reference of its type.
 template <auto Member> int bindNumber(SqliteStatement& s, int i, const ReminderRecord& r) {
-    s.bind(i, r.*Member);
+    std::remove_cvref_t<decltype(r.*Member)> value{};
+    std::memcpy(&value, &(r.*Member), sizeof value);
+    s.bind(i, value);
     return 1;
 }
 template <auto Member> int bindCharacters(SqliteStatement& s, int i, const ReminderRecord& r) {
