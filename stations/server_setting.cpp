@@ -1,5 +1,7 @@
 #include "stations/server_setting.h"
 
+#include "pq/password_mask.h"
+
 #include <libpq-fe.h>
 
 #include <cstring>
@@ -7,6 +9,13 @@
 namespace vocalert::stations {
 
 ServerSetting readServerSetting(const QString& text) {
+    // A password is looked for first: libpq's text about a string it cannot read may quote
+    // a piece of it.
+    if (pq::holdsPassword(text)) {
+        return {{},
+                QStringLiteral("VOXNOTE.INI [Stations] Server holds a password; keep it in the "
+                               "password file (~/.pgpass) instead")};
+    }
     const QByteArray conninfo = text.trimmed().toUtf8();
     char* error = nullptr;
     PQconninfoOption* options = PQconninfoParse(conninfo.constData(), &error);
@@ -17,22 +26,15 @@ ServerSetting readServerSetting(const QString& text) {
         PQfreemem(error);
         return refused;
     }
-    bool password = false;
     bool connectTimeout = false;
     bool userTimeout = false;
     for (PQconninfoOption* o = options; o->keyword != nullptr; ++o) {
         const bool given = o->val != nullptr && *o->val != '\0';
-        password = password || (given && std::strcmp(o->keyword, "password") == 0);
         connectTimeout =
             connectTimeout || (given && std::strcmp(o->keyword, "connect_timeout") == 0);
         userTimeout = userTimeout || (given && std::strcmp(o->keyword, "tcp_user_timeout") == 0);
     }
     PQconninfoFree(options);
-    if (password) {
-        return {{},
-                QStringLiteral("VOXNOTE.INI [Stations] Server holds a password; keep it in the "
-                               "password file (~/.pgpass) instead")};
-    }
     // Every call waits for the server on the one thread the windows run on: a server that
     // has gone from the network must fail a call within seconds, not hang the program.
     const bool uri = conninfo.startsWith("postgresql://") || conninfo.startsWith("postgres://");

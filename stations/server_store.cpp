@@ -3,6 +3,7 @@
 
 #include "core/error_state.h"
 #include "core/ini_file.h"
+#include "pq/password_mask.h"
 #include "stations/server_schema.h"
 #include "stations/server_setting.h"
 #include "stations/server_side_tables.h"
@@ -265,7 +266,11 @@ void ServerStore::wrote() {
 }
 
 QString ServerStore::location() const {
-    return QString::fromUtf8(conninfo_);
+    return pq::maskPassword(QString::fromUtf8(conninfo_));
+}
+
+QString ServerStore::name() const {
+    return pq::maskPassword(setting_);
 }
 
 std::optional<store::ChangeMark> ServerStore::changeMark() const {

@@ -95,7 +95,9 @@ public:
     QString location() const override;
     std::optional<bool> tryHoldReservation(std::uint32_t id) override;
     void releaseReservation(std::uint32_t id) override;
-    QString name() const override { return setting_; }
+    // The setting with any password in it masked (pq/password_mask.h): it names the store
+    // in boxes and printed texts.
+    QString name() const override;
     store::Result<QDateTime> keepRecording(const QString& name, const QByteArray& sound) override;
     store::Result<std::optional<KeptRecording>> recordingAfter(const QString& name,
                                                                const QDateTime& since) override;
@@ -119,7 +121,7 @@ private:
     void finishTransaction();
     int failLost();
 
-    QString setting_; // as VOXNOTE.INI gives it
+    QString setting_; // as VOXNOTE.INI gives it: never shown as it is
     QByteArray conninfo_;
     QString settingProblem_;
     pq::Connection connection_;

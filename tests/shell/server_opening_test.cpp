@@ -45,4 +45,28 @@ TEST(ServerOpening, AServerThatCannotBeReachedIsWarnedAboutAndTheProgramGoesOn) 
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("REMINDER.sqlite"))));
 }
 
+// A setting that holds a password is refused, and its box names the server with the
+// password masked.
+TEST(ServerOpening, ASettingWithAPasswordIsWarnedAboutWithThePasswordMasked) {
+    ScratchFolder folder;
+    QFile ini(folder.file(QStringLiteral("VOXNOTE.INI")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Stations]\r\nServer=host=127.0.0.1 dbname=reminders password='hunter 2'\r\n");
+    ini.close();
+
+    ScriptedBoxes boxes;
+    boxes.answer(runtime::ButtonOk);
+    EXPECT_EQ(runTaskFor(shell::AcquireReminderFile()), std::optional<bool>(false));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.last().caption, QStringLiteral("File Access Error"));
+    EXPECT_TRUE(
+        boxes.last().text.contains(QLatin1String("host=127.0.0.1 dbname=reminders password=*****")))
+        << qPrintable(boxes.last().text);
+    EXPECT_TRUE(boxes.last().text.contains(QLatin1String("holds a password")))
+        << qPrintable(boxes.last().text);
+    EXPECT_FALSE(boxes.last().text.contains(QLatin1String("hunter")))
+        << qPrintable(boxes.last().text);
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("REMINDER.sqlite"))));
+}
+
 } // namespace

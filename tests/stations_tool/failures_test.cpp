@@ -44,6 +44,8 @@ TEST_P(FailingServer, GivesExitFourAndTheServersTextAndMakesNothing) {
     const ToolRun run = runTool(arguments);
     EXPECT_EQ(run.exitCode, 4) << qPrintable(run.err);
     EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.says))) << qPrintable(run.err);
+    // A password given by mistake is never printed, wherever the server is named.
+    EXPECT_FALSE(run.err.contains(QLatin1String("secret"))) << qPrintable(run.err);
     EXPECT_TRUE(run.out.isEmpty());
     EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QStringLiteral("REMINDER.sqlite"))));
 }
@@ -74,7 +76,20 @@ INSTANTIATE_TEST_SUITE_P(
                    nullptr, "--server holds a password, which Vocalert refuses"},
         ServerCase{"PasswordInTheSetting", nullptr,
                    [](const QByteArray& own) -> QByteArray { return own + " password=secret"; },
-                   "VOXNOTE.INI [Stations] Server holds a password"}),
+                   "VOXNOTE.INI [Stations] Server holds a password"},
+        ServerCase{"QuotedPasswordInTheSetting", nullptr,
+                   [](const QByteArray& own) -> QByteArray { return "password='a secret' " + own; },
+                   "server \"password=***** host="},
+        ServerCase{"PasswordInAUriSetting", nullptr,
+                   [](const QByteArray&) -> QByteArray {
+                       return "postgresql://vocalert:secret@127.0.0.1:1/vocalert";
+                   },
+                   "server \"postgresql://vocalert:*****@127.0.0.1:1/vocalert\""},
+        ServerCase{"PasswordInAUriOption",
+                   [](const QByteArray&) -> QByteArray {
+                       return "postgresql://127.0.0.1:1/vocalert?password=secret";
+                   },
+                   nullptr, "--server holds a password"}),
     [](const ::testing::TestParamInfo<ServerCase>& info) { return std::string(info.param.name); });
 
 struct UsageCase {

@@ -9,6 +9,7 @@
 #include "core/ansi_text.h"
 #include "core/error_state.h"
 #include "core/ini_file.h"
+#include "pq/password_mask.h"
 #include "stations/server_setting.h"
 #include "stations/server_store.h"
 #include "store/recordings.h"
@@ -19,10 +20,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
-
-#include <libpq-fe.h>
-
-#include <cstring>
 
 using namespace stations_tool;
 using vocalert::runtime::ErrorCode;
@@ -55,33 +52,13 @@ QString failureText(const Status& status) {
         .arg(status.code());
 }
 
-// Whether a connection string names a password. The program refuses one in its setting
-// (it would lie readable in VOXNOTE.INI); the same is refused here, with a text that names
-// the option it came from.
-bool holdsPassword(const QString& conninfo) {
-    char* error = nullptr;
-    PQconninfoOption* options = PQconninfoParse(conninfo.toUtf8().constData(), &error);
-    PQfreemem(error);
-    if (options == nullptr) {
-        return false; // not readable: the store says so with libpq's text
-    }
-    bool password = false;
-    for (PQconninfoOption* o = options; o->keyword != nullptr; ++o) {
-        if (std::strcmp(o->keyword, "password") == 0 && o->val != nullptr && *o->val != '\0') {
-            password = true;
-        }
-    }
-    PQconninfoFree(options);
-    return password;
-}
-
 // The two ends of the copy and what the run has copied so far.
 class Copy {
 public:
     Copy(const CopyRequest& request, const QString& setting, std::FILE* progress, bool terminal)
         : request_(request), server_(setting), progress_(progress), terminal_(terminal),
           fileName_(QDir::current().filePath(vocalert::store::reminderFileName())),
-          serverName_(QStringLiteral("server \"%1\"").arg(setting)),
+          serverName_(QStringLiteral("server \"%1\"").arg(vocalert::pq::maskPassword(setting))),
           exporting_(request.direction == CopyDirection::Export) {}
 
     CopyOutcome run();
@@ -336,7 +313,7 @@ CopyOutcome runCopy(const CopyRequest& request, std::FILE* progress, bool termin
                                     "([Stations] Server)")
                          .arg(QDir::current().filePath(QStringLiteral("VOXNOTE.INI"))));
     }
-    if (request.server && holdsPassword(setting)) {
+    if (request.server && vocalert::pq::holdsPassword(setting)) {
         return {ExitCode::StoreFailed,
                 {},
                 QStringLiteral("--server holds a password, which Vocalert refuses in its server "
