@@ -12,6 +12,7 @@
 #include "command_line.h"
 #include "copy_run.h"
 #include "exit_code.h"
+#include "terminal_text.h"
 
 #include <QCoreApplication>
 
@@ -19,6 +20,7 @@
 
 #include <cstdio>
 
+// What it prints may quote a file or a server: it goes through terminalText.
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const ParsedCommandLine parsed = parseCommandLine(QCoreApplication::arguments().mid(1));
@@ -27,15 +29,16 @@ int main(int argc, char** argv) {
         return int(ExitCode::Done);
     }
     if (!parsed.request) {
-        std::fprintf(stderr, "vocalert-stations: %s\n\n%s", qUtf8Printable(parsed.problem),
-                     UsageText);
+        std::fprintf(stderr, "vocalert-stations: %s\n\n%s",
+                     qUtf8Printable(terminalText(parsed.problem)), UsageText);
         return int(ExitCode::Usage);
     }
     const CopyOutcome outcome = runCopy(*parsed.request, stderr, ::isatty(STDERR_FILENO) == 1);
     if (outcome.code == ExitCode::Done) {
-        std::printf("%s\n", qUtf8Printable(outcome.summary));
+        std::printf("%s\n", qUtf8Printable(terminalText(outcome.summary)));
     } else {
-        std::fprintf(stderr, "vocalert-stations: %s\n", qUtf8Printable(outcome.message));
+        std::fprintf(stderr, "vocalert-stations: %s\n",
+                     qUtf8Printable(terminalText(outcome.message)));
         if (outcome.code == ExitCode::Usage) {
             std::fprintf(stderr, "\n%s", UsageText);
         }
