@@ -2,6 +2,9 @@
 
 #include <QStringList>
 
+#include <cstdint>
+#include <optional>
+
 namespace vocalert::stations {
 
 namespace {
@@ -70,9 +73,31 @@ QString failure(const pq::Result& result) {
 
 } // namespace
 
+namespace {
+
+// What a relation of `kind` (pg_class.relkind) is called, for one that is no plain table.
+QString kindOf(const QByteArray& kind) {
+    if (kind == "f") {
+        return QStringLiteral("a foreign table");
+    }
+    if (kind == "v") {
+        return QStringLiteral("a view");
+    }
+    if (kind == "m") {
+        return QStringLiteral("a materialized view");
+    }
+    if (kind == "p") {
+        return QStringLiteral("a partitioned table");
+    }
+    return QStringLiteral("no plain table");
+}
+
+} // namespace
+
 ServerCheck checkServerSchema(pq::Connection& connection) {
     pq::Result tables = connection.exec(
-        "SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "SELECT c.relname, c.relkind FROM pg_class c "
+        "JOIN pg_namespace n ON n.oid = c.relnamespace "
         "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p', 'v', 'm', 'f') "
         "AND c.relname = ANY ($1::text[])",
         pq::Params().text(QByteArray("{vocalert_schema,reminder,scan_mark,scan_seen,"
@@ -83,17 +108,47 @@ ServerCheck checkServerSchema(pq::Connection& connection) {
     if (tables.rows() == 0) {
         return {ServerVerdict::Empty, {}};
     }
-    if (tables.rows() != int(std::size(OurTables))) {
-        return {ServerVerdict::NotOurs,
-                QStringLiteral("the server holds some of the reminder tables, not all")};
+    // Which of our tables are missing, and which stand there as something else: the
+    // reason goes with the refusal, so that whoever looks after the server knows it.
+    QStringList reasons;
+    QStringList missing;
+    for (const char* table : OurTables) {
+        int row = -1;
+        for (int i = 0; i < tables.rows(); ++i) {
+            if (tables.bytes(i, 0) == table) {
+                row = i;
+            }
+        }
+        if (row < 0) {
+            missing << QLatin1String(table);
+        } else if (tables.bytes(row, 1) != "r") {
+            reasons << kindOf(tables.bytes(row, 1)) + QLatin1Char(' ') + QLatin1String(table);
+        }
+    }
+    if (!missing.isEmpty()) {
+        reasons.prepend((missing.size() == 1 ? QStringLiteral("table %1 missing")
+                                             : QStringLiteral("tables %1 missing"))
+                            .arg(missing.join(QStringLiteral(", "))));
+    }
+    if (!reasons.isEmpty()) {
+        return {ServerVerdict::NotOurs, reasons.join(QStringLiteral("; "))};
     }
     pq::Result version = connection.exec("SELECT version FROM vocalert_schema WHERE id = 1");
     if (!version.isOk()) {
         return {ServerVerdict::Failed, failure(version)};
     }
-    if (version.rows() != 1 || version.int64(0, 0) != ServerSchemaVersion) {
+    const std::optional<std::int64_t> stamped =
+        version.rows() == 1 ? version.int64(0, 0) : std::nullopt;
+    if (!stamped) {
+        return {ServerVerdict::NotOurs, QStringLiteral("no schema version in vocalert_schema")};
+    }
+    if (const std::int64_t found = *stamped; found != ServerSchemaVersion) {
         return {ServerVerdict::NotOurs,
-                QStringLiteral("the reminder tables are of another version")};
+                QStringLiteral("%1 schema version %2 (this program's is %3)")
+                    .arg(found > ServerSchemaVersion ? QStringLiteral("newer")
+                                                     : QStringLiteral("older"))
+                    .arg(found)
+                    .arg(ServerSchemaVersion)};
     }
     // What would change what our writes do: triggers and rules on our tables, row
     // security, and unique, partial or expression indexes that are not our keys.

@@ -31,6 +31,9 @@ enum class ServerVerdict {
 };
 struct ServerCheck {
     ServerVerdict verdict = ServerVerdict::Valid;
+    // Failed: the server's text. NotOurs: which, for whoever looks after the server
+    // ("newer schema version 2 (this program's is 1)", "table write_lock missing", "a
+    // foreign table reminder", "the reminder tables have a trigger t").
     QString message;
 };
 

@@ -8,6 +8,8 @@
 #include "stations/server_setting.h"
 #include "stations/server_side_tables.h"
 
+#include <QtGlobal>
+
 namespace vocalert::stations {
 
 using runtime::ErrorCode;
@@ -147,6 +149,7 @@ int ServerStore::connectAndCheck(bool allowEmpty) {
         return int(ErrorCode::DriverError);
     }
     connectionLost_ = false;
+    refusal_.clear();
     const ServerCheck check = checkServerSchema(connection_);
     int code = 0;
     switch (check.verdict) {
@@ -156,7 +159,12 @@ int ServerStore::connectAndCheck(bool allowEmpty) {
         code = allowEmpty ? 0 : int(ErrorCode::FileNotFound);
         break;
     case ServerVerdict::NotOurs:
+        // 47 says only that the tables are not ours; which, and why, goes to the log
+        // (standard error) and stays with the store for a caller that prints it.
         code = int(ErrorCode::InvalidFile);
+        refusal_ = check.message;
+        qWarning("server \"%s\": its reminder tables are refused (%s): %s", qUtf8Printable(name()),
+                 qUtf8Printable(runtime::errorTextFor(code)), qUtf8Printable(refusal_));
         break;
     case ServerVerdict::Failed:
         runtime::setDriverError(QStringLiteral("08006"), check.message);

@@ -42,6 +42,9 @@ public:
     // open gives 0, 2 (no reminder tables on the server yet), 47 (tables not ours, or of
     // another version), 52 (already open) or 90 (the server's or libpq's text).
     store::Status open() override;
+    // Why the last opening refused the server's tables with 47 (stations/server_schema.h);
+    // empty when it did not. It is also logged as a warning (standard error).
+    const QString& refusal() const { return refusal_; }
     store::Status create() override;
     store::Status rebuildKeys() override;
     void close() override;
@@ -124,6 +127,7 @@ private:
     QString setting_; // as VOXNOTE.INI gives it: never shown as it is
     QByteArray conninfo_;
     QString settingProblem_;
+    QString refusal_;
     pq::Connection connection_;
     std::unique_ptr<pq::Listener> listener_;
     bool open_ = false;

@@ -3,6 +3,7 @@
 // gives exit 2 and the usage text.
 #include "tests/stations_tool/tool_fixture.h"
 
+#include "stations/server_store.h"
 #include "tests/support/pg_server.h"
 #include "tests/support/qt_printers.h"
 
@@ -91,6 +92,24 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    nullptr, "--server holds a password"}),
     [](const ::testing::TestParamInfo<ServerCase>& info) { return std::string(info.param.name); });
+
+// Tables of a newer version: the refusal says so, not only 47.
+TEST_F(StationsToolTest, TablesItCannotUseAreRefusedWithTheReason) {
+    vocalert::stations::ServerStore made(QString::fromUtf8(conninfo()));
+    ASSERT_TRUE(made.create().ok());
+    vocalert::pq::Connection test;
+    ASSERT_TRUE(test.open(conninfo()).ok);
+    vocalert::pq::Result newer = test.exec("UPDATE vocalert_schema SET version = 7");
+    ASSERT_TRUE(newer.isOk()) << qPrintable(newer.message());
+
+    const ToolRun run = runTool({QStringLiteral("import"), newFolder(), QStringLiteral("--server"),
+                                 QString::fromUtf8(conninfo())});
+    EXPECT_EQ(run.exitCode, 4) << qPrintable(run.err);
+    EXPECT_TRUE(run.err.contains(QLatin1String("Invalid Record Declaration (error 47)")))
+        << qPrintable(run.err);
+    EXPECT_TRUE(run.err.contains(QLatin1String("newer schema version 7 (this program's is 1)")))
+        << qPrintable(run.err);
+}
 
 struct UsageCase {
     const char* name;

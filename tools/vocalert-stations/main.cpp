@@ -15,14 +15,26 @@
 #include "terminal_text.h"
 
 #include <QCoreApplication>
+#include <QtGlobal>
 
 #include <unistd.h>
 
 #include <cstdio>
 
+namespace {
+
+// The stores' warnings (why a server's tables are refused) are lines of the tool's own on
+// standard error, escaped as everything else it prints.
+void printMessage(QtMsgType, const QMessageLogContext&, const QString& message) {
+    std::fprintf(stderr, "vocalert-stations: %s\n", qUtf8Printable(terminalText(message)));
+}
+
+} // namespace
+
 // What it prints may quote a file or a server: it goes through terminalText.
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    qInstallMessageHandler(printMessage);
     const ParsedCommandLine parsed = parseCommandLine(QCoreApplication::arguments().mid(1));
     if (parsed.help) {
         std::fputs(UsageText, stdout);
