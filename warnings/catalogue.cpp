@@ -213,15 +213,15 @@ QString variantName(const Variant& variant) {
 }
 
 QString errorDescription(const runtime::CurrentError& error) {
-    QString description;
     if (error.code == int(runtime::ErrorCode::DriverError)) {
-        description = withoutTrailingBlanks(error.driverText) + QStringLiteral(" (") +
-                      withoutTrailingBlanks(error.driverCode) + QStringLiteral(")");
-    } else {
-        const QString text = error.text.isEmpty() ? runtime::errorTextFor(error.code) : error.text;
-        description = withoutTrailingBlanks(text) + QStringLiteral(" (") +
-                      QString::number(error.code) + QStringLiteral(")");
+        // Whole: a server's message often runs past 150 characters, and a cut took its
+        // SQLSTATE with it ("(0800)", or no code at all).
+        return withoutTrailingBlanks(error.driverText) + QStringLiteral(" (") +
+               withoutTrailingBlanks(error.driverCode) + QStringLiteral(")");
     }
+    const QString text = error.text.isEmpty() ? runtime::errorTextFor(error.code) : error.text;
+    const QString description = withoutTrailingBlanks(text) + QStringLiteral(" (") +
+                                QString::number(error.code) + QStringLiteral(")");
     return description.left(DescriptionLimit);
 }
 

@@ -33,7 +33,7 @@ inline WarningBox composeWarning(Warning warning, const WarningTexts& texts = {}
 }
 
 // The description of an error as a message shows it: for 90 the driver's text and code,
-// else the runtime's text and code, as "text (code)", at most 150 characters.
+// whole, else the runtime's text and code cut to at most 150 characters; as "text (code)".
 QString errorDescription(const runtime::CurrentError& error);
 
 } // namespace vocalert::warnings

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 
 using namespace vocalert;
 using runtime::BoxIcon;
@@ -131,14 +132,59 @@ TEST(WarningFilling, ADriverErrorIsDescribedByTheDriversTextAndCode) {
 
 TEST(WarningFilling, TheDescriptionIsCutAt150CharactersAndTrimmedAgain) {
     // 145 characters, blanks, more: the cut falls inside the blanks, which then go.
-    const auto error = driverError(QStringLiteral("26"), QString(145, QLatin1Char('x')) +
-                                                             QString(10, QLatin1Char(' ')) +
-                                                             QStringLiteral("tail"));
+    const runtime::CurrentError error = {47,
+                                         QString(145, QLatin1Char('x')) +
+                                             QString(10, QLatin1Char(' ')) + QStringLiteral("tail"),
+                                         {},
+                                         {}};
     EXPECT_EQ(warnings::errorDescription(error).size(), 150);
     EXPECT_EQ(textOf(Warning::FileAccessError, {QStringLiteral("REMINDER")}, error),
               QStringLiteral("File (REMINDER) could not be opened.  Error: ") +
                   QString(145, QLatin1Char('x')) + QLatin1Char('.'));
 }
+
+// The driver's text and code are shown whole: a server's message is often long, and the
+// SQLSTATE at its end is what tells one failure from another.
+struct WholeCase {
+    const char* name;
+    Warning warning;
+    const char* code;
+    const char* text;
+};
+
+void PrintTo(const WholeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DriverDescription : public ::testing::TestWithParam<WholeCase> {};
+
+TEST_P(DriverDescription, IsShownWholeWithItsCode) {
+    const WholeCase& c = GetParam();
+    const QString text = QString::fromUtf8(c.text);
+    const auto error = driverError(QString::fromLatin1(c.code), text);
+    const QString described =
+        text + QStringLiteral(" (") + QLatin1String(c.code) + QLatin1Char(')');
+    EXPECT_EQ(warnings::errorDescription(error), described);
+    const QString box = textOf(c.warning, {QStringLiteral("REMINDER")}, error);
+    EXPECT_TRUE(box.contains(described)) << qPrintable(box);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, DriverDescription,
+    ::testing::Values(
+        WholeCase{"TooManyClients", Warning::FileAccessError, "53300",
+                  "connection to server at \"office-server.example.org\" (192.168.10.20), port "
+                  "5432 failed: FATAL:  sorry, too many clients already"},
+        WholeCase{"LostOnRetrieval", Warning::RecordRetrieval, "08006",
+                  "FATAL:  terminating connection due to administrator command\nserver closed "
+                  "the connection unexpectedly\n\tThis probably means the server "
+                  "terminated abnormally\n\tbefore or while processing the request."},
+        WholeCase{"LongerThanABuffer", Warning::ProcessError, "57014",
+                  "canceling statement due to user request; "
+                  "the statement ran longer than the station allows and was ended by the "
+                  "server before it wrote anything of the reminder"},
+        WholeCase{"ShortFileDriverText", Warning::FileAccessError, "5", "database is locked"}),
+    [](const ::testing::TestParamInfo<WholeCase>& info) { return std::string(info.param.name); });
 
 TEST(WarningFilling, NothingIsReadFromTheCurrentError) {
     // What a box says is what the caller handed over, whatever the current error is when
