@@ -199,13 +199,20 @@ int ServerStore::updateRow(std::int64_t recno, const ReminderRecord& record,
 int ServerStore::deleteRow(std::int64_t recno, bool& found) {
     found = false;
     bool ok = false;
-    pq::Result result = run("delete_row", "DELETE FROM reminder WHERE recno = $1",
-                            pq::Params().int64(recno), ok, true);
+    pq::Result result =
+        run("delete_row", "DELETE FROM reminder WHERE recno = $1 RETURNING wavefile",
+            pq::Params().int64(recno), ok, true);
     if (!ok) {
         return runtime::currentError().code;
     }
-    found = result.affectedRows() > 0;
+    found = result.rows() > 0;
     if (found) {
+        // Its recording goes with it, in the same transaction, unless something else still
+        // names it: a delete by the scan after the last play leaves none behind on the
+        // server, where nothing else would ever drop it.
+        if (!dropUnnamedRecording(result.bytes(0, 0))) {
+            return runtime::currentError().code;
+        }
         pq::Result notified = run("notify", NotifySql, {}, ok);
         wrote();
     }

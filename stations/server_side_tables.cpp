@@ -97,14 +97,19 @@ Status ServerSideTables::removeMissed(std::uint32_t wordId) {
 Status ServerSideTables::addSnooze(const store::Snooze& snooze) {
     QByteArray word = snooze.word.left(store::WordWidth);
     word.append(store::WordWidth - word.size(), ' ');
-    return write("add_snooze",
-                 "INSERT INTO snoozed_reminder (wordid, word, wavefile, minute) "
-                 "VALUES ($1, $2, $3, $4)",
-                 pq::Params()
-                     .int64(snooze.wordId)
-                     .bytes(word)
-                     .bytes(snooze.waveFile.left(store::WaveFileWidth - 1))
-                     .int64(snooze.minute));
+    const Status added = write("add_snooze",
+                               "INSERT INTO snoozed_reminder (wordid, word, wavefile, minute) "
+                               "VALUES ($1, $2, $3, $4)",
+                               pq::Params()
+                                   .int64(snooze.wordId)
+                                   .bytes(word)
+                                   .bytes(snooze.waveFile.left(store::WaveFileWidth - 1))
+                                   .int64(snooze.minute));
+    if (added.ok()) {
+        store_.keepForSnooze(snooze.waveFile);
+        runtime::clearError();
+    }
+    return added;
 }
 
 Result<std::vector<store::Snooze>> ServerSideTables::readSnoozesUpTo(qint64 minute) {
@@ -135,8 +140,21 @@ Result<std::vector<store::Snooze>> ServerSideTables::readSnoozes() {
 }
 
 Status ServerSideTables::removeSnooze(qint64 id) {
-    return write("remove_snooze", "DELETE FROM snoozed_reminder WHERE id = $1",
-                 pq::Params().int64(id));
+    if (!store_.requireOpen()) {
+        return Status::fromCurrentError();
+    }
+    // The recording of a snooze whose reminder is gone goes with its last snooze.
+    bool ok = false;
+    pq::Result removed =
+        store_.run("remove_snooze", "DELETE FROM snoozed_reminder WHERE id = $1 RETURNING wavefile",
+                   pq::Params().int64(id), ok);
+    if (ok && removed.rows() > 0) {
+        ok = store_.dropUnnamedRecording(removed.bytes(0, 0));
+    }
+    if (ok) {
+        runtime::clearError();
+    }
+    return Status::fromCurrentError();
 }
 
 } // namespace vocalert::stations

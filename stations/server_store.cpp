@@ -208,6 +208,7 @@ store::Status ServerStore::open() {
         connection_.close();
         return store::Status::fromCurrentError();
     }
+    sweepRecordings();
     open_ = true;
     ++writeCount_;
     reads_.advance();

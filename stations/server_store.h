@@ -10,7 +10,10 @@
 // - every write notifies the other stations (LISTEN/NOTIFY), whose change mark moves at
 //   once, so their open lists read again within a second;
 // - a lost connection fails the operation that found it (90, with libpq's text) and undoes
-//   its transaction on the server; the next operation connects again.
+//   its transaction on the server; the next operation connects again;
+// - the recordings (kept on the server, not in a shared folder) live as long as a reminder,
+//   a reserved identifier or a snooze names them: a delete drops its reminder's in the same
+//   transaction, and an opening sweeps away those nothing names any more.
 // The server's own error text is the driver's text of error 90, its SQLSTATE the code.
 
 #include "pq/connection.h"
@@ -114,6 +117,13 @@ public:
     // Sets error 90 from a failed result; returns the runtime code.
     int failed(const pq::Result& result);
     pq::Connection& connection() { return connection_; }
+    // The recording that `waveField` (a reminder's or a snooze's REM:WAVEFILE bytes) names
+    // is dropped when no reminder, no snooze and no reserved identifier names it any more;
+    // in the caller's transaction. False when the statement failed (the runtime error set).
+    bool dropUnnamedRecording(const QByteArray& waveField);
+    // A snooze just kept: the recording it names is kept again from this station's copy
+    // when the server holds it no more.
+    void keepForSnooze(const QByteArray& waveField);
 
 private:
     bool ensureConnected();
@@ -123,6 +133,7 @@ private:
     void transactionLost();
     void finishTransaction();
     int failLost();
+    void sweepRecordings();
 
     QString setting_; // as VOXNOTE.INI gives it: never shown as it is
     QByteArray conninfo_;
