@@ -132,6 +132,7 @@ TEST_P(Usage, GivesExitTwoAndTheUsageText) {
     const ToolRun run = runTool(arguments);
     EXPECT_EQ(run.exitCode, 2) << qPrintable(run.err);
     EXPECT_TRUE(run.err.contains(QString::fromUtf8(GetParam().says))) << qPrintable(run.err);
+    EXPECT_FALSE(run.err.contains(QLatin1String("secret"))) << qPrintable(run.err);
     EXPECT_TRUE(run.err.contains(QStringLiteral("usage: vocalert-stations export DIR")))
         << qPrintable(run.err);
     EXPECT_TRUE(run.out.isEmpty());
@@ -145,6 +146,13 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"UnknownCommand", {"copy", "DIR"}, "unknown command \"copy\""},
         UsageCase{"NoFolder", {"export"}, "export needs a folder"},
         UsageCase{"TwoFolders", {"import", "DIR", "DIR"}, "one folder only"},
+        // A connection string given unquoted: its pieces are shown without the password.
+        UsageCase{"UnquotedServerWithPassword",
+                  {"export", "DIR", "--server", "host=a", "password=secret"},
+                  "one folder only (\"password=*****\" is a second)"},
+        UsageCase{"PasswordInAnUnknownOption",
+                  {"export", "DIR", "--password=secret"},
+                  "unknown option \"--password\""},
         UsageCase{"UnknownOption", {"export", "DIR", "--force"}, "unknown option \"--force\""},
         UsageCase{"ServerWithoutValue",
                   {"export", "DIR", "--server"},

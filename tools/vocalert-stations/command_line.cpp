@@ -1,5 +1,7 @@
 #include "command_line.h"
 
+#include "pq/password_mask.h"
+
 const char* const UsageText = R"(usage: vocalert-stations export DIR [--server CONNINFO] [--replace]
        vocalert-stations import DIR [--server CONNINFO] [--replace]
 
@@ -53,12 +55,16 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
         } else if (argument.startsWith(QLatin1String("--server="))) {
             request.server = argument.mid(int(qstrlen("--server=")));
         } else if (argument.startsWith(u'-') && argument.size() > 1) {
-            return refuse(QStringLiteral("unknown option \"%1\"").arg(argument));
+            // Named without its value, which may be a password ("--password=...").
+            return refuse(QStringLiteral("unknown option \"%1\"")
+                              .arg(argument.section(QLatin1Char('='), 0, 0)));
         } else if (!folderGiven) {
             request.folder = argument;
             folderGiven = true;
         } else {
-            return refuse(QStringLiteral("one folder only (\"%1\" is a second)").arg(argument));
+            // A connection string left unquoted comes here in pieces, its password among them.
+            return refuse(QStringLiteral("one folder only (\"%1\" is a second)")
+                              .arg(vocalert::pq::maskPassword(argument)));
         }
     }
     if (!folderGiven || request.folder.isEmpty()) {
