@@ -190,6 +190,11 @@ int ServerStore::updateRow(std::int64_t recno, const ReminderRecord& record,
     if (!ok) {
         return runtime::currentError().code;
     }
+    // A reminder that names another recording now lets go of the one it named.
+    if (std::memcmp(record.waveFile, stored.waveFile, sizeof record.waveFile) != 0 &&
+        !dropUnnamedRecording(QByteArray(stored.waveFile, sizeof stored.waveFile))) {
+        return runtime::currentError().code;
+    }
     pq::Result notified = run("notify", NotifySql, {}, ok);
     wrote();
     runtime::clearError();

@@ -12,8 +12,9 @@
 // - a lost connection fails the operation that found it (90, with libpq's text) and undoes
 //   its transaction on the server; the next operation connects again;
 // - the recordings (kept on the server, not in a shared folder) live as long as a reminder,
-//   a reserved identifier or a snooze names them: a delete drops its reminder's in the same
-//   transaction, and an opening sweeps away those nothing names any more.
+//   a reserved identifier or a snooze names them: a delete (or a change to another
+//   recording) lets go of its reminder's in the same transaction, and an opening sweeps
+//   away those nothing names any more.
 // The server's own error text is the driver's text of error 90, its SQLSTATE the code.
 
 #include "pq/connection.h"

@@ -169,6 +169,22 @@ TEST_F(ServerRecordings, ADeleteUndoneKeepsItsRecording) {
     EXPECT_EQ(held(), names({"REM00001.WAV"}));
 }
 
+TEST_F(ServerRecordings, AReminderThatNamesAnotherRecordingLetsGoOfItsOld) {
+    const std::vector<std::int64_t> recnos = add({{1, "OLD.WAV"}});
+    keep("OLD.WAV");
+    keep("NEW.WAV");
+    store::ReminderRecord stored = store::clearedRecord();
+    stored.wordId = 1;
+    store::setWaveFileText(stored, QStringLiteral("OLD.WAV"));
+    store::ReminderRecord changed = stored;
+    store::setWaveFileText(changed, QStringLiteral("NEW.WAV"));
+    ASSERT_EQ(store_->tryBegin(this), 0);
+    EXPECT_EQ(store_->updateRow(recnos.front(), changed, stored), 0)
+        << qPrintable(runtime::currentError().driverText);
+    ASSERT_EQ(store_->tryCommit(this), 0);
+    EXPECT_EQ(held(), names({"NEW.WAV"}));
+}
+
 // What nothing names is swept away at opening: a delete by a station that was killed before
 // it dropped the recording (or by an older version) left it.
 TEST_F(ServerRecordings, AnOpeningSweepsAwayWhatNothingNames) {
