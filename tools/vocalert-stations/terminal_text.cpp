@@ -2,8 +2,19 @@
 
 namespace {
 
-QString escaped(const char* form, char16_t unit) {
-    return QString::asprintf(form, unsigned(unit));
+// The escape a character is printed as, or nothing for one printed as it is. A half of a
+// surrogate pair comes here only when it stands alone.
+const char* escapeOf(char16_t unit) {
+    if (unit == u'\n' || unit == u'\t') {
+        return nullptr;
+    }
+    if (unit < 0x20 || unit == 0x7f) {
+        return "\\x%02x";
+    }
+    if ((unit >= 0x80 && unit <= 0x9f) || unit == 0xfffd || QChar::isSurrogate(unit)) {
+        return "\\u%04x";
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -12,21 +23,17 @@ QString terminalText(const QString& text) {
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t unit = text.at(i).unicode();
-        if (unit == u'\n' || unit == u'\t') {
-            out += QChar(unit);
-        } else if (unit < 0x20 || unit == 0x7f) {
-            out += escaped("\\x%02x", unit);
-        } else if ((unit >= 0x80 && unit <= 0x9f) || unit == 0xfffd) {
-            out += escaped("\\u%04x", unit);
-        } else if (QChar::isHighSurrogate(unit) && i + 1 < text.size() &&
-                   text.at(i + 1).isLowSurrogate()) {
-            out += QChar(unit);
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            out += c;
             out += text.at(++i);
-        } else if (QChar::isSurrogate(unit)) {
-            out += escaped("\\u%04x", unit);
+            continue;
+        }
+        const char* escape = escapeOf(c.unicode());
+        if (escape != nullptr) {
+            out += QString::asprintf(escape, unsigned(c.unicode()));
         } else {
-            out += QChar(unit);
+            out += c;
         }
     }
     return out;
