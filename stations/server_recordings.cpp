@@ -29,12 +29,12 @@ QByteArray recordingNameOf(const QByteArray& waveField) {
     return store::isRecordingName(name) ? name.toUtf8() : QByteArray();
 }
 
-// What an insert form names the recording of a reserved identifier before its record is
-// saved ("REM00042.WAV"; every digit above 99999): a recording of that name may be kept
-// while the reservation lives.
 // The recording table's bound on a name.
 constexpr qsizetype MaxRecordingNameBytes = 50;
 
+// What an insert form names the recording of a reserved identifier before its record is
+// saved ("REM00042.WAV"; every digit above 99999): a recording of that name may be kept
+// while the reservation lives. (So is a reminder's own, also when it names another.)
 constexpr const char* ReservedNameSql =
     "convert_to('REM' || CASE WHEN wordid > 99999 THEN wordid::text "
     "ELSE lpad(wordid::text, 5, '0') END || '.WAV', 'UTF8')";
