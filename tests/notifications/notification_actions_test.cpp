@@ -115,7 +115,7 @@ protected:
                 }
                 return false;
             },
-            10000);
+            vocalert::testing::HangMs);
         return found;
     }
 
@@ -129,7 +129,7 @@ protected:
                 }
                 return false;
             },
-            10000);
+            vocalert::testing::HangMs);
     }
 
     ScratchFolder folder;
@@ -194,7 +194,8 @@ TEST_P(Buttons, PlayTheReminderOnceMoreOrNotAndLeaveItsRecordAsItWas) {
     if (c.playsAgainAfter != 0) {
         // Kept once its transaction has ended and its use of the file with it.
         ASSERT_TRUE(spinUntil(
-            [] { return shell::ReminderUsers() == 1 && store::readSnoozes()->size() == 1; }, 10000))
+            [] { return shell::ReminderUsers() == 1 && store::readSnoozes()->size() == 1; },
+            vocalert::testing::HangMs))
             << "no snooze was kept";
     }
     if (c.reopen) {

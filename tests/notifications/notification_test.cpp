@@ -53,7 +53,8 @@ protected:
 
     static std::optional<QJsonObject> waitFor(const QString& marker) {
         std::optional<QJsonObject> found;
-        spinUntil([&] { return (found = received(marker)).has_value(); }, 10000);
+        spinUntil([&] { return (found = received(marker)).has_value(); },
+                  vocalert::testing::HangMs);
         return found;
     }
 
