@@ -171,10 +171,15 @@ public:
     bool takeTypedInput();
     // Whether the control holds typed text that it refused and the user has not mended.
     bool holdsRefusedInput() const { return refusedInput_ && hasTypedInput(); }
+    // Calls `typed` with the text each time the user changes it (typing, pasting, cutting),
+    // before anything is taken: a procedure can offer what needs a text while it is typed.
+    void watchTyping(std::function<void(const QString&)> typed);
     void showRejected() override;
     // A character outside Windows-1252 was refused as it was typed (empty: a text longer
     // than the entry takes): Rejected follows, with what fits in zone 1.
     void refuseCharacter(const QString& character);
+    // Part of what was typed or pasted was not kept: Rejected follows, with `message`.
+    void refuseText(const QString& message);
     QString text() const override;
     // Shows `text` as the program's own (not as typed input).
     void setText(const QString& text) override;
@@ -188,8 +193,8 @@ protected:
     void focusLeft(Qt::FocusReason reason) override;
     // Takes typed input if there is any: Accepted when it was taken, Rejected when it does
     // not fit. Returns false when it was rejected. `leftByKey`: the user moves on by Tab or
-    // Enter (Event::leftByKey).
-    bool commitInput(bool leftByKey = false);
+    // Enter (Event::leftByKey); `leftByEnter`: by Enter (Event::leftByEnter).
+    bool commitInput(bool leftByKey = false, bool leftByEnter = false);
 
     // The bound value as the control shows it.
     QString shownValue() const;

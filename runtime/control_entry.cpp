@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QValidator>
 
+#include <algorithm>
+
 #include <utility>
 
 namespace vocalert::runtime {
@@ -39,32 +41,61 @@ bool alignsRight(const std::optional<Picture>& picture) {
 }
 
 // Refuses, as it is typed or pasted, a character that the record's Windows-1252 text cannot
-// hold; the line then keeps what it had and reports inputRejected().
+// hold; the line then keeps what it had and reports inputRejected(). An entry that keeps
+// `places` characters keeps that many of what is typed or pasted, and notes the rest: the
+// line's own length limit would cut a paste without a word.
 class AnsiValidator : public QValidator {
 public:
-    using QValidator::QValidator;
+    AnsiValidator(int places, QObject* parent) : QValidator(parent), places_(places) {}
 
     State validate(QString& input, int& position) const override {
-        (void)position;
         refused_ = firstNonAnsi(input);
-        return refused_.isEmpty() ? Acceptable : Invalid;
+        if (!refused_.isEmpty()) {
+            return Invalid;
+        }
+        const qsizetype excess = places_ > 0 ? input.size() - places_ : 0;
+        if (excess > 0) {
+            // What went in last ends at the cursor: its end goes, as a limit cuts it.
+            const qsizetype from = std::max<qsizetype>(0, position - excess);
+            cut_ += input.mid(from, excess);
+            input.remove(from, excess);
+            position = static_cast<int>(std::min<qsizetype>(from, input.size()));
+        }
+        return Acceptable;
     }
 
-    // The character refused last, or empty text when the last refusal was another one
-    // (a text longer than the entry takes).
+    // The character refused last, or empty text when the last refusal was another one.
     QString takeRefused() const { return std::exchange(refused_, QString()); }
+    // What was cut off since the last call.
+    QString takeCut() const { return std::exchange(cut_, QString()); }
 
 private:
+    int places_;
     mutable QString refused_;
+    mutable QString cut_;
 };
 
 } // namespace
 
-void refuseNonAnsiAsTyped(EntryControl& control, QLineEdit* line, bool ownValidator) {
+void refuseNonAnsiAsTyped(EntryControl& control, QLineEdit* line, bool ownValidator, int places) {
     AnsiValidator* validator = nullptr;
     if (ownValidator) {
-        validator = new AnsiValidator(line);
+        validator = new AnsiValidator(places, line);
         line->setValidator(validator);
+        // Keys typed on past the end are named together: what was not kept of them all.
+        QObject::connect(line, &QLineEdit::textEdited, line,
+                         [&control, validator, line, places, run = QString()]() mutable {
+                             const QString cut = validator->takeCut();
+                             if (cut.isEmpty()) {
+                                 run.clear();
+                                 return;
+                             }
+                             // The line sets the cut text as its own, as if not typed: what
+                             // was kept is still the user's, to be taken.
+                             line->setModified(true);
+                             run += cut;
+                             control.refuseText(cutTextMessage(places, run));
+                         });
     }
     QObject::connect(line, &QLineEdit::inputRejected, line, [&control, validator, line] {
         QString refused = validator ? validator->takeRefused() : QString();
@@ -82,14 +113,13 @@ void refuseNonAnsiAsTyped(EntryControl& control, QLineEdit* line, bool ownValida
 void EntryControl::build(QWidget* parent) {
     auto* line = new QLineEdit(parent);
     const auto picture = readPicture(description_.picture);
-    if (picture && picture->kind == PictureKind::Text) {
-        line->setMaxLength(picture->places); // what cannot be kept cannot be typed either
-    }
+    // What cannot be kept cannot be typed either, and is named when it is cut off.
+    const int places = picture && picture->kind == PictureKind::Text ? picture->places : 0;
     if (alignsRight(picture)) {
         line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
+    refuseNonAnsiAsTyped(*this, line, true, places);
     line->setText(description_.text);
-    refuseNonAnsiAsTyped(*this, line, true);
     setWidget(line);
 }
 
@@ -143,6 +173,11 @@ void EntryControl::noteRefusal(const QString& message, bool refusedInput) {
 void EntryControl::refuseCharacter(const QString& character) {
     noteRefusal(character.isEmpty() ? inputHint(description_) : refusedCharacterMessage(character),
                 false);
+    raise(EventKind::Rejected);
+}
+
+void EntryControl::refuseText(const QString& message) {
+    noteRefusal(message, false);
     raise(EventKind::Rejected);
 }
 
@@ -230,7 +265,7 @@ bool EntryControl::update() {
     return true;
 }
 
-bool EntryControl::commitInput(bool leftByKey) {
+bool EntryControl::commitInput(bool leftByKey, bool leftByEnter) {
     if (!hasTypedInput()) {
         return true;
     }
@@ -240,8 +275,16 @@ bool EntryControl::commitInput(bool leftByKey) {
     }
     Event accepted{EventKind::Accepted};
     accepted.leftByKey = leftByKey;
+    accepted.leftByEnter = leftByKey && leftByEnter;
     raise(accepted);
     return true;
+}
+
+void EntryControl::watchTyping(std::function<void(const QString&)> typed) {
+    if (QLineEdit* line = lineOf(*this)) {
+        QObject::connect(line, &QLineEdit::textEdited, context(),
+                         [typed = std::move(typed)](const QString& text) { typed(text); });
+    }
 }
 
 bool EntryControl::takeTypedInput() {
@@ -264,7 +307,7 @@ void EntryControl::focusLeft(Qt::FocusReason reason) {
 }
 
 bool EntryControl::enterPressed() {
-    if (!commitInput(window_.enterActsAsTab())) {
+    if (!commitInput(window_.enterActsAsTab(), window_.enterActsAsTab())) {
         return true; // the text stays for the user to mend
     }
     if (window_.enterActsAsTab()) {

@@ -64,6 +64,9 @@ struct Event {
     // program took the value. A rule that moves the focus on moves it only then: a
     // control the user clicked keeps the focus.
     bool leftByKey = false;
+    // Of those, left by Enter (Enter acting as Tab): the user ends what they typed, rather
+    // than moving on to the next field to type into it.
+    bool leftByEnter = false;
     // A Timer event of a minute timer: the minute of the program's clock it stands for
     // (local time, seconds 0). Invalid for every other event and for shorter timers.
     QDateTime minute;

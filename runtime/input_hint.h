@@ -15,4 +15,8 @@ QString inputHint(const ControlDescription& control);
 // A character that a record cannot hold (outside Windows-1252), refused as it was typed.
 QString refusedCharacterMessage(const QString& character);
 
+// Typed or pasted text beyond the `places` characters an entry keeps: what was not kept
+// (its start, when it is long).
+QString cutTextMessage(int places, const QString& cut);
+
 } // namespace vocalert::runtime

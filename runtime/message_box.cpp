@@ -210,6 +210,10 @@ QCoro::Task<int> messageBox(MessageBoxRequest request, Window* parent) {
     for (const auto& b : kButtons) {
         if (request.buttons & b.code) {
             QPushButton* button = box->addButton(b.standard);
+            if (const auto text = request.buttonTexts.find(b.code);
+                text != request.buttonTexts.end()) {
+                button->setText(text->second);
+            }
             if (b.code == request.defaultButton) {
                 box->setDefaultButton(button);
             }

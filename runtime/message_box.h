@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 
 namespace vocalert::runtime {
 
@@ -33,6 +34,9 @@ struct MessageBoxRequest {
     BoxIcon icon = BoxIcon::None;
     int buttons = ButtonOk;
     int defaultButton = ButtonOk; // 0: none
+    // Words in place of a button's standard text ("&Keep" for Yes), where the standard
+    // words would not say what the answer does. The answer is still the button's code.
+    std::map<int, QString> buttonTexts;
 };
 
 // Shows the box (text shown as plain text, never as markup) and returns the code of the

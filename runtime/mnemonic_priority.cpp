@@ -1,5 +1,8 @@
 #include "runtime/mnemonic_priority.h"
 
+#include "runtime/error_beep.h"
+#include "runtime/frame_status.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
@@ -23,14 +26,18 @@ QWidget* workingWindow(QWidget* focus) {
     return qobject_cast<QMainWindow*>(top) ? nullptr : top;
 }
 
+// The button the user sees with this key: an enabled one first, else a disabled one.
 QAbstractButton* buttonFor(QWidget* window, const QKeySequence& keys) {
+    QAbstractButton* disabled = nullptr;
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
-        if (button->isVisible() && button->isEnabled() &&
-            QKeySequence::mnemonic(button->text()) == keys) {
-            return button;
+        if (button->isVisible() && QKeySequence::mnemonic(button->text()) == keys) {
+            if (button->isEnabled()) {
+                return button;
+            }
+            disabled = disabled ? disabled : button;
         }
     }
-    return nullptr;
+    return disabled;
 }
 
 class MnemonicPriority : public QObject {
@@ -64,6 +71,15 @@ protected:
             // Taken as a key press of the focused widget, so the shortcut map (the
             // frame's menu titles among it) does not see it.
             event->accept();
+            return true;
+        }
+        if (!button->isEnabled()) {
+            // A key the user sees on a button is never typed into the field they are in
+            // (an entry would take Alt+R as "r"); the button cannot act yet, and says so.
+            errorBeep();
+            QString caption = button->text();
+            caption.remove(QLatin1Char('&'));
+            showFrameStatusMessage(QStringLiteral("%1 is not available now").arg(caption));
             return true;
         }
         // The button acts as its own mnemonic makes it act: it is pressed and the focus

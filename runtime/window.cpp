@@ -3,6 +3,7 @@
 #include "core/thread.h"
 #include "runtime/close_down_windows.h"
 #include "runtime/control_accessibility.h"
+#include "runtime/frame_status.h"
 #include "runtime/user_input.h"
 #include "runtime/window_host.h"
 
@@ -109,7 +110,35 @@ void Window::buildControls() {
             c->widget()->lower();
         }
     }
+    orderFocus();
     describeControls(controls_);
+}
+
+void Window::orderFocus() {
+    focusOrder_.clear();
+    for (int field : description_.tabOrder) {
+        if (Control* c = control(field);
+            c && std::find(focusOrder_.begin(), focusOrder_.end(), c) == focusOrder_.end()) {
+            focusOrder_.push_back(c);
+        }
+    }
+    for (const auto& c : controls_) {
+        if (std::find(focusOrder_.begin(), focusOrder_.end(), c.get()) == focusOrder_.end()) {
+            focusOrder_.push_back(c.get());
+        }
+    }
+    if (description_.tabOrder.empty()) {
+        return; // Qt's chain follows the order the widgets were made in already
+    }
+    QWidget* previous = nullptr;
+    for (Control* c : focusOrder_) {
+        if (QWidget* w = c->widget()) {
+            if (previous) {
+                QWidget::setTabOrder(previous, w);
+            }
+            previous = w;
+        }
+    }
 }
 
 QCoro::Task<std::optional<Event>> Window::accept() {
@@ -360,14 +389,15 @@ void Window::select(int field) {
             acceptingAll_ = false;
         }
     }
-    // A prompt or a text takes no focus: it passes it on to the next control that does.
-    for (std::size_t i = 0; i < controls_.size(); ++i) {
-        if (controls_[i]->field() != field) {
+    // A prompt or a text takes no focus: it passes it on to the next control that does,
+    // in the order Tab visits them.
+    for (std::size_t i = 0; i < focusOrder_.size(); ++i) {
+        if (focusOrder_[i]->field() != field) {
             continue;
         }
-        for (std::size_t j = i; j < controls_.size(); ++j) {
-            if (takesFocus(*controls_[j])) {
-                Control& target = *controls_[j];
+        for (std::size_t j = i; j < focusOrder_.size(); ++j) {
+            if (takesFocus(*focusOrder_[j])) {
+                Control& target = *focusOrder_[j];
                 // The procedure learns that the control was selected also when no focus
                 // event will tell: the control has the focus already (a window gives its
                 // first control the focus as it opens), or the window is not active yet
@@ -386,12 +416,12 @@ void Window::select(int field) {
 }
 
 void Window::focusNextControl(const Control& from) {
-    for (std::size_t i = 0; i < controls_.size(); ++i) {
-        if (controls_[i].get() != &from) {
+    for (std::size_t i = 0; i < focusOrder_.size(); ++i) {
+        if (focusOrder_[i] != &from) {
             continue;
         }
-        for (std::size_t step = 1; step < controls_.size(); ++step) {
-            Control& next = *controls_[(i + step) % controls_.size()];
+        for (std::size_t step = 1; step < focusOrder_.size(); ++step) {
+            Control& next = *focusOrder_[(i + step) % focusOrder_.size()];
             if (takesFocus(next)) {
                 next.widget()->setFocus(Qt::TabFocusReason);
                 return;
@@ -402,6 +432,10 @@ void Window::focusNextControl(const Control& from) {
 }
 
 bool Window::pressCancelButton() {
+    if (!description_.escapeKeepsOpen.isEmpty()) {
+        showFrameStatusMessage(description_.escapeKeepsOpen);
+        return true;
+    }
     const auto find = [this](QLatin1StringView caption) -> ButtonControl* {
         for (const auto& c : controls_) {
             if (c->kind() != ControlKind::Button || !c->isEnabled() || !c->isVisible()) {

@@ -107,6 +107,8 @@ public:
     void setEnterActsAsTab(bool on);
     bool enterActsAsTab() const { return enterActsAsTab_; }
     const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
+    // The controls in the order Tab visits them (the description's tabOrder).
+    const std::vector<Control*>& focusOrder() const { return focusOrder_; }
 
     // Gives the focus to a control; during the accept-all pass a move of the focus ends it.
     void select(int field);
@@ -125,7 +127,8 @@ public:
     // Used by the controls: moves the focus on from `from` as Tab does.
     void focusNextControl(const Control& from);
     // Used by the controls: Escape presses the window's Cancel button, else its Close
-    // button; returns false when it has neither enabled.
+    // button; returns false when it has neither enabled. A window described with
+    // escapeKeepsOpen stays open and says why in zone 1 of the frame's status bar.
     bool pressCancelButton();
 
     // Takes what is typed in the focused control (Accepted or Rejected follow for it), as
@@ -149,6 +152,7 @@ private:
     void wakeWaiter();
 
     void buildControls();
+    void orderFocus();
     void continueAcceptAll();
     std::vector<int> dataFields() const;
 
@@ -156,6 +160,7 @@ private:
     Thread& thread_;
     std::unique_ptr<WindowHost> host_;
     std::vector<std::unique_ptr<Control>> controls_;
+    std::vector<Control*> focusOrder_;
     std::vector<QRect> designed_; // each control's place as described, in pixels
     std::deque<Event> queue_;
     Event current_;

@@ -172,6 +172,14 @@ struct WindowDescription {
     // field 0 (Event::key: KeyCode::OtherKey or LeftMouse), for a window that has no
     // control to take them (the splash).
     bool reportsAnyKey = false;
+    // The fields in the order Tab visits them (and a prompt passes the focus on), where
+    // the order of the controls is not the order a person reads the window in; the
+    // controls not named follow in their own order. Empty: the controls' order.
+    std::vector<int> tabOrder;
+    // Escape presses the window's Cancel or Close button, unless this is set: then Escape
+    // closes nothing and zone 1 of the frame's status bar shows this text (a window whose
+    // closing stops something the user would miss, such as the reminders playing).
+    QString escapeKeepsOpen;
     std::vector<MenuItemDescription> menu;
     ToolbarDescription toolbar;
     std::vector<ControlDescription> controls;

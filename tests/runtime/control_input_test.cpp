@@ -100,6 +100,17 @@ TEST_P(PictureInput, FittingTextIsTakenAndTheRestRejectedWithTheValueKept) {
     w.takeEvents();
 
     typeInto(w.widgetOf(1), c.typed);
+    // Typed past an s-picture's length: each key that is not kept is refused as it is typed
+    // (Rejected; the form's tests read what zone 1 then says).
+    const bool cut = c.picture[0] == 's' &&
+                     c.typed.size() > QString::fromLatin1(c.picture + 1).toInt();
+    const EventList typing = w.takeKinds();
+    if (cut) {
+        EXPECT_FALSE(typing.empty()) << "the keys past the end went without a word";
+        for (const auto& event : typing) {
+            EXPECT_EQ(event, (std::pair<EventKind, int>{EventKind::Rejected, 1}));
+        }
+    }
     QTest::keyClick(w.widgetOf(1), Qt::Key_Tab); // leaves the entry
     const EventList expected = {{c.taken ? EventKind::Accepted : EventKind::Rejected, 1}};
     EXPECT_EQ(w.takeKinds(), expected);
