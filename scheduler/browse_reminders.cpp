@@ -9,6 +9,7 @@
 #include "scheduler/browse_reminders_window.h"
 #include "scheduler/missed_reminders.h"
 #include "scheduler/missed_reminders_window.h"
+#include "scheduler/reminders_to_come.h"
 #include "shell/reminder_opening.h"
 #include "store/leftover_reservations.h"
 #include "store/reminder_file.h"
@@ -56,6 +57,7 @@ QCoro::Task<> BrowseProcedure::run() {
     window_ = &proc_.open(browseRemindersDescription());
     WindowIsOpen = true;
     ++OpenListWindows;
+    takeBackListsClosed();
     list_ = std::make_unique<BrowsePageList>(*window_);
     engine_ = std::make_unique<PageEngine>(thread_, *list_);
     proc_.restorePosition();
@@ -90,6 +92,10 @@ QCoro::Task<> BrowseProcedure::run() {
     // The view's reading ends before the file may close with its last user.
     engine_->CloseView();
     --OpenListWindows;
+    if (OpenListWindows == 0) {
+        store::ReminderFile file(thread_);
+        tellListsClosed(file);
+    }
     co_await RecordMinutesScanned(checkThread_);
     runtime::markRunning(&thread_);
     use.release();
