@@ -17,9 +17,13 @@ QString inCurrentDirectory(const QString& name) {
 } // namespace
 
 void OldRecording::take(const QString& name) {
+    runtime::copyFile(name, BackupWaveFile);
+    keep(name);
+}
+
+void OldRecording::keep(const QString& name) {
     name_ = name;
     taken_ = true;
-    runtime::copyFile(name, BackupWaveFile);
     QFile file(inCurrentDirectory(name));
     existed_ = file.open(QIODevice::ReadOnly);
     contents_ = existed_ ? file.readAll() : QByteArray();

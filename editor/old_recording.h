@@ -21,6 +21,8 @@ public:
     // Copies the wave file `name` (a bare file name) to "twave.wav" and keeps its
     // contents. A file that does not exist is noted as such; nothing is reported.
     void take(const QString& name);
+    // The same without the copy to "twave.wav": only this form puts it back.
+    void keep(const QString& name);
     // Puts the kept recording back under the name it was taken from, or removes the file
     // of that name when there was none. Does nothing before take().
     void putBack() const;

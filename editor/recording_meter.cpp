@@ -86,16 +86,17 @@ void RecordingMeter::tick() {
     showing_ = true;
 }
 
-void RecordingMeter::finish() {
+bool RecordingMeter::finish() {
     ticker_.stop();
     const runtime::RecordingElement* element = session_.recording(alias_);
     if (!element) {
         clear();
-        return;
+        return false;
     }
-    controls_.showRecordingStatus(
-        recordingResultText(element->lengthMs(), element->holdsOnlySilence()));
+    const bool silent = element->holdsOnlySilence();
+    controls_.showRecordingStatus(recordingResultText(element->lengthMs(), silent));
     showing_ = true;
+    return silent;
 }
 
 void RecordingMeter::showNotSaved() {

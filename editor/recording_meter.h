@@ -35,7 +35,8 @@ public:
     void start();
     // Takes a last look at the element (after it has been stopped and before it is saved
     // and closed) and shows what it holds. Nothing is shown when no element is open.
-    void finish();
+    // True when it held nothing but silence.
+    bool finish();
     // Shows that the recording could not be saved, in place of what finish() showed.
     void showNotSaved();
     // Stops showing anything and clears what it showed.

@@ -109,6 +109,7 @@ void ReminderForm::bindControls() {
     window_->control(FieldWord)->bind(
         [record] { return store::wordText(record()); },
         [record](const QString& text) { store::setWordText(record(), text); });
+    window_->entry(FieldWord)->watchTyping([this](const QString& typed) { typedWord(typed); });
     window_->control(FieldDate)->bindNumber(
         [record] { return qint64(record().date); },
         [record](qint64 day) { record().date = static_cast<std::int32_t>(day); });
@@ -171,6 +172,12 @@ void ReminderForm::setTitle() {
 
 QCoro::Task<> ReminderForm::handle(const runtime::Event& event) {
     if (proc_.handleCommon(event)) {
+        if (event.kind == EventKind::OpenWindow && is(Request::Delete)) {
+            // Nothing can be typed in a delete: the focus goes past the disabled fields to
+            // what the form is for (Delete, the default button), not to whatever enabled
+            // control happens to follow them.
+            window_->select(FieldOk);
+        }
         co_return;
     }
     switch (event.kind) {
@@ -195,10 +202,16 @@ QCoro::Task<> ReminderForm::handle(const runtime::Event& event) {
         case FieldHelp:
             help();
             break;
-        case FieldRecord:
+        case FieldRecord: {
+            const bool stopping = recording_.isRecording() && !is(Request::Delete);
             co_await recording_.recordPressed(waveFile(), is(Request::Delete));
+            if (stopping) {
+                // A recording replaced what was spoken: it stays as any recording does.
+                beforeSpeech_.reset();
+            }
             updateSpeakButton();
             break;
+        }
         case FieldSpeak:
             co_await speakPressed();
             break;
@@ -246,13 +259,14 @@ void ReminderForm::wordSelected() {
 }
 
 void ReminderForm::wordAccepted(const runtime::Event& event) {
-    // The focus moves only when the user left the text by Tab or Enter: a control they
-    // clicked (the date, say) keeps it, or what they type next would go elsewhere.
+    // The focus moves to Record only when the user ended the text with Enter: Tab goes on
+    // to the date, as it reads, and a control they clicked (the date, say) keeps the focus,
+    // or what they type next would go elsewhere.
     if (!store::wordIsBlank(file_.record())) {
         enableRecordAndPlay(true);
         // In the accept-all pass of Save the focus stays: a move of the focus would end
         // the pass, and a text that is there must let the save go on.
-        if (event.leftByKey && !event.fromAcceptAll) {
+        if (event.leftByEnter && !event.fromAcceptAll) {
             window_->select(FieldRecord);
         }
     } else {
@@ -317,6 +331,8 @@ QCoro::Task<> ReminderForm::waveFileFollowUp() {
         }
     } else if (is(Request::Change) && !completed) {
         oldRecording_.putBack();
+    } else if (is(Request::Insert) && !completed && beforeSpeech_) {
+        beforeSpeech_->putBack();
     }
 }
 

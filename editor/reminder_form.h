@@ -58,11 +58,17 @@ private:
     QCoro::Task<> completed();
     QCoro::Task<> saveInsert();
     QCoro::Task<> saveGuarded(bool deleting);
+    // Before a reminder that would never be heard is kept (no time, a silent recording):
+    // asks. False when the user goes back to the form.
+    QCoro::Task<bool> keepsWhatWillPlay();
 
     // Speak: the text read out into the wave file (reminder_form_speak.cpp).
     void updateSpeakButton();
     QCoro::Task<> speakPressed();
     QCoro::Task<> speakIfNothingRecorded();
+    // The text spoken into the wave file; true when it was written.
+    QCoro::Task<bool> speakText();
+    void typedWord(const QString& typed);
 
     QCoro::Task<> exitSequence();
     QCoro::Task<> waveFileFollowUp();
@@ -84,6 +90,9 @@ private:
     // Held while the reserved record may still be blank: others then leave it alone.
     std::optional<store::ReservationLock> reservationLock_;
     OldRecording oldRecording_;
+    // An insert's wave file as it was before the form first spoke into it: a cancelled
+    // insert puts it back (none: removed), so that Speak leaves no file without a record.
+    std::optional<OldRecording> beforeSpeech_;
     VoiceRecording recording_;
 };
 

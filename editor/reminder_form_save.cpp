@@ -1,6 +1,7 @@
 // The completed event of ReminderUpdateForm: Save of an insert, a change or a delete.
 #include "editor/reminder_form.h"
 
+#include "core/date_time.h"
 #include "core/error_state.h"
 #include "editor/guarded_update.h"
 #include "editor/insert_failure.h"
@@ -19,7 +20,63 @@ using runtime::EventKind;
 using runtime::Request;
 using runtime::Response;
 
+QCoro::Task<bool> ReminderForm::keepsWhatWillPlay() {
+    if (proc_.activeRequest == Request::Delete) {
+        co_return true;
+    }
+    if (file_.record().time < runtime::FirstTime) {
+        // The scan plays a reminder in the minute of its time: without one it never plays.
+        runtime::MessageBoxRequest box;
+        box.caption = QStringLiteral("No Time");
+        box.text = QStringLiteral("This reminder has no time, so it will never play.\n\n"
+                                  "Keep it without a time, or go back and enter one?");
+        box.icon = runtime::BoxIcon::Question;
+        box.buttons = runtime::ButtonsYesNo;
+        box.defaultButton = runtime::ButtonNo;
+        box.buttonTexts = {{runtime::ButtonYes, QStringLiteral("&Keep")},
+                           {runtime::ButtonNo, QStringLiteral("&Go Back")}};
+        const int answer = co_await runtime::messageBox(box, window_);
+        if (answer != runtime::ButtonYes) {
+            window_->display();
+            window_->select(FieldTime);
+            co_return false;
+        }
+    }
+    if (recording_.savedSilence()) {
+        runtime::MessageBoxRequest box;
+        box.caption = QStringLiteral("Silent Recording");
+        box.text = QStringLiteral("The recording holds only silence: the reminder would play "
+                                  "nothing. Check the microphone.\n\n"
+                                  "Keep the silent recording, speak the text instead, or go "
+                                  "back and record again?");
+        box.icon = runtime::BoxIcon::Exclamation;
+        box.buttons = runtime::ButtonsYesNoCancel;
+        box.defaultButton = runtime::ButtonCancel;
+        box.buttonTexts = {{runtime::ButtonYes, QStringLiteral("&Keep")},
+                           {runtime::ButtonNo, QStringLiteral("&Speak Text")},
+                           {runtime::ButtonCancel, QStringLiteral("&Go Back")}};
+        const int answer = co_await runtime::messageBox(box, window_);
+        if (answer == runtime::ButtonNo) {
+            const bool spoken = co_await speakText();
+            if (spoken) {
+                co_return true;
+            }
+        } else if (answer == runtime::ButtonYes) {
+            recording_.forgetSilence(); // asked once
+            co_return true;
+        }
+        window_->display();
+        window_->select(FieldRecord);
+        co_return false;
+    }
+    co_return true;
+}
+
 QCoro::Task<> ReminderForm::completed() {
+    const bool keep = co_await keepsWhatWillPlay();
+    if (!keep) {
+        co_return;
+    }
     if (proc_.activeRequest == Request::Insert) {
         store::ReminderRecord& record = file_.record();
         record.mirroredRepeatNum = record.repeatNum;

@@ -24,27 +24,47 @@ const QString SpokenStatus = QStringLiteral("Spoken from the text");
 } // namespace
 
 void ReminderForm::updateSpeakButton() {
-    // As Record, but never in a delete (nothing may change the file of a reminder being
-    // deleted) and never while a recording runs (it is about to be saved into the same file).
-    const bool enabled = window_->control(FieldRecord)->isEnabled() && !is(Request::Delete) &&
-                         !recording_.isRecording();
+    // Whenever there is a text to speak, also one still being typed (pressed, the button
+    // takes it first), but never in a delete (nothing may change the file of a reminder
+    // being deleted) and never while a recording runs (it is about to be saved into the
+    // same file).
+    const bool text = !store::wordIsBlank(file_.record()) ||
+                      !window_->control(FieldWord)->text().trimmed().isEmpty();
+    const bool enabled = text && !is(Request::Delete) && !recording_.isRecording();
     window_->control(FieldSpeak)->setEnabled(enabled);
+}
+
+void ReminderForm::typedWord(const QString& typed) {
+    (void)typed;
+    updateSpeakButton();
+}
+
+QCoro::Task<bool> ReminderForm::speakText() {
+    const bool usable = co_await waveFileUsable();
+    if (!usable) {
+        co_return false;
+    }
+    if (is(Request::Insert) && !beforeSpeech_) {
+        beforeSpeech_.emplace();
+        beforeSpeech_->keep(waveFile());
+    }
+    const bool spoken =
+        co_await speakIntoWaveFile(store::wordText(file_.record()), waveFile(), window_);
+    if (spoken) {
+        recording_.forgetSilence();
+        showRecordingStatus(SpokenStatus);
+    }
+    co_return spoken;
 }
 
 QCoro::Task<> ReminderForm::speakPressed() {
     if (is(Request::Delete) || recording_.isRecording() || store::wordIsBlank(file_.record())) {
         co_return;
     }
-    const bool usable = co_await waveFileUsable();
-    if (!usable) {
-        co_return;
-    }
-    const bool spoken =
-        co_await speakIntoWaveFile(store::wordText(file_.record()), waveFile(), window_);
+    const bool spoken = co_await speakText();
     if (!spoken) {
         co_return;
     }
-    showRecordingStatus(SpokenStatus);
     // Heard at once, as a new recording is.
     co_await recording_.playPressed(waveFile());
     window_->display();
@@ -60,11 +80,8 @@ QCoro::Task<> ReminderForm::speakIfNothingRecorded() {
         QFileInfo::exists(QDir::current().filePath(waveFile()))) {
         co_return;
     }
-    const bool spoken =
-        co_await speakIntoWaveFile(store::wordText(file_.record()), waveFile(), window_);
-    if (spoken) {
-        showRecordingStatus(SpokenStatus);
-    }
+    const bool spoken = co_await speakText();
+    (void)spoken;
 }
 
 } // namespace vocalert::editor

@@ -95,6 +95,30 @@ runtime::WindowDescription reminderUpdateFormDescription() {
         .kind = runtime::WindowKind::Dialog,
         .at = {-1, -1, 227, 153},
         .font = {.family = QStringLiteral("Arial"), .pointSize = 10},
+        // As a person reads the form: the text, the date and time with the clock that resets
+        // them, the repeats, the recording time, the check box and Speak beside it, then the
+        // buttons along the bottom from left to right, Help last. In the controls' own order
+        // Help comes between the text and the date, and a date typed after Tab was lost in it.
+        .tabOrder = {FieldWordPrompt,
+                     FieldWord,
+                     FieldDatePrompt,
+                     FieldDate,
+                     FieldTimePrompt,
+                     FieldTime,
+                     FieldReset,
+                     FieldRepeatPrompt,
+                     FieldRepeatNum,
+                     FieldTimesText,
+                     FieldRecordTimePrompt,
+                     FieldRecordTime,
+                     FieldSecondsText,
+                     FieldDeleteReminder,
+                     FieldSpeak,
+                     FieldRecord,
+                     FieldPlay,
+                     FieldOk,
+                     FieldCancel,
+                     FieldHelp},
         .controls =
             {
                 prompt(FieldWordPrompt, QStringLiteral("?REM:WORD:PROMPT"),

@@ -89,10 +89,13 @@ QCoro::Task<> VoiceRecording::startRecording() {
 QCoro::Task<> VoiceRecording::stopRecording(const QString& waveFile) {
     co_await send(QStringLiteral("stop newsound"), QStringLiteral("3MCI Error"));
     // What the stopped element holds, before it is saved and closed.
-    meter_.finish();
+    const bool silent = meter_.finish();
     const quint32 saved =
         co_await send(QStringLiteral("save newsound ") + waveFile, QStringLiteral("4MCI Error"));
-    if (saved != 0) {
+    if (saved == 0) {
+        savedSilence_ = silent;
+        savedRecording_ = true;
+    } else {
         // The length shown a moment ago is not on disk (a full disk, say): the status bar
         // must not say the message was recorded.
         meter_.showNotSaved();

@@ -53,6 +53,13 @@ public:
     QCoro::Task<> closeAll();
 
     bool isRecording() const { return isRecording_; }
+    // Whether the wave file holds a recording of this form that was nothing but silence (a
+    // microphone that is off or unplugged records silence without any error): the reminder
+    // would play nothing. Forgotten when something else is written into the file.
+    bool savedSilence() const { return savedSilence_; }
+    void forgetSilence() { savedSilence_ = false; }
+    // Whether a recording of this form was saved into the wave file.
+    bool savedRecording() const { return savedRecording_; }
     // The limit of every recording of the form, in milliseconds.
     quint32 recordLimitMs() const { return recordLimitMs_; }
 
@@ -74,6 +81,8 @@ private:
     RecordingMeter meter_;
     quint32 recordLimitMs_ = 0;
     bool isRecording_ = false;
+    bool savedSilence_ = false;
+    bool savedRecording_ = false;
 };
 
 } // namespace vocalert::editor

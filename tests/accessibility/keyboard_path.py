@@ -298,11 +298,10 @@ def insert(text, date=None, repeats=None, record=False):
     wait_window("Adding Reminder  (New)")
     wait_focus("Reminder", "text")
     type_text(text)
-    # Leaving the text by Tab takes the focus on to Record.
+    # Tab goes on from the text as the form reads: to the date.
     keys("Tab")
-    wait_focus("Record", "push button")
+    wait_focus("Date to play reminder")
     if date is not None:
-        tab_to("Date to play reminder", back=True)
         replace_text(date)
         keys("Tab")
         wait_focus("Time of next reminder")
@@ -364,8 +363,13 @@ def main():
     shot("form")
     type_text(SECOND)
     keys("Tab")
-    wait_focus("Record", "push button")
+    wait_focus("Date to play reminder")
     keys("alt+s")
+    # Saved without a time, it would never play: the form asks, and the answer is Keep.
+    wait_window("No Time")
+    wait_focus("Go Back", "push button")  # the default: Enter goes back to the form
+    keys("alt+k")
+    wait_no_window("No Time")
     time.sleep(0.5)
     wait_window("Adding Reminder  (New)")
     cancel_form("Adding Reminder  (New)")

@@ -24,17 +24,18 @@ form=$(window_of "^$insert_form_title\$")
 xdotool windowactivate --sync "$form" 2>/dev/null || true
 wait_until -t 10 window_active "$form" || true
 
-# The focus opens in the text. Tab takes it and moves on to Record; Reset is just before.
+# The focus opens in the text. Tab takes it and moves on as the form reads: the date, the
+# time, then Reset (the clock beside the text, which sets them).
 xdotool type --delay 60 "Water the plants"
-xdotool key --clearmodifiers Tab
-xdotool key --clearmodifiers shift+Tab space
+xdotool key --clearmodifiers Tab Tab Tab space
 reset_at=$(date +%s)
 shot "$shots/form-reset.png" # (the screenshots are for a person; nothing is read from them)
 
-# Record, speak, Stop, all on the Record button, which follows Reset. (While it reads
-# "&Stop", Alt+S would be Save's as well.) The program records through a stream of the
-# sound server's: the microphone is fed once that stream is open.
-xdotool key --clearmodifiers Tab space
+# Record, speak, Stop, all on the Record button: after Reset come the repeats, the
+# recording time, the check box and Speak. (While it reads "&Stop", Alt+S would be Save's
+# as well.) The program records through a stream of the sound server's: the microphone is
+# fed once that stream is open.
+xdotool key --clearmodifiers Tab Tab Tab Tab Tab space
 wait_until client_stream source-outputs || fail "Record opened no recording stream"
 paplay -d micfeed --latency-msec=50 "$e2e_dir/speech.wav" &
 feed=$!

@@ -31,6 +31,11 @@ shot "$shots/form-spoken.png"
 stop_listening
 [[ -f REM00001.WAV ]] || fail "Speak made no wave file"
 xdotool key --clearmodifiers alt+s
+# No time was entered: Save asks before it keeps a reminder that never plays.
+wait_windows 'No Time' 1 || fail "Save of a reminder without a time did not ask"
+xdotool windowactivate --sync "$(window_of '^No Time$')" 2>/dev/null || true
+shot "$shots/no-time.png"
+xdotool key --clearmodifiers alt+k
 
 # The form closes and opens again: the new one is a window other than the old.
 wait_until window_closed "$form" || fail "the form did not close after Save"

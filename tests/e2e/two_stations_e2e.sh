@@ -228,8 +228,7 @@ due_minute=$(date -d "@$due" +%H:%M)
 reader focus "$pid1" Reminder || fail "the form's text has no focus"
 xdotool type --delay 60 "Call the office"
 xdotool key --clearmodifiers Tab
-reader focus "$pid1" Record || fail "Tab did not take the focus on to Record"
-reader tab-to "$pid1" "Date to play reminder" shift+Tab || fail "no date"
+reader focus "$pid1" "Date to play reminder" || fail "Tab did not take the focus on to the date"
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 60 "$(date -d "@$due" +%m/%d/%y)"
 xdotool key --clearmodifiers Tab

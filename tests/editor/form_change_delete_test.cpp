@@ -196,8 +196,9 @@ TEST_F(DeleteForm, ShowsTheReminderWithOnlyItsButtonsAvailable) {
     EXPECT_EQ(text(FieldRecord), QStringLiteral("&Record"));
     EXPECT_EQ(window.control(FieldRecord)->description().icon, QStringLiteral("~rcdn2.ico"));
     EXPECT_EQ(text(FieldWord), QStringLiteral("Call mother"));
-    // The focus passes from the first control to the first one that takes it.
-    EXPECT_EQ(window.focusedField(), FieldHelp);
+    // Nothing can be typed: the focus goes to the form's Delete, not to Help.
+    EXPECT_TRUE(spinUntil([&] { return window.focusedField() == FieldOk; }))
+        << "focus is on field " << window.focusedField();
 }
 
 TEST_F(DeleteForm, DeleteRemovesTheRecordAndItsWaveFile) {

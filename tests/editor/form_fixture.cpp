@@ -13,12 +13,16 @@ namespace vocalert::testing {
 using runtime::Request;
 
 FormBoxes::FormBoxes() {
+    answerAlways(QStringLiteral("No Time"), runtime::ButtonYes);
     runtime::setMessageBoxResponder([this](runtime::MessageBoxRequest request) -> QCoro::Task<int> {
         shown_.push_back(request);
         if (onBox) {
             onBox(request);
         }
         int answer = request.defaultButton != 0 ? request.defaultButton : runtime::ButtonOk;
+        if (const auto always = always_.find(request.caption); always != always_.end()) {
+            answer = always->second;
+        }
         auto it = answers_.find(request.caption);
         if (it != answers_.end() && !it->second.empty()) {
             answer = it->second.front();

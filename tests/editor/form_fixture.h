@@ -30,7 +30,9 @@
 namespace vocalert::testing {
 
 // Answers every message box: with the next answer given for its caption, else with its
-// default button. Records what was shown.
+// default button. Records what was shown. A reminder saved without a time is kept (the
+// question "No Time" answered Keep): most tests enter no time, and those about the
+// question give their own answers.
 class FormBoxes {
 public:
     FormBoxes();
@@ -39,6 +41,8 @@ public:
     FormBoxes& operator=(const FormBoxes&) = delete;
 
     void answer(const QString& caption, int button) { answers_[caption].push_back(button); }
+    // The answer to every box of this caption once the answers given for it are used up.
+    void answerAlways(const QString& caption, int button) { always_[caption] = button; }
     // Called with each box before it is answered.
     std::function<void(const runtime::MessageBoxRequest&)> onBox;
 
@@ -51,6 +55,7 @@ public:
 
 private:
     std::map<QString, std::deque<int>> answers_;
+    std::map<QString, int> always_;
     std::vector<runtime::MessageBoxRequest> shown_;
 };
 

@@ -222,3 +222,51 @@ TEST_F(InsertForm, EnterInTheTextMovesOnAndDoesNotPressSave) {
     ASSERT_TRUE(formEnds());
     EXPECT_EQ(word(*stored(1)), QStringLiteral("Feed the cat"));
 }
+
+struct NoTimeRow {
+    const char* name;
+    int answer;
+    bool kept;
+};
+
+class NoTime : public InsertForm, public ::testing::WithParamInterface<NoTimeRow> {};
+
+// A reminder without a time never plays: Save says so and asks before it keeps one.
+TEST_P(NoTime, SaveAsksBeforeItKeepsAReminderThatNeverPlays) {
+    boxes.answer(QStringLiteral("No Time"), GetParam().answer);
+    startForm(Request::Insert);
+    form();
+    settle();
+    enterText(FieldWord, QStringLiteral("Feed the cat"));
+    click(FieldOk);
+    ASSERT_TRUE(spinUntil([&] {
+        return boxes.lines().join(u'\n').contains(QStringLiteral("No Time|"));
+    })) << "Save did not ask: "
+        << boxes.lines().join(u'\n').toStdString();
+    const auto& box = boxes.shown().back();
+    EXPECT_TRUE(box.text.contains(QStringLiteral("never play"))) << box.text.toStdString();
+    EXPECT_EQ(box.defaultButton, runtime::ButtonNo) << "Enter goes back to the form";
+    if (GetParam().kept) {
+        ASSERT_TRUE(formEnds());
+        EXPECT_EQ(response(), Response::Completed);
+        EXPECT_EQ(stored(1)->time, 0);
+        EXPECT_EQ(word(*stored(1)), QStringLiteral("Feed the cat"));
+        return;
+    }
+    // Back in the form, in the time, and nothing written yet.
+    ASSERT_TRUE(spinUntil([&] { return form().focusedField() == FieldTime; }))
+        << "focus is on field " << form().focusedField();
+    EXPECT_FALSE(ended());
+    EXPECT_TRUE(store::wordIsBlank(*stored(1)));
+    enterText(FieldTime, QStringLiteral("9:30AM"));
+    const std::size_t asked = boxes.shown().size();
+    click(FieldOk);
+    ASSERT_TRUE(formEnds());
+    EXPECT_EQ(boxes.shown().size(), asked) << "asked again with a time";
+    EXPECT_EQ(stored(1)->time, runtime::timeValue(QTime(9, 30)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, NoTime,
+                         ::testing::Values(NoTimeRow{"Keep", runtime::ButtonYes, true},
+                                           NoTimeRow{"GoBack", runtime::ButtonNo, false}),
+                         [](const auto& info) { return std::string(info.param.name); });

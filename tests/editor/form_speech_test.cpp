@@ -107,9 +107,36 @@ TEST_F(FormSpeech, CancelAfterSpeakPutsTheOldRecordingBack) {
     EXPECT_EQ(fileBytes(path(QStringLiteral("REM00005.WAV"))), OldMessage);
 }
 
+// What Speak wrote for a new reminder goes with it when the insert is cancelled: no wave
+// file stays without a record, and one that was there before is kept as it was.
+TEST_F(FormSpeech, CancelAfterSpeakInAnInsertLeavesTheWaveFileAsItWas) {
+    for (const bool leftBefore : {false, true}) {
+        SCOPED_TRACE(leftBefore ? "a file was there" : "no file was there");
+        const QString file = path(QStringLiteral("REM00006.WAV"));
+        QFile::remove(file);
+        if (leftBefore) {
+            writeBytes(file, OldMessage);
+        }
+        open(Request::Insert);
+        enterText(FieldWord, QStringLiteral("Feed the dog"));
+        speak();
+        expectSpokenRecording(file);
+        click(FieldCancel);
+        ASSERT_TRUE(formEnds());
+        EXPECT_EQ(response(), Response::Cancelled);
+        EXPECT_FALSE(stored(NewId).has_value());
+        if (leftBefore) {
+            EXPECT_EQ(fileBytes(file), OldMessage);
+        } else {
+            EXPECT_FALSE(QFile::exists(file)) << "Speak left a wave file without a record";
+        }
+    }
+}
+
 TEST_F(FormSpeech, SaveOfANewReminderWithNothingRecordedSpeaksItsText) {
     open(Request::Insert);
     enterText(FieldWord, QStringLiteral("Water the plants"));
+    enterText(FieldTime, QStringLiteral("9:30AM")); // a reminder that plays: Save asks nothing
     click(FieldOk);
     ASSERT_TRUE(formEnds());
     EXPECT_EQ(response(), Response::Completed);
@@ -229,6 +256,7 @@ TEST_F(FormSpeech, SaveWithAVoiceNotInstalledSaysSoAndStillSavesTheReminder) {
     writeIni("[Speech]\nVoice=xx-nowhere\n");
     open(Request::Insert);
     enterText(FieldWord, QStringLiteral("Water the plants"));
+    enterText(FieldTime, QStringLiteral("9:30AM")); // a reminder that plays: Save asks nothing
     click(FieldOk);
     ASSERT_TRUE(formEnds());
     EXPECT_EQ(response(), Response::Completed);

@@ -7,11 +7,13 @@
 #include "core/date_time.h"
 #include "core/pictures.h"
 #include "core/testing/test_clock.h"
+#include "runtime/error_beep.h"
 #include "runtime/frame_status.h"
 #include "shell/main_frame.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
 #include <QWindow>
@@ -93,13 +95,102 @@ TEST_F(FormInFrame, AClickIntoTheDateAfterTypingTheTextKeepsTheFocusThere) {
     EXPECT_EQ(saved->time, at(19, 5)) << "the typed time was lost";
 }
 
-TEST_F(FormInFrame, TabOutOfTheTextStillMovesOnToRecord) {
+TEST_F(FormInFrame, TabFollowsTheFormAsItReadsWithHelpLast) {
     startForm(Request::Insert);
     clickInto(FieldWord);
     typeInto(FieldWord, QStringLiteral("Feed the cat"));
     QTest::keyClick(line(FieldWord), Qt::Key_Tab);
-    waitForFocus(FieldRecord);
+    waitForFocus(FieldDate);
+    // Record and Play came on as the text was taken; each Tab goes one stop on.
+    ASSERT_TRUE(spinUntil([&] { return enabled(FieldRecord) && enabled(FieldPlay); }));
+    std::vector<int> stops;
+    for (int i = 0; i < 12; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        const int before = stops.empty() ? FieldDate : stops.back();
+        ASSERT_TRUE(spinUntil([&] { return form().focusedField() != before; }))
+            << "Tab stayed on field " << before;
+        stops.push_back(form().focusedField());
+    }
+    EXPECT_EQ(stops, (std::vector<int>{FieldTime, FieldReset, FieldRepeatNum, FieldRecordTime,
+                                       FieldDeleteReminder, FieldSpeak, FieldRecord, FieldPlay,
+                                       FieldOk, FieldCancel, FieldHelp, FieldWord}));
 }
+
+TEST_F(FormInFrame, ADateTypedAfterTabFromTheTextIsKept) {
+    startForm(Request::Insert);
+    clickInto(FieldWord);
+    typeInto(FieldWord, QStringLiteral("Feed the cat"));
+    QTest::keyClick(line(FieldWord), Qt::Key_Tab);
+    // Typed at once, as a person types on: the keys go wherever the focus is.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12/31/26"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7:05PM"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(formEnds()) << "Alt+S did not save";
+    const auto saved = stored(1);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->date, day(2026, 12, 31)) << "the typed date was lost";
+    EXPECT_EQ(saved->time, at(19, 5)) << "the typed time was lost";
+    EXPECT_FALSE(boxes.lines().join(u'\n').contains(QStringLiteral("No Time")));
+}
+
+// Alt and the letter of a button the user sees never types into the text: Speak works as
+// soon as there is a text, Record and Play say they cannot be pressed yet.
+TEST_F(FormInFrame, AKeyOfAButtonNeverTypesIntoTheText) {
+    startForm(Request::Insert);
+    clickInto(FieldWord);
+    typeInto(FieldWord, QStringLiteral("Test"));
+    ASSERT_TRUE(spinUntil([&] { return enabled(FieldSpeak); }))
+        << "Speak waits for the text to be taken";
+    EXPECT_FALSE(enabled(FieldRecord));
+    int beeps = 0;
+    runtime::setErrorBeepListener([&] { ++beeps; });
+    QTest::keyClick(line(FieldWord), Qt::Key_R, Qt::AltModifier);
+    EXPECT_EQ(zone1(), QStringLiteral("Record is not available now"));
+    QTest::keyClick(line(FieldWord), Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(zone1(), QStringLiteral("Play is not available now"));
+    EXPECT_EQ(beeps, 2);
+    runtime::setErrorBeepListener({});
+    const std::size_t before = boxes.shown().size();
+    QTest::keyClick(line(FieldWord), Qt::Key_K, Qt::AltModifier);
+    // Speak took the text and spoke it (its box: a voice, or a play without a sound server).
+    ASSERT_TRUE(spinUntil([&] { return boxes.shown().size() > before; }))
+        << "Alt+K did not press Speak";
+    EXPECT_EQ(line(FieldWord)->text(), QStringLiteral("Test"));
+    EXPECT_EQ(word(buffer()), QStringLiteral("Test"));
+}
+
+struct LongText {
+    const char* name;
+    bool pasted;
+};
+
+class TooLongText : public FormInFrame, public ::testing::WithParamInterface<LongText> {};
+
+// The text keeps 30 characters; what did not fit is named in zone 1, typed or pasted.
+TEST_P(TooLongText, KeepsThirtyCharactersAndSaysWhatWasNotKept) {
+    const QString sentence = QStringLiteral("Pick up the children from school at three");
+    startForm(Request::Insert);
+    clickInto(FieldWord);
+    if (GetParam().pasted) {
+        QApplication::clipboard()->setText(sentence);
+        QTest::keyClick(line(FieldWord), Qt::Key_V, Qt::ControlModifier);
+    } else {
+        typeInto(FieldWord, sentence);
+    }
+    EXPECT_EQ(line(FieldWord)->text(), QStringLiteral("Pick up the children from scho"));
+    ASSERT_TRUE(spinUntil([&] { return zone1().startsWith(QStringLiteral("Only 30")); }))
+        << "zone 1: " << zone1().toStdString();
+    EXPECT_EQ(zone1(), QStringLiteral("Only 30 characters fit; not kept: \"ol at three\""));
+    // What was kept is taken as typed text is.
+    QTest::keyClick(line(FieldWord), Qt::Key_Tab);
+    ASSERT_TRUE(spinUntil([&] { return enabled(FieldRecord); })) << "the text was not taken";
+    EXPECT_EQ(word(buffer()), QStringLiteral("Pick up the children from scho"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, TooLongText,
+                         ::testing::Values(LongText{"Pasted", true}, LongText{"Typed", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FormInFrame, AltSStraightAfterTypingATimeSavesThatTime) {
     startForm(Request::Insert);
@@ -193,7 +284,7 @@ TEST_F(FormInFrame, ACharacterOutsideWindows1252IsRefusedAsItIsTyped) {
     typeInto(FieldWord, QStringLiteral("cat"));
     EXPECT_EQ(line(FieldWord)->text(), QStringLiteral("Feed the cat")) << "the rest went too";
     QTest::keyClick(line(FieldWord), Qt::Key_Tab);
-    waitForFocus(FieldRecord);
+    waitForFocus(FieldDate);
     EXPECT_FALSE(zone1().contains(QStringLiteral("\u03a9"))) << "the message stayed";
     click(FieldOk);
     ASSERT_TRUE(formEnds());

@@ -8,6 +8,7 @@
 #include "core/thread.h"
 #include "editor/reminder_form_window.h"
 #include "editor/reminder_update_form.h"
+#include "runtime/frame_status.h"
 #include "runtime/window.h"
 #include "scheduler/browse_reminders.h"
 #include "scheduler/browse_reminders_window.h"
@@ -20,6 +21,7 @@
 #include "tests/support/scripted_boxes.h"
 #include "tests/support/stored_reminder.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTest>
 #include <QTreeView>
@@ -249,6 +251,77 @@ TEST_F(ListWithForm, DeleteRemovesTheRecordAndItsWaveFileAndTheProgramGoesOn) {
     formEnded();
     ASSERT_TRUE(spinUntil([&] { return highlighted() == QStringLiteral("Alpha two"); }));
     EXPECT_EQ(store::wordText(*stored(1)), QStringLiteral("Alpha two"));
+}
+
+// Escape closes the form, never the list behind it: neither an Escape pressed at the list
+// while its form is open, nor one pressed there by habit once the form has gone. The list
+// says why it stays.
+TEST_F(ListWithForm, EscapeClosesTheFormButNeverTheList) {
+    list()->button(scheduler::FieldInsert)->click();
+    ASSERT_TRUE(spinUntil([] { return form() != nullptr && form()->isShown(); }));
+    QWidget* listView = rowsOf().widget()->findChild<QTreeView*>();
+    ASSERT_NE(listView, nullptr);
+    QTest::keyClick(listView, Qt::Key_Escape); // at the list, while its form is open
+    EXPECT_EQ(runtime::frameStatusText(1),
+              QStringLiteral("Reminders play while the list is open: Close closes it"));
+    QTest::keyClick(form()->control(editor::FieldWord)->widget(), Qt::Key_Escape);
+    formEnded();
+    QTest::keyClick(listView, Qt::Key_Escape); // once more, by habit
+    // The list goes on taking its events: its Insert opens the form again.
+    list()->button(scheduler::FieldInsert)->click();
+    ASSERT_TRUE(spinUntil([] { return form() != nullptr && form()->isShown(); }))
+        << "the list did not open the form again";
+    ASSERT_NE(list(), nullptr);
+    EXPECT_FALSE(list()->isClosed());
+    press(editor::FieldCancel);
+    formEnded();
+}
+
+// Text, Tab, a date, Tab, a time, typed straight on as a person types: each lands where it
+// belongs, and the reminder saved from the list plays at that date and time.
+TEST_F(ListWithForm, ATabAfterTheTextTakesTheTypedDateAndTimeIntoTheirFields) {
+    list()->button(scheduler::FieldInsert)->click();
+    ASSERT_TRUE(spinUntil([] { return form() != nullptr && form()->isShown(); }));
+    ASSERT_TRUE(spinUntil([] { return form()->focusedField() == editor::FieldWord; }));
+    const auto typeOn = [](const QString& keys) {
+        QTest::keyClicks(QApplication::focusWidget(), keys);
+    };
+    typeOn(QStringLiteral("Feed the cat"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    typeOn(QStringLiteral("7/4/31"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    typeOn(QStringLiteral("11:20AM"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+    // Saved, the form opens again for the next reminder.
+    ASSERT_TRUE(spinUntil([&] {
+        const auto saved = stored(4);
+        return saved && !store::wordIsBlank(*saved);
+    })) << "Alt+S did not save";
+    for (const auto& box : boxes_.shown()) {
+        EXPECT_NE(box.caption, QStringLiteral("No Time")) << "the typed time was lost";
+    }
+    const auto saved = stored(4);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(store::wordText(*saved), QStringLiteral("Feed the cat"));
+    EXPECT_EQ(saved->date, runtime::dayNumber(QDate(2031, 7, 4)));
+    EXPECT_EQ(saved->time, runtime::timeValue(QTime(11, 20)));
+    ASSERT_TRUE(spinUntil([] { return form() != nullptr && form()->isShown(); }));
+    press(editor::FieldCancel);
+    formEnded();
+}
+
+// With reminders still to come, the frame says, once the last list has closed, that
+// nothing plays now; a list opened again takes the message back.
+TEST_F(ListWithForm, TheLastListClosingSaysThatRemindersPlayOnlyWhileAListIsOpen) {
+    const QString message =
+        QStringLiteral("No list open: reminders play only while a list is open");
+    list()->button(scheduler::FieldClose)->click();
+    ASSERT_TRUE(spinUntil([] { return list() == nullptr; })) << "Close did not close the list";
+    ASSERT_TRUE(spinUntil([&] { return runtime::frameStatusText(1) == message; }))
+        << "zone 1: " << runtime::frameStatusText(1).toStdString();
+    frame()->post({runtime::EventKind::Accepted, shell::FieldBrowseReminderList});
+    ASSERT_TRUE(spinUntil([&] { return list() != nullptr && rows().size() == 3; }));
+    EXPECT_NE(runtime::frameStatusText(1), message);
 }
 
 TEST_F(ListWithForm, FileExitWithAChangeFormOpenEndsCleanlyAndKeepsEverySection) {

@@ -286,6 +286,50 @@ TEST_F(FormRecording, ASilentRecordingIsPointedOutInTheStatusBar) {
     EXPECT_GT(recorded.seconds(), 1.0) << "a silent recording is saved all the same";
 }
 
+struct SilentRow {
+    const char* name;
+    int answer;      // to "Silent Recording"
+    bool saved;      // the form ends with the reminder saved
+    bool spokenText; // the wave file then holds the spoken text, not the silence
+};
+
+class SilentSave : public FormRecording, public ::testing::WithParamInterface<SilentRow> {};
+
+// A recording of nothing but silence plays nothing: Save asks whether to keep it, to speak
+// the text instead, or to go back.
+TEST_P(SilentSave, AsksBeforeItKeepsARecordingThatPlaysNothing) {
+    boxes.answer(QStringLiteral("Silent Recording"), GetParam().answer);
+    startForm(Request::Insert);
+    runtime::Window& window = form();
+    enterText(FieldWord, QStringLiteral("Nobody speaks"));
+    enterText(FieldTime, QStringLiteral("9:30AM"));
+    recordFor(window, 1500, false);
+    ASSERT_EQ(zone2(), QStringLiteral("Silent: check the mic"));
+    click(FieldOk);
+    ASSERT_TRUE(spinUntil([&] {
+        return boxes.lines().join(u'\n').contains(QStringLiteral("Silent Recording|"));
+    })) << "Save did not ask: " << boxes.lines().join(u'\n').toStdString();
+    const WaveContents wave = [&] {
+        if (GetParam().saved) {
+            EXPECT_TRUE(formEnds());
+            EXPECT_EQ(response(), Response::Completed);
+        } else {
+            EXPECT_TRUE(spinUntil([&] { return form().focusedField() == FieldRecord; }))
+                << "focus is on field " << form().focusedField();
+            EXPECT_FALSE(ended());
+        }
+        return readWave(path(QStringLiteral("REM00001.WAV")));
+    }();
+    EXPECT_EQ(rms(wave.samples) > 0.01, GetParam().spokenText) << "RMS " << rms(wave.samples);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, SilentSave,
+    ::testing::Values(SilentRow{"Keep", runtime::ButtonYes, true, false},
+                      SilentRow{"SpeakTheText", runtime::ButtonNo, true, true},
+                      SilentRow{"GoBack", runtime::ButtonCancel, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(FormRecording, PlayWhileARecordingRunsPlaysTheOldMessageAndTheRecordingGoesOn) {
     writeTone(path(QStringLiteral("REM00005.WAV")),
               SineTone{.hz = 440, .seconds = 2, .eightBit = true});
