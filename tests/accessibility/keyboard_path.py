@@ -307,8 +307,7 @@ def insert(text, date=None, repeats=None, record=False):
         wait_focus("Time of next reminder")
         refused_time_is_spoken("99:99", "Type a time as 5:30PM")
         replace_text(TIME_TYPED)
-        keys("Tab")
-        wait_focus("Repeat reminder")
+        tab_to("Repeat reminder")  # past Reset, the clock that sets the date and time
         replace_text(repeats)
         shot("form-typed")
         tab_to("Record")
