@@ -60,10 +60,10 @@ QString refusedCharacterMessage(const QString& character) {
 
 QString cutTextMessage(int places, const QString& cut) {
     // Short enough for zone 1 to show whole: a long cut shows how it starts.
-    constexpr int Shown = 16;
+    constexpr int Shown = 12;
     const QString shown =
         cut.size() > Shown ? cut.left(Shown - 1) + QChar(0x2026) : cut; // an ellipsis
-    return QStringLiteral("Only %1 characters fit; not kept: \"%2\"").arg(places).arg(shown);
+    return QStringLiteral("%1 characters fit; not kept: \"%2\"").arg(places).arg(shown);
 }
 
 } // namespace vocalert::runtime

@@ -32,8 +32,8 @@ runtime::WindowDescription browseRemindersDescription() {
     d.maximizable = true;
     d.statusMessage = QStringLiteral("Browse reminders in selected sort order");
     // Escape closes dialogs; closing the list by habit would stop every reminder from
-    // playing, with nothing to show for it.
-    d.escapeKeepsOpen = QStringLiteral("Reminders play while the list is open: Close closes it");
+    // playing, with nothing to show for it. (Short enough for zone 1 to show whole.)
+    d.escapeKeepsOpen = QStringLiteral("Reminders play only while this is open");
     // Ticks just after the start of every minute of the clock: the minute scan.
     d.timer = runtime::clockMinuteTimer();
 

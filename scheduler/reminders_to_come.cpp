@@ -10,8 +10,8 @@ namespace vocalert::scheduler {
 
 namespace {
 
-const QString ListsClosedMessage =
-    QStringLiteral("No list open: reminders play only while a list is open");
+// Short enough for zone 1 of the frame to show whole.
+const QString ListsClosedMessage = QStringLiteral("No list open: no reminder will play");
 
 // The owner of the message in zone 1: the message stays while the mouse passes over the
 // frame's menus, until a list opens.

@@ -179,9 +179,9 @@ TEST_P(TooLongText, KeepsThirtyCharactersAndSaysWhatWasNotKept) {
         typeInto(FieldWord, sentence);
     }
     EXPECT_EQ(line(FieldWord)->text(), QStringLiteral("Pick up the children from scho"));
-    ASSERT_TRUE(spinUntil([&] { return zone1().startsWith(QStringLiteral("Only 30")); }))
+    ASSERT_TRUE(spinUntil([&] { return zone1().startsWith(QStringLiteral("30 characters")); }))
         << "zone 1: " << zone1().toStdString();
-    EXPECT_EQ(zone1(), QStringLiteral("Only 30 characters fit; not kept: \"ol at three\""));
+    EXPECT_EQ(zone1(), QStringLiteral("30 characters fit; not kept: \"ol at three\""));
     // What was kept is taken as typed text is.
     QTest::keyClick(line(FieldWord), Qt::Key_Tab);
     ASSERT_TRUE(spinUntil([&] { return enabled(FieldRecord); })) << "the text was not taken";

@@ -263,7 +263,7 @@ TEST_F(ListWithForm, EscapeClosesTheFormButNeverTheList) {
     ASSERT_NE(listView, nullptr);
     QTest::keyClick(listView, Qt::Key_Escape); // at the list, while its form is open
     EXPECT_EQ(runtime::frameStatusText(1),
-              QStringLiteral("Reminders play while the list is open: Close closes it"));
+              QStringLiteral("Reminders play only while this is open"));
     QTest::keyClick(form()->control(editor::FieldWord)->widget(), Qt::Key_Escape);
     formEnded();
     QTest::keyClick(listView, Qt::Key_Escape); // once more, by habit
@@ -313,8 +313,7 @@ TEST_F(ListWithForm, ATabAfterTheTextTakesTheTypedDateAndTimeIntoTheirFields) {
 // With reminders still to come, the frame says, once the last list has closed, that
 // nothing plays now; a list opened again takes the message back.
 TEST_F(ListWithForm, TheLastListClosingSaysThatRemindersPlayOnlyWhileAListIsOpen) {
-    const QString message =
-        QStringLiteral("No list open: reminders play only while a list is open");
+    const QString message = QStringLiteral("No list open: no reminder will play");
     list()->button(scheduler::FieldClose)->click();
     ASSERT_TRUE(spinUntil([] { return list() == nullptr; })) << "Close did not close the list";
     ASSERT_TRUE(spinUntil([&] { return runtime::frameStatusText(1) == message; }))
