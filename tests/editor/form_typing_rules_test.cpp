@@ -12,9 +12,11 @@
 #include "shell/main_frame.h"
 
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QTest>
 #include <QWindow>
 
@@ -319,6 +321,27 @@ TEST_F(FormInFrame, EscapeIsCancel) {
     ASSERT_TRUE(formEnds()) << "Escape did not close the form";
     EXPECT_EQ(response(), Response::Cancelled);
     EXPECT_TRUE(storedIds().empty()) << "the reserved record stayed";
+}
+
+// File > Print Setup, chosen from the frame while the form is open, closed again: the form
+// gets the keyboard back, not the frame.
+TEST_F(FormInFrame, ClosingPrintSetupGivesTheKeyboardBackToTheForm) {
+    startForm(Request::Insert);
+    form().widget()->activateWindow();
+    ASSERT_TRUE(spinUntil([&] { return QApplication::activeWindow() == form().widget(); }));
+    frame_->widget()->activateWindow();
+    ASSERT_TRUE(spinUntil([&] { return QApplication::activeWindow() == frame_->widget(); }));
+    frame_->widget()->findChild<QAction*>(QStringLiteral("?PRINTSETUP"))->trigger();
+    QPrintDialog* dialog = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        dialog = frame_->widget()->findChild<QPrintDialog*>(QStringLiteral("printSetup"));
+        return dialog && dialog->isVisible();
+    }));
+    dialog->reject();
+    ASSERT_TRUE(spinUntil([&] { return QApplication::activeWindow() == form().widget(); }))
+        << "the keyboard is with "
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString()
+                                         : std::string("no window"));
 }
 
 TEST_F(FormInFrame, TheFormIsOwnedByTheFrameAndStaysAboveIt) {

@@ -102,8 +102,8 @@ TEST_P(PictureInput, FittingTextIsTakenAndTheRestRejectedWithTheValueKept) {
     typeInto(w.widgetOf(1), c.typed);
     // Typed past an s-picture's length: each key that is not kept is refused as it is typed
     // (Rejected; the form's tests read what zone 1 then says).
-    const bool cut = c.picture[0] == 's' &&
-                     c.typed.size() > QString::fromLatin1(c.picture + 1).toInt();
+    const bool cut =
+        c.picture[0] == 's' && c.typed.size() > QString::fromLatin1(c.picture + 1).toInt();
     const EventList typing = w.takeKinds();
     if (cut) {
         EXPECT_FALSE(typing.empty()) << "the keys past the end went without a word";

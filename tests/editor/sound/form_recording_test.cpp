@@ -308,7 +308,8 @@ TEST_P(SilentSave, AsksBeforeItKeepsARecordingThatPlaysNothing) {
     click(FieldOk);
     ASSERT_TRUE(spinUntil([&] {
         return boxes.lines().join(u'\n').contains(QStringLiteral("Silent Recording|"));
-    })) << "Save did not ask: " << boxes.lines().join(u'\n').toStdString();
+    })) << "Save did not ask: "
+        << boxes.lines().join(u'\n').toStdString();
     const WaveContents wave = [&] {
         if (GetParam().saved) {
             EXPECT_TRUE(formEnds());
@@ -323,12 +324,12 @@ TEST_P(SilentSave, AsksBeforeItKeepsARecordingThatPlaysNothing) {
     EXPECT_EQ(rms(wave.samples) > 0.01, GetParam().spokenText) << "RMS " << rms(wave.samples);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, SilentSave,
-    ::testing::Values(SilentRow{"Keep", runtime::ButtonYes, true, false},
-                      SilentRow{"SpeakTheText", runtime::ButtonNo, true, true},
-                      SilentRow{"GoBack", runtime::ButtonCancel, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, SilentSave,
+                         ::testing::Values(SilentRow{"Keep", runtime::ButtonYes, true, false},
+                                           SilentRow{"SpeakTheText", runtime::ButtonNo, true, true},
+                                           SilentRow{"GoBack", runtime::ButtonCancel, false,
+                                                     false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FormRecording, PlayWhileARecordingRunsPlaysTheOldMessageAndTheRecordingGoesOn) {
     writeTone(path(QStringLiteral("REM00005.WAV")),
