@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <cstddef>
 #include <vector>
 
 namespace vocalert::runtime {
@@ -19,8 +20,8 @@ namespace {
 // The window of its own (a dialog) opened last and still shown.
 QWidget* topDialog() {
     const std::vector<Window*> windows = openWindows();
-    for (auto w = windows.rbegin(); w != windows.rend(); ++w) {
-        Window* window = *w;
+    for (std::size_t i = windows.size(); i-- > 0;) {
+        Window* window = windows[i];
         if (window->description().kind == WindowKind::Dialog && !window->isClosed() &&
             window->widget() && window->widget()->isVisible()) {
             return window->widget();
