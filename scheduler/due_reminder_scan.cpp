@@ -24,15 +24,11 @@ namespace {
 constexpr int PlayReplyLength = 81;
 const QString PlayCommandPrefix = QStringLiteral("play ");
 
-// How far back of the scan mark a minute still counts as already scanned: the hour that
-// the wall clock repeats in autumn. A clock set back by more than that scans normally.
-constexpr qint64 RepeatedHourMinutes = 60;
-
 // Whether a scan of any window or station has played something in `minute` or after it,
-// within the hour before the mark. A mark that cannot be read is no mark.
+// within the hour before the mark (store::markCovers). A mark that cannot be read is no
+// mark.
 bool alreadyScanned(WallMinute minute) {
-    const std::optional<qint64> mark = store::readScanMark().valueOr(std::nullopt);
-    return mark && minute.index() <= *mark && minute.index() >= *mark - RepeatedHourMinutes;
+    return store::markCovers(store::readScanMark().valueOr(std::nullopt), minute.index());
 }
 
 // REM:WORD as stored, all 30 characters, for the failure messages.
@@ -103,28 +99,27 @@ QCoro::Task<> DueReminderScan::scanMinute(WallMinute minute, Boxes& boxes) {
                                    store::readSnoozesUpTo(minute.index()).valueOr({}).empty())) {
         co_return;
     }
+    // The minute is claimed, not queued for: one scan of one station gets it, and every
+    // other learns at once that it is taken (store/reminder_backend.h, tryClaimMinute).
     store::ReminderFile file(*own_);
-    const store::Status begun = co_await file.beginTransaction();
-    // Other windows may have run while this one waited for the lock: this thread is the
-    // running one again.
-    const bool locked = !begun.ok();
+    const store::Result<store::MinuteClaim> claim = co_await file.claimMinute(minute.index());
+    // Other windows may have run while this one waited: this thread is the running one
+    // again.
     runtime::markRunning(own_.get());
-    if (locked) {
-        // Another station is writing: it records the minute if it scanned it.
+    if (!claim.ok() || *claim == store::MinuteClaim::Taken) {
+        // Taken: another window or station played the minute. Not claimed: another station
+        // is writing past the wait; it records the minute if it scanned it.
         co_return;
     }
-    // Read again under the lock: another window or station may have scanned the minute
-    // while this one waited for it.
-    const bool scannedMeanwhile = alreadyScanned(minute);
-    const std::vector<store::Position> due =
-        scannedMeanwhile ? std::vector<store::Position>{} : store::findPlayableInDateKey(ranges);
+    // Read again inside the claim: another station may have changed the reminders since.
+    const std::vector<store::Position> due = store::findPlayableInDateKey(ranges);
     const bool readFailed = runtime::errorCode() != 0;
     store::Result<std::vector<store::Snooze>> snoozes = std::vector<store::Snooze>{};
-    if (!scannedMeanwhile && !readFailed) {
+    if (!readFailed) {
         snoozes = store::readSnoozesUpTo(minute.index());
     }
-    if (scannedMeanwhile || readFailed || !snoozes.ok() || (due.empty() && snoozes->empty())) {
-        file.rollback();
+    if (readFailed || !snoozes.ok() || (due.empty() && snoozes->empty())) {
+        file.rollback(); // the claim with it: the minute is as it was
         co_return;
     }
 
@@ -144,18 +139,13 @@ QCoro::Task<> DueReminderScan::scanMinute(WallMinute minute, Boxes& boxes) {
     }
     // Snoozes play after the reminders due in their minute; one whose minute passed while
     // no station scanned is dropped unplayed, as a reminder's missed minute does not play.
-    // The removals and the mark are not reported one by one: the commit below is what the
-    // scan reports on.
-    bool snoozePlayed = false;
+    // The removals are not reported one by one: the commit below is what the scan reports
+    // on. The claim wrote the scan mark; it commits with them.
     for (const store::Snooze& snooze : *snoozes) {
         if (snooze.minute == minute.index()) {
             play(recordOf(snooze), minute, true, boxes);
-            snoozePlayed = true;
         }
         static_cast<void>(store::removeSnooze(snooze.id));
-    }
-    if (!due.empty() || snoozePlayed) {
-        static_cast<void>(store::writeScanMark(minute.index()));
     }
     const store::Status committed = co_await file.commit();
     const runtime::CurrentError commitError = committed.error();

@@ -7,14 +7,18 @@
 // Every due reminder plays in its minute, once, whichever window or station scans it:
 // - the scan compares with the minute it scans (scan_minute.h), from one reading of the
 //   clock, and finds the due reminders through REM:DATEKEY (due_rules.h);
-// - the scan that plays something records its minute in the file (store/scan_mark.h), in
-//   its own transaction, and a later scan of a minute not after it plays nothing. A
+// - the scan that finds something due claims the minute (store/reminder_backend.h,
+//   tryClaimMinute): its transaction moves the scan mark (store/scan_mark.h) to the minute
+//   unless the mark covers it already, and a later scan of a minute not after it plays
+//   nothing. Of the stations that scan a minute at once, one claims it; the others learn
+//   that it is taken as soon as that one commits, with no wait for the write lock. A
 //   clock set back by more than an hour scans normally again;
-// - it is one unit of work: one write transaction that writes only the records it
-//   changed, and no message box while that transaction is open (its boxes come after
-//   the commit, in the order they arose). A minute with nothing due writes nothing. When
-//   another station holds the lock past the wait, this minute plays nothing here: that
-//   station records the minute if it scanned it.
+// - it is one unit of work: one write transaction, the claim's, that writes only the
+//   records it changed and the mark, and no message box while that transaction is open
+//   (its boxes come after the commit, in the order they arose). A minute with nothing
+//   due writes nothing and claims nothing. When another station holds the write lock past
+//   the wait, this minute plays nothing here: that station records the minute if it
+//   scanned it.
 //
 // Each list window has its own scan, which works in a record buffer of its own (never the
 // window's, which a form the window called may be editing) and plays through an MCI

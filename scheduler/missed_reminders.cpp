@@ -166,17 +166,31 @@ void forgetMinutesScanned() {
 
 QCoro::Task<> RecordMinutesScanned(runtime::Thread& thread, SeenWrite how) {
     runtime::markRunning(&thread);
-    // A read first: after a minute that played, the scan mark covers it already, and
-    // with several windows or stations scanning, the first to get there writes the mark.
     ScannedRun* run = runInThisFile();
     if (run == nullptr) {
         co_return;
     }
+    if (!run->joined) {
+        joinIfMarked(*run, markedInStore());
+        if (!run->joined) {
+            // A gap before this program's first minute that no check has looked at yet:
+            // the seen mark stays before it, for the check.
+            co_return;
+        }
+    }
+    // A store that moves the mark with one conditional statement of its own (the server)
+    // needs neither the read nor the write lock: of the stations that scanned the minute,
+    // one moves it, the others' statements find it moved. Not reported: a mark not moved
+    // lets the next check look at those minutes again.
+    if (std::optional<store::Result<bool>> alone =
+            store::currentBackend().advanceSeenMarkAlone(run->to)) {
+        runtime::clearError();
+        co_return;
+    }
+    // A read first: after a minute that played, the scan mark covers it already, and
+    // with several windows or stations scanning, the first to get there writes the mark.
     const std::optional<qint64> marked = markedInStore();
-    joinIfMarked(*run, marked);
-    if (!run->joined || (marked && *marked >= run->to)) {
-        // Nothing to record, or a gap before this program's first minute that no check has
-        // looked at yet: the seen mark stays before it, for the check.
+    if (marked && *marked >= run->to) {
         co_return;
     }
     const std::optional<qint64> covered = run->to;

@@ -304,6 +304,7 @@ void ServerStore::transactionLost() {
 
 void ServerStore::finishTransaction() {
     transaction_.end();
+    claimPending_ = false;
     reads_.advance();
 }
 

@@ -2,6 +2,9 @@
 // The reminders on a PostgreSQL server shared by the stations of an office
 // (stations/server_schema.h), as a store of reminders (store/reminder_backend.h): the same
 // codes and behaviour as the reminder file, with these differences of kind:
+// - the minute scan claims its minute with one conditional statement on the scan mark's
+//   row, which another station's claim of the same minute waits for on the server; the
+//   seen mark moves with one conditional statement of its own, outside any transaction;
 // - the write lock of every station is the lock of the one row of write_lock, tried
 //   without waiting (NOWAIT): a lock taken fails a try at once with 90 and the server's
 //   "could not obtain lock" (SQLSTATE 55P03), and the caller waits between tries as for
@@ -82,6 +85,12 @@ public:
     }
     std::uint64_t transactionSerial() const override { return transaction_.serial(); }
 
+    // The minute's claim and the seen mark as conditional statements of their own
+    // (server_minute_claim.cpp): no station waits for the write lock to learn that another
+    // has the minute, and none takes it for a minute with nothing due.
+    int tryClaimMinute(const void* owner, qint64 minute, store::MinuteClaim& claim) override;
+    std::optional<store::Result<bool>> advanceSeenMarkAlone(qint64 minute) override;
+
     // The server checks its own pages: no check runs, none ends.
     bool checking() const override { return false; }
     bool checkEnded() const override { return false; }
@@ -131,6 +140,7 @@ private:
     bool takeReservationLock(std::uint32_t id);
     int connectAndCheck(bool allowEmpty);
     int tryTakeWriteLock();
+    int takeClaimedWriteLock(const void* owner, store::MinuteClaim& claim);
     void transactionLost();
     void finishTransaction();
     int failLost();
@@ -149,6 +159,8 @@ private:
     // The owner whose explicit transaction the server undid with a lost session: its
     // commit fails rather than report a success.
     const void* lostOwner_ = nullptr;
+    // The open transaction holds a minute's claim and still waits for the write lock.
+    bool claimPending_ = false;
     std::unique_ptr<store::SideTables> sideTables_;
     std::uint64_t writeCount_ = 0;
     std::uint64_t commits_ = 0;

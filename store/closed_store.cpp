@@ -65,6 +65,9 @@ int ClosedStore::deleteRow(std::int64_t, bool& found) {
 int ClosedStore::tryBegin(const void*) {
     return notOpen();
 }
+int ClosedStore::tryClaimMinute(const void*, qint64, MinuteClaim&) {
+    return notOpen();
+}
 int ClosedStore::tryBeginWrite(const void*, bool& implicit) {
     implicit = false;
     return notOpen();

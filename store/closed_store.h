@@ -35,6 +35,8 @@ public:
     int tryBegin(const void* owner) override;
     int tryBeginWrite(const void* owner, bool& implicit) override;
     int tryCommit(const void* owner) override;
+    int tryClaimMinute(const void* owner, qint64 minute, MinuteClaim& claim) override;
+    std::optional<Result<bool>> advanceSeenMarkAlone(qint64) override { return std::nullopt; }
     int rollback(const void*) override { return 0; }
     bool inTransaction() const override { return false; }
     bool ownsTransaction(const void*) const override { return false; }

@@ -12,12 +12,14 @@
 #include "store/reminder_file.h"
 #include "store/reminder_record.h"
 #include "store/row_run.h"
+#include "store/scan_mark.h"
 #include "store/status.h"
 #include "store/stored_row.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QtGlobal>
 
 #include <cstdint>
 #include <memory>
@@ -77,6 +79,23 @@ public:
     virtual bool inTransaction() const = 0;
     virtual bool ownsTransaction(const void* owner) const = 0;
     virtual std::uint64_t transactionSerial() const = 0;
+
+    // The minute scan's claim of `minute` (a wall-clock minute index, store/scan_mark.h):
+    // exactly one scan of one station plays a minute. Claimed: `owner`'s transaction is
+    // open with the write lock, and the scan mark in it says `minute`, so that the plays'
+    // writes and the mark commit together; a claim rolled back, or gone with its station,
+    // leaves the minute to the next scan. Taken: the scan mark covers the minute
+    // (store::markCovers), and no transaction is open. A lock that keeps the claim from
+    // being made or finished fails with 90 as tryBegin does, for the caller to try again
+    // (a claim made and waiting for the write lock stays `owner`'s meanwhile; rollback
+    // gives it up).
+    virtual int tryClaimMinute(const void* owner, qint64 minute, MinuteClaim& claim) = 0;
+    // Moves the seen mark (store/missed_marks.h) on to `minute` when it is before it, as a
+    // write of its own that waits for no lock: true when it moved, false when it was there
+    // already or a lock kept it from being written now. Nothing when the store writes its
+    // marks only inside a write transaction (the file, whose every write takes its one
+    // lock): the caller then begins one.
+    virtual std::optional<Result<bool>> advanceSeenMarkAlone(qint64 minute) = 0;
 
     // The check of the file at its first opening in a run.
     virtual bool checking() const = 0;

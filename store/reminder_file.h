@@ -16,6 +16,7 @@
 //   90 SQLite failed (SQLite's message and result code as the driver's text and code).
 
 #include "store/reminder_record.h"
+#include "store/scan_mark.h"
 #include "store/status.h"
 
 #include <QByteArray>
@@ -144,6 +145,12 @@ public:
     QCoro::Task<Status> commit();
     void rollback();            // 0
     bool inTransaction() const; // this thread holds an open transaction
+
+    // The minute scan's claim of `minute` (ReminderBackend::tryClaimMinute): Claimed with
+    // this thread's transaction open, the scan mark in it saying `minute`; Taken when
+    // another scan has played the minute. Waits up to 2 seconds for a lock as
+    // beginTransaction does, then fails with 90 (minute_claim.cpp).
+    QCoro::Task<Result<MinuteClaim>> claimMinute(qint64 minute);
 
 private:
     friend class ReminderView;

@@ -109,6 +109,10 @@ public:
     int tryBegin(const void* owner) override;
     int tryBeginWrite(const void* owner, bool& implicit) override;
     int tryCommit(const void* owner) override;
+    // The claim of a minute under the file's write lock (store/minute_claim.h); the seen
+    // mark moves only inside a write transaction.
+    int tryClaimMinute(const void* owner, qint64 minute, MinuteClaim& claim) override;
+    std::optional<Result<bool>> advanceSeenMarkAlone(qint64) override { return std::nullopt; }
     int rollback(const void* owner) override; // keeps the current error
     bool inTransaction() const override { return transaction_.held(); }
     bool ownsTransaction(const void* owner) const override { return transaction_.ownedBy(owner); }

@@ -2,6 +2,7 @@
 #include "core/error_state.h"
 #include "store/busy_wait.h"
 #include "store/lock_wait.h"
+#include "store/minute_claim.h"
 #include "store/reminder_store.h"
 
 namespace vocalert::store {
@@ -28,6 +29,10 @@ int ReminderStore::tryBegin(const void* owner) {
     }
     transaction_.beginExplicit(owner);
     return 0;
+}
+
+int ReminderStore::tryClaimMinute(const void* owner, qint64 minute, MinuteClaim& claim) {
+    return claimUnderWriteLock(*this, owner, minute, claim);
 }
 
 int ReminderStore::tryTakeWriteLock() {

@@ -29,4 +29,20 @@ Result<std::optional<qint64>> readScanMark();
 // with 37 or 90, left as the runtime error too.
 Status writeScanMark(qint64 minute);
 
+// How the minute scan's claim of a minute ended (store/reminder_backend.h).
+enum class MinuteClaim {
+    Claimed, // this scan plays the minute: its transaction is open
+    Taken,   // another scan played it already: no transaction is open
+};
+
+// How far back of the mark a minute still counts as scanned: the hour that the wall clock
+// repeats in autumn. A clock set back by more than that scans normally.
+inline constexpr qint64 RepeatedHourMinutes = 60;
+
+// Whether `mark` says that a scan has played `minute` already: the minute is not after the
+// mark, and within the hour before it.
+inline bool markCovers(std::optional<qint64> mark, qint64 minute) {
+    return mark && minute <= *mark && minute >= *mark - RepeatedHourMinutes;
+}
+
 } // namespace vocalert::store

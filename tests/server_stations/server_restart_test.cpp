@@ -4,15 +4,11 @@
 //
 // The test starts a server of its own (scripts/pg-server.sh): the suite's shared one is never
 // stopped.
+#include "tests/server_stations/private_server_fixture.h"
 #include "tests/server_stations/stations_fixture.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QTemporaryDir>
-
-#include <unistd.h>
 
 #include <cstdio>
 #include <map>
@@ -22,83 +18,6 @@ using namespace vocalert;
 using namespace vocalert::testing;
 
 namespace {
-
-// The longest a start or stop of the server may take on a busy machine.
-constexpr int ServerWaitMs = 300000;
-const QString PgCtl = QStringLiteral("/usr/lib/postgresql/15/bin/pg_ctl");
-
-// A private server in a temporary folder, stopped when the test ends, however it ends.
-class PrivateServer {
-public:
-    // A short path: the server's socket lives in the folder. Under /tmp, which the server's
-    // own user may enter.
-    PrivateServer() : dir_(QStringLiteral("/tmp/vocalert-pg-XXXXXX")) {}
-    ~PrivateServer() {
-        if (started_) {
-            script(QStringLiteral("stop"));
-        }
-    }
-    PrivateServer(const PrivateServer&) = delete;
-    PrivateServer& operator=(const PrivateServer&) = delete;
-
-    bool start() {
-        started_ = true;
-        return script(QStringLiteral("start"));
-    }
-    // As an administrator stops it: the open sessions are ended at once.
-    bool stop() {
-        return pgCtl({QStringLiteral("stop"), QStringLiteral("-m"), QStringLiteral("fast"),
-                      QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("120")});
-    }
-    // The same cluster again, on the same port (its configuration names it).
-    bool startAgain() {
-        return pgCtl({QStringLiteral("-l"), dir_.filePath(QStringLiteral("server.log")),
-                      QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("120"),
-                      QStringLiteral("start")});
-    }
-
-    QByteArray conninfo() const { return firstLine(QStringLiteral("conninfo")); }
-    QByteArray superuser() const { return firstLine(QStringLiteral("socket-conninfo")); }
-    QString passFile() const { return dir_.filePath(QStringLiteral("pgpass")); }
-
-private:
-    QByteArray firstLine(const QString& name) const {
-        QFile file(dir_.filePath(name));
-        return file.open(QIODevice::ReadOnly) ? file.readLine().trimmed() : QByteArray();
-    }
-    bool script(const QString& action) {
-        return runs(QStringLiteral(VOCALERT_PG_SERVER_SCRIPT), {action, dir_.path()});
-    }
-    bool pgCtl(QStringList arguments) {
-        arguments.prepend(dir_.filePath(QStringLiteral("data")));
-        arguments.prepend(QStringLiteral("-D"));
-        if (geteuid() != 0) {
-            return runs(PgCtl, arguments);
-        }
-        // The server refuses to run as root: its cluster's owner runs it.
-        const QString owner = QFileInfo(dir_.filePath(QStringLiteral("data"))).owner();
-        return runs(QStringLiteral("runuser"),
-                    QStringList{QStringLiteral("-u"), owner, QStringLiteral("--"), PgCtl} +
-                        arguments);
-    }
-    bool runs(const QString& program, const QStringList& arguments) {
-        QProcess process;
-        process.setWorkingDirectory(dir_.path()); // the server's user may not enter ours
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(program, arguments);
-        const bool ended = process.waitForFinished(ServerWaitMs);
-        const QByteArray said = process.readAll();
-        if (!ended || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-            ADD_FAILURE() << qPrintable(program) << " " << qPrintable(arguments.join(u' '))
-                          << " failed: " << said.constData();
-            return false;
-        }
-        return true;
-    }
-
-    QTemporaryDir dir_;
-    bool started_ = false;
-};
 
 // The pair number of an "ok N" or "failed N ..." line; 0 for any other line.
 std::uint32_t pairOf(const QByteArray& line) {
