@@ -31,3 +31,25 @@ SqlState sqlStateFromCode(QByteArrayView code) {
 }
 
 } // namespace vocalert::pq
+
+namespace vocalert::pq {
+
+QByteArray connectFailureState(const QString& message) {
+    // The server's own words after "FATAL:", as PostgreSQL 15 writes them.
+    if (message.contains(QLatin1String("too many clients already")) ||
+        message.contains(QLatin1String("remaining connection slots are reserved"))) {
+        return "53300";
+    }
+    if (message.contains(QLatin1String("the database system is starting up")) ||
+        message.contains(QLatin1String("the database system is shutting down")) ||
+        message.contains(QLatin1String("the database system is in recovery mode")) ||
+        message.contains(QLatin1String("the database system is not yet accepting connections"))) {
+        return "57P03";
+    }
+    if (message.contains(QLatin1String("terminating connection due to administrator command"))) {
+        return "57P01";
+    }
+    return "08006";
+}
+
+} // namespace vocalert::pq

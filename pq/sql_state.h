@@ -3,7 +3,9 @@
 // that the server sends with every error. Any other code is Other; the code itself stays
 // at hand in the result for messages.
 
+#include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
 
 namespace vocalert::pq {
 
@@ -20,5 +22,11 @@ enum class SqlState {
 
 // The kind of the SQLSTATE `code` ("23505"); None for an empty code.
 SqlState sqlStateFromCode(QByteArrayView code);
+
+// The SQLSTATE of an attempt to connect that failed, from libpq's text (libpq gives a
+// failed connection no code): 53300 when the server has no connection slot left for the
+// role, 57P03 while it starts up, shuts down or recovers, 57P01 when it ended the session
+// as it began; else 08006.
+QByteArray connectFailureState(const QString& message);
 
 } // namespace vocalert::pq

@@ -13,12 +13,18 @@ namespace vocalert::shell {
 
 namespace {
 
-// The store tells its user what it does through the frame's status bar and the cursor.
+// The store tells its user what it does through the frame's status bar and the cursor,
+// unless the program's owner (a tool) has said how to show it.
 void showStoreFeedbackInFrame() {
+    if (store::hasStoreFeedback()) {
+        return;
+    }
     store::StoreFeedback feedback;
     feedback.checkStatus = [](const QString& text) { runtime::setFrameStatusText(1, text); };
     feedback.checkStatusCleared = [] { runtime::showFrameStatusMessage(QString()); };
     feedback.userWaits = [] { return std::make_shared<runtime::WaitCursor>(); };
+    feedback.connectionStatus = [](const QString& text) { runtime::setFrameStatusText(1, text); };
+    feedback.connectionStatusCleared = [] { runtime::showFrameStatusMessage(QString()); };
     store::setStoreFeedback(std::move(feedback));
 }
 

@@ -8,6 +8,7 @@
 #include "store/current_store.h"
 #include "store/lock_wait.h"
 #include "store/reminder_file.h"
+#include "store/store_feedback.h"
 
 namespace vocalert::shell {
 
@@ -49,6 +50,44 @@ QCoro::Task<Status> awaitCheck() {
     co_return verdict;
 }
 
+// How often an opening that a server turned away tries again.
+constexpr int RefusedRetryMs = 2000;
+
+// Short enough for the first zone of the frame's status bar.
+QString refusalText(store::ServerRefusal refusal) {
+    switch (refusal) {
+    case store::ServerRefusal::NoRoom:
+        return QStringLiteral("Server full (too many clients), trying again");
+    case store::ServerRefusal::StartingOrStopping:
+        return QStringLiteral("Server starting or stopping, trying again");
+    case store::ServerRefusal::ConnectionLost:
+        return QStringLiteral("Connection to the server lost, trying again");
+    case store::ServerRefusal::None:
+        break;
+    }
+    return {};
+}
+
+// Opens as `openFile` does, waiting for locks; while the server turns the station away for
+// a reason that passes (store::serverRefusal), the status bar says which and the opening
+// tries again on a timer, with no box to stop the windows, until the server lets it in or
+// fails it for another reason.
+template <class Open> QCoro::Task<Status> openUnlessRefused(Open openFile) {
+    Status opened = co_await retryStatusWhileLocked(openFile);
+    bool told = false;
+    for (store::ServerRefusal refusal = store::serverRefusal(opened);
+         refusal != store::ServerRefusal::None; refusal = store::serverRefusal(opened)) {
+        store::showConnectionStatus(refusalText(refusal));
+        told = true;
+        co_await pause(RefusedRetryMs);
+        opened = co_await retryStatusWhileLocked(openFile);
+    }
+    if (told) {
+        store::clearConnectionStatus();
+    }
+    co_return opened;
+}
+
 } // namespace
 
 QCoro::Task<bool> OpenOrCreateFile(CheckWait wait) {
@@ -79,7 +118,7 @@ QCoro::Task<bool> OpenOrCreateFile(CheckWait wait) {
         co_return sound;
     };
     const auto openFile = [&] { return store.open(); };
-    Status opened = co_await retryStatusWhileLocked(openFile);
+    Status opened = co_await openUnlessRefused(openFile);
     if (opened.ok() || opened.is(ErrorCode::AlreadyOpen)) {
         runtime::clearError();
         co_return co_await settle();
@@ -92,7 +131,7 @@ QCoro::Task<bool> OpenOrCreateFile(CheckWait wait) {
             }
             co_await warnAboutOpening(Warning::FileCreationError, created, name); // ends
         }
-        const Status reopened = co_await retryStatusWhileLocked(openFile);
+        const Status reopened = co_await openUnlessRefused(openFile);
         if (!reopened.ok()) {
             if (store::isLock(reopened) || store::isUnreachable(reopened)) {
                 co_return co_await lockOutlastedWait(reopened);

@@ -4,6 +4,7 @@
 #include "core/error_state.h"
 #include "core/ini_file.h"
 #include "pq/password_mask.h"
+#include "pq/sql_state.h"
 #include "stations/server_schema.h"
 #include "stations/server_setting.h"
 #include "stations/server_side_tables.h"
@@ -71,7 +72,8 @@ bool ServerStore::ensureConnected() {
     const pq::ConnectStatus status =
         connection_.native() != nullptr ? connection_.reconnect() : connection_.open(conninfo_);
     if (!status.ok) {
-        runtime::setDriverError(QStringLiteral("08006"), status.message);
+        runtime::setDriverError(QString::fromLatin1(pq::connectFailureState(status.message)),
+                                status.message);
         return false;
     }
     connectionLost_ = false;
@@ -144,7 +146,8 @@ int ServerStore::connectAndCheck(bool allowEmpty) {
     }
     const pq::ConnectStatus status = connection_.open(conninfo_);
     if (!status.ok) {
-        runtime::setDriverError(QStringLiteral("08006"), status.message);
+        runtime::setDriverError(QString::fromLatin1(pq::connectFailureState(status.message)),
+                                status.message);
         connection_.close();
         return int(ErrorCode::DriverError);
     }

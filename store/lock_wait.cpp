@@ -34,7 +34,27 @@ bool isLock(const Status& status) {
 
 bool isUnreachable(const Status& status) {
     return status.is(runtime::ErrorCode::DriverError) &&
-           status.driverCode().startsWith(QLatin1String("08"));
+           (status.driverCode().startsWith(QLatin1String("08")) ||
+            serverRefusal(status) != ServerRefusal::None);
+}
+
+ServerRefusal serverRefusal(const Status& status) {
+    if (!status.is(runtime::ErrorCode::DriverError)) {
+        return ServerRefusal::None;
+    }
+    const QString code = status.driverCode();
+    if (code == QLatin1String("53300")) {
+        return ServerRefusal::NoRoom;
+    }
+    if (code == QLatin1String("57P03")) {
+        return ServerRefusal::StartingOrStopping;
+    }
+    if (code == QLatin1String("57P01") || (code.startsWith(QLatin1String("08")) &&
+                                           status.error().driverText.contains(QLatin1String(
+                                               "server closed the connection unexpectedly")))) {
+        return ServerRefusal::ConnectionLost;
+    }
+    return ServerRefusal::None;
 }
 
 void setLockTaken() {

@@ -31,6 +31,14 @@ bool isLock(const Status& status);
 // (SQLSTATE class 08 as the driver's code of error 90): passing as a lock is, no damage.
 bool isUnreachable(const Status& status);
 
+// Why a server turned a station away for now, when it did: it has no connection slot left
+// (53300), it is starting up or shutting down (57P03), or it ended the session as it began
+// or lost it (57P01, or libpq's "server closed the connection unexpectedly"). Each passes
+// on its own, and the opening tries again until it does; a server that cannot be reached at
+// all (nothing listens, a wrong host) is none of them.
+enum class ServerRefusal { None, NoRoom, StartingOrStopping, ConnectionLost };
+ServerRefusal serverRefusal(const Status& status);
+
 // Sets the current error to the one a lock gives: 90, "database is locked (5)".
 void setLockTaken();
 

@@ -11,10 +11,17 @@ StoreFeedback& feedback() {
     return shown;
 }
 
+bool feedbackSet = false;
+
 } // namespace
 
 void setStoreFeedback(StoreFeedback feedback_) {
     feedback() = std::move(feedback_);
+    feedbackSet = true;
+}
+
+bool hasStoreFeedback() {
+    return feedbackSet;
 }
 
 void showCheckStatus(const QString& text) {
@@ -31,6 +38,18 @@ void clearCheckStatus() {
 
 std::shared_ptr<void> showUserWaits() {
     return feedback().userWaits ? feedback().userWaits() : nullptr;
+}
+
+void showConnectionStatus(const QString& text) {
+    if (feedback().connectionStatus) {
+        feedback().connectionStatus(text);
+    }
+}
+
+void clearConnectionStatus() {
+    if (feedback().connectionStatusCleared) {
+        feedback().connectionStatusCleared();
+    }
 }
 
 } // namespace vocalert::store

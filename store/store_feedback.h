@@ -18,13 +18,21 @@ struct StoreFeedback {
     std::function<void()> checkStatusCleared;
     // Shows that the user waits, for as long as the returned value lives.
     std::function<std::shared_ptr<void>()> userWaits;
+    // A line about the connection to the server for zone 1 of the frame, while the opening
+    // waits for a server that turned the station away ("... trying again"); and its end.
+    std::function<void(const QString& text)> connectionStatus;
+    std::function<void()> connectionStatusCleared;
 };
 
 void setStoreFeedback(StoreFeedback feedback);
+// Whether someone has said how to show it (the shell, or a tool that shows it its own way).
+bool hasStoreFeedback();
 
 // Each does nothing while nobody has said how to show it.
 void showCheckStatus(const QString& text);
 void clearCheckStatus();
 std::shared_ptr<void> showUserWaits();
+void showConnectionStatus(const QString& text);
+void clearConnectionStatus();
 
 } // namespace vocalert::store

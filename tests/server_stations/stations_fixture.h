@@ -52,6 +52,7 @@ public:
     // Every line printed so far.
     const QList<QByteArray>& lines();
     bool running() const { return process_.state() == QProcess::Running; }
+    qint64 pid() const { return process_.processId(); }
 
     // The exit code when it ended by itself within `timeoutMs`; nothing otherwise.
     std::optional<int> waitForExit(int timeoutMs = StationWaitMs);

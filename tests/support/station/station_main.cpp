@@ -42,16 +42,21 @@
 //                            identifier; prints "reserved <id>" and waits in the form
 //                            until it is killed
 // The commands that go straight through SQLite need no valid reminder file; the others
-// open it through the program's driver first, printing each box the opening shows as
+// open it through the program's driver first. While the opening waits for a server that
+// turned the station away, the station prints the status bar's text as "status <text>",
+// and "status cleared" when it goes; each box the opening shows is printed as
 // "box <caption>|<text>" (answered with its default). It exits 0 on success and 2 on
 // failure (1 when the opening ended the program, as the program itself ends).
 #include "tests/support/station/station_commands.h"
+
+#include "store/store_feedback.h"
 
 #include <QApplication>
 #include <QStringList>
 
 #include <cstdio>
 #include <functional>
+#include <utility>
 
 using namespace vocalert::testing;
 
@@ -101,6 +106,16 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    vocalert::store::StoreFeedback feedback;
+    feedback.connectionStatus = [](const QString& text) {
+        std::printf("status %s\n", qPrintable(text));
+        std::fflush(stdout);
+    };
+    feedback.connectionStatusCleared = [] {
+        std::printf("status cleared\n");
+        std::fflush(stdout);
+    };
+    vocalert::store::setStoreFeedback(std::move(feedback));
     const QStringList args = app.arguments().mid(1);
     for (const Command& command : commands) {
         if (args.isEmpty() || args[0] != command.name || args.size() - 1 != command.arguments) {
