@@ -1,6 +1,7 @@
 // vocalert-bench: runs every registered figure set (or those named on the command line),
 // each in a scratch folder of its own, and prints their figures; it ends with status 1 when a
 // set failed to measure a figure.
+#include "bench/claim_station.h"
 #include "bench/figures.h"
 
 #include <QApplication>
@@ -43,6 +44,10 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     const QStringList wanted = app.arguments().mid(1);
+    // One of the stations that the station figures start.
+    if (wanted == QStringList{QStringLiteral("station")}) {
+        return vocalert::bench::runClaimStation();
+    }
     for (const auto& set : vocalert::bench::figureSets()) {
         if (!wanted.isEmpty() && !wanted.contains(QString::fromLatin1(set.name))) {
             continue;

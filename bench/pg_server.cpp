@@ -75,8 +75,14 @@ void restoreSignals() {
 
 // Runs the script with `action` on the server's folder; its standard error, or empty on
 // success.
-QString runScript(const QString& action, const QString& dir) {
+QString runScript(const QString& action, const QString& dir, int maxConnections = 0) {
     QProcess script;
+    if (maxConnections > 0) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("VOCALERT_PG_MAX_CONNECTIONS"),
+                           QString::number(maxConnections));
+        script.setProcessEnvironment(environment);
+    }
     script.start(QStringLiteral("bash"), {Script, action, dir});
     // initdb and the first start take a few seconds, longer on a busy machine.
     if (!script.waitForFinished(180000)) {
@@ -96,7 +102,8 @@ QString runScript(const QString& action, const QString& dir) {
 
 } // namespace
 
-PgServer::PgServer() : dir_(QDir::tempPath() + QStringLiteral("/vocalert-bench-pg-XXXXXX")) {
+PgServer::PgServer(int maxConnections)
+    : dir_(QDir::tempPath() + QStringLiteral("/vocalert-bench-pg-XXXXXX")) {
     if (!dir_.isValid()) {
         problem_ = QStringLiteral("no temporary folder for the server: ") + dir_.errorString();
         return;
@@ -105,7 +112,7 @@ PgServer::PgServer() : dir_(QDir::tempPath() + QStringLiteral("/vocalert-bench-p
     testing::dropCallerPgSettings();
     // Installed before the start: a signal during it stops what has started.
     stopOnSignals(dir_.path());
-    problem_ = runScript(QStringLiteral("start"), dir_.path());
+    problem_ = runScript(QStringLiteral("start"), dir_.path(), maxConnections);
     if (!problem_.isEmpty()) {
         return;
     }
@@ -116,6 +123,11 @@ PgServer::PgServer() : dir_(QDir::tempPath() + QStringLiteral("/vocalert-bench-p
     }
     conninfo_ = conninfo.readLine().trimmed();
     qputenv("PGPASSFILE", QFile::encodeName(dir_.filePath(QStringLiteral("pgpass"))));
+}
+
+QByteArray PgServer::log() const {
+    QFile file(dir_.filePath(QStringLiteral("server.log")));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 PgServer::~PgServer() {

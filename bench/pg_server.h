@@ -13,7 +13,8 @@ namespace vocalert::bench {
 
 class PgServer {
 public:
-    PgServer();
+    // `maxConnections`: the server's max_connections; 0 for the script's own.
+    explicit PgServer(int maxConnections = 0);
     ~PgServer();
     PgServer(const PgServer&) = delete;
     PgServer& operator=(const PgServer&) = delete;
@@ -24,6 +25,8 @@ public:
     // The role vocalert over TCP ("host=127.0.0.1 port=N dbname=vocalert user=vocalert");
     // its password is in the file PGPASSFILE names, which the constructor sets.
     const QByteArray& conninfo() const { return conninfo_; }
+    // What the server has written to its log so far.
+    QByteArray log() const;
 
 private:
     // The server's folder, with what a client needs (the script keeps the cluster in a

@@ -21,6 +21,8 @@
 #
 # Only what this script writes steers its clients: the caller's libpq settings (PGHOST,
 # PGPASSWORD, PGSERVICE, PGOPTIONS, ...) are dropped first.
+# VOCALERT_PG_MAX_CONNECTIONS sets the server's max_connections (60 unless told), for the
+# figures that run a hundred stations at once.
 set -euo pipefail
 # shellcheck disable=SC2046 # each name a word of its own
 unset $(compgen -e | grep '^PG') || true
@@ -163,7 +165,7 @@ fsync = off
 synchronous_commit = off
 full_page_writes = off
 shared_buffers = 16MB
-max_connections = 60
+max_connections = ${VOCALERT_PG_MAX_CONNECTIONS:-60}
 CONF
     rm -f "$home/server.log"
     as_owner "$bin/pg_ctl" -D "$(data)" -l "$home/server.log" -w -t 120 start >/dev/null 2>&1

@@ -1,0 +1,54 @@
+#include "bench/claim_station.h"
+
+#include "core/testing/test_clock.h"
+#include "core/thread.h"
+#include "runtime/message_box.h"
+#include "scheduler/due_reminder_scan.h"
+#include "stations/server_store.h"
+#include "store/current_store.h"
+#include "tests/support/kit/event_loop_wait.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+namespace vocalert::bench {
+
+int runClaimStation() {
+    stations::ServerStore store(QString::fromUtf8(qgetenv("VOCALERT_BENCH_CONNINFO")));
+    store::CurrentStoreScope scope(store);
+    const store::Status opened = store.open();
+    if (!opened.ok()) {
+        std::printf("failed %s\n", qPrintable(opened.error().driverText));
+        return 2;
+    }
+    // The reminders have no recordings: each play's box is answered at once.
+    runtime::setMessageBoxResponder(
+        [](runtime::MessageBoxRequest) -> QCoro::Task<int> { co_return runtime::ButtonOk; });
+    runtime::Thread thread(1, 0);
+    scheduler::DueReminderScan due(thread);
+    std::printf("ready %d\n", store.connection().backendPid());
+    std::fflush(stdout);
+    for (std::string line; std::getline(std::cin, line);) {
+        const QString text = QString::fromStdString(line).trimmed();
+        const QDateTime minute = QDateTime::fromString(text, Qt::ISODate);
+        if (!minute.isValid()) {
+            return 2;
+        }
+        runtime::setTestClock(minute.addMSecs(100), false);
+        testing::finish(due.PlayDueReminders(minute));
+        testing::finish(due.RecordMinutesSeen());
+        for (const scheduler::PlayedReminder& play : due.lastReport().plays) {
+            std::printf("played %u\n", play.wordId);
+        }
+        std::printf("done %s\n", qPrintable(text));
+        std::fflush(stdout);
+    }
+    store.close();
+    return 0;
+}
+
+} // namespace vocalert::bench
