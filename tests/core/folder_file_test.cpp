@@ -17,22 +17,13 @@
 #include <functional>
 
 using namespace vocalert::runtime;
+using vocalert::testing::fileBytes;
 using vocalert::testing::isPlainFile;
 using vocalert::testing::OutsideFile;
+using vocalert::testing::putFileBytes;
 using vocalert::testing::ScratchFolder;
 
 namespace {
-
-QByteArray readBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 struct LinkedWrite {
     const char* name;
@@ -46,7 +37,7 @@ class WriteOverALink : public ::testing::TestWithParam<LinkedWrite> {};
 
 TEST_P(WriteOverALink, ReplacesTheLinkInTheFolderAndLeavesItsTargetAlone) {
     ScratchFolder folder;
-    writeBytes(QStringLiteral("REM00005.WAV"), "the recording");
+    EXPECT_TRUE(putFileBytes(QStringLiteral("REM00005.WAV"), "the recording"));
     const OutsideFile outside("[Elsewhere]\nKey=outside\n");
     const QString name = QString::fromLatin1(GetParam().fileName);
     ASSERT_TRUE(outside.linkFrom(folder.file(name)));
@@ -55,7 +46,7 @@ TEST_P(WriteOverALink, ReplacesTheLinkInTheFolderAndLeavesItsTargetAlone) {
     ASSERT_TRUE(GetParam().write());
     EXPECT_EQ(outside.checksum(), before) << "the write followed the link";
     EXPECT_TRUE(isPlainFile(folder.file(name))) << "the link was not replaced";
-    EXPECT_EQ(readBytes(folder.file(name)), QByteArray(GetParam().expected));
+    EXPECT_EQ(fileBytes(folder.file(name)), QByteArray(GetParam().expected));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2)
         << "a new file was left behind";
 }
@@ -82,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FolderFile, KeepsTheOldFilesPermissions) {
     ScratchFolder folder;
-    writeBytes(QStringLiteral("shared.wav"), "old");
+    EXPECT_TRUE(putFileBytes(QStringLiteral("shared.wav"), "old"));
     ASSERT_TRUE(QFile::setPermissions(QStringLiteral("shared.wav"),
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                           QFile::WriteGroup | QFile::ReadOther));

@@ -24,17 +24,6 @@ namespace {
 const QString Name = QStringLiteral("REM00005.WAV");
 const QByteArray OldMessage("the old recording");
 
-QByteArray readBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 struct LinkedWaveWrite {
     const char* name;
     // Plants the link (with `link`, which makes the name a link to the outside file) and
@@ -61,7 +50,7 @@ TEST_P(LinkedWaveWrites, LandInTheFolderAndLeaveTheLinksTargetAlone) {
     EXPECT_TRUE(GetParam().write(link));
     EXPECT_EQ(outside.checksum(), before) << "the write followed the link";
     ASSERT_TRUE(isPlainFile(folder.file(Name))) << "the link was not replaced";
-    const QByteArray written = readBytes(folder.file(Name));
+    const QByteArray written = fileBytes(folder.file(Name));
     if (GetParam().expected.isEmpty()) {
         EXPECT_TRUE(written.startsWith("RIFF")) << "no wave file";
         EXPECT_GT(written.size(), 44);
@@ -98,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         // while the form was open.
         LinkedWaveWrite{"OldRecordingPutBack",
                         [](const std::function<void()>& link) {
-                            writeBytes(QDir::current().filePath(Name), OldMessage);
+                            EXPECT_TRUE(putFileBytes(QDir::current().filePath(Name), OldMessage));
                             editor::OldRecording old;
                             old.take(Name);
                             QFile::remove(QDir::current().filePath(editor::BackupWaveFile));

@@ -22,17 +22,6 @@ using RecordingFetch = BackendTest;
 
 const QString Name = QStringLiteral("REM00042.WAV");
 
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 QDateTime modified(const QString& path) {
     return QFileInfo(path).lastModified();
 }
@@ -46,7 +35,7 @@ void makeOld(const OutsideFile& outside) {
 }
 
 TEST_P(RecordingFetch, ReplacesALinkOfTheNameInTheFolderAndLeavesItsTargetAlone) {
-    write(folder.file(Name), QByteArray("RIFF kept on the server"));
+    EXPECT_TRUE(putFileBytes(folder.file(Name), QByteArray("RIFF kept on the server")));
     ASSERT_TRUE(store::shareRecording(Name).ok());
     const QDateTime kept = modified(folder.file(Name));
 
@@ -64,7 +53,7 @@ TEST_P(RecordingFetch, ReplacesALinkOfTheNameInTheFolderAndLeavesItsTargetAlone)
         EXPECT_EQ(outside.checksum(), before) << "the fetch wrote through the link";
         EXPECT_EQ(modified(outside.path()), outsideTime);
         ASSERT_TRUE(isPlainFile(other.file(Name))) << "the link was not replaced";
-        EXPECT_EQ(contents(other.file(Name)), QByteArray("RIFF kept on the server"));
+        EXPECT_EQ(fileBytes(other.file(Name)), QByteArray("RIFF kept on the server"));
         EXPECT_EQ(modified(other.file(Name)), kept);
         EXPECT_EQ(
             QDir(other.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -77,7 +66,7 @@ TEST_P(RecordingFetch, ReplacesALinkOfTheNameInTheFolderAndLeavesItsTargetAlone)
 // A name that cannot be written at all fails as a file that cannot be written (5), and the
 // play goes on with what the folder holds.
 TEST_P(RecordingFetch, ADirectoryInThePlaceOfTheCopyFailsAndStays) {
-    write(folder.file(Name), QByteArray("RIFF kept on the server"));
+    EXPECT_TRUE(putFileBytes(folder.file(Name), QByteArray("RIFF kept on the server")));
     ASSERT_TRUE(store::shareRecording(Name).ok());
     std::unique_ptr<store::ReminderBackend> second = openAnother();
     const store::CurrentStoreScope scope(*second);
@@ -110,7 +99,7 @@ TEST_P(RecordingFetch, SharingARecordingThatIsALinkLeavesItsTargetsTimeAlone) {
     {
         ScratchFolder other;
         ASSERT_TRUE(store::refreshRecording(Name).ok());
-        EXPECT_EQ(contents(other.file(Name)), QByteArray("RIFF recorded elsewhere"));
+        EXPECT_EQ(fileBytes(other.file(Name)), QByteArray("RIFF recorded elsewhere"));
     }
     second->close();
 }

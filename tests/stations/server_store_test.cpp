@@ -9,6 +9,7 @@
 #include "store/reminder_file.h"
 #include "store/reservation_lock.h"
 #include "tests/stations/backend_fixture.h"
+#include "tests/support/outside_file.h"
 #include "tests/support/pg_server.h"
 #include "tests/support/run_task.h"
 
@@ -116,22 +117,11 @@ TEST_P(ServerStore, ASettingThatHoldsAPasswordIsRefused) {
     EXPECT_EQ(unreadable.open().code(), 90);
 }
 
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 // A recording saved at one station reaches another station's working folder before it
 // plays there, and again when it is recorded anew; a copy that is up to date stays.
 TEST_P(ServerStore, ARecordingSavedAtOneStationIsFetchedByAnotherBeforeItPlays) {
     const QString name = QStringLiteral("REM00042.WAV");
-    write(folder.file(name), QByteArray("RIFF first\0\xff", 13));
+    EXPECT_TRUE(putFileBytes(folder.file(name), QByteArray("RIFF first\0\xff", 13)));
     ASSERT_TRUE(store::shareRecording(name).ok());
 
     std::unique_ptr<store::ReminderBackend> second = openAnother();
@@ -139,30 +129,30 @@ TEST_P(ServerStore, ARecordingSavedAtOneStationIsFetchedByAnotherBeforeItPlays) 
     {
         ScratchFolder other; // the second station's working folder
         ASSERT_TRUE(store::refreshRecording(name).ok());
-        EXPECT_EQ(contents(other.file(name)), QByteArray("RIFF first\0\xff", 13));
+        EXPECT_EQ(fileBytes(other.file(name)), QByteArray("RIFF first\0\xff", 13));
         const QDateTime fetched = QFileInfo(other.file(name)).lastModified();
         // The copy carries the time the server kept it, the same at every station.
         EXPECT_EQ(fetched, QFileInfo(folder.file(name)).lastModified());
         // Up to date: left alone.
-        write(other.file(name), QByteArray("local"));
+        EXPECT_TRUE(putFileBytes(other.file(name), QByteArray("local")));
         {
             QFile copy(other.file(name));
             ASSERT_TRUE(copy.open(QIODevice::ReadWrite));
             ASSERT_TRUE(copy.setFileTime(fetched, QFileDevice::FileModificationTime));
         }
         ASSERT_TRUE(store::refreshRecording(name).ok());
-        EXPECT_EQ(contents(other.file(name)), QByteArray("local"));
+        EXPECT_EQ(fileBytes(other.file(name)), QByteArray("local"));
         // Recorded anew at the first station.
         {
             const store::CurrentStoreScope first(*store_);
             ASSERT_TRUE(QDir::setCurrent(folder.path()));
-            write(folder.file(name), QByteArray("RIFF second"));
+            EXPECT_TRUE(putFileBytes(folder.file(name), QByteArray("RIFF second")));
             const store::Status shared = store::shareRecording(name);
             ASSERT_TRUE(QDir::setCurrent(other.path()));
             ASSERT_TRUE(shared.ok());
         }
         ASSERT_TRUE(store::refreshRecording(name).ok());
-        EXPECT_EQ(contents(other.file(name)), QByteArray("RIFF second"));
+        EXPECT_EQ(fileBytes(other.file(name)), QByteArray("RIFF second"));
         // A recording nobody kept leaves the folder as it is.
         ASSERT_TRUE(store::refreshRecording(QStringLiteral("REM00043.WAV")).ok());
         EXPECT_FALSE(QFileInfo::exists(other.file(QStringLiteral("REM00043.WAV"))));

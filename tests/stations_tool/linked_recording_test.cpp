@@ -14,11 +14,6 @@ namespace {
 
 using LinkedRecording = StationsToolTest;
 
-QByteArray readBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 TEST_F(LinkedRecording, AnImportReplacesALinkOfARecordingsNameInTheFolder) {
     const SampleReminders sample = sampleReminders(12, 700, false);
     ASSERT_FALSE(sample.waves.empty());
@@ -38,7 +33,7 @@ TEST_F(LinkedRecording, AnImportReplacesALinkOfARecordingsNameInTheFolder) {
     ASSERT_EQ(imported.exitCode, 0) << qPrintable(imported.err);
     EXPECT_EQ(outside.checksum(), before) << "the import wrote through the link";
     ASSERT_TRUE(isPlainFile(QDir(to).filePath(name))) << "the link was not replaced";
-    EXPECT_EQ(readBytes(QDir(to).filePath(name)), sound);
+    EXPECT_EQ(fileBytes(QDir(to).filePath(name)), sound);
     expectSameReminders(readFolder(to), readFolder(from));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A file outside the working folder, for the tests that put a symbolic link to it into the
-// folder: the program may read through the link but must never write where it points.
+// folder: the program may read through the link but must never write where it points. And
+// the plain reads and writes those tests make of the files on either side.
 
 #include <QByteArray>
 #include <QString>
@@ -24,5 +25,11 @@ private:
 
 // Whether `path` is a regular file itself, not a symbolic link.
 bool isPlainFile(const QString& path);
+
+// The bytes of the file at `path` (through a link); empty when it cannot be read.
+QByteArray fileBytes(const QString& path);
+// Makes `bytes` the whole of the file at `path`, as a test plants what a file holds; false
+// when it cannot be written.
+bool putFileBytes(const QString& path, const QByteArray& bytes);
 
 } // namespace vocalert::testing
