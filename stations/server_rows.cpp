@@ -204,6 +204,14 @@ int ServerStore::updateRow(std::int64_t recno, const ReminderRecord& record,
 int ServerStore::deleteRow(std::int64_t recno, bool& found) {
     found = false;
     bool ok = false;
+    // A reminder's recurrence rule goes with it, in the same write.
+    pq::Result rule = run("delete_rule",
+                          "DELETE FROM reminder_recurrence WHERE wordid = "
+                          "(SELECT wordid FROM reminder WHERE recno = $1)",
+                          pq::Params().int64(recno), ok, true);
+    if (!ok) {
+        return runtime::currentError().code;
+    }
     pq::Result result =
         run("delete_row", "DELETE FROM reminder WHERE recno = $1 RETURNING wavefile",
             pq::Params().int64(recno), ok, true);

@@ -63,12 +63,69 @@ constexpr const char* CreateSql[] = {
     "INSERT INTO write_lock (id) VALUES (1)",
 };
 
+// Tables added after the first layout, made by the first station of this version that
+// opens the server (and with the others when the server is new): a server made before them
+// keeps its version, and a program of that version, which never looks at them, works on.
+constexpr const char* LaterTablesSql[] = {
+    "CREATE TABLE IF NOT EXISTS reminder_recurrence (\n"
+    "  wordid bigint PRIMARY KEY CHECK (wordid BETWEEN 0 AND 4294967295),\n"
+    "  rule bytea NOT NULL CHECK (length(rule) BETWEEN 1 AND 1000),\n"
+    "  startdate integer NOT NULL,\n"
+    "  starttime integer NOT NULL\n"
+    ")",
+};
+constexpr const char* LaterTablesList = "{reminder_recurrence}";
+
 constexpr const char* OurTables[] = {"vocalert_schema", "reminder",        "scan_mark",
                                      "scan_seen",       "missed_reminder", "snoozed_reminder",
                                      "recording",       "write_lock"};
 
 QString failure(const pq::Result& result) {
     return result.message();
+}
+
+// Runs `sql` and gives its failure, or empty.
+QString runAll(pq::Connection& connection, const char* const* sql, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        pq::Result made = connection.exec(sql[i]);
+        if (!made.isOk()) {
+            return failure(made);
+        }
+    }
+    return {};
+}
+
+// Two stations making tables at once: the second waits here for the first, then finds
+// them made. Inside a transaction; the lock ends with it.
+pq::Result lockTheMaking(pq::Connection& connection) {
+    return connection.exec("SELECT pg_advisory_xact_lock(5654353)");
+}
+
+// Makes the later tables a server of our version lacks; the failure's text, or empty.
+QString addLaterTables(pq::Connection& connection) {
+    pq::Result present = connection.exec(
+        "SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "WHERE n.nspname = current_schema() AND c.relname = ANY ($1::text[])",
+        pq::Params().text(QByteArray(LaterTablesList)));
+    if (!present.isOk()) {
+        return failure(present);
+    }
+    if (present.int64(0, 0) == qint64(std::size(LaterTablesSql))) {
+        return {};
+    }
+    pq::Result begun = connection.exec("BEGIN");
+    if (!begun.isOk()) {
+        return failure(begun);
+    }
+    pq::Result locked = lockTheMaking(connection);
+    QString message = locked.isOk() ? runAll(connection, LaterTablesSql, std::size(LaterTablesSql))
+                                    : failure(locked);
+    if (!message.isEmpty()) {
+        pq::Result rolledBack = connection.exec("ROLLBACK");
+        return message;
+    }
+    pq::Result committed = connection.exec("COMMIT");
+    return committed.isOk() ? QString() : failure(committed);
 }
 
 } // namespace
@@ -169,13 +226,17 @@ ServerCheck checkServerSchema(pq::Connection& connection) {
         "AND (x.indisunique OR x.indpred IS NOT NULL OR x.indexprs IS NOT NULL) "
         "AND i.relname NOT IN ('rem_key1', 'rem_key2') LIMIT 1",
         pq::Params().text(QByteArray("{vocalert_schema,reminder,scan_mark,scan_seen,"
-                                     "missed_reminder,snoozed_reminder,recording,write_lock}")));
+                                     "missed_reminder,snoozed_reminder,recording,write_lock,"
+                                     "reminder_recurrence}")));
     if (!extra.isOk()) {
         return {ServerVerdict::Failed, failure(extra)};
     }
     if (extra.rows() > 0) {
         return {ServerVerdict::NotOurs, QStringLiteral("the reminder tables have a %1")
                                             .arg(QString::fromUtf8(extra.bytes(0, 0)))};
+    }
+    if (const QString added = addLaterTables(connection); !added.isEmpty()) {
+        return {ServerVerdict::Failed, added};
     }
     return {ServerVerdict::Valid, {}};
 }
@@ -187,7 +248,7 @@ QString createServerSchema(pq::Connection& connection) {
     }
     // Two stations making the tables at once: the second waits here for the first, then
     // finds them made.
-    pq::Result locked = connection.exec("SELECT pg_advisory_xact_lock(5654353)");
+    pq::Result locked = lockTheMaking(connection);
     pq::Result exists =
         connection.exec("SELECT 1 FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
                         "WHERE n.nspname = current_schema() AND c.relname = 'vocalert_schema'");
@@ -196,13 +257,13 @@ QString createServerSchema(pq::Connection& connection) {
         return failure(locked.isOk() ? exists : locked);
     }
     if (exists.rows() == 0) {
-        for (const char* sql : CreateSql) {
-            pq::Result made = connection.exec(sql);
-            if (!made.isOk()) {
-                const QString message = failure(made);
-                pq::Result rolledBack = connection.exec("ROLLBACK");
-                return message;
-            }
+        QString problem = runAll(connection, CreateSql, std::size(CreateSql));
+        if (problem.isEmpty()) {
+            problem = runAll(connection, LaterTablesSql, std::size(LaterTablesSql));
+        }
+        if (!problem.isEmpty()) {
+            pq::Result rolledBack = connection.exec("ROLLBACK");
+            return problem;
         }
         pq::Result version =
             connection.exec("INSERT INTO vocalert_schema (id, version) VALUES (1, $1)",

@@ -38,7 +38,8 @@ struct ServerCheck {
 };
 
 // Looks at the server's tables: the version table, and on our tables no triggers, rules,
-// policies or unique, partial or expression indexes besides our own keys.
+// policies or unique, partial or expression indexes besides our own keys. A server of our
+// version made before the tables added since (the recurrence rules) gets them here.
 ServerCheck checkServerSchema(pq::Connection& connection);
 
 // Makes every table in one transaction (another station making them at the same time

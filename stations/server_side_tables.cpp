@@ -157,4 +157,66 @@ Status ServerSideTables::removeSnooze(qint64 id) {
     return Status::fromCurrentError();
 }
 
+Status ServerSideTables::writeRecurrence(const store::Recurrence& recurrence) {
+    return write("write_recurrence",
+                 "INSERT INTO reminder_recurrence (wordid, rule, startdate, starttime) "
+                 "VALUES ($1, $2, $3, $4) ON CONFLICT (wordid) DO UPDATE SET "
+                 "rule = excluded.rule, startdate = excluded.startdate, "
+                 "starttime = excluded.starttime",
+                 pq::Params()
+                     .int64(recurrence.wordId)
+                     .bytes(recurrence.rule.left(store::RuleTextMax))
+                     .int32(recurrence.startDate)
+                     .int32(recurrence.startTime));
+}
+
+Result<std::optional<store::Recurrence>> ServerSideTables::readRecurrence(std::uint32_t wordId) {
+    Result<std::vector<store::Recurrence>> found =
+        readRecurrencesWhere("read_recurrence",
+                             "SELECT wordid, rule, startdate, starttime FROM reminder_recurrence "
+                             "WHERE wordid = $1",
+                             pq::Params().int64(wordId));
+    if (!found.ok()) {
+        return found.status();
+    }
+    if (found.value().empty()) {
+        return std::optional<store::Recurrence>();
+    }
+    return std::optional<store::Recurrence>(found.value().front());
+}
+
+Result<std::vector<store::Recurrence>> ServerSideTables::readRecurrences() {
+    return readRecurrencesWhere("read_recurrences",
+                                "SELECT wordid, rule, startdate, starttime FROM "
+                                "reminder_recurrence ORDER BY wordid",
+                                {});
+}
+
+Status ServerSideTables::removeRecurrence(std::uint32_t wordId) {
+    return write("remove_recurrence", "DELETE FROM reminder_recurrence WHERE wordid = $1",
+                 pq::Params().int64(wordId));
+}
+
+Result<std::vector<store::Recurrence>>
+ServerSideTables::readRecurrencesWhere(const char* name, const char* sql,
+                                       const pq::Params& params) {
+    if (!store_.requireOpen()) {
+        return Status::fromCurrentError();
+    }
+    bool ok = false;
+    pq::Result result = store_.run(name, sql, params, ok);
+    if (!ok) {
+        return Status::fromCurrentError();
+    }
+    std::vector<store::Recurrence> found;
+    found.reserve(std::size_t(result.rows()));
+    for (int i = 0; i < result.rows(); ++i) {
+        found.push_back({std::uint32_t(result.int64(i, 0).value_or(0)), result.bytes(i, 1),
+                         qint32(result.int64(i, 2).value_or(0)),
+                         qint32(result.int64(i, 3).value_or(0))});
+    }
+    runtime::clearError();
+    return found;
+}
+
 } // namespace vocalert::stations

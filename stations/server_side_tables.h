@@ -1,6 +1,6 @@
 #pragma once
-// The scan's marks, the missed list and the snoozes on the server, in tables of their own
-// beside the reminders (made with them by the schema).
+// The scan's marks, the missed list, the snoozes and the recurrence rules on the server, in tables
+// of their own beside the reminders (made with them by the schema).
 
 #include "pq/params.h"
 #include "store/side_tables.h"
@@ -27,9 +27,16 @@ public:
     store::Result<std::vector<store::Snooze>> readSnoozes() override;
     store::Status removeSnooze(qint64 id) override;
 
+    store::Status writeRecurrence(const store::Recurrence& recurrence) override;
+    store::Result<std::optional<store::Recurrence>> readRecurrence(std::uint32_t wordId) override;
+    store::Result<std::vector<store::Recurrence>> readRecurrences() override;
+    store::Status removeRecurrence(std::uint32_t wordId) override;
+
 private:
     store::Result<std::optional<qint64>> readMark(const char* name, const char* sql);
     store::Status write(const char* name, const char* sql, const pq::Params& params);
+    store::Result<std::vector<store::Recurrence>>
+    readRecurrencesWhere(const char* name, const char* sql, const pq::Params& params);
 
     ServerStore& store_;
 };

@@ -31,6 +31,12 @@ public:
     Result<std::vector<Snooze>> readSnoozesUpTo(qint64) override { return notOpenStatus(); }
     Result<std::vector<Snooze>> readSnoozes() override { return notOpenStatus(); }
     Status removeSnooze(qint64) override { return notOpenStatus(); }
+    Status writeRecurrence(const Recurrence&) override { return notOpenStatus(); }
+    Result<std::optional<Recurrence>> readRecurrence(std::uint32_t) override {
+        return notOpenStatus();
+    }
+    Result<std::vector<Recurrence>> readRecurrences() override { return notOpenStatus(); }
+    Status removeRecurrence(std::uint32_t) override { return notOpenStatus(); }
 };
 
 } // namespace

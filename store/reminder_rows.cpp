@@ -1,6 +1,11 @@
-// Single-record operations of the store, each one statement.
+// Single-record operations of the store, each one statement (a delete two: the
+// reminder's recurrence rule goes first).
 #include "core/error_state.h"
+#include "store/reminder_schema.h"
 #include "store/reminder_store.h"
+#include "store/sqlite_mark_table.h"
+
+#include <optional>
 
 namespace vocalert::store {
 
@@ -97,6 +102,25 @@ int ReminderStore::updateRow(std::int64_t recno, const ReminderRecord& record,
 }
 
 int ReminderStore::deleteRow(std::int64_t recno, bool& found) {
+    found = false;
+    // A reminder's recurrence rule goes with it, in the same write.
+    const std::optional<bool> recurs = markTableExists(*this, schema::RecurrenceTable);
+    if (!recurs) {
+        return runtime::currentError().code;
+    }
+    if (*recurs) {
+        SqliteStatement* rule = statement("DELETE FROM reminder_recurrence WHERE wordid = "
+                                          "(SELECT wordid FROM reminder WHERE recno = ?)");
+        if (rule == nullptr) {
+            return int(runtime::ErrorCode::DriverError);
+        }
+        rule->bind(1, recno);
+        const int rc = rule->step();
+        rule->reset();
+        if (rc != SQLITE_DONE) {
+            return sqliteFailed(rc);
+        }
+    }
     SqliteStatement* s = statement("DELETE FROM reminder WHERE recno = ?");
     if (s == nullptr) {
         return int(runtime::ErrorCode::DriverError);

@@ -327,7 +327,7 @@ bool tolerated(const QString& type, const QString& name, const QString& owner) {
     if (type == QLatin1String("table")) {
         return isStatisticsTable(name) || name == QLatin1String(ScanMarkTable) ||
                name == QLatin1String(ScanSeenTable) || name == QLatin1String(MissedTable) ||
-               name == QLatin1String(SnoozeTable);
+               name == QLatin1String(SnoozeTable) || name == QLatin1String(RecurrenceTable);
     }
     return type == QLatin1String("index") && owner == QLatin1String("reminder");
 }

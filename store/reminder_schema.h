@@ -50,6 +50,8 @@ inline constexpr const char* ScanSeenTable = "scan_seen";
 inline constexpr const char* MissedTable = "missed_reminder";
 // The snoozes the minute scan plays (store/snoozes.h), the program's own as well.
 inline constexpr const char* SnoozeTable = "snoozed_reminder";
+// The recurrence rules (store/recurrences.h), the program's own as well.
+inline constexpr const char* RecurrenceTable = "reminder_recurrence";
 
 // What opening finds in a file.
 enum class Verdict {

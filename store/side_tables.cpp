@@ -45,5 +45,17 @@ Result<std::vector<Snooze>> readSnoozes() {
 Status removeSnooze(qint64 id) {
     return tables().removeSnooze(id);
 }
+Status writeRecurrence(const Recurrence& recurrence) {
+    return tables().writeRecurrence(recurrence);
+}
+Result<std::optional<Recurrence>> readRecurrence(std::uint32_t wordId) {
+    return tables().readRecurrence(wordId);
+}
+Result<std::vector<Recurrence>> readRecurrences() {
+    return tables().readRecurrences();
+}
+Status removeRecurrence(std::uint32_t wordId) {
+    return tables().removeRecurrence(wordId);
+}
 
 } // namespace vocalert::store

@@ -1,11 +1,13 @@
 #pragma once
 // The small tables a store keeps beside the reminders for the minute scan and the missed
 // list: the scan mark (store/scan_mark.h), the seen mark and the missed list
-// (store/missed_marks.h) and the snoozes (store/snoozes.h). Procedures use the functions
+// (store/missed_marks.h), the snoozes (store/snoozes.h) and the recurrence rules
+// (store/recurrences.h). Procedures use the functions
 // of those headers, which reach the current store's tables; each store of reminders keeps
 // them in its own way. Every call gives its status and leaves it as the runtime error.
 
 #include "store/missed_marks.h"
+#include "store/recurrences.h"
 #include "store/snoozes.h"
 #include "store/status.h"
 
@@ -34,6 +36,11 @@ public:
     virtual Result<std::vector<Snooze>> readSnoozesUpTo(qint64 minute) = 0;
     virtual Result<std::vector<Snooze>> readSnoozes() = 0;
     virtual Status removeSnooze(qint64 id) = 0;
+
+    virtual Status writeRecurrence(const Recurrence& recurrence) = 0;
+    virtual Result<std::optional<Recurrence>> readRecurrence(std::uint32_t wordId) = 0;
+    virtual Result<std::vector<Recurrence>> readRecurrences() = 0;
+    virtual Status removeRecurrence(std::uint32_t wordId) = 0;
 
 protected:
     SideTables() = default;

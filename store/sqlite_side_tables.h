@@ -1,7 +1,7 @@
 #pragma once
 // The side tables in the reminder file itself (tables scan_mark, scan_seen,
-// missed_reminder and snoozed_reminder), each made when first written and read as empty
-// while it does not exist, so that a file made before it opens as it is.
+// missed_reminder, snoozed_reminder and reminder_recurrence), each made when first written and read
+// as empty while it does not exist, so that a file made before it opens as it is.
 
 #include "store/side_tables.h"
 
@@ -26,6 +26,11 @@ public:
     Result<std::vector<Snooze>> readSnoozesUpTo(qint64 minute) override;
     Result<std::vector<Snooze>> readSnoozes() override;
     Status removeSnooze(qint64 id) override;
+
+    Status writeRecurrence(const Recurrence& recurrence) override;
+    Result<std::optional<Recurrence>> readRecurrence(std::uint32_t wordId) override;
+    Result<std::vector<Recurrence>> readRecurrences() override;
+    Status removeRecurrence(std::uint32_t wordId) override;
 
 private:
     ReminderStore& store_;

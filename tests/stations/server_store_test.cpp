@@ -6,6 +6,7 @@
 #include "stations/server_store.h"
 #include "store/leftover_reservations.h"
 #include "store/recordings.h"
+#include "store/recurrences.h"
 #include "store/reminder_file.h"
 #include "store/reservation_lock.h"
 #include "tests/stations/backend_fixture.h"
@@ -104,6 +105,35 @@ TEST_P(ServerStore, ATriggerOnTheRemindersIsRefusedAtOpening) {
     pq::Result back = owner.exec("UPDATE vocalert_schema SET version = 1");
     ASSERT_TRUE(back.isOk());
     EXPECT_TRUE(store_->open().ok());
+}
+
+// A server made before the recurrence rules (the same version, without their table) gets
+// the table when this version opens it, and a trigger on it is refused like any other.
+TEST_P(ServerStore, AServerMadeBeforeTheRulesGetsTheirTableAtOpening) {
+    store_->close();
+    pq::Connection owner;
+    const pq::ConnectStatus connected = owner.open(store_->location().toUtf8());
+    ASSERT_TRUE(connected.ok) << qPrintable(connected.message);
+    pq::Result dropped = owner.exec("DROP TABLE reminder_recurrence");
+    ASSERT_TRUE(dropped.isOk()) << qPrintable(dropped.message());
+    ASSERT_TRUE(store_->open().ok());
+    EXPECT_EQ(store::readRecurrences().valueOr({{1, QByteArray("FREQ=DAILY"), 1, 1}}),
+              std::vector<store::Recurrence>{});
+    const int holder = 0;
+    ASSERT_EQ(store_->tryBegin(&holder), 0);
+    ASSERT_TRUE(store::writeRecurrence({3, QByteArray("FREQ=DAILY"), 10, 100}).ok());
+    ASSERT_EQ(store_->tryCommit(&holder), 0);
+    store_->close();
+
+    for (const char* sql :
+         {"CREATE FUNCTION keep_no_rule() RETURNS trigger LANGUAGE plpgsql AS "
+          "'BEGIN RETURN NULL; END'",
+          "CREATE TRIGGER drop_every_rule BEFORE INSERT ON reminder_recurrence FOR EACH ROW "
+          "EXECUTE FUNCTION keep_no_rule()"}) {
+        pq::Result made = owner.exec(sql);
+        ASSERT_TRUE(made.isOk()) << qPrintable(made.message());
+    }
+    EXPECT_EQ(store_->open().code(), 47);
 }
 
 TEST_P(ServerStore, ASettingThatHoldsAPasswordIsRefused) {

@@ -6,6 +6,7 @@
 #include "store/leftover_reservations.h"
 #include "store/lock_wait.h"
 #include "store/missed_marks.h"
+#include "store/recurrences.h"
 #include "store/reminder_file.h"
 #include "store/reminder_view.h"
 #include "store/reservation_lock.h"
@@ -231,6 +232,52 @@ TEST_P(StoreCases, TheSideTablesAreSharedByEveryStation) {
     ASSERT_TRUE(store::removeMissed(5).ok());
     EXPECT_EQ(store::readSnoozes().valueOr({}).size(), 1u);
     EXPECT_EQ(store::readMissed().valueOr({}).size(), 1u);
+    second->close();
+}
+
+// The recurrence rules, by identifier: written at one station, read at another, replaced,
+// removed; deleting a reminder deletes its rule and no other.
+TEST_P(StoreCases, RecurrenceRulesAreKeptByIdentifierAndGoWithTheirReminder) {
+    ASSERT_EQ(add(7, QStringLiteral("Bins out"), 100, 6000), 0);
+    ASSERT_EQ(add(9, QStringLiteral("Rent"), 101, 7000), 0);
+    const store::Recurrence weekly{7, QByteArray("FREQ=WEEKLY;BYDAY=TU"), 100, 6000};
+    // No table yet: no rules, and no failure.
+    EXPECT_EQ(store::readRecurrences().valueOr({weekly}), std::vector<store::Recurrence>{});
+    const store::Recurrence monthly{9, QByteArray("FREQ=MONTHLY;BYMONTHDAY=1"), 101, 7000};
+    std::unique_ptr<store::ReminderBackend> second = openAnother();
+    {
+        const store::CurrentStoreScope scope(*second);
+        const int owner = 0;
+        ASSERT_EQ(second->tryBegin(&owner), 0);
+        ASSERT_TRUE(store::writeRecurrence(monthly).ok());
+        ASSERT_TRUE(store::writeRecurrence({7, QByteArray("FREQ=DAILY"), 90, 100}).ok());
+        ASSERT_TRUE(store::writeRecurrence(weekly).ok()); // in place of the daily one
+        ASSERT_EQ(second->tryCommit(&owner), 0);
+    }
+    EXPECT_EQ(store::readRecurrence(7).valueOr(std::nullopt), std::optional(weekly));
+    EXPECT_EQ(store::readRecurrence(9).valueOr(std::nullopt), std::optional(monthly));
+    EXPECT_EQ(store::readRecurrence(8).valueOr(std::optional(weekly)), std::nullopt);
+    EXPECT_EQ(store::readRecurrences().valueOr({}),
+              (std::vector<store::Recurrence>{weekly, monthly}));
+
+    ReminderFile file(thread);
+    ASSERT_TRUE(readById(9));
+    const store::Status removed = runTaskFor(file.remove()).value_or(store::Status(-1));
+    ASSERT_TRUE(removed.ok()) << qPrintable(removed.error().driverText);
+    EXPECT_EQ(store::readRecurrences().valueOr({}), std::vector<store::Recurrence>{weekly});
+    {
+        const store::CurrentStoreScope scope(*second);
+        EXPECT_EQ(store::readRecurrence(9).valueOr(std::optional(weekly)), std::nullopt);
+    }
+
+    const int owner = 0;
+    ASSERT_EQ(store_->tryBegin(&owner), 0);
+    ASSERT_TRUE(store::removeRecurrence(7).ok());
+    ASSERT_TRUE(store::removeRecurrence(7).ok()); // no longer recurs: nothing to do
+    ASSERT_EQ(store_->tryCommit(&owner), 0);
+    EXPECT_EQ(store::readRecurrences().valueOr({weekly}), std::vector<store::Recurrence>{});
+    ASSERT_TRUE(readById(7)); // the reminder itself stays, a dated one
+    EXPECT_EQ(file.record().date, 100);
     second->close();
 }
 

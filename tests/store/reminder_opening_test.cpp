@@ -312,6 +312,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "CREATE TABLE snoozed_reminder (id INTEGER PRIMARY KEY, wordid INTEGER, "
                     "word BLOB, wavefile BLOB, minute INTEGER)",
                     true},
+        AddedObject{"RecurrenceTable",
+                    "CREATE TABLE reminder_recurrence (wordid INTEGER PRIMARY KEY, rule BLOB, "
+                    "startdate INTEGER, starttime INTEGER)",
+                    true},
         AddedObject{"UniqueIndex", "CREATE UNIQUE INDEX one_per_day ON reminder (date)", false},
         AddedObject{"PartialIndex", "CREATE INDEX dated ON reminder (date) WHERE date > 0", false},
         AddedObject{"ExpressionIndex", "CREATE INDEX by_hour ON reminder (time / 360000)", false},
