@@ -1,5 +1,7 @@
 #include "scheduler/due_rules.h"
 
+#include "scheduler/next_occurrence.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -54,7 +56,13 @@ AfterPlay countPlay(store::ReminderRecord& record) {
     if (record.repeatNum != 0) {
         return AfterPlay::Keep;
     }
-    if (record.deleteReminder[0] == '1') {
+    const Advance advanced = advanceOccurrence(record);
+    if (advanced == Advance::Moved) {
+        return AfterPlay::Keep;
+    }
+    // A rule that could not be read is no reason to delete a reminder that may recur: it
+    // stays, played, and its rule with it.
+    if (record.deleteReminder[0] == '1' && advanced != Advance::Failed) {
         return AfterPlay::Delete;
     }
     record.date = record.mirroredDate;
