@@ -1,10 +1,13 @@
 #include "scheduler/missed_reminders.h"
 
+#include "core/clock.h"
 #include "core/error_state.h"
 #include "core/pictures.h"
 #include "scheduler/due_rules.h"
+#include "scheduler/next_occurrence.h"
 #include "store/current_store.h"
 #include "store/missed_marks.h"
+#include "store/recurrences.h"
 #include "store/reminder_file.h"
 #include "store/scan_mark.h"
 
@@ -289,7 +292,21 @@ QCoro::Task<> DismissMissedReminder(runtime::Thread& thread, std::uint32_t wordI
     if (readByIdentifier(file, wordId)) {
         store::ReminderRecord& record = file.record();
         bool written = false;
-        if (record.deleteReminder[0] == '1') {
+        // A recurring reminder goes on to its first occurrence after now: the ones it
+        // missed are past. Past its rule's end it is dismissed as a dated one.
+        const store::Result<std::optional<store::Recurrence>> recurrence =
+            store::readRecurrence(record.wordId);
+        Advance advanced = recurrence.ok() ? Advance::NotRecurring : Advance::Failed;
+        if (recurrence.ok() && recurrence.value()) {
+            advanced = moveToOccurrenceAfter(record, *recurrence.value(), runtime::today(),
+                                             runtime::timeOfDay());
+        }
+        if (advanced == Advance::Failed) {
+            written = false;
+        } else if (advanced == Advance::Moved) {
+            const store::Status put = co_await file.put();
+            written = put.ok();
+        } else if (record.deleteReminder[0] == '1') {
             const store::Status removed = co_await file.remove();
             written = removed.ok();
         } else {

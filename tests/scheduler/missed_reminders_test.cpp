@@ -9,6 +9,7 @@
 #include "shell/main_frame.h"
 #include "shell/reminder_opening.h"
 #include "store/missed_marks.h"
+#include "store/recurrences.h"
 #include "tests/scheduler/browse_fixture.h"
 #include "tests/support/station/station.h"
 #include "tests/support/stored_reminder.h"
@@ -159,6 +160,53 @@ TEST_F(MissedRemindersTest, DismissGivesBackTheMirroredValuesOrDeletesAndCloseKe
     closeMissed(missed);
     EXPECT_EQ(store::readMissed()->size(), 1u); // kept for the next time
     EXPECT_EQ(stored(3)->repeatNum, 1);
+}
+
+// A recurring reminder missed at 8:15 is listed once; Dismiss moves it on to its first
+// occurrence after now (not to the next after the one it missed), with its full count; one
+// whose rule has ended is dismissed as a dated one, deleted when so marked.
+TEST_F(MissedRemindersTest, DismissMovesARecurringReminderToItsNextOccurrenceAfterNow) {
+    seenAt(QTime(7, 0));
+    // Every day at 8:15 since the day before yesterday; and one that ended today.
+    addReminder(1, QStringLiteral("daily"), day(Today), at(8, 15));
+    addReminder(2, QStringLiteral("ended"), day(Today), at(9, 0), true);
+    {
+        auto use = runTaskFor(shell::ReminderFileUse::acquire());
+        ASSERT_TRUE(use && use->held());
+        store::ReminderFile file(thread);
+        runTask(file.beginTransaction());
+        ASSERT_TRUE(
+            store::writeRecurrence({1, QByteArray("FREQ=DAILY"), day(Today.addDays(-2)), at(8, 15)})
+                .ok());
+        ASSERT_TRUE(store::writeRecurrence(
+                        {2, QByteArray("FREQ=DAILY;COUNT=2"), day(Today.addDays(-1)), at(9, 0)})
+                        .ok());
+        runTask(file.commit());
+        ASSERT_EQ(runtime::errorCode(), 0);
+    }
+    openBrowse();
+    ASSERT_TRUE(spinUntil([] { return missedWindow() != nullptr; }));
+    runtime::Window& missed = *missedWindow();
+    ASSERT_TRUE(spinUntil([&] { return listed(missed).size() == 2; }));
+    EXPECT_EQ(listed(missed), (QStringList{QStringLiteral("daily"), QStringLiteral("ended")}));
+
+    missed.list(FieldMissedList)->selectRow(1);
+    missed.post(runtime::EventKind::Accepted, FieldMissedDismiss);
+    ASSERT_TRUE(spinUntil([&] { return listed(missed).size() == 1; }));
+    ASSERT_TRUE(stored(1));
+    EXPECT_EQ(stored(1)->date, day(Today.addDays(1)));
+    EXPECT_EQ(stored(1)->mirroredDate, day(Today.addDays(1)));
+    EXPECT_EQ(stored(1)->time, at(8, 15));
+    EXPECT_EQ(stored(1)->repeatNum, 2); // its mirrored count
+
+    missed.list(FieldMissedList)->selectRow(1);
+    missed.post(runtime::EventKind::Accepted, FieldMissedDismiss);
+    ASSERT_TRUE(spinUntil([&] { return listed(missed).empty(); }));
+    EXPECT_FALSE(stored(2));
+    EXPECT_EQ(
+        store::readRecurrence(2).valueOr(std::optional<store::Recurrence>(store::Recurrence{})),
+        std::nullopt);
+    closeMissed(missed);
 }
 
 TEST_F(MissedRemindersTest, DismissAllEmptiesTheList) {
