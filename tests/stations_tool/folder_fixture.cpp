@@ -109,6 +109,14 @@ SampleReminders sampleReminders(int count, std::uint32_t firstId, bool marks) {
     gone.waveFile = "REMGONE.WAV";
     gone.minute = 115000020;
     sample.snoozes = {own, gone};
+    // In identifier order, as they read back.
+    sample.recurrences = {
+        {sample.records.at(2).wordId, QByteArray("FREQ=MONTHLY;BYDAY=-1FR"), 82000, 360001},
+        {sample.records.at(0).wordId, QByteArray("FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,TH;COUNT=9"),
+         82001, 3000001},
+    };
+    std::sort(sample.recurrences.begin(), sample.recurrences.end(),
+              [](const auto& a, const auto& b) { return a.wordId < b.wordId; });
     sample.waves[QStringLiteral("REMGONE.WAV")] = waveOf(999);
     return sample;
 }
@@ -146,6 +154,9 @@ void fillFolder(const QString& dir, const SampleReminders& sample) {
         for (const store::Snooze& snooze : sample.snoozes) {
             ASSERT_TRUE(side.addSnooze(snooze).ok());
         }
+        for (const store::Recurrence& recurrence : sample.recurrences) {
+            ASSERT_TRUE(side.writeRecurrence(recurrence).ok());
+        }
         ASSERT_EQ(store.tryCommit(&owner), 0);
         store.close();
     }
@@ -182,6 +193,7 @@ FolderReminders readFolder(const QString& dir) {
         for (const store::Snooze& snooze : side.readSnoozes().valueOr({})) {
             read.snoozes.emplace_back(snooze.wordId, snooze.word, snooze.waveFile, snooze.minute);
         }
+        read.recurrences = side.readRecurrences().valueOr({});
         store.close();
     }
     const QDir folder(dir);
@@ -208,6 +220,7 @@ FolderReminders expectedFolder(const SampleReminders& sample) {
     for (const store::Snooze& snooze : sample.snoozes) {
         expected.snoozes.emplace_back(snooze.wordId, snooze.word, snooze.waveFile, snooze.minute);
     }
+    expected.recurrences = sample.recurrences;
     expected.waves = sample.waves;
     return expected;
 }
@@ -219,6 +232,7 @@ void expectSameReminders(const FolderReminders& actual, const FolderReminders& e
     EXPECT_EQ(actual.seenMark, expected.seenMark);
     EXPECT_EQ(actual.missed, expected.missed);
     EXPECT_EQ(actual.snoozes, expected.snoozes);
+    EXPECT_EQ(actual.recurrences, expected.recurrences);
     EXPECT_EQ(actual.waves.size(), expected.waves.size());
     for (const auto& [name, sound] : expected.waves) {
         const auto found = actual.waves.find(name);

@@ -3,6 +3,7 @@
 // through the reminder file's own store, and read back whole to compare.
 
 #include "store/missed_marks.h"
+#include "store/recurrences.h"
 #include "store/reminder_record.h"
 #include "store/snoozes.h"
 
@@ -24,14 +25,15 @@ struct SampleReminders {
     std::optional<qint64> seenMark;
     std::vector<store::MissedEntry> missed;
     std::vector<store::Snooze> snoozes;
-    std::map<QString, QByteArray> waves; // every one named by a record or a snooze
+    std::vector<store::Recurrence> recurrences; // by identifier
+    std::map<QString, QByteArray> waves;        // every one named by a record or a snooze
 };
 
 // `count` records whose identifiers run downwards from `firstId` (so that record order is
 // not REM:KEY1's), with Windows-1252 texts, a few blank ones, bytes after REM:WAVEFILE's
 // terminator and every field varied; a recording for every third, two snoozes (one of a
-// reminder deleted since, whose recording is still in the folder), two missed reminders
-// and, when `marks`, both marks.
+// reminder deleted since, whose recording is still in the folder), two missed reminders,
+// two recurrence rules and, when `marks`, both marks.
 SampleReminders sampleReminders(int count, std::uint32_t firstId, bool marks);
 
 // Fills `dir` with `sample`: its REMINDER.sqlite made (a record inserted and deleted
@@ -45,6 +47,7 @@ struct FolderReminders {
     std::optional<qint64> seenMark;
     std::vector<std::pair<std::uint32_t, qint64>> missed;
     std::vector<std::tuple<std::uint32_t, QByteArray, QByteArray, qint64>> snoozes; // no ids
+    std::vector<store::Recurrence> recurrences;
     std::map<QString, QByteArray> waves; // every *.WAV of the folder
 };
 FolderReminders readFolder(const QString& dir);

@@ -35,8 +35,8 @@ TEST_F(RefusedTarget, AServerThatHoldsRemindersIsRefusedUnlessReplaced) {
     fillFolder(secondFolder, second);
     const ToolRun refused = runTool(copy("export", secondFolder, conninfo(), false));
     EXPECT_EQ(refused.exitCode, 3) << qPrintable(refused.err);
-    EXPECT_TRUE(refused.err.contains(
-        QStringLiteral("already holds 40 reminders, 2 missed reminders and 2 snoozes")))
+    EXPECT_TRUE(refused.err.contains(QStringLiteral(
+        "already holds 40 reminders, 2 missed reminders, 2 snoozes and 2 recurrence rules")))
         << qPrintable(refused.err);
     EXPECT_TRUE(refused.err.contains(QStringLiteral("--replace"))) << qPrintable(refused.err);
     EXPECT_TRUE(refused.out.isEmpty());

@@ -5,8 +5,9 @@
 const char* const UsageText = R"(usage: vocalert-stations export DIR [--server CONNINFO] [--replace]
        vocalert-stations import DIR [--server CONNINFO] [--replace]
 
-export copies the reminders of DIR/REMINDER.sqlite, the scan's marks, the missed list,
-the snoozes and the recordings in DIR that they name to the server; import copies them
+export copies the reminders of DIR/REMINDER.sqlite, their recurrence rules, the scan's
+marks, the missed list, the snoozes and the recordings in DIR that they name to the
+server; import copies them
 from the server into DIR/REMINDER.sqlite (made when missing) and DIR.
 
   --server CONNINFO  the server, as a libpq connection string without a password

@@ -79,7 +79,7 @@ private:
     // Copies the recording `name` from the source (once per name); a name that is no bare
     // file name, or that the source holds no recording of, is left out.
     Status copyRecording(const QString& name);
-    // The marks, the missed list and the snoozes, as the source holds them.
+    // The marks, the missed list, the snoozes and the rules, as the source holds them.
     Status writeSideTables();
     CopyOutcome targetFailed(const Status& status);
 
@@ -196,6 +196,11 @@ Status Copy::writeSideTables() {
         if (const Status copied = copyRecording(vocalert::runtime::fromAnsi(snooze.waveFile));
             !copied.ok()) {
             return copied;
+        }
+    }
+    for (const vocalert::store::Recurrence& recurrence : contents_.recurrences) {
+        if (const Status written = side.writeRecurrence(recurrence); !written.ok()) {
+            return written;
         }
     }
     return {};

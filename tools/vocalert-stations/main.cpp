@@ -5,9 +5,9 @@
 //   vocalert-stations export ~/reminders --server "host=office-server dbname=vocalert"
 //   vocalert-stations import ~/reminders --replace
 //
-// The records keep their order and every byte; the scan mark, the seen mark, the missed
-// list, the snoozes and the recordings they name come along. The target is written in one
-// transaction: a copy that fails or is killed leaves it as it was.
+// The records keep their order and every byte; their recurrence rules, the scan mark, the
+// seen mark, the missed list, the snoozes and the recordings they name come along. The target is
+// written in one transaction: a copy that fails or is killed leaves it as it was.
 
 #include "command_line.h"
 #include "copy_run.h"

@@ -60,6 +60,9 @@ QString StoreContents::described() const {
     if (!snoozes.empty()) {
         parts << counted(qsizetype(snoozes.size()), "snooze", "snoozes");
     }
+    if (!recurrences.empty()) {
+        parts << counted(qsizetype(recurrences.size()), "recurrence rule", "recurrence rules");
+    }
     if (parts.isEmpty()) {
         return QStringLiteral("nothing");
     }
@@ -114,6 +117,11 @@ Result<StoreContents> readContents(ReminderBackend& store) {
         return snoozes.status();
     }
     contents.snoozes = snoozes.value();
+    const Result<std::vector<vocalert::store::Recurrence>> recurrences = side.readRecurrences();
+    if (!recurrences.ok()) {
+        return recurrences.status();
+    }
+    contents.recurrences = recurrences.value();
     vocalert::runtime::clearError();
     return contents;
 }

@@ -57,6 +57,13 @@ Status emptyReminders(ReminderBackend& store, const StoreContents& held) {
             return removed;
         }
     }
+    // Those of the deleted reminders went with them; a rule left without its reminder goes
+    // here.
+    for (const vocalert::store::Recurrence& recurrence : held.recurrences) {
+        if (const Status removed = side.removeRecurrence(recurrence.wordId); !removed.ok()) {
+            return removed;
+        }
+    }
     // As for any deleted reminder, the store keeps its recording no more (the copy keeps
     // again those its source holds).
     for (const QString& name : held.waveFiles()) {
