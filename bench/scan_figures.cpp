@@ -5,10 +5,13 @@
 // the delay from a minute's start to the first sound of a reminder due in it, heard at the test
 // sound server's speaker: the runtime's minute timer, the scan, the sound stream's start and the
 // server, up to the moment the sound passes the speaker's monitor. The scans of 1,000,000
-// are also measured on the same records on a PostgreSQL server (bench/pg_figures.h).
+// are also measured on the same records on a PostgreSQL server (bench/pg_figures.h), and
+// again with 100,000 of them recurring, beside the move of one recurring reminder to its
+// next occurrence (bench/recurrence_rounds.h).
 #include "bench/figures.h"
 #include "bench/minute_scan_rounds.h"
 #include "bench/pg_figures.h"
+#include "bench/recurrence_rounds.h"
 #include "bench/sync_counter.h"
 #include "core/date_time.h"
 #include "core/error_state.h"
@@ -269,6 +272,15 @@ VOCALERT_FIGURES(scan) {
         bench::idleScanFigures(thread, counter, "scan", "minute_scan_1m_ms",
                                "minute_scan_idle_fsyncs");
         pg.idleScanFigure(thread, counter);
+        // The same scans with every tenth reminder recurring (before any is due in the free
+        // minutes): the rules are read only after a reminder's last play, so a minute with
+        // nothing due reads none.
+        if (bench::addRecurrences(thread, 100000)) {
+            bench::idleScanFigures(thread, counter, "scan", "minute_scan_1m_recurring_ms", nullptr);
+            bench::advanceOccurrenceFigure(thread, 3000001, "scan", "advance_occurrence_ms");
+        } else {
+            bench::figuresFailed("scan", QStringLiteral("could not keep the recurrence rules"));
+        }
         if (bench::addDueReminders(thread, 2000001, 100)) {
             bench::dueScanFigures(thread, counter, "scan", "minute_scan_due_1m_ms",
                                   "minute_scan_due_fsyncs");
