@@ -2,11 +2,14 @@
 
 #include "core/ansi_text.h"
 #include "core/clock.h"
+#include "core/error_state.h"
 #include "runtime/window.h"
 #include "scheduler/browse_reminders_window.h"
 #include "scheduler/played_out.h"
+#include "store/recurrences.h"
 
 #include <cstring>
+#include <optional>
 
 namespace vocalert::scheduler {
 
@@ -31,6 +34,26 @@ int BrowsePageList::visibleRows() const {
     return list().visibleRows();
 }
 
+namespace {
+
+// Whether the reminder has a recurrence rule. The look leaves the runtime error as the
+// page's reads left it: showing a page is no read of the page engine's, and a rule that
+// could not be read only goes without its sign.
+bool recurs(std::uint32_t wordId) {
+    const runtime::CurrentError before = runtime::currentError();
+    const store::Result<std::optional<store::Recurrence>> rule = store::readRecurrence(wordId);
+    if (before.code == 0) {
+        runtime::clearError();
+    } else if (before.code == int(runtime::ErrorCode::DriverError)) {
+        runtime::setDriverError(before.driverCode, before.driverText);
+    } else {
+        runtime::setError(before.code);
+    }
+    return rule.ok() && rule.value().has_value();
+}
+
+} // namespace
+
 void BrowsePageList::showPage(const ListPage& page) {
     std::vector<QVariantList> rows;
     std::vector<bool> greyed;
@@ -39,6 +62,10 @@ void BrowsePageList::showPage(const ListPage& page) {
     const qint32 now = runtime::timeOfDay();
     for (const PageEntry& entry : page) {
         rows.push_back(rowOf(entry));
+        if (recurs(entry.wordId)) {
+            // Shown at its next occurrence, with a sign that more follow.
+            rows.back()[0] = QString(rows.back()[0].toString() + RecurringSign);
+        }
         greyed.push_back(
             isPlayedOut(entry.date, entry.time, static_cast<int>(entry.repeats), today, now));
     }

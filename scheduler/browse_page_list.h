@@ -5,6 +5,7 @@
 #include "runtime/wait_cursor.h"
 #include "scheduler/page_list.h"
 
+#include <QString>
 #include <QVariantList>
 
 #include <optional>
@@ -16,6 +17,10 @@ class Window;
 } // namespace vocalert::runtime
 
 namespace vocalert::scheduler {
+
+// After the text of a reminder that recurs (it has a recurrence rule): a sign a screen
+// reader reads as words.
+inline const QString RecurringSign = QStringLiteral("  (recurs)");
 
 class BrowsePageList : public PageListControl {
 public:

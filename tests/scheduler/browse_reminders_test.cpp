@@ -5,7 +5,9 @@
 #include "core/date_time.h"
 #include "core/ini_file.h"
 #include "core/testing/test_clock.h"
+#include "scheduler/browse_page_list.h"
 #include "shell/reminder_opening.h"
+#include "store/recurrences.h"
 #include "store/reservation_lock.h"
 #include "tests/support/stored_reminder.h"
 #include "viewer/vocalert_help.h"
@@ -24,6 +26,8 @@ namespace {
 
 using runtime::EventKind;
 using runtime::Request;
+using vocalert::testing::runTask;
+using vocalert::testing::runTaskFor;
 using vocalert::testing::spinUntil;
 
 QString numbered(int i) {
@@ -81,6 +85,33 @@ TEST_F(BrowseTest, WindowShowsItsTitleColumnsTabsAndButtons) {
         EXPECT_TRUE(client.contains(control->widget()->geometry()))
             << control->label().toStdString();
     }
+}
+
+// A reminder that recurs is listed at its next occurrence with a sign after its text; the
+// others are listed as they are.
+TEST_F(BrowseTest, ARecurringReminderCarriesItsSign) {
+    add(1, QStringLiteral("Bins out"), 90000, 1 + 6000 * 450);
+    add(2, QStringLiteral("Dentist"), 90001, 1 + 6000 * 570);
+    {
+        auto use = runTaskFor(shell::ReminderFileUse::acquire());
+        ASSERT_TRUE(use && use->held());
+        store::ReminderFile file(thread);
+        runTask(file.beginTransaction());
+        ASSERT_TRUE(
+            store::writeRecurrence({1, QByteArray("FREQ=WEEKLY;BYDAY=TU"), 90000, 1 + 6000 * 450})
+                .ok());
+        runTask(file.commit());
+        ASSERT_EQ(runtime::errorCode(), 0);
+    }
+    runtime::Window& w = openBrowse();
+    ASSERT_EQ(listOf(w).rowCount(), 2);
+    QStringList words;
+    for (int row = 1; row <= 2; ++row) {
+        words << listOf(w).rowText(row).split(QLatin1Char('\t')).front();
+    }
+    words.sort();
+    EXPECT_EQ(words,
+              (QStringList{QStringLiteral("Bins out") + RecurringSign, QStringLiteral("Dentist")}));
 }
 
 TEST_F(BrowseTest, ActiveListWindowShowsItsMessageInTheFramesStatusBar) {
