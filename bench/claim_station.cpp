@@ -1,5 +1,7 @@
 #include "bench/claim_station.h"
 
+#include "bench/change_watcher.h"
+
 #include "core/testing/test_clock.h"
 #include "core/thread.h"
 #include "runtime/message_box.h"
@@ -16,6 +18,14 @@
 #include <string>
 
 namespace vocalert::bench {
+
+namespace {
+
+// How long a watch waits for the write: a hundred stations waking on a busy two-core
+// machine take a while.
+constexpr int WatchDeadlineMs = 60000;
+
+} // namespace
 
 int runClaimStation() {
     stations::ServerStore store(QString::fromUtf8(qgetenv("VOCALERT_BENCH_CONNINFO")));
@@ -34,6 +44,10 @@ int runClaimStation() {
     std::fflush(stdout);
     for (std::string line; std::getline(std::cin, line);) {
         const QString text = QString::fromStdString(line).trimmed();
+        if (text == QStringLiteral("watch")) {
+            watchForChange(WatchDeadlineMs);
+            continue;
+        }
         const QDateTime minute = QDateTime::fromString(text, Qt::ISODate);
         if (!minute.isValid()) {
             return 2;

@@ -3,7 +3,8 @@
 // (bench/station_figures.cpp) as "vocalert-bench station": it opens the reminders on the
 // server that VOCALERT_BENCH_CONNINFO names and scans each minute (yyyy-MM-ddTHH:mm) read
 // from standard input, as an open list window does. It prints "ready <server pid>" once
-// open, "played <wordid>" for each play and "done <minute>" after each minute.
+// open, "played <wordid>" for each play and "done <minute>" after each minute. A line
+// "watch" makes it watch for the next change instead (bench/change_watcher.h).
 
 namespace vocalert::bench {
 

@@ -8,8 +8,15 @@
 //     that minute;
 //   pg_round_cost_per_station_<n>_ms: the server's processor time (its sessions' user and
 //     system time) per station and minute, for minutes with nothing due, at 10 and at 100
-//     stations.
+//     stations;
+//   pg_fanout_p95_100_watchers_ms: 100 stations watching for changes as their list windows
+//     do, then one reminder added by the bench: the 95th percentile over the stations of the
+//     time from the start of the write until a station's change mark moved, by the wall
+//     clock (the median of a few rounds). Goal: under 300 ms. Every station must see the
+//     write (the set fails otherwise).
+#include "bench/change_watcher.h"
 #include "bench/figures.h"
+#include "bench/list_window.h"
 #include "bench/pg_server.h"
 
 #include "core/date_time.h"
@@ -30,6 +37,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
@@ -43,6 +52,7 @@ constexpr const char* Set = "pg_stations";
 constexpr int Stations = 100;
 constexpr int DueReminders = 20;
 constexpr int QuietMinutes = 10;
+constexpr int FanoutRounds = 5;
 // A hundred Qt programs starting on a busy two-core machine take a while.
 constexpr int StationWaitMs = 300000;
 const QDate Day(2026, 3, 10);
@@ -169,6 +179,68 @@ int countFailedLocks(const QByteArray& log) {
     return int(log.count("could not obtain lock"));
 }
 
+// Adds a reminder on a day that no scan reaches, through the store as a window would.
+bool addReminder(runtime::Thread& thread, std::uint32_t wordId) {
+    store::ReminderFile file(thread);
+    file.record() = store::clearedRecord();
+    file.record().wordId = wordId;
+    store::setWordText(file.record(), QStringLiteral("written %1").arg(wordId));
+    file.record().date = runtime::dayNumber(Day.addDays(30));
+    file.record().time = runtime::timeValue(QTime(12, 0));
+    file.record().repeatNum = 1;
+    testing::finish(file.add());
+    return runtime::errorCode() == 0;
+}
+
+// The 95th percentile of `values` (nearest rank).
+double percentile95(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const auto rank = std::size_t(std::ceil(0.95 * double(values.size())));
+    return values[std::max<std::size_t>(rank, 1) - 1];
+}
+
+// One round of the fan-out: every station watches, the bench writes once; the 95th
+// percentile of the milliseconds from the write's start until each saw it, or nothing (and
+// the set failed).
+std::optional<double> fanoutRound(std::vector<std::unique_ptr<Station>>& stations,
+                                  runtime::Thread& thread, std::uint32_t wordId) {
+    const std::vector<qsizetype> from = ends(stations);
+    for (const auto& station : stations) {
+        station->write("watch");
+    }
+    if (!waitAll(stations, stations.size(), "watching", from)) {
+        figuresFailed(Set, QStringLiteral("a station did not start watching"));
+        return std::nullopt;
+    }
+    for (std::size_t s = 0; s < stations.size(); ++s) {
+        if (stations[s]->find("seen ", from[s]) >= 0) {
+            figuresFailed(Set, QStringLiteral("a station saw a change before the write"));
+            return std::nullopt;
+        }
+    }
+    const long long written = wallClockUs();
+    if (!addReminder(thread, wordId)) {
+        figuresFailed(Set, QStringLiteral("the watched write failed"));
+        return std::nullopt;
+    }
+    if (!waitAll(stations, stations.size(), "seen ", from)) {
+        figuresFailed(Set, QStringLiteral("a station ended while it watched"));
+        return std::nullopt;
+    }
+    std::vector<double> delays;
+    for (std::size_t s = 0; s < stations.size(); ++s) {
+        const QByteArray seen = stations[s]->lines()[stations[s]->find("seen ", from[s])];
+        bool number = false;
+        const long long at = seen.mid(5).toLongLong(&number);
+        if (!number) {
+            figuresFailed(Set, QStringLiteral("a station never saw the write"));
+            return std::nullopt;
+        }
+        delays.push_back(double(at - written) / 1000.0);
+    }
+    return percentile95(delays);
+}
+
 } // namespace
 
 VOCALERT_FIGURES(pg_stations) {
@@ -278,6 +350,18 @@ VOCALERT_FIGURES(pg_stations) {
     printFigure("pg_claim_round_100_stations_ms", *claimed, "ms");
     printFigure("pg_failed_locks_per_minute_100_stations",
                 countFailedLocks(server.log()) - failedBefore, "");
+
+    // One write, seen by a hundred watching stations.
+    std::vector<double> fanouts;
+    for (int r = 0; r < FanoutRounds; ++r) {
+        const std::optional<double> p95 =
+            fanoutRound(stations, thread, std::uint32_t(DueReminders + 1 + r));
+        if (!p95) {
+            return;
+        }
+        fanouts.push_back(*p95);
+    }
+    printFigure("pg_fanout_p95_100_watchers_ms", median(fanouts), "ms");
     own.close();
 }
 
