@@ -83,7 +83,7 @@ LoginStart loginStartFor(const QString& program, const QString& folder,
     const QString exec = resolved(program);
     const QString where = resolved(folder);
     for (const QString& root : temporaryRoots) {
-        for (const QString& path : {exec, where}) {
+        for (const QString& path : {where, exec}) {
             if (isWithin(path, root)) {
                 return {.refusal =
                             QStringLiteral("Vocalert was started from %1, in a temporary folder "

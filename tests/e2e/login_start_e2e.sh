@@ -3,14 +3,31 @@
 # Login writes an autostart entry naming this very program and its folder; started from it
 # as a desktop does at login (gio launch), the program runs in that folder. From a temporary
 # folder a box says why no entry is written, and none is.
-# Usage: login_start_e2e.sh VOCALERT KEPT_PARENT (a folder outside any temporary one)
+# Usage: login_start_e2e.sh VOCALERT KEPT_PARENT (a folder outside any temporary one, or
+# /var/tmp is taken)
 # E2E_SHOTS=folder keeps the screenshots.
 set -euo pipefail
 app=$(realpath "$1")
 source "$(dirname "$0")/x_session.sh"
 start_x_session
-kept=$(mktemp -d "$(realpath "$2")/login-start-XXXXXX")
+# A checkout in a temporary folder (a clone in a `mktemp -d`, as a container's CI makes) has
+# no kept place of its own: the kept folder is then made in /var/tmp, which outlives a
+# restart, and the program (its libraries are the system's) is copied there to start from.
+in_temporary() {
+  local path
+  path=$(realpath "$1")/
+  [[ $path == /tmp/* || $path == "$(realpath "${TMPDIR:-/tmp}")"/* ]]
+}
+parent=$(realpath "$2")
+if in_temporary "$parent" || in_temporary "$app"; then
+  parent=/var/tmp
+fi
+kept=$(mktemp -d "$parent/login-start-XXXXXX")
 trap 'rm -rf "$kept"; stop_x_session' EXIT
+if in_temporary "$app"; then
+  cp "$app" "$kept/vocalert"
+  app=$kept/vocalert
+fi
 export XDG_CONFIG_HOME=$e2e_dir/config
 entry=$XDG_CONFIG_HOME/autostart/org.vocalert.Vocalert.desktop
 
