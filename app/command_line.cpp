@@ -9,7 +9,7 @@ namespace vocalert::app {
 namespace {
 
 constexpr std::string_view helpText =
-    "Usage: vocalert [--help | --version]\n"
+    "Usage: vocalert [--help | --version | --tray]\n"
     "\n"
     "Vocalert keeps a list of spoken reminders and plays each one at its date and\n"
     "time while a reminder list window is open.\n"
@@ -22,6 +22,8 @@ constexpr std::string_view helpText =
     "\n"
     "  --help     show this text and exit\n"
     "  --version  show the version and exit\n"
+    "  --tray     start in the system tray with no window shown (where the desktop\n"
+    "             has a tray; elsewhere the window shows as usual)\n"
     "\n"
     "Any other argument is ignored.\n";
 
@@ -35,7 +37,8 @@ int answer(std::string_view text) {
 
 } // namespace
 
-std::optional<int> answerCommandLine(int& argc, char** argv) {
+std::optional<int> answerCommandLine(int& argc, char** argv, StartOptions* options) {
+    StartOptions given;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--help") {
@@ -44,6 +47,12 @@ std::optional<int> answerCommandLine(int& argc, char** argv) {
         if (argument == "--version") {
             return answer(versionText);
         }
+        if (argument == "--tray") {
+            given.intoTray = true;
+        }
+    }
+    if (options != nullptr) {
+        *options = given;
     }
     argc = argc > 0 ? 1 : 0;
     return std::nullopt;

@@ -20,8 +20,9 @@
 
 namespace {
 
-vocalert::shell::MainProcedures procedures() {
+vocalert::shell::MainProcedures procedures(const vocalert::app::StartOptions& options) {
     vocalert::shell::MainProcedures table;
+    table.startInTray = options.intoTray;
     table.logoScreen = vocalert::shell::LogoScreen;
     table.aboutVocalert = vocalert::shell::AboutVocalert;
     table.browseReminders = [](vocalert::runtime::Thread& t) {
@@ -39,7 +40,8 @@ vocalert::shell::MainProcedures procedures() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (const auto answered = vocalert::app::answerCommandLine(argc, argv)) {
+    vocalert::app::StartOptions options;
+    if (const auto answered = vocalert::app::answerCommandLine(argc, argv, &options)) {
         return *answered;
     }
     // Without a window system Qt would abort; the program ends with one line instead, and
@@ -53,7 +55,7 @@ int main(int argc, char** argv) {
     // Ties the windows to the installed menu entry (Wayland's app id), and so to its icon.
     QApplication::setDesktopFileName(QStringLiteral("org.vocalert.Vocalert"));
     QApplication::setQuitOnLastWindowClosed(false); // the frame's procedure decides when to end
-    return vocalert::runtime::run([table = procedures()](vocalert::runtime::Thread& thread) {
+    return vocalert::runtime::run([table = procedures(options)](vocalert::runtime::Thread& thread) {
         return vocalert::shell::Main(thread, table);
     });
 }

@@ -67,6 +67,10 @@ struct Event {
     // Of those, left by Enter (Enter acting as Tab): the user ends what they typed, rather
     // than moving on to the next field to type into it.
     bool leftByEnter = false;
+    // A CloseWindow the user asked for with the window's own close box (the title bar's
+    // button, the window manager's close); false for a menu's Exit, the session's end and
+    // a close the program posted.
+    bool byCloseBox = false;
     // A Timer event of a minute timer: the minute of the program's clock it stands for
     // (local time, seconds 0). Invalid for every other event and for shorter timers.
     QDateTime minute;

@@ -271,6 +271,20 @@ void Window::setMenuChecked(int field, bool checked) {
     host_->setMenuChecked(field, checked);
 }
 
+void Window::setMenuEnabled(int field, bool enabled, const QString& statusMessage) {
+    host_->setMenuEnabled(field, enabled, statusMessage);
+}
+
+void Window::setHidden(bool hidden) {
+    if (!closed_) {
+        host_->setHidden(hidden);
+    }
+}
+
+bool Window::isHidden() const {
+    return host_->isHidden();
+}
+
 QString Window::statusText(int zone) const {
     return host_->statusText(zone);
 }

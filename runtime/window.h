@@ -60,7 +60,16 @@ public:
     // Sets the check mark of the frame's checkable menu item `field`. Choosing such an item
     // toggles its mark at once; the procedure sets it again to what the choice achieved.
     void setMenuChecked(int field, bool checked);
+    // Greys or enables the frame's menu item `field`; `statusMessage` is what the status bar
+    // and its tooltip say of it (why it is greyed, where it is).
+    void setMenuEnabled(int field, bool enabled, const QString& statusMessage);
     QString statusText(int zone) const;
+    // Takes a shown top-level window off the screen, its document windows with it, and puts
+    // it back where it was (activated). A document window goes and comes with its frame:
+    // for one this does nothing. The window's procedure and timer go on meanwhile. Hidden
+    // before its first display(), the window is put on the screen only by setHidden(false).
+    void setHidden(bool hidden);
+    bool isHidden() const;
 
     // Geometry in dialogue units, of the normal (not maximized) window.
     int x() const;

@@ -18,6 +18,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -131,6 +132,56 @@ void WindowHost::setMenuChecked(int field, bool checked) {
     }
 }
 
+void WindowHost::setMenuEnabled(int field, bool enabled, const QString& statusMessage) {
+    if (!widgets_.frame) {
+        return;
+    }
+    for (QAction* action : widgets_.frame->findChildren<QAction*>()) {
+        if (action->property("field").toInt() == field && !action->menu()) {
+            action->setEnabled(enabled);
+            action->setStatusTip(statusMessage);
+            action->setToolTip(statusMessage);
+        }
+    }
+}
+
+void WindowHost::setHidden(bool hidden) {
+    QWidget* top = widgets_.top;
+    // A document window goes and comes back with its frame.
+    if (!top || widgets_.sub) {
+        return;
+    }
+    if (!shownOnce_) {
+        // Hidden from the start: the first show maps nothing, and setHidden(false) then
+        // maps the window as that show would have.
+        hideAtShow_ = hidden;
+        return;
+    }
+    if (hideAtShow_ && !hidden) {
+        hideAtShow_ = false;
+        mapTop();
+        return;
+    }
+    if (!hidden) {
+        top->show();
+        top->raise();
+        top->activateWindow();
+        // A window manager may place a window that maps again anew: once it is framed
+        // (its first exposure), it goes back where it was.
+        if (hiddenAt_ && top->windowHandle()) {
+            exposeWatch_ = top->windowHandle();
+            exposeWatch_->installEventFilter(this);
+        }
+    } else if (!top->isHidden()) {
+        hiddenAt_ = top->pos();
+        top->hide();
+    }
+}
+
+bool WindowHost::isHidden() const {
+    return widgets_.top && !widgets_.sub && widgets_.top->isHidden();
+}
+
 void WindowHost::setStatusText(int zone, const QString& text) {
     if (status_) {
         status_->setText(zone, text);
@@ -152,6 +203,18 @@ void WindowHost::show() {
     if (widgets_.sub) {
         cascadeInDesktop();
     }
+    shownOnce_ = true;
+    if (hideAtShow_ && !widgets_.sub) {
+        // Everything of a first show but the mapping, which setHidden(false) does.
+        reportedSize_ = top->size();
+        rememberNormalGeometry();
+        return;
+    }
+    mapTop();
+}
+
+void WindowHost::mapTop() {
+    QWidget* top = widgets_.top;
     if (top->windowState() & Qt::WindowMaximized) {
         top->showMaximized();
     } else if (top->windowState() & Qt::WindowMinimized) {
@@ -412,6 +475,12 @@ bool WindowHost::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::Expose && exposeWatch_->isExposed()) {
             exposeWatch_->removeEventFilter(this);
             exposeWatch_ = nullptr;
+            if (hiddenAt_) {
+                if (widgets_.top && widgets_.top->pos() != *hiddenAt_) {
+                    widgets_.top->move(*hiddenAt_);
+                }
+                hiddenAt_.reset();
+            }
             keepFrameInReach();
         }
         return false;
@@ -448,7 +517,9 @@ bool WindowHost::filterTopEvent(QEvent* event) {
             // The procedure decides: it gets the close-window event and closes the window
             // itself in its closing steps.
             event->ignore();
-            window_.userEvent({EventKind::CloseWindow});
+            Event close(EventKind::CloseWindow);
+            close.byCloseBox = true;
+            window_.userEvent(close);
             return true;
         }
         break;

@@ -15,11 +15,13 @@
 
 #include <QMargins>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QRect>
 #include <QWindow>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vocalert::runtime {
@@ -57,6 +59,9 @@ public:
 
     void setStatusText(int zone, const QString& text);
     void setMenuChecked(int field, bool checked);
+    void setMenuEnabled(int field, bool enabled, const QString& statusMessage);
+    void setHidden(bool hidden);
+    bool isHidden() const;
     QString statusText(int zone) const;
 
     // Widgets of the controls, so that mouse and focus tracking can be set up on them.
@@ -80,6 +85,8 @@ private:
     QMargins frameMargins() const;
     // Once the window manager has framed the shown window: its real frame kept in reach.
     void keepFrameInReach();
+    // Maps the top-level window as the first show does (its state, its activation).
+    void mapTop();
     void placeUnplaced();
     // A document window given no place: cascaded from the one opened last, wholly inside
     // the document area; one given a place that another takes already is moved on.
@@ -94,6 +101,9 @@ private:
     QRect normal_;
     QSize reportedSize_;             // the size the window last told its procedure about
     QPointer<QWindow> exposeWatch_;  // the shown top-level window until it is first exposed
+    std::optional<QPoint> hiddenAt_; // where a top-level window was as setHidden hid it
+    bool hideAtShow_ = false;        // hidden before its first show: that show maps nothing
+    bool shownOnce_ = false;
     bool placedFromOutside_ = false; // given a place by placeWithinReach (a saved one)
     bool normalKnown_ = false;
 };

@@ -11,7 +11,7 @@ packages=(
   postgresql-15 postgresql-client-15 libpq-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   pulseaudio pulseaudio-utils sox espeak-ng
-  xvfb xdotool x11-utils imagemagick openbox libxcb1-dev
+  xvfb xdotool x11-utils imagemagick openbox trayer libxcb1-dev
   fonts-liberation fonts-dejavu-core poppler-utils
   qt6-qpa-plugins libqt6multimedia6
   lintian appstream desktop-file-utils dpkg-dev file binutils

@@ -136,7 +136,10 @@ QByteArray loginStartEntryText(const LoginStart& start) {
                                   "Comment=Record spoken reminders and hear them at their date "
                                   "and time\n"
                                   "Icon=org.vocalert.Vocalert\n");
-    text += QStringLiteral("Exec=") + escapedValue(quotedArgument(start.exec)) + QLatin1Char('\n');
+    // Straight into the tray: at login the program reminds without a window in the way (it
+    // shows its frame where the desktop has no tray).
+    text += QStringLiteral("Exec=") + escapedValue(quotedArgument(start.exec)) + QLatin1Char(' ') +
+            TrayOption + QLatin1Char('\n');
     if (!start.folder.isEmpty()) {
         text += QStringLiteral("Path=") + escapedValue(start.folder) + QLatin1Char('\n');
     }

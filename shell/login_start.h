@@ -17,6 +17,10 @@
 
 namespace vocalert::shell {
 
+// The command-line option that starts the program straight into the tray; the entry starts
+// it so (app/command_line.h reads it).
+inline const QString TrayOption = QStringLiteral("--tray");
+
 // What the entry starts: `exec` is a program's absolute path, `folder` the folder to start
 // it in (empty: the program chooses its own). With `refusal` set, there is to be no entry,
 // and it says why in the user's words.

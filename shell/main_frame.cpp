@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/pictures.h"
 #include "runtime/message_box.h"
+#include "shell/frame_tray.h"
 #include "shell/list_at_start.h"
 #include "shell/login_start.h"
 #include "shell/procedure.h"
@@ -56,6 +57,12 @@ runtime::WindowDescription mainFrameDescription() {
                           .label = QStringLiteral("?STARTATLOGIN"),
                           .field = FieldStartAtLogin,
                           .statusMessage = QStringLiteral("Start Vocalert when you log in"),
+                          .checkable = true},
+                         {.text = QStringLiteral("Keep Running in the &Tray"),
+                          .label = QStringLiteral("?KEEPINTRAY"),
+                          .field = FieldKeepInTray,
+                          .statusMessage = QStringLiteral(
+                              "Closing the window keeps Vocalert reminding from the tray"),
                           .checkable = true},
                          {.separator = true},
                          item(QStringLiteral("E&xit"), QStringLiteral("?EXIT"), FieldExit,
@@ -122,7 +129,10 @@ QCoro::Task<> Main(runtime::Thread& thread, MainProcedures procedures) {
     WindowProcedure main(thread, QStringLiteral("Main"));
     runtime::Window& frame = main.open(mainFrameDescription());
     main.takeRequest();
-    if (procedures.logoScreen) {
+    FrameTray tray(frame, {.browseReminders = procedures.browseReminders,
+                           .listWindowLabel = procedures.listWindowLabel});
+    const bool inTray = tray.start(procedures.startInTray);
+    if (procedures.logoScreen && !inTray) {
         co_await procedures.logoScreen(thread);
     }
     if (runtime::lastKeyCode() == runtime::KeyCode::RightMouse) {
@@ -133,12 +143,16 @@ QCoro::Task<> Main(runtime::Thread& thread, MainProcedures procedures) {
     frame.holdDocuments(procedures.documents);
     main.restorePosition();
     frame.setMenuChecked(FieldStartAtLogin, startsAtLogin());
-    if (procedures.browseReminders && listWasOpenAtExit(IniFileName)) {
+    const bool listBack = procedures.browseReminders && listWasOpenAtExit(IniFileName);
+    if (listBack) {
         runtime::startThread(procedures.browseReminders);
+    }
+    if (inTray) {
+        tray.startedInTray(listBack);
     }
 
     while (auto event = co_await frame.accept()) {
-        if (main.handleCommon(*event, false)) {
+        if (main.handleCommon(*event, false) || tray.handle(*event)) {
             continue;
         }
         switch (event->kind) {

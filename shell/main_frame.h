@@ -24,6 +24,9 @@ struct MainProcedures {
     // The label of the list window's description: when one is open as the frame closes, the
     // next start opens one (browseReminders).
     QString listWindowLabel;
+    // Start straight into the tray (the frame kept off the screen, no splash) where the
+    // desktop has one; without a tray the frame shows as ever.
+    bool startInTray = false;
 };
 
 // Field numbers of the frame's menu items and toolbar button.
@@ -43,6 +46,11 @@ enum MainField : int {
     FieldSpeechVoice = -13,
     FieldStartAtLogin = -14,
     FieldMissedReminders = -15,
+    FieldKeepInTray = -16,
+    // The tray icon's menu items and a click on the icon (shell/frame_tray.h).
+    FieldTrayShow = -17, // also a double click on the icon
+    FieldTrayClick = -18,
+    FieldTrayExit = -19,
 };
 
 // The description MAIN$APPFRAME.

@@ -21,7 +21,7 @@ check() { # check EXPECTED-PATTERN ARGUMENT...
     [[ $out == $expected ]] || fail "vocalert $* answered: $out"
 }
 check "Vocalert $version" --version
-check "Usage: vocalert [[]--help | --version[]]"$'\n'*"Any other argument is ignored." --help
+check "Usage: vocalert [[]--help | --version | --tray[]]"$'\n'*"Any other argument is ignored." --help
 check "Usage: vocalert*" -platform offscreen --help --version
 check "Vocalert $version" --no-such-option --version extra words
 

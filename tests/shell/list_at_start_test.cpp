@@ -253,7 +253,7 @@ TEST_F(FrameAcrossStarts, StartAtLoginIsOffAtFirstThenWritesAndRemovesTheAutosta
     EXPECT_TRUE(text.contains("\nType=Application\n")) << text.toStdString();
     // This very program, started in its folder (no launcher stands beside a test program).
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
-    EXPECT_TRUE(text.contains(QByteArray("\nExec=\"" + program.toUtf8() + "\"\n")))
+    EXPECT_TRUE(text.contains(QByteArray("\nExec=\"" + program.toUtf8() + "\" --tray\n")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QByteArray("\nPath=" + kept.path().toUtf8() + "\n")))
         << text.toStdString();
@@ -390,7 +390,7 @@ TEST(LoginEntry, ExecAndPathAreQuotedAsTheDesktopEntrySpecificationSays) {
                                   .folder = QStringLiteral("/home/ann/my notes\\x")};
     const QByteArray text = shell::loginStartEntryText(start);
     EXPECT_TRUE(text.contains(
-        "\nExec=\"/opt/my \\\\\"v\\\\\" \\\\$HOME \\\\`x\\\\` 100%%\\\\\\\\b/vocalert\"\n"))
+        "\nExec=\"/opt/my \\\\\"v\\\\\" \\\\$HOME \\\\`x\\\\` 100%%\\\\\\\\b/vocalert\" --tray\n"))
         << text.toStdString();
     EXPECT_TRUE(text.contains("\nPath=/home/ann/my notes\\\\x\n")) << text.toStdString();
     EXPECT_TRUE(text.startsWith("[Desktop Entry]\nType=Application\n")) << text.toStdString();

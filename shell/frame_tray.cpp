@@ -1,0 +1,159 @@
+#include "shell/frame_tray.h"
+
+#include "runtime/window.h"
+#include "shell/main_frame.h"
+#include "shell/tray_setting.h"
+#include "shell/window_position.h"
+
+#include <algorithm>
+
+namespace vocalert::shell {
+
+using runtime::EventKind;
+
+namespace {
+
+const QString NoTrayReason = QStringLiteral("This desktop has no system tray to keep running in");
+
+std::vector<runtime::MenuItemDescription> trayMenu() {
+    return {
+        {.text = QStringLiteral("&Show Vocalert"),
+         .field = FieldTrayShow,
+         .statusMessage = QStringLiteral("Show the Vocalert window")},
+        {.separator = true},
+        {.text = QStringLiteral("E&xit"),
+         .field = FieldTrayExit,
+         .statusMessage = QStringLiteral("Exit this application")},
+    };
+}
+
+} // namespace
+
+FrameTray::FrameTray(runtime::Window& frame, FrameTrayProcedures procedures)
+    : frame_(frame), procedures_(std::move(procedures)) {}
+
+FrameTray::~FrameTray() = default;
+
+bool FrameTray::start(bool intoTray) {
+    if (!runtime::systemTrayAvailable()) {
+        frame_.setMenuChecked(FieldKeepInTray, false);
+        frame_.setMenuEnabled(FieldKeepInTray, false, NoTrayReason);
+        return false;
+    }
+    icon_ = std::make_unique<runtime::TrayIcon>(frame_, frame_.description().icon, trayMenu(),
+                                                FieldTrayClick, FieldTrayShow);
+    frame_.setMenuChecked(FieldKeepInTray, keepsRunningInTray(IniFileName));
+    if (intoTray) {
+        frame_.setHidden(true);
+        hidden_ = true;
+    }
+    return intoTray;
+}
+
+void FrameTray::startedInTray(bool listComing) {
+    openListIfNone(listComing);
+}
+
+void FrameTray::openListIfNone(bool listComing) {
+    if (listComing || listOpen() || !procedures_.browseReminders || !icon_) {
+        return;
+    }
+    // The list window scans the reminders: without one nothing would play.
+    runtime::startThread(procedures_.browseReminders);
+    icon_->showMessage(QStringLiteral("Vocalert"),
+                       QStringLiteral("Vocalert keeps running in the tray. A reminder list "
+                                      "was opened so that reminders play."));
+}
+
+bool FrameTray::keeps() const {
+    return icon_ && runtime::systemTrayAvailable() && keepsRunningInTray(IniFileName);
+}
+
+bool FrameTray::listOpen() const {
+    const std::vector<runtime::Window*> open = runtime::openWindows();
+    return std::any_of(open.begin(), open.end(), [&](runtime::Window* w) {
+        return w->description().label == procedures_.listWindowLabel;
+    });
+}
+
+void FrameTray::hide() {
+    if (hidden_) {
+        return;
+    }
+    hiddenWindows_.clear();
+    for (runtime::Window* w : runtime::openWindows()) {
+        if (w != &frame_ && w->isShown() && !w->isHidden()) {
+            w->setHidden(true);
+            if (w->isHidden()) {
+                hiddenWindows_.emplace_back(w);
+            }
+        }
+    }
+    frame_.setHidden(true);
+    hidden_ = true;
+    openListIfNone(false);
+}
+
+void FrameTray::show() {
+    if (icon_) {
+        icon_->setMarked(false);
+    }
+    if (!hidden_) {
+        frame_.setHidden(false);
+        return;
+    }
+    hidden_ = false;
+    frame_.setHidden(false);
+    for (const QPointer<runtime::Window>& w : hiddenWindows_) {
+        if (w && !w->isClosed()) {
+            w->setHidden(false);
+        }
+    }
+    hiddenWindows_.clear();
+}
+
+bool FrameTray::handle(const runtime::Event& event) {
+    if (event.kind == EventKind::CloseWindow) {
+        if (event.byCloseBox && keeps()) {
+            frame_.cancelClose();
+            hide();
+            return true;
+        }
+        return false;
+    }
+    if (event.kind != EventKind::Accepted) {
+        return false;
+    }
+    switch (event.field) {
+    case FieldKeepInTray: {
+        if (!icon_) {
+            frame_.setMenuChecked(FieldKeepInTray, false);
+            return true;
+        }
+        setKeepRunningInTray(IniFileName, !keepsRunningInTray(IniFileName));
+        // The mark shows what is kept, whatever the writing achieved.
+        frame_.setMenuChecked(FieldKeepInTray, keepsRunningInTray(IniFileName));
+        return true;
+    }
+    case FieldTrayShow:
+        show();
+        return true;
+    case FieldTrayClick:
+        if (hidden_) {
+            show();
+        } else if (keeps()) {
+            hide();
+        } else {
+            show();
+        }
+        return true;
+    case FieldTrayExit:
+        // As File > Exit: the frame's loop ends and closes every window.
+        frame_.post(EventKind::CloseWindow);
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace vocalert::shell
