@@ -7,6 +7,8 @@
 #include "scheduler/browse_reminders.h"
 #include "scheduler/browse_reminders_window.h"
 #include "scheduler/missed_reminders_window.h"
+#include "scheduler/new_reminder.h"
+#include "scheduler/snooze.h"
 #include "shell/about_vocalert.h"
 #include "shell/logo_screen.h"
 #include "shell/main_frame.h"
@@ -31,6 +33,9 @@ vocalert::shell::MainProcedures procedures(const vocalert::app::StartOptions& op
     table.vocalertHelp = vocalert::viewer::VocalertHelp;
     table.speechVoice = vocalert::editor::SpeechVoice;
     table.missedReminders = vocalert::scheduler::showMissedReminders;
+    table.newReminder = vocalert::scheduler::openNewReminderForm;
+    table.lastPlayKnown = vocalert::scheduler::lastPlayKnown;
+    table.againInFiveMinutes = vocalert::scheduler::snoozeLastPlay;
     table.documents = {vocalert::scheduler::browseRemindersDescription(),
                        vocalert::viewer::viewWindowDescription()};
     table.listWindowLabel = vocalert::scheduler::browseRemindersDescription().label;

@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "runtime/frame_status.h"
+#include "runtime/tray_icon.h"
 #include "runtime/window.h"
 
 #include <QApplication>
@@ -64,6 +65,7 @@ void showPlaySign(const QString& text) {
         shown += QLatin1Char('\n') + text;
     }
     frame->setStatusText(1, shown);
+    noteTrayPlay();
     if (QWidget* widget = frame->widget(); widget && !widget->isActiveWindow()) {
         QApplication::alert(widget);
     }

@@ -4,7 +4,8 @@
 // of the reminder until the next minute of the program's clock begins, above whatever else
 // zone 1 has to say meanwhile (one line per reminder of that minute), and a frame that
 // is not the active window asks for the user's attention (the window manager's urgency
-// hint) until it is activated.
+// hint) until it is activated. While the frame is hidden in the tray, the tray icon is
+// marked until the frame shows again or the tray's menu opens (runtime/tray_icon.h).
 
 #include <QString>
 

@@ -15,6 +15,8 @@ namespace {
 
 constexpr int MarkSize = 32;
 
+TrayIcon* shownIcon = nullptr; // the program shows one icon at most
+
 // The plain icon with a red dot in its lower right quarter, drawn once.
 QIcon markedIcon(const QIcon& plain) {
     QPixmap picture = plain.pixmap(MarkSize, MarkSize);
@@ -61,7 +63,12 @@ TrayIcon::TrayIcon(Window& frame, const QString& iconName,
         });
     }
     // Opening the menu is looking at the program: the mark has been seen.
-    QObject::connect(menu_.get(), &QMenu::aboutToShow, menu_.get(), [this] { setMarked(false); });
+    QObject::connect(menu_.get(), &QMenu::aboutToShow, menu_.get(), [this] {
+        setMarked(false);
+        if (beforeMenu_) {
+            beforeMenu_();
+        }
+    });
     QObject::connect(
         icon_.get(), &QSystemTrayIcon::activated, icon_.get(),
         [this, clickField, doubleClickField](QSystemTrayIcon::ActivationReason reason) {
@@ -78,10 +85,24 @@ TrayIcon::TrayIcon(Window& frame, const QString& iconName,
     icon_->setToolTip(QStringLiteral("Vocalert"));
     icon_->setContextMenu(menu_.get());
     icon_->show();
+    shownIcon = this;
 }
 
 TrayIcon::~TrayIcon() {
+    if (shownIcon == this) {
+        shownIcon = nullptr;
+    }
     icon_->hide();
+}
+
+void TrayIcon::setBeforeMenu(std::function<void()> beforeMenu) {
+    beforeMenu_ = std::move(beforeMenu);
+}
+
+void noteTrayPlay() {
+    if (shownIcon && shownIcon->frame_ && shownIcon->frame_->isHidden()) {
+        shownIcon->setMarked(true);
+    }
 }
 
 void TrayIcon::setToolTip(const QString& text) {

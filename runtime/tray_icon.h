@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -44,14 +45,22 @@ public:
     // icon carries a dot until the mark is cleared or the user opens the menu.
     void setMarked(bool marked);
     bool isMarked() const { return marked_; }
+    // Called just before the menu opens, to bring its items up to date.
+    void setBeforeMenu(std::function<void()> beforeMenu);
 
 private:
+    friend void noteTrayPlay();
     QPointer<Window> frame_;
     std::unique_ptr<QMenu> menu_;
     std::unique_ptr<QSystemTrayIcon> icon_;
     QIcon plain_;
     QIcon withMark_;
+    std::function<void()> beforeMenu_;
     bool marked_ = false;
 };
+
+// A reminder played (runtime/play_sign.h): the tray icon, if one shows, is marked while its
+// frame is hidden.
+void noteTrayPlay();
 
 } // namespace vocalert::runtime

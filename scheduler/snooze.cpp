@@ -8,8 +8,35 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace vocalert::scheduler {
+
+namespace {
+
+struct LastPlay {
+    store::ReminderRecord record;
+    qint64 minute = 0;
+};
+std::optional<LastPlay> lastPlay;
+
+void keepSnoozeOf(const store::ReminderRecord& record, qint64 minute) {
+    // A thread of its own: the window whose scan played it may have closed since.
+    runtime::startThread(
+        [record, minute](runtime::Thread& thread) { return KeepSnooze(thread, record, minute); });
+}
+
+} // namespace
+
+bool lastPlayKnown() {
+    return lastPlay.has_value();
+}
+
+void snoozeLastPlay() {
+    if (lastPlay) {
+        keepSnoozeOf(lastPlay->record, lastPlay->minute);
+    }
+}
 
 std::vector<runtime::NotificationAction> playActions() {
     return {{SnoozeAction, QStringLiteral("Again in 5 minutes")},
@@ -18,17 +45,16 @@ std::vector<runtime::NotificationAction> playActions() {
 
 void showPlayNotification(const QString& summary, const store::ReminderRecord& record,
                           qint64 minute) {
-    runtime::showDesktopNotification(
-        summary, store::wordText(record), playActions(), [record, minute](const QString& key) {
-            // Dismiss: the service has closed the notification, and that is all it does.
-            if (key != SnoozeAction) {
-                return;
-            }
-            // A thread of its own: the window whose scan played it may have closed since.
-            runtime::startThread([record, minute](runtime::Thread& thread) {
-                return KeepSnooze(thread, record, minute);
-            });
-        });
+    lastPlay = LastPlay{record, minute};
+    runtime::showDesktopNotification(summary, store::wordText(record), playActions(),
+                                     [record, minute](const QString& key) {
+                                         // Dismiss: the service has closed the notification, and
+                                         // that is all it does.
+                                         if (key != SnoozeAction) {
+                                             return;
+                                         }
+                                         keepSnoozeOf(record, minute);
+                                     });
 }
 
 qint64 snoozeMinute(qint64 played, qint64 now) {

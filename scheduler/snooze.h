@@ -33,6 +33,11 @@ std::vector<runtime::NotificationAction> playActions();
 void showPlayNotification(const QString& summary, const store::ReminderRecord& record,
                           qint64 minute);
 
+// The last play shown since the program started (the tray's "Again in 5 minutes"):
+// whether there is one, and a snooze of it kept as the notification's button keeps one.
+bool lastPlayKnown();
+void snoozeLastPlay();
+
 // The minute a snooze of a play in `played` plays in, asked for while the clock is in
 // `now` (both wall-clock minute indexes).
 qint64 snoozeMinute(qint64 played, qint64 now);

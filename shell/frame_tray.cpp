@@ -20,6 +20,15 @@ std::vector<runtime::MenuItemDescription> trayMenu() {
         {.text = QStringLiteral("&Show Vocalert"),
          .field = FieldTrayShow,
          .statusMessage = QStringLiteral("Show the Vocalert window")},
+        {.text = QStringLiteral("&New Reminder..."),
+         .field = FieldTrayNewReminder,
+         .statusMessage = QStringLiteral("Add a reminder")},
+        {.text = QStringLiteral("&Missed Reminders"),
+         .field = FieldTrayMissedReminders,
+         .statusMessage = QStringLiteral("Reminders whose time passed unplayed")},
+        {.text = QStringLiteral("&Again in 5 minutes"),
+         .field = FieldTrayAgain,
+         .statusMessage = QStringLiteral("Play the reminder that played last again in 5 minutes")},
         {.separator = true},
         {.text = QStringLiteral("E&xit"),
          .field = FieldTrayExit,
@@ -43,6 +52,11 @@ bool FrameTray::start(bool intoTray) {
     icon_ = std::make_unique<runtime::TrayIcon>(frame_, frame_.description().icon, trayMenu(),
                                                 FieldTrayClick, FieldTrayShow);
     frame_.setMenuChecked(FieldKeepInTray, keepsRunningInTray(IniFileName));
+    icon_->setBeforeMenu([this] {
+        icon_->setItemEnabled(FieldTrayAgain,
+                              procedures_.lastPlayKnown && procedures_.lastPlayKnown());
+    });
+    icon_->setItemEnabled(FieldTrayAgain, false);
     if (intoTray) {
         frame_.setHidden(true);
         hidden_ = true;
@@ -145,6 +159,25 @@ bool FrameTray::handle(const runtime::Event& event) {
             hide();
         } else {
             show();
+        }
+        return true;
+    case FieldTrayNewReminder:
+        // The form opens over the frame's windows: the frame shows first.
+        show();
+        if (procedures_.newReminder) {
+            procedures_.newReminder();
+        }
+        return true;
+    case FieldTrayMissedReminders:
+        show();
+        if (procedures_.missedReminders) {
+            procedures_.missedReminders();
+        }
+        return true;
+    case FieldTrayAgain:
+        if (procedures_.lastPlayKnown && procedures_.lastPlayKnown() &&
+            procedures_.againInFiveMinutes) {
+            procedures_.againInFiveMinutes();
         }
         return true;
     case FieldTrayExit:

@@ -21,8 +21,13 @@ class Window;
 namespace vocalert::shell {
 
 struct FrameTrayProcedures {
-    runtime::Procedure browseReminders; // opens a list window
-    QString listWindowLabel;            // the description label of a list window
+    runtime::Procedure browseReminders;    // opens a list window
+    QString listWindowLabel;               // the description label of a list window
+    std::function<void()> newReminder;     // the form for a new reminder
+    std::function<void()> missedReminders; // the Missed Reminders window
+    // Whether a reminder has played since the start, and a snooze of the last one.
+    std::function<bool()> lastPlayKnown;
+    std::function<void()> againInFiveMinutes;
 };
 
 class FrameTray {

@@ -130,7 +130,11 @@ QCoro::Task<> Main(runtime::Thread& thread, MainProcedures procedures) {
     runtime::Window& frame = main.open(mainFrameDescription());
     main.takeRequest();
     FrameTray tray(frame, {.browseReminders = procedures.browseReminders,
-                           .listWindowLabel = procedures.listWindowLabel});
+                           .listWindowLabel = procedures.listWindowLabel,
+                           .newReminder = procedures.newReminder,
+                           .missedReminders = procedures.missedReminders,
+                           .lastPlayKnown = procedures.lastPlayKnown,
+                           .againInFiveMinutes = procedures.againInFiveMinutes});
     const bool inTray = tray.start(procedures.startInTray);
     if (procedures.logoScreen && !inTray) {
         co_await procedures.logoScreen(thread);

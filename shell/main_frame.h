@@ -27,6 +27,11 @@ struct MainProcedures {
     // Start straight into the tray (the frame kept off the screen, no splash) where the
     // desktop has one; without a tray the frame shows as ever.
     bool startInTray = false;
+    // The tray menu's New Reminder..., and its Again in 5 minutes for the last play (whether
+    // there is one, and its snooze).
+    std::function<void()> newReminder;
+    std::function<bool()> lastPlayKnown;
+    std::function<void()> againInFiveMinutes;
 };
 
 // Field numbers of the frame's menu items and toolbar button.
@@ -51,6 +56,9 @@ enum MainField : int {
     FieldTrayShow = -17, // also a double click on the icon
     FieldTrayClick = -18,
     FieldTrayExit = -19,
+    FieldTrayNewReminder = -20,
+    FieldTrayMissedReminders = -21,
+    FieldTrayAgain = -22,
 };
 
 // The description MAIN$APPFRAME.

@@ -5,9 +5,12 @@
 #   off the screen and the program goes on running;
 # - a reminder due in the next minute plays meanwhile, heard at the speaker, with no window
 #   of the program on the screen;
+# - the icon shows that it played until its menu is opened; the menu's Again in 5 minutes
+#   keeps a snooze of it;
 # - the tray menu's Show brings the frame back where it was, with its list window; a click
-#   on the icon hides and shows it; the tray menu's Exit ends the program with status 0 and
-#   VOXNOTE.INI whole;
+#   on the icon hides and shows it; New Reminder... shows the frame with the form for a new
+#   reminder, Missed Reminders its window; the tray menu's Exit ends the program with
+#   status 0 and VOXNOTE.INI whole;
 # - with Keep Running in the Tray turned off, or without a tray host, the close box ends
 #   the program as ever;
 # - --tray starts with no window shown and a list window scanning, hidden; without a tray
@@ -64,6 +67,14 @@ tray_menu() {
   done
   return 1
 }
+# icon_shot FILE: the tray icon as it shows now.
+icon_shot() { import -window "$(tray_icon_window)" "$1"; }
+# icon_differs FILE: the icon shows otherwise than in FILE.
+icon_differs() {
+  icon_shot "$e2e_dir/icon-now.png"
+  (($(compare -metric AE "$1" "$e2e_dir/icon-now.png" null: 2>&1 | cut -d' ' -f1) > 0))
+}
+icon_same() { ! icon_differs "$1"; }
 tray_click() {
   local icon
   icon=$(tray_icon_window) || return 1
@@ -96,6 +107,7 @@ wait_until eval 'frame_geometry "$frame"; ((FY > 0 && FX > 0))' || fail "the fra
 frame_geometry "$frame"
 before="$FX,$FY,$FWIDTH,$FHEIGHT"
 shot "$shots/tray-before-close.png"
+icon_shot "$e2e_dir/icon-plain.png"
 
 close_box
 wait_until window_closed "$frame" || fail "the close box did not hide the frame"
@@ -120,6 +132,15 @@ heard=$(rms_of "$e2e_dir/heard.wav")
 echo "due at $due: played at $played from the tray; at the speaker: RMS $heard"
 awk -v r="$heard" 'BEGIN { exit !(r > 0.02) }' || fail "the reminder was not heard (RMS $heard)"
 no_program_window || fail "a window showed as the reminder played: $(program_windows_shown)"
+# The icon shows that something played until the menu opens.
+wait_until icon_differs "$e2e_dir/icon-plain.png" || fail "the icon did not show the play"
+import -window "$(tray_icon_window)" "$shots/tray-icon-marked.png"
+snoozes() { rows "SELECT count(*) FROM snoozed_reminder" 2>/dev/null || echo 0; }
+[[ $(snoozes) == 0 ]] || fail "a snooze before Again in 5 minutes"
+tray_menu a || fail "the tray menu did not open"
+wait_until eval '[[ $(snoozes) == 1 ]]' || fail "Again in 5 minutes kept no snooze"
+wait_until icon_same "$e2e_dir/icon-plain.png" || fail "the mark stayed after the menu opened"
+window_closed "$frame" || fail "Again in 5 minutes showed the frame"
 
 tray_menu s || fail "the tray menu did not open"
 wait_until window_viewable "$frame" || fail "Show did not bring the frame back"
@@ -132,6 +153,21 @@ tray_click || fail "no icon to click"
 wait_until window_closed "$frame" || fail "a click on the icon did not hide the frame"
 tray_click || fail "no icon to click"
 wait_until window_viewable "$frame" || fail "a second click did not show the frame"
+
+# New Reminder... from the hidden frame: the frame shows, with the form for a new reminder.
+tray_click || fail "no icon to click"
+wait_until window_closed "$frame" || fail "a click on the icon did not hide the frame"
+tray_menu n || fail "the tray menu did not open"
+wait_windows "$insert_form_title" 1 300 || fail "New Reminder opened no form"
+window_viewable "$frame" || fail "New Reminder did not show the frame"
+shot "$shots/tray-new-reminder.png"
+form=$(window_of "^$insert_form_title\$")
+xdotool windowactivate --sync "$form" 2>/dev/null || true
+xdotool key --clearmodifiers Escape
+wait_until window_closed "$form" || fail "Escape did not close the form"
+# Missed Reminders: its window opens in the frame (the Window menu lists one more).
+tray_menu m || fail "the tray menu did not open"
+wait_until window_menu_taller_than "$listed_height" || fail "Missed Reminders opened no window"
 
 tray_menu x || fail "the tray menu did not open"
 wait_gone "$pid" 150
