@@ -8,6 +8,7 @@
 #include "scheduler/browse_reminders_window.h"
 #include "scheduler/missed_reminders_window.h"
 #include "scheduler/new_reminder.h"
+#include "scheduler/next_reminder.h"
 #include "scheduler/snooze.h"
 #include "shell/about_vocalert.h"
 #include "shell/logo_screen.h"
@@ -36,6 +37,7 @@ vocalert::shell::MainProcedures procedures(const vocalert::app::StartOptions& op
     table.newReminder = vocalert::scheduler::openNewReminderForm;
     table.lastPlayKnown = vocalert::scheduler::lastPlayKnown;
     table.againInFiveMinutes = vocalert::scheduler::snoozeLastPlay;
+    table.nextReminder = vocalert::scheduler::nextReminderText;
     table.documents = {vocalert::scheduler::browseRemindersDescription(),
                        vocalert::viewer::viewWindowDescription()};
     table.listWindowLabel = vocalert::scheduler::browseRemindersDescription().label;

@@ -13,6 +13,8 @@ using runtime::EventKind;
 
 namespace {
 
+constexpr qint64 ToolTipEveryMs = 5000;
+
 const QString NoTrayReason = QStringLiteral("This desktop has no system tray to keep running in");
 
 std::vector<runtime::MenuItemDescription> trayMenu() {
@@ -126,7 +128,24 @@ void FrameTray::show() {
     hiddenWindows_.clear();
 }
 
+void FrameTray::refreshToolTip() {
+    // Every few seconds: a reminder added or played shows soon, and the file is not read
+    // on every tick of the frame's timer.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    if (!icon_ ||
+        (toolTipAt_.isValid() && toolTipAt_.msecsTo(now) < ToolTipEveryMs && toolTipAt_ <= now)) {
+        return;
+    }
+    toolTipAt_ = now;
+    const QString next = procedures_.nextReminder ? procedures_.nextReminder() : QString();
+    icon_->setToolTip(next.isEmpty() ? QStringLiteral("Vocalert") : next);
+}
+
 bool FrameTray::handle(const runtime::Event& event) {
+    if (event.kind == EventKind::Timer) {
+        refreshToolTip();
+        return false;
+    }
     if (event.kind == EventKind::CloseWindow) {
         if (event.byCloseBox && keeps()) {
             frame_.cancelClose();
@@ -153,9 +172,8 @@ bool FrameTray::handle(const runtime::Event& event) {
         show();
         return true;
     case FieldTrayClick:
-        if (hidden_) {
-            show();
-        } else if (keeps()) {
+        // Hides a frame that shows, where the tray is kept; else shows it (raised).
+        if (!hidden_ && keeps()) {
             hide();
         } else {
             show();

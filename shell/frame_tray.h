@@ -8,6 +8,7 @@
 #include "runtime/event.h"
 #include "runtime/tray_icon.h"
 
+#include <QDateTime>
 #include <QPointer>
 
 #include <functional>
@@ -28,6 +29,8 @@ struct FrameTrayProcedures {
     // Whether a reminder has played since the start, and a snooze of the last one.
     std::function<bool()> lastPlayKnown;
     std::function<void()> againInFiveMinutes;
+    // The tooltip's "Next: ..." text; empty when none is to come.
+    std::function<QString()> nextReminder;
 };
 
 class FrameTray {
@@ -47,7 +50,8 @@ public:
     void startedInTray(bool listComing);
     // Takes the events that are the tray's: the close box while the tray is kept (the close
     // is cancelled and the frame goes to the tray), the tray menu's Show, Exit and the
-    // click, and File > Keep Running in the Tray. True when `event` was taken.
+    // click, and File > Keep Running in the Tray. True when `event` was taken. The frame's
+    // timer keeps the tooltip up to date (and is left to the frame).
     bool handle(const runtime::Event& event);
     bool isHidden() const { return hidden_; }
     runtime::TrayIcon* icon() const { return icon_.get(); }
@@ -56,6 +60,7 @@ private:
     bool keeps() const;
     void hide();
     void openListIfNone(bool listComing);
+    void refreshToolTip();
     void show();
     bool listOpen() const;
 
@@ -63,6 +68,7 @@ private:
     FrameTrayProcedures procedures_;
     std::unique_ptr<runtime::TrayIcon> icon_;
     std::vector<QPointer<runtime::Window>> hiddenWindows_; // other windows hidden with it
+    QDateTime toolTipAt_; // when the tooltip was last brought up to date
     bool hidden_ = false;
 };
 

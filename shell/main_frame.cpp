@@ -134,7 +134,8 @@ QCoro::Task<> Main(runtime::Thread& thread, MainProcedures procedures) {
                            .newReminder = procedures.newReminder,
                            .missedReminders = procedures.missedReminders,
                            .lastPlayKnown = procedures.lastPlayKnown,
-                           .againInFiveMinutes = procedures.againInFiveMinutes});
+                           .againInFiveMinutes = procedures.againInFiveMinutes,
+                           .nextReminder = procedures.nextReminder});
     const bool inTray = tray.start(procedures.startInTray);
     if (procedures.logoScreen && !inTray) {
         co_await procedures.logoScreen(thread);

@@ -32,6 +32,8 @@ struct MainProcedures {
     std::function<void()> newReminder;
     std::function<bool()> lastPlayKnown;
     std::function<void()> againInFiveMinutes;
+    // The tray icon's tooltip: "Next: " and the next reminder; empty when none.
+    std::function<QString()> nextReminder;
 };
 
 // Field numbers of the frame's menu items and toolbar button.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The tray in a real X session with a real tray host (trayer, an XEmbed tray) and the test
 # sound server, as a user meets it:
-# - the icon shows in the tray; the frame's close box takes the frame and its list window
+# - the icon shows in the tray, its tooltip names the reminder to come; the frame's close box takes the frame and its list window
 #   off the screen and the program goes on running;
 # - a reminder due in the next minute plays meanwhile, heard at the speaker, with no window
 #   of the program on the screen;
@@ -108,6 +108,30 @@ frame_geometry "$frame"
 before="$FX,$FY,$FWIDTH,$FHEIGHT"
 shot "$shots/tray-before-close.png"
 icon_shot "$e2e_dir/icon-plain.png"
+# The tooltip names the reminder to come (in the screenshot: "Next: ... Call the dentist").
+tooltip_window() {
+  local w info icon
+  icon=$(tray_icon_window) || return 1
+  for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
+    (($(printf '%d' "$icon") != w)) || continue
+    info=$(xwininfo -id "$w" 2>/dev/null) || continue
+    [[ $info == *"Map State: IsViewable"* && $info == *"Override Redirect State: yes"* ]] ||
+      continue
+    (($(awk '/^ *Height:/ {print $2}' <<<"$info") <= 40)) || continue
+    return 0
+  done
+  return 1
+}
+client_geometry "$(tray_icon_window)"
+for _ in 1 2 3; do
+  xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+  xdotool mousemove --sync $((X + WIDTH / 2 + 2)) $((Y + HEIGHT / 2 + 1))
+  wait_until -t 10 tooltip_window && break
+  xdotool mousemove 1270 1010
+done
+tooltip_window || fail "the icon showed no tooltip"
+shot "$shots/tray-tooltip.png"
+xdotool mousemove 1270 1010
 
 close_box
 wait_until window_closed "$frame" || fail "the close box did not hide the frame"
