@@ -9,10 +9,12 @@
 #include "store/reminder_file.h"
 #include "tests/support/kit/event_loop_wait.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QTreeView>
 
 #include <algorithm>
-#include <memory>
 
 namespace vocalert::bench {
 
@@ -90,29 +92,58 @@ QWidget* rowsWidget(runtime::Window* window) {
     return view ? view->viewport() : list;
 }
 
-runtime::Window* openList(const std::function<void()>& spin) {
-    runtime::startThread([](runtime::Thread& t) { return scheduler::BrowseReminders(t, {}); });
-    runtime::Window* window = nullptr;
-    std::unique_ptr<PaintCount> painted;
-    const auto shownYet = [&] {
-        if (!window && (window = listWindow())) {
-            runtime::ListControl* list = window->list(scheduler::FieldBrowseList);
-            painted = std::make_unique<PaintCount>(rowsWidget(window),
-                                                   [list] { return list->rowCount() > 0; });
+namespace {
+
+// Watches every paint in the application for the first one of the list window's rows with
+// rows in them. Installed before the window is started: one pass of the event loop may
+// make, lay out and paint the window before the figure gets to look for it, so a filter
+// put on the rows once the window is found could miss the only paint there is.
+class FirstListPaint : public QObject {
+public:
+    FirstListPaint() { QCoreApplication::instance()->installEventFilter(this); }
+    ~FirstListPaint() override { QCoreApplication::instance()->removeEventFilter(this); }
+    FirstListPaint(const FirstListPaint&) = delete;
+    FirstListPaint& operator=(const FirstListPaint&) = delete;
+    runtime::Window* window = nullptr; // the list window, once one of its rows' paints came
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (window || event->type() != QEvent::Paint) {
+            return false;
         }
-        return painted && painted->paints > 0;
-    };
+        runtime::Window* list = listWindow();
+        if (list && watched == rowsWidget(list) &&
+            list->list(scheduler::FieldBrowseList)->rowCount() > 0) {
+            window = list;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+runtime::Window* openList(const std::function<void()>& spin) {
+    FirstListPaint painted;
+    runtime::startThread([](runtime::Thread& t) { return scheduler::BrowseReminders(t, {}); });
+    const auto shownYet = [&painted] { return painted.window != nullptr; };
     bool shown = false;
     if (spin) {
         QElapsedTimer clock;
         clock.start();
-        while (!(shown = shownYet()) && clock.elapsed() < 120000) {
+        while (!(shown = shownYet()) && clock.elapsed() < LongWaitMs) {
             spin();
         }
     } else {
         shown = spinUntil(shownYet, LongWaitMs);
     }
-    return shown ? window : nullptr;
+    if (!shown) {
+        // Closed, so that the figures after this one find the file free.
+        if (runtime::Window* window = listWindow()) {
+            closeList(window);
+        }
+        return nullptr;
+    }
+    return painted.window;
 }
 
 bool closeList(runtime::Window* window) {

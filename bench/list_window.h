@@ -52,7 +52,8 @@ private:
 QWidget* rowsWidget(runtime::Window* window);
 
 // Starts a list window as the frame's menu does; returns it once its first page is
-// painted, or nullptr. `spin` replaces the plain event-loop pass while it waits.
+// painted, or nullptr (having closed a window that opened but never painted rows). `spin`
+// replaces the plain event-loop pass while it waits.
 runtime::Window* openList(const std::function<void()>& spin = {});
 
 bool closeList(runtime::Window* window);
