@@ -48,13 +48,13 @@ void sendKey(QWidget* widget, Qt::Key key, const QString& text = {}) {
 void openFigure() {
     constexpr int Count = 100000;
     if (!fill(Count)) {
-        std::fprintf(stderr, "browse: could not fill %d reminders\n", Count);
+        figuresFailed("browse", QStringLiteral("could not fill %1 reminders").arg(Count));
         return;
     }
     // The first list window of the run opens the file the first time.
     runtime::Window* first = openList();
     if (!first || !closeList(first)) {
-        std::fprintf(stderr, "browse: the first list window did not open\n");
+        figuresFailed("browse", QStringLiteral("the first list window did not open"));
         return;
     }
     std::vector<double> ms;
@@ -64,7 +64,7 @@ void openFigure() {
         runtime::Window* window = openList();
         ms.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
         if (!window || !closeList(window)) {
-            std::fprintf(stderr, "browse: a list window did not open or close\n");
+            figuresFailed("browse", QStringLiteral("a list window did not open or close"));
             return;
         }
     }
@@ -75,12 +75,12 @@ void pageDownFigure() {
     constexpr int Count = 1000000;
     constexpr int Repeats = 200;
     if (!fill(Count)) {
-        std::fprintf(stderr, "browse: could not fill %d reminders\n", Count);
+        figuresFailed("browse", QStringLiteral("could not fill %1 reminders").arg(Count));
         return;
     }
     runtime::Window* window = openList();
     if (!window) {
-        std::fprintf(stderr, "browse: the list window did not open\n");
+        figuresFailed("browse", QStringLiteral("the list window did not open"));
         return;
     }
     runtime::ListControl* list = window->list(scheduler::FieldBrowseList);
@@ -92,7 +92,7 @@ void pageDownFigure() {
     const QString before = firstRow(window);
     sendKey(view, Qt::Key_M, QStringLiteral("M"));
     if (!spinUntil([&] { return firstRow(window) != before; }, LongWaitMs)) {
-        std::fprintf(stderr, "browse: typing did not move the page\n");
+        figuresFailed("browse", QStringLiteral("typing did not move the page"));
         closeList(window);
         return;
     }
@@ -114,7 +114,7 @@ void pageDownFigure() {
         sendKey(view, Qt::Key_PageDown);
         // The window takes the key from its queue, reads the next page and shows it.
         if (!spinUntil([&] { return painted.paints > 0; }, 10000)) {
-            std::fprintf(stderr, "browse: page down did not move and paint the page\n");
+            figuresFailed("browse", QStringLiteral("page down did not move and paint the page"));
             break;
         }
         ms.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);

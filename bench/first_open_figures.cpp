@@ -19,7 +19,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cstdio>
 
 namespace vocalert::bench {
 
@@ -85,7 +84,7 @@ struct FirstOpen {
 
 std::optional<FirstOpen> openFirstTime(const QString& name) {
     if (!asNewFile(name)) {
-        std::fprintf(stderr, "first open: could not copy the file\n");
+        figuresFailed("first open", QStringLiteral("could not copy the file"));
         return std::nullopt;
     }
     const store::ReminderStore& store = store::currentFileStore();
@@ -102,7 +101,7 @@ std::optional<FirstOpen> openFirstTime(const QString& name) {
     runtime::Window* window = openList(spin);
     figures.firstPageMs = msSince(clock);
     if (!window) {
-        std::fprintf(stderr, "first open: the list window did not open\n");
+        figuresFailed("first open", QStringLiteral("the list window did not open"));
         return std::nullopt;
     }
     while (store.checking() && clock.elapsed() < 300000) {
@@ -145,13 +144,13 @@ void postPageDown(runtime::Window* window) {
 // only after the check). Empty when no key could be pressed during the check.
 std::optional<std::vector<double>> keysDuringFirstOpen(const QString& name) {
     if (!asNewFile(name)) {
-        std::fprintf(stderr, "first open: could not copy the file\n");
+        figuresFailed("first open", QStringLiteral("could not copy the file"));
         return std::nullopt;
     }
     const store::ReminderStore& store = store::currentFileStore();
     runtime::Window* window = openList();
     if (!window) {
-        std::fprintf(stderr, "first open: the list window did not open\n");
+        figuresFailed("first open", QStringLiteral("the list window did not open"));
         return std::nullopt;
     }
     std::vector<double> ms;
@@ -164,7 +163,8 @@ std::optional<std::vector<double>> keysDuringFirstOpen(const QString& name) {
         clock.start();
         postPageDown(window);
         if (!spinUntil([&] { return painted.paints > 0; }, LongWaitMs)) {
-            std::fprintf(stderr, "first open: page down did not move and paint the page\n");
+            figuresFailed("first open",
+                          QStringLiteral("page down did not move and paint the page"));
             break;
         }
         ms.push_back(msSince(clock));
