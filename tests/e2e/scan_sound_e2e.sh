@@ -64,15 +64,8 @@ wait_windows other 1 || fail "no other program's window"
 other=$(window_of '^other$')
 xdotool windowactivate --sync "$other" 2>/dev/null || true
 listen "$e2e_dir/heard-due.wav"
-played=
-for _ in $(seq 1500); do
-  # The form keeps a record of its own for the new reminder: the played one is looked for.
-  if [[ $(rows "SELECT count(*) FROM reminder WHERE wordid = 1" 2>/dev/null || echo 1) == 0 ]]; then
-    played=$(date +%H:%M)
-    break
-  fi
-  sleep 0.1
-done
+# The form keeps a record of its own for the new reminder: the played one is looked for.
+wait_for_play || true
 # The tone lasts 1.5 s: all of it is to reach the recording.
 wait_until played_to_its_end "$e2e_dir/heard-due.wav" || true
 shot "$shots/played-during-form.png"

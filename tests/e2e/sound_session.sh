@@ -48,3 +48,19 @@ played_to_its_end() {
   last=$(tail -c 11026 "$1" | peak_of)
   awk -v a="${all:-0}" -v l="${last:-1}" 'BEGIN { exit !(a > 0.1 && l < 0.01) }'
 }
+
+# wait_for_play: waits up to 150 s until reminder 1 of REMINDER.sqlite in the current folder,
+# one that is deleted after its play, is gone; sets `played` to the minute (HH:MM) it went,
+# or leaves it empty (and fails) when it never did.
+wait_for_play() {
+  played=
+  for _ in $(seq 1500); do
+    if [[ $(sqlite3 REMINDER.sqlite "SELECT count(*) FROM reminder WHERE wordid = 1" 2>/dev/null ||
+      echo 1) == 0 ]]; then
+      played=$(date +%H:%M)
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}

@@ -140,14 +140,7 @@ wait_until no_program_window || fail "windows still shown: $(program_windows_sho
 shot "$shots/tray-hidden.png"
 
 listen "$e2e_dir/heard.wav"
-played=
-for _ in $(seq 1500); do
-  if [[ $(rows "SELECT count(*) FROM reminder WHERE wordid = 1" 2>/dev/null || echo 1) == 0 ]]; then
-    played=$(date +%H:%M)
-    break
-  fi
-  sleep 0.1
-done
+wait_for_play || true
 wait_until played_to_its_end "$e2e_dir/heard.wav" || true
 shot "$shots/tray-played.png"
 stop_listening
