@@ -64,11 +64,7 @@ TEST(ConnectionLimit, AStationTurnedAwaySaysSoWaitsQuietlyAndPlaysOnceThereIsRoo
     // This program is the first station: it makes the tables and a reminder due at 9:00.
     stations::ServerStore own(QString::fromUtf8(server.conninfo()));
     store::CurrentStoreScope scope(own);
-    store::Status opened = own.open();
-    if (opened.is(runtime::ErrorCode::FileNotFound)) {
-        ASSERT_TRUE(own.create().ok());
-        opened = own.open();
-    }
+    const store::Status opened = openMakingTables(own);
     ASSERT_TRUE(opened.ok()) << qPrintable(opened.error().driverText);
     runtime::Thread thread(1, 0);
     const QDate day(2026, 3, 10);

@@ -48,12 +48,7 @@ protected:
         environment.insert(QStringLiteral("PGPASSFILE"), server.passFile());
         store_ = std::make_unique<stations::ServerStore>(QString::fromUtf8(server.conninfo()));
         scope_.emplace(*store_);
-        store::Status opened = store_->open();
-        if (opened.is(runtime::ErrorCode::FileNotFound)) {
-            const store::Status created = store_->create();
-            ASSERT_TRUE(created.ok()) << qPrintable(created.error().driverText);
-            opened = store_->open();
-        }
+        const store::Status opened = openMakingTables(*store_);
         ASSERT_TRUE(opened.ok()) << qPrintable(opened.error().driverText);
         const pq::ConnectStatus own = admin.open(server.superuser() + " dbname=vocalert");
         ASSERT_TRUE(own.ok) << qPrintable(own.message);

@@ -13,6 +13,15 @@
 
 namespace vocalert::testing {
 
+store::Status openMakingTables(stations::ServerStore& store) {
+    const store::Status opened = store.open();
+    if (!opened.is(runtime::ErrorCode::FileNotFound)) {
+        return opened;
+    }
+    const store::Status created = store.create();
+    return created.ok() ? store.open() : created;
+}
+
 StationProcess::~StationProcess() {
     kill();
 }
@@ -116,12 +125,7 @@ void ServerStationsTest::SetUp() {
     conninfo_ = database_.conninfo();
     store_ = std::make_unique<stations::ServerStore>(QString::fromUtf8(conninfo_));
     scope_.emplace(*store_);
-    store::Status opened = store_->open();
-    if (opened.is(runtime::ErrorCode::FileNotFound)) {
-        const store::Status created = store_->create();
-        ASSERT_TRUE(created.ok()) << qPrintable(created.error().driverText);
-        opened = store_->open();
-    }
+    const store::Status opened = openMakingTables(*store_);
     ASSERT_TRUE(opened.ok()) << qPrintable(opened.error().driverText);
 }
 

@@ -30,6 +30,9 @@ namespace vocalert::testing {
 // machine may take seconds to start a Qt program or to answer.
 inline constexpr int StationWaitMs = 60000;
 
+// Opens `store` as the first station does: its tables are made when the server has none.
+store::Status openMakingTables(stations::ServerStore& store);
+
 // The test station as a child process in a folder of its own, fed through its standard
 // input; every line it prints is kept. Killed when it goes out of scope still running.
 class StationProcess {
