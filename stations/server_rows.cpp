@@ -262,40 +262,4 @@ bool ServerStore::holdsDuplicate(store::ReminderKey key, const ReminderRecord& b
     return result.rows() > 0;
 }
 
-std::optional<std::vector<std::int64_t>>
-ServerStore::findInDateKey(const std::vector<store::DateTimeRanges>& series) {
-    std::vector<std::int64_t> recnos;
-    for (const store::DateTimeRanges& ranges : series) {
-        if (ranges.count < 1) {
-            continue;
-        }
-        bool ok = false;
-        // One index search of rem_datekey per range: the ranges are counted out by the
-        // server, and each range is its own small look-up (OFFSET 0 keeps the planner from
-        // folding it into a join that reads the whole table).
-        pq::Result result =
-            run("date_key_series",
-                "SELECT r.recno FROM generate_series(0, $6::bigint - 1) AS k(n) "
-                "CROSS JOIN LATERAL (SELECT recno FROM reminder "
-                "WHERE date = $1::bigint + k.n * $2::bigint "
-                "AND time BETWEEN $3::bigint + k.n * $5::bigint AND $4::bigint + k.n * "
-                "$5::bigint AND repeatnum > 0 OFFSET 0) AS r",
-                pq::Params()
-                    .int64(ranges.date)
-                    .int64(ranges.dateStep)
-                    .int64(ranges.firstTime)
-                    .int64(ranges.lastTime)
-                    .int64(ranges.timeStep)
-                    .int64(ranges.count),
-                ok);
-        if (!ok) {
-            return std::nullopt;
-        }
-        for (int i = 0; i < result.rows(); ++i) {
-            recnos.push_back(result.int64(i, 0).value_or(0));
-        }
-    }
-    return recnos;
-}
-
 } // namespace vocalert::stations
