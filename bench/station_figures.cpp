@@ -51,7 +51,9 @@ namespace {
 constexpr const char* Set = "pg_stations";
 constexpr int Stations = 100;
 constexpr int DueReminders = 20;
-constexpr int QuietMinutes = 10;
+// The kernel counts a process's processor time in clock ticks (10 ms): enough quiet minutes
+// that the sessions' time over them is many ticks, not a few.
+constexpr int QuietMinutes = 50;
 constexpr int FanoutRounds = 5;
 // A hundred Qt programs starting on a busy two-core machine take a while.
 constexpr int StationWaitMs = 300000;
