@@ -15,7 +15,7 @@ packages=(
   fonts-liberation fonts-dejavu-core poppler-utils
   qt6-qpa-plugins libqt6multimedia6
   lintian appstream desktop-file-utils dpkg-dev file binutils
-  dbus dbus-daemon dbus-bin tzdata libical-dev
+  dbus dbus-daemon dbus-bin tzdata libical-dev python3-icalendar
   libespeak-ng-dev espeak-ng-data libsamplerate0-dev
   at-spi2-core python3-pyatspi
 )

@@ -74,6 +74,15 @@ bool writeWaveFile(const QString& path, const WaveFormat& format, const QByteArr
     return replaceFolderFile(path, buffer.data());
 }
 
+QByteArray waveFileBytes(const WaveFormat& format, const QByteArray& samples) {
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    if (!encodeWave(buffer, format, samples)) {
+        return {};
+    }
+    return buffer.data();
+}
+
 void WaveFileDevice::Closer::operator()(void* file) const {
     sf_close(static_cast<SNDFILE*>(file));
 }

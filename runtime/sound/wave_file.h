@@ -19,6 +19,9 @@ namespace vocalert::runtime {
 // replacing the file only once the new one is complete. False when it cannot be written.
 bool writeWaveFile(const QString& path, const WaveFormat& format, const QByteArray& samples);
 
+// The bytes of the WAV file writeWaveFile writes for `samples`; empty when libsndfile failed.
+QByteArray waveFileBytes(const WaveFormat& format, const QByteArray& samples);
+
 // A sound file opened for reading, offered as a device of interleaved 16-bit frames.
 class WaveFileDevice : public QIODevice {
 public:

@@ -16,9 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> Layers = {"core",     "pq",        "runtime", "store",
-                                         "stations", "warnings",  "shell",   "viewer",
-                                         "editor",   "scheduler", "app"};
+const std::vector<std::string> Layers = {"core",     "pq",       "runtime",   "store",
+                                         "stations", "warnings", "shell",     "viewer",
+                                         "editor",   "calendar", "scheduler", "app"};
 // Top-level folders that are not layers of the program.
 const std::vector<std::string> Outside = {"tests",      "tools",     "bench",   "cmake",
                                           "packaging",  "resources", "scripts", "build",
