@@ -186,13 +186,16 @@ struct Reading {
         if (alarm == nullptr) {
             return std::nullopt;
         }
-        int alarms = 0;
+        // An audio alarm and a display alarm at one moment are one reminder.
+        QStringList moments;
         for (icalcomponent* a = alarm; a != nullptr;
              a = icalcomponent_get_next_component(entry, ICAL_VALARM_COMPONENT)) {
-            ++alarms;
+            moments << propertyText(a, ICAL_TRIGGER_PROPERTY);
         }
-        if (alarms > 1) {
-            notes << QStringLiteral("%1 alarms: the reminder plays at the first").arg(alarms);
+        moments.removeDuplicates();
+        if (moments.size() > 1) {
+            notes << QStringLiteral("alarms at %1 moments: the reminder plays at the first")
+                         .arg(moments.size());
         }
         readRepeat(alarm, plays);
         icalproperty* trigger = icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY);
@@ -343,6 +346,11 @@ std::optional<PlannedReminder> readEntry(icalcomponent* entry, const QDateTime& 
                                         "event: reminded at the event's start");
         at = *start;
     }
+    // A reminder of every day, as this program writes one: its rule is the record's own.
+    const bool everyDay = markedEveryDay(entry) && rule == QStringLiteral("FREQ=DAILY");
+    if (everyDay) {
+        rule.clear();
+    }
     if (at.allDay()) {
         planned.notes << QStringLiteral("all-day: no time of day, so it will not play until it "
                                         "is given one");
@@ -356,11 +364,9 @@ std::optional<PlannedReminder> readEntry(icalcomponent* entry, const QDateTime& 
                      .arg(named, at.date.toString(Qt::ISODate));
         return std::nullopt;
     }
-    planned.date = at.date;
+    planned.date = everyDay ? QDate() : at.date;
     planned.time = at.time;
-    if (!rule.isEmpty() && markedEveryDay(entry) && rule == QStringLiteral("FREQ=DAILY")) {
-        planned.date = QDate(); // a reminder of every day, as this program writes one
-    } else if (!rule.isEmpty()) {
+    if (!rule.isEmpty()) {
         planned.rule = rule;
         planned.seriesStart = {at.date, at.time};
         placeInSeries(planned, now);
