@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::string_view helpText =
     "Usage: vocalert [--help | --version | --tray]\n"
+    "       vocalert --import FILE.ics | --export FILE.ics\n"
     "\n"
     "Vocalert keeps a list of spoken reminders and plays each one at its date and\n"
     "time while a reminder list window is open.\n"
@@ -24,10 +25,34 @@ constexpr std::string_view helpText =
     "  --version  show the version and exit\n"
     "  --tray     start in the system tray with no window shown (where the desktop\n"
     "             has a tray; elsewhere the window shows as usual)\n"
+    "  --import FILE.ics\n"
+    "             make a reminder of every event and to-do of the iCalendar file, all\n"
+    "             of them or none, in the reminders of the current directory, and end\n"
+    "  --export FILE.ics\n"
+    "             write every reminder of the current directory to an iCalendar file,\n"
+    "             with its recording, and end\n"
+    "\n"
+    "The calendar commands open no window. They show a progress bar when standard\n"
+    "error is a terminal, and end with one of these exit statuses:\n"
+    "  0  done\n"
+    "  1  what the command had to print could not be written\n"
+    "  2  the command line cannot be run\n"
+    "  3  the calendar file is refused: not iCalendar, damaged, or over a limit\n"
+    "     (64 MiB, a line of 16 MiB, 10000 events and to-dos); nothing was imported\n"
+    "  4  the reminders could not be read or written (another station kept them\n"
+    "     locked, or the store failed); nothing was imported\n"
+    "  5  the calendar file, or a recording, could not be read or written\n"
     "\n"
     "Any other argument is ignored.\n";
 
 constexpr std::string_view versionText = "Vocalert " VOCALERT_VERSION "\n";
+
+constexpr int UsageStatus = 2;
+
+int usage(const char* problem) {
+    std::fprintf(stderr, "vocalert: %s\nTry 'vocalert --help'.\n", problem);
+    return UsageStatus;
+}
 
 // A full disk or a closed pipe must not end in status 0 with the answer lost.
 int answer(std::string_view text) {
@@ -49,6 +74,18 @@ std::optional<int> answerCommandLine(int& argc, char** argv, StartOptions* optio
         }
         if (argument == "--tray") {
             given.intoTray = true;
+        }
+        if (argument == "--import" || argument == "--export") {
+            if (given.calendar) {
+                return usage("--import and --export go one at a time");
+            }
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                return usage(argument == "--import" ? "--import needs the calendar file to read"
+                                                    : "--export needs the calendar file to write");
+            }
+            given.calendar = CalendarRequest{argument == "--import" ? CalendarDirection::Import
+                                                                    : CalendarDirection::Export,
+                                             QString::fromLocal8Bit(argv[++i])};
         }
     }
     if (options != nullptr) {

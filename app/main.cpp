@@ -1,5 +1,6 @@
 // vocalert: starts the platform and the runtime, then hands over to Main. Several copies
 // may run at once; each shows its own frame.
+#include "app/calendar_command.h"
 #include "app/command_line.h"
 #include "app/window_system.h"
 #include "core/thread.h"
@@ -50,6 +51,10 @@ int main(int argc, char** argv) {
     vocalert::app::StartOptions options;
     if (const auto answered = vocalert::app::answerCommandLine(argc, argv, &options)) {
         return *answered;
+    }
+    // The calendar commands are for scripts: they need no window system.
+    if (options.calendar) {
+        return vocalert::app::runCalendarCommand(argc, argv, *options.calendar);
     }
     // Without a window system Qt would abort; the program ends with one line instead, and
     // shows nothing (there is nothing to show it on).

@@ -185,9 +185,7 @@ ReadResult readCalendar(const QByteArray& bytes, const QDateTime& now) {
                        QStringLiteral("The file is no iCalendar file: it holds no VCALENDAR."));
     }
     if (const QString error = firstError(root.get()); !error.isEmpty()) {
-        return refused(
-            Refusal::Damaged,
-            QStringLiteral("The file is damaged, so nothing of it is imported: %1").arg(error));
+        return refused(Refusal::Damaged, QStringLiteral("The file is damaged: %1.").arg(error));
     }
     ReadResult result;
     for (icalcomponent* calendar : calendars) {

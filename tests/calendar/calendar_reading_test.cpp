@@ -144,7 +144,7 @@ const Row Rows[] = {
      {{"Wake up", "2027-03-24", "07:00", "", Sound::Spoken, "", 3}}},
     {"EntryWithoutDateLeftOut", "no_date.ics", Refusal::None,
      {{"Soon", "2027-03-25", "12:00"}}, "\"Someday\" has no date"},
-    {"BrokenLineFold", "broken_fold.ics", Refusal::Damaged, {}, "nothing of it is imported: "},
+    {"BrokenLineFold", "broken_fold.ics", Refusal::Damaged, {}, "The file is damaged: Got a data line"},
     {"NotACalendar", "not_calendar.ics", Refusal::NotCalendar, {}, "BEGIN:VCALENDAR"},
     {"NotUtf8", "not_utf8.ics", Refusal::NotText, {}, "not UTF-8 text (line 7)"},
     {"Missing", "no_such_file.ics", Refusal::NotAFile, {}, "There is no file"},
