@@ -7,6 +7,7 @@
 #include "editor/speech_voice.h"
 #include "scheduler/browse_reminders.h"
 #include "scheduler/browse_reminders_window.h"
+#include "scheduler/calendar_windows.h"
 #include "scheduler/missed_reminders_window.h"
 #include "scheduler/new_reminder.h"
 #include "scheduler/next_reminder.h"
@@ -34,6 +35,8 @@ vocalert::shell::MainProcedures procedures(const vocalert::app::StartOptions& op
     };
     table.vocalertHelp = vocalert::viewer::VocalertHelp;
     table.speechVoice = vocalert::editor::SpeechVoice;
+    table.importCalendar = vocalert::scheduler::ImportCalendar;
+    table.exportCalendar = vocalert::scheduler::ExportCalendar;
     table.missedReminders = vocalert::scheduler::showMissedReminders;
     table.newReminder = vocalert::scheduler::openNewReminderForm;
     table.lastPlayKnown = vocalert::scheduler::lastPlayKnown;

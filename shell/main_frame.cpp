@@ -50,6 +50,12 @@ runtime::WindowDescription mainFrameDescription() {
                          item(QStringLiteral("&Print Setup ..."), QStringLiteral("?PRINTSETUP"),
                               FieldPrintSetup, QStringLiteral("Setup printer"),
                               StdAction::PrintSetup),
+                         item(QStringLiteral("&Import Calendar..."),
+                              QStringLiteral("?IMPORTCALENDAR"), FieldImportCalendar,
+                              QStringLiteral("Make reminders of the events of an iCalendar file")),
+                         item(QStringLiteral("&Export Calendar..."),
+                              QStringLiteral("?EXPORTCALENDAR"), FieldExportCalendar,
+                              QStringLiteral("Write every reminder to an iCalendar file")),
                          item(QStringLiteral("Speech &Voice..."), QStringLiteral("?SPEECHVOICE"),
                               FieldSpeechVoice,
                               QStringLiteral("Choose the voice that speaks reminder texts")),
@@ -190,6 +196,18 @@ QCoro::Task<> Main(runtime::Thread& thread, MainProcedures procedures) {
             case FieldSpeechVoice:
                 if (procedures.speechVoice) {
                     runtime::startThread(procedures.speechVoice);
+                }
+                main.resumeAfterCall();
+                break;
+            case FieldImportCalendar:
+                if (procedures.importCalendar) {
+                    runtime::startThread(procedures.importCalendar);
+                }
+                main.resumeAfterCall();
+                break;
+            case FieldExportCalendar:
+                if (procedures.exportCalendar) {
+                    runtime::startThread(procedures.exportCalendar);
                 }
                 main.resumeAfterCall();
                 break;

@@ -16,6 +16,8 @@ struct MainProcedures {
     runtime::Procedure vocalertHelp;    // started on a new thread (menu item -10)
     runtime::Procedure aboutVocalert;   // called directly (menu item -11)
     runtime::Procedure speechVoice;     // started on a new thread (menu item -13)
+    runtime::Procedure importCalendar;  // started on a new thread (menu item -23)
+    runtime::Procedure exportCalendar;  // started on a new thread (menu item -24)
     // Opens the Missed Reminders window (menu item -15) unless one is open already (the
     // Window menu lists that one).
     std::function<void()> missedReminders;
@@ -61,6 +63,8 @@ enum MainField : int {
     FieldTrayNewReminder = -20,
     FieldTrayMissedReminders = -21,
     FieldTrayAgain = -22,
+    FieldImportCalendar = -23,
+    FieldExportCalendar = -24,
 };
 
 // The description MAIN$APPFRAME.

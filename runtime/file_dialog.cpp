@@ -1,0 +1,60 @@
+#include "runtime/file_dialog.h"
+
+#include "core/thread.h"
+#include "runtime/window.h"
+
+#include <QApplication>
+#include <QCoro/QCoroSignal>
+#include <QDir>
+#include <QFileDialog>
+#include <QPointer>
+
+namespace vocalert::runtime {
+
+namespace {
+
+FileDialogResponder& responder() {
+    static FileDialogResponder installed;
+    return installed;
+}
+
+} // namespace
+
+void setFileDialogResponder(FileDialogResponder installed) {
+    responder() = std::move(installed);
+}
+
+QCoro::Task<QString> chooseFile(FileDialogRequest request, Window* parent) {
+    Thread* const asking = runningThread();
+    if (responder()) {
+        FileDialogResponder answer = responder();
+        const QString chosen = co_await answer(std::move(request));
+        markRunning(asking);
+        co_return chosen;
+    }
+    QWidget* owner = parent != nullptr ? parent->widget() : QApplication::activeWindow();
+    QPointer<QFileDialog> dialog =
+        new QFileDialog(owner, request.caption, QDir::currentPath(), request.filter);
+    // Qt's own dialog: the same on every desktop, and one a screen reader and xdotool reach.
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog->setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog->setDefaultSuffix(request.defaultSuffix);
+    if (!request.suggestedName.isEmpty()) {
+        dialog->selectFile(request.suggestedName);
+    }
+    dialog->setWindowModality(owner != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+    dialog->open();
+    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    markRunning(asking);
+    QString chosen;
+    if (dialog) {
+        if (result == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
+            chosen = dialog->selectedFiles().constFirst();
+        }
+        dialog->deleteLater();
+    }
+    co_return chosen;
+}
+
+} // namespace vocalert::runtime

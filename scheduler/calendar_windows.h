@@ -1,0 +1,27 @@
+#pragma once
+// File > Import Calendar... and File > Export Calendar...: the calendar file is chosen in a
+// file dialog. An import shows what it found in the Import Calendar window (each reminder
+// to be made, with its date, time, recurrence and sound, and what cannot be kept as the file
+// had it) and makes them on Import, all in one transaction (calendar/calendar_import.h). An
+// export writes every reminder to the file chosen.
+
+#include "core/thread.h"
+#include "runtime/window_description.h"
+
+#include <QCoro/QCoroTask>
+
+namespace vocalert::scheduler {
+
+enum ImportCalendarField : int {
+    FieldImportSummary = 1,
+    FieldImportList = 2,
+    FieldImportOk = 3,
+    FieldImportCancel = 4,
+};
+
+runtime::WindowDescription importCalendarDescription();
+
+QCoro::Task<> ImportCalendar(runtime::Thread& thread);
+QCoro::Task<> ExportCalendar(runtime::Thread& thread);
+
+} // namespace vocalert::scheduler
