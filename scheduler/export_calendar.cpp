@@ -13,7 +13,7 @@ namespace vocalert::scheduler {
 
 QCoro::Task<> ExportCalendar(runtime::Thread& thread) {
     runtime::FileDialogRequest request;
-    request.caption = QStringLiteral("Export Calendar");
+    request.caption = QStringLiteral("Save Calendar File");
     request.filter = QStringLiteral("iCalendar files (*.ics)");
     request.save = true;
     request.suggestedName = QStringLiteral("reminders.ics");
@@ -27,7 +27,7 @@ QCoro::Task<> ExportCalendar(runtime::Thread& thread) {
         co_return;
     }
     runtime::MessageBoxRequest box;
-    box.caption = request.caption;
+    box.caption = QStringLiteral("Export Calendar");
     {
         runtime::WaitCursor waiting;
         const store::Result<std::vector<calendar::ExportedReminder>> reminders =

@@ -112,7 +112,7 @@ runtime::WindowDescription importCalendarDescription() {
 
 QCoro::Task<> ImportCalendar(runtime::Thread& thread) {
     runtime::FileDialogRequest request;
-    request.caption = Caption;
+    request.caption = QStringLiteral("Open Calendar File");
     request.filter = QStringLiteral("iCalendar files (*.ics *.ical *.ifb);;All files (*)");
     const QString path = co_await runtime::chooseFile(request);
     if (path.isEmpty()) {
