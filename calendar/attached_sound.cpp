@@ -68,7 +68,9 @@ AttachedSound recordingFromAttachment(const QByteArray& bytes) {
         sf_open_virtual(&io, SFM_READ, &info, &reading));
     const int major = info.format & SF_FORMAT_TYPEMASK;
     if (!file || (major != SF_FORMAT_WAV && major != SF_FORMAT_WAVEX) || info.channels < 1 ||
-        info.channels > MaxChannels || info.samplerate < 1 || info.frames < 1) {
+        info.channels > MaxChannels || info.samplerate < 1 || info.frames < 1 ||
+        info.frames > bytes.size()) {
+        // More frames than bytes is a header that lies: nothing is made that large.
         return {std::nullopt, notSound};
     }
     const runtime::WaveFormat recording;

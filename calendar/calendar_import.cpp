@@ -13,9 +13,11 @@
 #include "store/recurrences.h"
 #include "store/reminder_file.h"
 
+#include <QCoro/QCoroTimer>
 #include <QDir>
 #include <QFile>
 
+#include <chrono>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -33,9 +35,14 @@ struct Prepared {
     bool spoken = false;
 };
 
-std::vector<Prepared> prepareRecordings(const ImportPlan& plan, const QString& voice,
-                                        const ImportProgress& progress, int total,
-                                        ImportOutcome& outcome) {
+// How many texts are spoken between two turns of the event loop: the other windows go on
+// working while a long calendar is spoken.
+constexpr int SpokenPerTurn = 8;
+
+QCoro::Task<std::vector<Prepared>> prepareRecordings(runtime::Thread& thread,
+                                                     const ImportPlan& plan, const QString& voice,
+                                                     const ImportProgress& progress, int total,
+                                                     ImportOutcome& outcome) {
     std::vector<Prepared> prepared;
     prepared.reserve(plan.reminders.size());
     int done = 0;
@@ -65,8 +72,12 @@ std::vector<Prepared> prepareRecordings(const ImportPlan& plan, const QString& v
         if (progress) {
             progress(++done, total);
         }
+        if (done % SpokenPerTurn == 0) {
+            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+            runtime::markRunning(&thread);
+        }
     }
-    return prepared;
+    co_return prepared;
 }
 
 // The wave files the import wrote, removed again unless it committed.
@@ -163,7 +174,8 @@ QCoro::Task<ImportOutcome> ImportReminders(runtime::Thread& thread, const Import
     const int total = 2 * count;
     ImportOutcome outcome;
     // Speech takes a few milliseconds a text: done before the lock is taken, not under it.
-    const std::vector<Prepared> prepared = prepareRecordings(plan, voice, progress, total, outcome);
+    const std::vector<Prepared> prepared =
+        co_await prepareRecordings(thread, plan, voice, progress, total, outcome);
 
     ReminderFile file(thread);
     const Status begun = co_await file.beginTransaction();

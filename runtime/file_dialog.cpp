@@ -26,6 +26,9 @@ void setFileDialogResponder(FileDialogResponder installed) {
 
 QCoro::Task<QString> chooseFile(FileDialogRequest request, Window* parent) {
     Thread* const asking = runningThread();
+    if (closeDownWaitingFor(asking)) {
+        co_return QString(); // nobody is left to choose
+    }
     if (responder()) {
         FileDialogResponder answer = responder();
         const QString chosen = co_await answer(std::move(request));

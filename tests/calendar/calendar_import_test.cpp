@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,35 @@ TEST_P(CalendarImportTest, WaitsForAnotherStationsLockAndWritesNothingWithoutIt)
     EXPECT_EQ(import(planOf({"plain_alarm.ics"})).failure, ImportFailure::None);
     EXPECT_EQ(idsForwards(std::nullopt), (std::vector<std::uint32_t>{1}));
     other->close();
+}
+
+// Speaking a long calendar's texts takes a while: the other windows go on meanwhile.
+TEST_P(CalendarImportTest, EventLoopRunsWhileTextsAreSpoken) {
+    ImportPlan plan = planOf({"plain_alarm.ics"});
+    const calendar::PlannedReminder first = plan.reminders.front();
+    plan.reminders.clear();
+    for (int i = 0; i < 200; ++i) {
+        calendar::PlannedReminder one = first;
+        one.text = QStringLiteral("Reminder number %1").arg(i);
+        plan.reminders.push_back(one);
+    }
+    // Turns of the event loop counted by a timer, up to the end of the speaking.
+    int turns = 0;
+    int turnsWhileSpeaking = -1;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&turns] { ++turns; });
+    ticks.start(1);
+    const int count = int(plan.reminders.size());
+    const std::optional<ImportOutcome> outcome =
+        runTaskFor(calendar::ImportReminders(thread, plan, Voice, [&](int done, int) {
+            if (done == count) {
+                turnsWhileSpeaking = turns;
+            }
+        }));
+    ASSERT_TRUE(outcome.has_value());
+    ASSERT_EQ(outcome->failure, ImportFailure::None) << qPrintable(outcome->message);
+    EXPECT_EQ(outcome->spoken, 200);
+    EXPECT_GT(turnsWhileSpeaking, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, CalendarImportTest,
