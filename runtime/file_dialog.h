@@ -25,6 +25,6 @@ QCoro::Task<QString> chooseFile(FileDialogRequest request, Window* parent = null
 
 using FileDialogResponder = std::function<QCoro::Task<QString>(FileDialogRequest)>;
 // Empty: real dialogs are shown.
-void setFileDialogResponder(FileDialogResponder responder);
+void setFileDialogResponder(FileDialogResponder installed);
 
 } // namespace vocalert::runtime
