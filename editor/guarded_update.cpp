@@ -39,7 +39,8 @@ QCoro::Task<Status> commitAfter(ReminderFile& file, Status written) {
 
 } // namespace
 
-QCoro::Task<int> GuardedUpdateReminder(runtime::Thread& thread) {
+QCoro::Task<int> GuardedUpdateReminder(runtime::Thread& thread,
+                                       std::function<store::Status()> alsoWrite) {
     ReminderFile file(thread);
     const Status begun = co_await file.beginTransaction();
     if (!begun.ok()) {
@@ -47,7 +48,10 @@ QCoro::Task<int> GuardedUpdateReminder(runtime::Thread& thread) {
                                  QString(), ReminderFileLabel);
         co_return 1;
     }
-    const Status written = co_await file.put();
+    Status written = co_await file.put();
+    if (written.ok() && alsoWrite) {
+        written = alsoWrite();
+    }
     const Status done = co_await commitAfter(file, written);
     if (done.ok()) {
         co_return 0;
@@ -57,6 +61,11 @@ QCoro::Task<int> GuardedUpdateReminder(runtime::Thread& thread) {
                               : ReminderFileLabel;
     co_await warnAndRollBack(file, done, Warning::UpdateOperationError, warnings::Variant(), cause);
     co_return 1;
+}
+
+QCoro::Task<int> GuardedUpdateReminder(runtime::Thread& thread) {
+    const int result = co_await GuardedUpdateReminder(thread, {});
+    co_return result;
 }
 
 QCoro::Task<int> GuardedDeleteReminder(runtime::Thread& thread) {

@@ -6,7 +6,11 @@
 // its own warning on failure (34, 15 or 17) and returns 0 on success, 1 when nothing was
 // changed in the file.
 
+#include "store/status.h"
+
 #include <QCoro/QCoroTask>
+
+#include <functional>
 
 namespace vocalert::runtime {
 class Thread;
@@ -16,6 +20,10 @@ namespace vocalert::editor {
 
 // Writes the buffer back to the record it was read from.
 QCoro::Task<int> GuardedUpdateReminder(runtime::Thread& thread);
+// The same, and then `alsoWrite` in the same transaction: what it writes commits with the
+// record or not at all.
+QCoro::Task<int> GuardedUpdateReminder(runtime::Thread& thread,
+                                       std::function<store::Status()> alsoWrite);
 
 // Re-reads the current record by its REM:KEY1 position and deletes it. A re-read that
 // fails (the record is gone) deletes nothing.

@@ -39,6 +39,24 @@ Status ServerSideTables::write(const char* name, const char* sql, const pq::Para
     return Status::fromCurrentError();
 }
 
+Status ServerSideTables::writeTold(const char* name, const char* sql, const pq::Params& params) {
+    Status written = write(name, sql, params);
+    if (!written.ok()) {
+        return written;
+    }
+    // A rule changed alone changes what the stations' lists show ("recurs"): they are told
+    // as of a record's write, when the transaction commits.
+    bool ok = false;
+    pq::Result notified =
+        store_.run("notify", "SELECT pg_notify('vocalert_reminders', '')", {}, ok);
+    if (!ok) {
+        return Status::fromCurrentError();
+    }
+    store_.wrote();
+    runtime::clearError();
+    return {};
+}
+
 Result<std::optional<qint64>> ServerSideTables::readScanMark() {
     return readMark("read_scan_mark", "SELECT minute FROM scan_mark WHERE id = 1");
 }
@@ -158,16 +176,16 @@ Status ServerSideTables::removeSnooze(qint64 id) {
 }
 
 Status ServerSideTables::writeRecurrence(const store::Recurrence& recurrence) {
-    return write("write_recurrence",
-                 "INSERT INTO reminder_recurrence (wordid, rule, startdate, starttime) "
-                 "VALUES ($1, $2, $3, $4) ON CONFLICT (wordid) DO UPDATE SET "
-                 "rule = excluded.rule, startdate = excluded.startdate, "
-                 "starttime = excluded.starttime",
-                 pq::Params()
-                     .int64(recurrence.wordId)
-                     .bytes(recurrence.rule.left(store::RuleTextMax))
-                     .int32(recurrence.startDate)
-                     .int32(recurrence.startTime));
+    return writeTold("write_recurrence",
+                     "INSERT INTO reminder_recurrence (wordid, rule, startdate, starttime) "
+                     "VALUES ($1, $2, $3, $4) ON CONFLICT (wordid) DO UPDATE SET "
+                     "rule = excluded.rule, startdate = excluded.startdate, "
+                     "starttime = excluded.starttime",
+                     pq::Params()
+                         .int64(recurrence.wordId)
+                         .bytes(recurrence.rule.left(store::RuleTextMax))
+                         .int32(recurrence.startDate)
+                         .int32(recurrence.startTime));
 }
 
 Result<std::optional<store::Recurrence>> ServerSideTables::readRecurrence(std::uint32_t wordId) {
@@ -193,8 +211,8 @@ Result<std::vector<store::Recurrence>> ServerSideTables::readRecurrences() {
 }
 
 Status ServerSideTables::removeRecurrence(std::uint32_t wordId) {
-    return write("remove_recurrence", "DELETE FROM reminder_recurrence WHERE wordid = $1",
-                 pq::Params().int64(wordId));
+    return writeTold("remove_recurrence", "DELETE FROM reminder_recurrence WHERE wordid = $1",
+                     pq::Params().int64(wordId));
 }
 
 Result<std::vector<store::Recurrence>>

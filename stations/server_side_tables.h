@@ -35,6 +35,8 @@ public:
 private:
     store::Result<std::optional<qint64>> readMark(const char* name, const char* sql);
     store::Status write(const char* name, const char* sql, const pq::Params& params);
+    // A write the other stations are told of (the recurrence rules).
+    store::Status writeTold(const char* name, const char* sql, const pq::Params& params);
     store::Result<std::vector<store::Recurrence>>
     readRecurrencesWhere(const char* name, const char* sql, const pq::Params& params);
 
