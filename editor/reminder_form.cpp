@@ -65,6 +65,7 @@ QCoro::Task<bool> ReminderForm::open() {
         }
     }
     savedRecord_ = file_.record();
+    readRecurrence();
 
     if (is(Request::Insert)) {
         IdentifierAssignment assignment = co_await AssignIdentifier(file_, savedRecord_);
@@ -97,6 +98,7 @@ QCoro::Task<bool> ReminderForm::open() {
         prepareDeleteMode();
     }
     co_await recording_.prepare();
+    showRecurrenceSummary();
     setTitle();
     window_->display();
     co_return true;
@@ -137,7 +139,7 @@ void ReminderForm::bindControls() {
 
 void ReminderForm::prepareDeleteMode() {
     for (int field : {FieldReset, FieldWord, FieldDate, FieldTime, FieldRepeatNum,
-                      FieldDeleteReminder, FieldRecordTime}) {
+                      FieldDeleteReminder, FieldRecordTime, FieldRecurrence}) {
         window_->control(field)->setEnabled(false);
     }
     window_->control(FieldRecord)->setIcon(QStringLiteral("~rcdn2.ico"));
@@ -201,6 +203,9 @@ QCoro::Task<> ReminderForm::handle(const runtime::Event& event) {
             break;
         case FieldHelp:
             help();
+            break;
+        case FieldRecurrence:
+            co_await editRecurrence();
             break;
         case FieldRecord: {
             const bool stopping = recording_.isRecording() && !is(Request::Delete);

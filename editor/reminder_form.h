@@ -2,15 +2,17 @@
 // One run of ReminderUpdateForm: opening, the event loop, the exit sequence, and the state
 // the form keeps while it runs. reminder_form.cpp holds the opening, the events and the
 // exit; reminder_form_save.cpp the save of each request; reminder_form_speak.cpp the text
-// spoken into the wave file.
+// spoken into the wave file; reminder_form_recurrence.cpp the reminder's recurrence rule.
 
 #include "core/thread.h"
 #include "editor/old_recording.h"
 #include "editor/recording_controls.h"
+#include "editor/recurrence_choice.h"
 #include "editor/voice_recording.h"
 #include "runtime/event.h"
 #include "shell/procedure.h"
 #include "shell/reminder_opening.h"
+#include "store/recurrences.h"
 #include "store/reminder_file.h"
 #include "store/reminder_record.h"
 #include "store/reservation_lock.h"
@@ -70,6 +72,21 @@ private:
     QCoro::Task<bool> speakText();
     void typedWord(const QString& typed);
 
+    // Recurrence (reminder_form_recurrence.cpp): the rule read as the form opens, the
+    // Recurrence window, and the rule's write in the same transaction as the record's.
+    void readRecurrence();
+    void showRecurrenceSummary();
+    QCoro::Task<> editRecurrence();
+    // Before the save: places a recurring reminder at its first occurrence and makes the
+    // rule to write. False when the user goes back to the form.
+    QCoro::Task<bool> prepareRecurrence();
+    // Whether the save writes or removes a rule.
+    bool recurrenceChanges() const;
+    // Writes or removes the rule, inside the save's transaction.
+    store::Status writeRecurrenceChange();
+    // The insert's write of the record and its rule in one transaction.
+    QCoro::Task<store::Status> putWithRecurrence();
+
     QCoro::Task<> exitSequence();
     QCoro::Task<> waveFileFollowUp();
     QCoro::Task<bool> waveFileUsable();
@@ -94,6 +111,13 @@ private:
     // insert puts it back (none: removed), so that Speak leaves no file without a record.
     std::optional<OldRecording> beforeSpeech_;
     VoiceRecording recording_;
+
+    RecurrenceChoice recurrence_;
+    // The rule as the file held it when the form opened, and the one the save keeps.
+    std::optional<store::Recurrence> storedRecurrence_;
+    std::optional<store::Recurrence> savedRecurrence_;
+    // The rule could not be read: the save leaves it alone.
+    bool recurrenceUnread_ = false;
 };
 
 } // namespace vocalert::editor

@@ -77,6 +77,10 @@ QCoro::Task<> ReminderForm::completed() {
     if (!keep) {
         co_return;
     }
+    const bool placed = co_await prepareRecurrence();
+    if (!placed) {
+        co_return;
+    }
     if (proc_.activeRequest == Request::Insert) {
         store::ReminderRecord& record = file_.record();
         record.mirroredRepeatNum = record.repeatNum;
@@ -114,7 +118,7 @@ QCoro::Task<> ReminderForm::shareSavedRecording() {
 
 QCoro::Task<> ReminderForm::saveInsert() {
     // The record was added when its identifier was reserved: saving it is a write.
-    const store::Status written = co_await file_.put();
+    const store::Status written = co_await putWithRecurrence();
     if (written.ok()) {
         co_await speakIfNothingRecorded();
         co_await shareSavedRecording();
@@ -144,10 +148,12 @@ QCoro::Task<> ReminderForm::saveGuarded(bool deleting) {
             if (deleting) {
                 result = co_await GuardedDeleteReminder(thread_);
             } else {
-                result = co_await GuardedUpdateReminder(thread_);
+                result = co_await GuardedUpdateReminder(thread_,
+                                                        [this] { return writeRecurrenceChange(); });
             }
         }
         if (result == 0) {
+            storedRecurrence_ = savedRecurrence_;
             if (!deleting) {
                 co_await shareSavedRecording();
             } else if (store::isRecordingName(waveFile())) {

@@ -67,6 +67,26 @@ ControlDescription speakButton() {
             .disabled = true};
 }
 
+// Recurrence sits right of the date and time it starts from, the rule in a few words below
+// it, in the space the designed controls leave there.
+ControlDescription recurrenceButton() {
+    return {.field = FieldRecurrence,
+            .label = QStringLiteral("?RECURRENCE"),
+            .kind = ControlKind::Button,
+            .text = QStringLiteral("Rec&urrence..."),
+            .at = {162, 26, 60, 14},
+            .tooltip = QStringLiteral("Press this button to have the reminder recur: daily, on "
+                                      "chosen days of the week, monthly or yearly."),
+            .statusMessage = QStringLiteral("Recurrence of this reminder")};
+}
+
+ControlDescription recurrenceSummary() {
+    return {.field = FieldRecurrenceSummary,
+            .label = QStringLiteral("?RECURRENCE:SUMMARY"),
+            .kind = ControlKind::Text,
+            .at = {163, 44, 60, -1}};
+}
+
 } // namespace
 
 runtime::WindowDescription reminderUpdateFormDescription() {
@@ -96,29 +116,17 @@ runtime::WindowDescription reminderUpdateFormDescription() {
         .at = {-1, -1, 227, 153},
         .font = {.family = QStringLiteral("Arial"), .pointSize = 10},
         // As a person reads the form: the text, the date and time with the clock that resets
-        // them, the repeats, the recording time, the check box and Speak beside it, then the
-        // buttons along the bottom from left to right, Help last. In the controls' own order
-        // Help comes between the text and the date, and a date typed after Tab was lost in it.
-        .tabOrder = {FieldWordPrompt,
-                     FieldWord,
-                     FieldDatePrompt,
-                     FieldDate,
-                     FieldTimePrompt,
-                     FieldTime,
-                     FieldReset,
-                     FieldRepeatPrompt,
-                     FieldRepeatNum,
-                     FieldTimesText,
-                     FieldRecordTimePrompt,
-                     FieldRecordTime,
-                     FieldSecondsText,
-                     FieldDeleteReminder,
-                     FieldSpeak,
-                     FieldRecord,
-                     FieldPlay,
-                     FieldOk,
-                     FieldCancel,
-                     FieldHelp},
+        // them and the recurrence that starts from them, the repeats, the recording time, the check
+        // box and Speak beside it, then the buttons along the bottom from left to right, Help last.
+        // In the controls' own order Help comes between the text and the date, and a date typed
+        // after Tab was lost in it.
+        .tabOrder = {FieldWordPrompt, FieldWord,        FieldDatePrompt,
+                     FieldDate,       FieldTimePrompt,  FieldTime,
+                     FieldReset,      FieldRecurrence,  FieldRepeatPrompt,
+                     FieldRepeatNum,  FieldTimesText,   FieldRecordTimePrompt,
+                     FieldRecordTime, FieldSecondsText, FieldDeleteReminder,
+                     FieldSpeak,      FieldRecord,      FieldPlay,
+                     FieldOk,         FieldCancel,      FieldHelp},
         .controls =
             {
                 prompt(FieldWordPrompt, QStringLiteral("?REM:WORD:PROMPT"),
@@ -223,6 +231,8 @@ runtime::WindowDescription reminderUpdateFormDescription() {
                              QStringLiteral("Cancel Reminder Button"),
                              QStringLiteral("Press this button to cancel this reminder.")),
                 speakButton(),
+                recurrenceButton(),
+                recurrenceSummary(),
             },
     };
 }

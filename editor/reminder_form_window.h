@@ -29,7 +29,9 @@ enum ReminderFormField : int {
     FieldCancel = 19,           // ?CANCEL
     // Beyond the form as designed: after the designed controls, so that their numbers and
     // their order stay as they were.
-    FieldSpeak = 20, // ?SPEAK, the text read out into the wave file
+    FieldSpeak = 20,             // ?SPEAK, the text read out into the wave file
+    FieldRecurrence = 21,        // ?RECURRENCE, opens the Recurrence window
+    FieldRecurrenceSummary = 22, // ?RECURRENCE:SUMMARY, the rule in a few words
 };
 
 inline const QString ReminderFormLabel = QStringLiteral("REMINDERUPDATEFORM$QUICKWINDOW");

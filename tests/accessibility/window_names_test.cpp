@@ -4,6 +4,7 @@
 // by its title, the focus shows from the start, and the controls that show only an icon or a
 // sign are named for what they do.
 #include "core/thread.h"
+#include "editor/recurrence_window.h"
 #include "editor/reminder_form_window.h"
 #include "editor/speech_voice.h"
 #include "runtime/window.h"
@@ -110,6 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowCase{"Find", viewer::searchWindowDescription, false},
                       WindowCase{"Progress", viewer::progressWindowDescription, false},
                       WindowCase{"SpeechVoice", editor::speechVoiceDescription, false},
+                      WindowCase{"Recurrence", editor::recurrenceWindowDescription, false},
                       WindowCase{"MissedReminders", scheduler::missedRemindersDescription, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -173,7 +175,15 @@ INSTANTIATE_TEST_SUITE_P(
                       NamedControl{"List", scheduler::browseRemindersDescription, true,
                                    scheduler::FieldBrowseList, "Reminder List"},
                       NamedControl{"Viewer", viewer::viewWindowDescription, true,
-                                   viewer::FieldAsciiBox, "Help Text"}),
+                                   viewer::FieldAsciiBox, "Help Text"},
+                      NamedControl{"Recurrence", editor::recurrenceWindowDescription, false,
+                                   editor::FieldMonday + 3, "Thursday"},
+                      NamedControl{"Recurrence", editor::recurrenceWindowDescription, false,
+                                   editor::FieldEvery, "Every"},
+                      NamedControl{"Recurrence", editor::recurrenceWindowDescription, false,
+                                   editor::FieldUntil, "Last date"},
+                      NamedControl{"Recurrence", editor::recurrenceWindowDescription, false,
+                                   editor::FieldPreview, "Next occurrences"}),
     [](const auto& info) {
         std::string name = std::string(info.param.window) + "_" + info.param.name;
         std::replace(name.begin(), name.end(), ' ', '_');

@@ -31,11 +31,11 @@ xdotool key --clearmodifiers Tab Tab Tab space
 reset_at=$(date +%s)
 shot "$shots/form-reset.png" # (the screenshots are for a person; nothing is read from them)
 
-# Record, speak, Stop, all on the Record button: after Reset come the repeats, the
-# recording time, the check box and Speak. (While it reads "&Stop", Alt+S would be Save's
+# Record, speak, Stop, all on the Record button: after Reset come Recurrence, the repeats,
+# the recording time, the check box and Speak. (While it reads "&Stop", Alt+S would be Save's
 # as well.) The program records through a stream of the sound server's: the microphone is
 # fed once that stream is open.
-xdotool key --clearmodifiers Tab Tab Tab Tab Tab space
+xdotool key --clearmodifiers Tab Tab Tab Tab Tab Tab space
 wait_until client_stream source-outputs || fail "Record opened no recording stream"
 paplay -d micfeed --latency-msec=50 "$e2e_dir/speech.wav" &
 feed=$!

@@ -106,16 +106,17 @@ TEST_F(FormInFrame, TabFollowsTheFormAsItReadsWithHelpLast) {
     // Record and Play came on as the text was taken; each Tab goes one stop on.
     ASSERT_TRUE(spinUntil([&] { return enabled(FieldRecord) && enabled(FieldPlay); }));
     std::vector<int> stops;
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 13; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         const int before = stops.empty() ? FieldDate : stops.back();
         ASSERT_TRUE(spinUntil([&] { return form().focusedField() != before; }))
             << "Tab stayed on field " << before;
         stops.push_back(form().focusedField());
     }
-    EXPECT_EQ(stops, (std::vector<int>{FieldTime, FieldReset, FieldRepeatNum, FieldRecordTime,
-                                       FieldDeleteReminder, FieldSpeak, FieldRecord, FieldPlay,
-                                       FieldOk, FieldCancel, FieldHelp, FieldWord}));
+    EXPECT_EQ(stops,
+              (std::vector<int>{FieldTime, FieldReset, FieldRecurrence, FieldRepeatNum,
+                                FieldRecordTime, FieldDeleteReminder, FieldSpeak, FieldRecord,
+                                FieldPlay, FieldOk, FieldCancel, FieldHelp, FieldWord}));
 }
 
 TEST_F(FormInFrame, ADateTypedAfterTabFromTheTextIsKept) {

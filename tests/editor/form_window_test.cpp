@@ -68,6 +68,11 @@ const ControlRow Controls[] = {
     {FieldSpeak, "?SPEAK", 160, 89,
      "Press this button to have the reminder's text spoken into its recording.",
      "Speak the Text Button"},
+    {FieldRecurrence, "?RECURRENCE", 162, 26,
+     "Press this button to have the reminder recur: daily, on chosen days of the week, "
+     "monthly or yearly.",
+     "Recurrence of this reminder"},
+    {FieldRecurrenceSummary, "?RECURRENCE:SUMMARY", 163, 44, "", ""},
 };
 
 class FormWindow : public FormTest {};
