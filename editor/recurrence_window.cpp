@@ -43,7 +43,7 @@ ControlDescription radiosInRow(int field, QString label, QString title, Rect at,
                              .at = at};
     int x = at.x + 5;
     for (const auto& [text, value] : radios) {
-        group.radios.push_back({.text = text, .value = value, .at = {x, at.y + 10, width - 2, 10}});
+        group.radios.push_back({.text = text, .value = value, .at = {x, at.y + 11, width - 2, 10}});
         x += width;
     }
     return group;
@@ -60,7 +60,7 @@ runtime::WindowDescription recurrenceWindowDescription() {
                                .label = QStringLiteral("?REPEATS"),
                                .kind = ControlKind::OptionGroup,
                                .text = QStringLiteral("Repeats"),
-                               .at = {5, 4, 82, 104},
+                               .at = {5, 4, 84, 112},
                                .tooltip =
                                    QStringLiteral("How the reminder recurs after its first time."),
                                .statusMessage = QStringLiteral("How the reminder recurs")};
@@ -73,27 +73,27 @@ runtime::WindowDescription recurrenceWindowDescription() {
         {"Monthly on t&he", "monthweek"},
         {"&Yearly", "yearly"},
     }};
-    int y = 16;
+    int y = 18;
     for (const auto& [text, value] : kinds) {
         repeats.radios.push_back({.text = QString::fromLatin1(text),
                                   .value = QString::fromLatin1(value),
-                                  .at = {10, y, 75, 10}});
+                                  .at = {10, y, 77, 10}});
         y += 13;
     }
 
     std::vector<ControlDescription> controls = {
         repeats,
         prompt(FieldEveryPrompt, QStringLiteral("?EVERY:PROMPT"), QStringLiteral("&Every"),
-               {95, 10, -1, -1}),
-        spin(FieldEvery, QStringLiteral("?EVERY"), {125, 8, 32, 12}, 1, IntervalMax,
+               {97, 10, -1, -1}),
+        spin(FieldEvery, QStringLiteral("?EVERY"), {127, 8, 32, 12}, 1, IntervalMax,
              QStringLiteral("Every how many days, weeks, months or years it recurs.")),
         {.field = FieldEveryUnit,
          .label = QStringLiteral("?EVERY:UNIT"),
          .kind = ControlKind::Text,
          .text = QStringLiteral("week(s)"),
-         .at = {161, 10, 60, -1}},
+         .at = {163, 10, 60, -1}},
         prompt(FieldDaysPrompt, QStringLiteral("?DAYS:PROMPT"), QStringLiteral("On these days:"),
-               {95, 27, -1, -1}),
+               {97, 27, -1, -1}),
     };
     for (int i = 0; i < 7; ++i) {
         controls.push_back(
@@ -101,88 +101,88 @@ runtime::WindowDescription recurrenceWindowDescription() {
              .label = QStringLiteral("?") + QString::fromLatin1(DayNames[i]).toUpper(),
              .kind = ControlKind::CheckBox,
              .text = QString::fromLatin1(DayTexts[i]),
-             .at = {95 + i * 26, 37, 25, 10},
+             .at = {97 + i * 31, 37, -1, 10},
              .accessibleName = QString::fromLatin1(DayNames[i])});
     }
     controls.push_back(prompt(FieldMonthDayPrompt, QStringLiteral("?MONTHDAY:PROMPT"),
-                              QStringLiteral("Day o&f the month"), {95, 55, -1, -1}));
-    controls.push_back(spin(FieldMonthDay, QStringLiteral("?MONTHDAY"), {160, 53, 30, 12}, 1, 31,
+                              QStringLiteral("Day o&f the month"), {97, 55, -1, -1}));
+    controls.push_back(spin(FieldMonthDay, QStringLiteral("?MONTHDAY"), {162, 53, 30, 12}, 1, 31,
                             QStringLiteral("The day of the month it plays on.")));
     controls.push_back({.field = FieldLastDay,
                         .label = QStringLiteral("?LASTDAY"),
                         .kind = ControlKind::CheckBox,
                         .text = QStringLiteral("or the &last day"),
-                        .at = {196, 54, -1, 10},
+                        .at = {198, 54, -1, 10},
                         .tooltip = QStringLiteral("Plays on the last day of every month.")});
     controls.push_back(radiosInRow(FieldWeekOfMonth, QStringLiteral("?WEEKOFMONTH"),
-                                   QStringLiteral("Wh&ich week"), {95, 68, 182, 22},
+                                   QStringLiteral("Wh&ich week"), {97, 68, 218, 25},
                                    {{QStringLiteral("First"), QStringLiteral("1")},
                                     {QStringLiteral("Second"), QStringLiteral("2")},
                                     {QStringLiteral("Third"), QStringLiteral("3")},
                                     {QStringLiteral("Fourth"), QStringLiteral("4")},
                                     {QStringLiteral("Last"), QStringLiteral("-1")}},
-                                   35));
+                                   43));
     std::vector<std::pair<QString, QString>> weekdays;
     for (int i = 0; i < 7; ++i) {
         weekdays.emplace_back(QString::fromLatin1(DayTexts[i]), QString::number(i + 1));
     }
     controls.push_back(radiosInRow(FieldWeekday, QStringLiteral("?WEEKDAY"),
-                                   QStringLiteral("Weekd&ay"), {95, 92, 182, 22}, weekdays, 25));
+                                   QStringLiteral("Weekd&ay"), {97, 95, 218, 25}, weekdays, 31));
     controls.push_back(radiosInRow(FieldEnds, QStringLiteral("?ENDS"), QStringLiteral("Ends"),
-                                   {5, 116, 272, 24},
+                                   {5, 124, 310, 25},
                                    {{QStringLiteral("Ne&ver"), QStringLiteral("never")},
                                     {QStringLiteral("On da&te"), QStringLiteral("date")},
                                     {QStringLiteral("Afte&r"), QStringLiteral("count")}},
                                    0));
     // The radios of the end sit each before its own control.
     ControlDescription& ends = controls.back();
-    ends.radios[0].at = {10, 127, 40, 10};
-    ends.radios[1].at = {55, 127, 42, 10};
-    ends.radios[2].at = {163, 127, 32, 10};
+    ends.radios[0].at = {10, 136, 45, 10};
+    ends.radios[1].at = {60, 136, 46, 10};
+    ends.radios[2].at = {180, 136, 36, 10};
     controls.push_back({.field = FieldUntil,
                         .label = QStringLiteral("?UNTIL"),
                         .kind = ControlKind::Spin,
-                        .at = {98, 126, 60, 12},
+                        .at = {108, 135, 60, 12},
                         .tooltip = QStringLiteral("The last date it can play on."),
                         .accessibleName = QStringLiteral("Last date"),
                         .picture = QStringLiteral("d1")});
-    controls.push_back(spin(FieldCount, QStringLiteral("?COUNT"), {196, 126, 32, 12}, 1, CountMax,
+    controls.push_back(spin(FieldCount, QStringLiteral("?COUNT"), {218, 135, 32, 12}, 1, CountMax,
                             QStringLiteral("How many times it plays in all.")));
     controls.back().accessibleName = QStringLiteral("Number of occurrences");
     controls.push_back({.field = FieldCountText,
                         .label = QStringLiteral("?COUNT:TEXT"),
                         .kind = ControlKind::Text,
                         .text = QStringLiteral("times"),
-                        .at = {231, 128, -1, -1}});
+                        .at = {254, 137, -1, -1}});
     controls.push_back(prompt(FieldPreviewPrompt, QStringLiteral("?PREVIEW:PROMPT"),
-                              QStringLiteral("Ne&xt occurrences"), {5, 145, -1, -1}));
+                              QStringLiteral("Ne&xt occurrences"), {5, 155, -1, -1}));
     controls.push_back({.field = FieldPreview,
                         .label = QStringLiteral("?PREVIEW"),
                         .kind = ControlKind::List,
-                        .at = {5, 155, 210, 52},
+                        .at = {5, 165, 250, 62},
                         .tooltip = QStringLiteral("When the reminder plays next, from the date "
                                                   "and time in the form.")});
     controls.push_back({.field = FieldNote,
                         .label = QStringLiteral("?NOTE"),
                         .kind = ControlKind::Text,
-                        .at = {5, 211, 272, 10}});
+                        .at = {5, 231, 310, 10}});
     controls.push_back({.field = FieldRecurrenceOk,
                         .label = QStringLiteral("?OK"),
                         .kind = ControlKind::Button,
                         .text = QStringLiteral("OK"),
-                        .at = {227, 155, 50, 15},
+                        .at = {265, 165, 50, 15},
                         .defaultButton = true});
     controls.push_back({.field = FieldRecurrenceCancel,
                         .label = QStringLiteral("?CANCEL"),
                         .kind = ControlKind::Button,
                         .text = QStringLiteral("Cancel"),
-                        .at = {227, 174, 50, 15}});
+                        .at = {265, 184, 50, 15}});
 
     return {
         .label = RecurrenceWindowLabel,
         .title = QStringLiteral("Recurrence"),
         .kind = runtime::WindowKind::Dialog,
-        .at = {-1, -1, 282, 225},
+        .at = {-1, -1, 320, 245},
         .centred = true,
         // The form waits for the choice: nothing typed there meanwhile would be seen.
         .modal = true,

@@ -65,6 +65,9 @@ QCoro::Task<> ReminderForm::editRecurrence() {
         recurrenceUnread_ = false;
         showRecurrenceSummary();
     }
+    // Back in the form, where the person goes on: the window manager would otherwise give
+    // the keyboard to whichever window stood below the one that closed.
+    window_->setHidden(false);
     proc_.refresh();
     window_->select(FieldRecurrence);
 }
