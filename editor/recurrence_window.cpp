@@ -8,7 +8,6 @@ namespace vocalert::editor {
 
 using runtime::ControlDescription;
 using runtime::ControlKind;
-using runtime::RadioDescription;
 using runtime::Rect;
 
 namespace {
@@ -123,6 +122,7 @@ runtime::WindowDescription recurrenceWindowDescription() {
                                     {QStringLiteral("Last"), QStringLiteral("-1")}},
                                    43));
     std::vector<std::pair<QString, QString>> weekdays;
+    weekdays.reserve(DayTexts.size());
     for (int i = 0; i < 7; ++i) {
         weekdays.emplace_back(QString::fromLatin1(DayTexts[i]), QString::number(i + 1));
     }
