@@ -225,6 +225,7 @@ def form_controls_read_by_name(form):
         ("Recording Time", "spin button", None),
         ("Delete reminder after playing", "check box", "Delete after playing all repeats"),
         ("Reset", "push button", None),
+        ("Recurrence...", "push button", "Recurrence of this reminder"),
         ("Help", "push button", None),
         ("Record", "push button", "Record/Stop Button"),
         ("Play", "push button", "Play Reminder Button"),
