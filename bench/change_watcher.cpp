@@ -27,9 +27,9 @@ long long wallClockUs() {
         .count();
 }
 
-void watchForChange(int deadlineMs) {
+void watchForChange(const store::ReminderBackend& store, int deadlineMs) {
     testing::spinFor(SettleMs);
-    store::FileChangeWatch watch;
+    store::FileChangeWatch watch(store);
     std::printf("watching\n");
     std::fflush(stdout);
     const QDeadlineTimer deadline(deadlineMs);

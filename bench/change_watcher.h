@@ -5,6 +5,8 @@
 // its connection) and says when, by the wall clock, so that the bench can set that against
 // the moment it wrote.
 
+#include "store/reminder_backend.h"
+
 namespace vocalert::bench {
 
 // The wall clock (CLOCK_REALTIME, which every process of the machine shares) in
@@ -12,7 +14,7 @@ namespace vocalert::bench {
 long long wallClockUs();
 
 // Takes in what earlier writes announced, prints "watching", then waits until the change
-// mark moves and prints "seen <wallClockUs()>", or "seen never" after `deadlineMs`.
-void watchForChange(int deadlineMs);
+// mark of `store` moves and prints "seen <wallClockUs()>", or "seen never" after `deadlineMs`.
+void watchForChange(const store::ReminderBackend& store, int deadlineMs);
 
 } // namespace vocalert::bench

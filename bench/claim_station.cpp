@@ -7,7 +7,7 @@
 #include "runtime/message_box.h"
 #include "scheduler/due_reminder_scan.h"
 #include "stations/server_store.h"
-#include "store/current_store.h"
+#include "store/store_context.h"
 #include "tests/support/kit/event_loop_wait.h"
 
 #include <QDateTime>
@@ -29,7 +29,6 @@ constexpr int WatchDeadlineMs = 60000;
 
 int runClaimStation() {
     stations::ServerStore store(QString::fromUtf8(qgetenv("VOCALERT_BENCH_CONNINFO")));
-    store::CurrentStoreScope scope(store);
     const store::Status opened = store.open();
     if (!opened.ok()) {
         std::printf("failed %s\n", qPrintable(opened.error().driverText));
@@ -39,13 +38,14 @@ int runClaimStation() {
     runtime::setMessageBoxResponder(
         [](runtime::MessageBoxRequest) -> QCoro::Task<int> { co_return runtime::ButtonOk; });
     runtime::Thread thread(1, 0);
+    store::handStore(thread, store);
     scheduler::DueReminderScan due(thread);
     std::printf("ready %d\n", store.connection().backendPid());
     std::fflush(stdout);
     for (std::string line; std::getline(std::cin, line);) {
         const QString text = QString::fromStdString(line).trimmed();
         if (text == QStringLiteral("watch")) {
-            watchForChange(WatchDeadlineMs);
+            watchForChange(store, WatchDeadlineMs);
             continue;
         }
         const QDateTime minute = QDateTime::fromString(text, Qt::ISODate);

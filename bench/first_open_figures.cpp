@@ -4,7 +4,7 @@
 #include "bench/list_window.h"
 #include "core/testing/test_clock.h"
 #include "scheduler/browse_reminders_window.h"
-#include "store/current_store.h"
+#include "shell/program_store.h"
 #include "store/reminder_file.h"
 #include "store/reminder_store.h"
 
@@ -87,7 +87,7 @@ std::optional<FirstOpen> openFirstTime(const QString& name) {
         figuresFailed("first open", QStringLiteral("could not copy the file"));
         return std::nullopt;
     }
-    const store::ReminderStore& store = store::currentFileStore();
+    const store::ReminderBackend& store = shell::programStore();
     qint64 longestNs = 0;
     const auto spin = [&longestNs] {
         QElapsedTimer pass;
@@ -147,7 +147,7 @@ std::optional<std::vector<double>> keysDuringFirstOpen(const QString& name) {
         figuresFailed("first open", QStringLiteral("could not copy the file"));
         return std::nullopt;
     }
-    const store::ReminderStore& store = store::currentFileStore();
+    const store::ReminderBackend& store = shell::programStore();
     runtime::Window* window = openList();
     if (!window) {
         figuresFailed("first open", QStringLiteral("the list window did not open"));

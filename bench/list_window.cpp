@@ -30,7 +30,7 @@ QString wordFor(int i, int count) {
 
 bool fill(int count) {
     runtime::Thread thread(1, runtime::DefaultThreadStack);
-    shell::ReminderFileUse use = testing::finishWith(shell::ReminderFileUse::acquire());
+    shell::ReminderFileUse use = testing::finishWith(shell::ReminderFileUse::acquire(thread));
     store::ReminderFile file(thread);
     if (!use.held() || !file.tryBeginTransaction().ok()) {
         return false;

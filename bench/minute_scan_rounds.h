@@ -1,8 +1,8 @@
 #pragma once
 // The minute scan (scheduler/due_reminder_scan.h) as the scan figures time it, on the
-// current store, whichever keeps the reminders: the day the scans run on, the minutes of it
-// that the filled reminders leave free, the reminders added due in the first of them, and
-// the rounds of scans whose median is a figure.
+// store handed to the thread, whichever keeps the reminders: the day the scans run on, the minutes
+// of it that the filled reminders leave free, the reminders added due in the first of them, and the
+// rounds of scans whose median is a figure.
 
 #include "bench/sync_counter.h"
 #include "core/thread.h"

@@ -175,7 +175,7 @@ VOCALERT_FIGURES(page_engine) {
         co_return box.defaultButton != 0 ? box.defaultButton : runtime::ButtonOk;
     });
     runtime::Thread thread(1, runtime::DefaultThreadStack);
-    shell::ReminderFileUse use = testing::finishWith(shell::ReminderFileUse::acquire());
+    shell::ReminderFileUse use = testing::finishWith(shell::ReminderFileUse::acquire(thread));
     const double fillSeconds = fill(thread);
     if (fillSeconds < 0) {
         return;

@@ -1,6 +1,6 @@
 #pragma once
-// One page of the browse as the list reads it, on the current store: its view opened at a
-// text of REM:KEY2 (through the thread's record buffer), 20 records read, each with its
+// One page of the browse as the list reads it, on the store handed to the thread: its view opened
+// at a text of REM:KEY2 (through the thread's record buffer), 20 records read, each with its
 // position, the view closed again.
 
 #include "core/thread.h"

@@ -7,9 +7,9 @@
 #include "core/error_state.h"
 #include "pq/connection.h"
 #include "stations/server_schema.h"
-#include "store/current_store.h"
 #include "store/reminder_store.h"
 #include "store/reminder_view.h"
+#include "store/store_context.h"
 
 #include <QElapsedTimer>
 
@@ -72,7 +72,8 @@ bool sameRow(const store::schema::StoredRow& a, const store::schema::StoredRow& 
 
 } // namespace
 
-PgFigures::PgFigures(const char* set, Records records, int count) : set_(set) {
+PgFigures::PgFigures(const char* set, Records records, int count, store::ReminderStore& file)
+    : set_(set) {
     if (!server_.started()) {
         fail(QStringLiteral("the server did not start: ") + server_.problem());
         return;
@@ -86,7 +87,7 @@ PgFigures::PgFigures(const char* set, Records records, int count) : set_(set) {
         fail(QStringLiteral("the filled server did not open: ") + opened.error().driverText);
         return;
     }
-    ready_ = sameAsFile(count);
+    ready_ = sameAsFile(file, count);
 }
 
 PgFigures::~PgFigures() = default;
@@ -135,10 +136,9 @@ bool PgFigures::fill(Records records, int count) {
     return true;
 }
 
-bool PgFigures::sameAsFile(int count) {
+bool PgFigures::sameAsFile(store::ReminderStore& file, int count) {
     // The first and last records and a spread between them, each the same in both, byte for
     // byte: the fill above is the file's fill written in SQL.
-    store::ReminderStore& file = store::currentFileStore();
     std::vector<std::int64_t> recnos{1, count};
     for (std::int64_t recno = 2; recno < count; recno += 9973) {
         recnos.push_back(recno);
@@ -185,11 +185,13 @@ void PgFigures::pageFigure(runtime::Thread& thread, const QString& from) {
     if (!ready_) {
         return;
     }
-    const store::CurrentStoreScope scope(*store_);
-    store::ReminderView view(thread); // a browse window keeps its view
+    // The same procedure's reads on a thread of their own that works on the server.
+    runtime::Thread onServer(thread.id(), 0);
+    store::handStore(onServer, *store_);
+    store::ReminderView view(onServer); // a browse window keeps its view
     std::vector<double> pages;
     for (int round = 0; round < 2001; ++round) {
-        const double us = pageReadUs(thread, view, from);
+        const double us = pageReadUs(onServer, view, from);
         if (us < 0) {
             fail(QStringLiteral("pg_page_1m_us: the page did not read 20 records: ") +
                  runtime::currentError().driverText);
@@ -204,21 +206,23 @@ void PgFigures::idleScanFigure(runtime::Thread& thread, const SyncCounter& count
     if (!ready_) {
         return;
     }
-    const store::CurrentStoreScope scope(*store_);
-    idleScanFigures(thread, counter, set_, "pg_minute_scan_1m_ms", nullptr);
+    runtime::Thread onServer(thread.id(), 0);
+    store::handStore(onServer, *store_);
+    idleScanFigures(onServer, counter, set_, "pg_minute_scan_1m_ms", nullptr);
 }
 
 void PgFigures::dueScanFigure(runtime::Thread& thread, const SyncCounter& counter) {
     if (!ready_) {
         return;
     }
-    const store::CurrentStoreScope scope(*store_);
-    if (!addDueReminders(thread, 2000001, 100)) {
+    runtime::Thread onServer(thread.id(), 0);
+    store::handStore(onServer, *store_);
+    if (!addDueReminders(onServer, 2000001, 100)) {
         fail(QStringLiteral("pg_minute_scan_due_1m_ms: could not add the due reminders: ") +
              runtime::currentError().driverText);
         return;
     }
-    dueScanFigures(thread, counter, set_, "pg_minute_scan_due_1m_ms", nullptr);
+    dueScanFigures(onServer, counter, set_, "pg_minute_scan_due_1m_ms", nullptr);
 }
 
 } // namespace vocalert::bench

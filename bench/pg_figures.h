@@ -11,6 +11,7 @@
 #include "bench/sync_counter.h"
 #include "core/thread.h"
 #include "stations/server_store.h"
+#include "store/reminder_store.h"
 
 #include <QString>
 
@@ -25,9 +26,9 @@ public:
     // free minutes, scan_figures.cpp).
     enum class Records { StoreFile, ScanFile };
 
-    // Starts the server and fills it with `count` records like those of the current store,
-    // a reminder file that holds them. `set` names the figure set in what a failure prints.
-    PgFigures(const char* set, Records records, int count);
+    // Starts the server and fills it with `count` records like those of `file`, a reminder
+    // file that holds them. `set` names the figure set in what a failure prints.
+    PgFigures(const char* set, Records records, int count, store::ReminderStore& file);
     ~PgFigures();
     PgFigures(const PgFigures&) = delete;
     PgFigures& operator=(const PgFigures&) = delete;
@@ -45,7 +46,7 @@ public:
 
 private:
     bool fill(Records records, int count);
-    bool sameAsFile(int count);
+    bool sameAsFile(store::ReminderStore& file, int count);
     void fail(const QString& what);
 
     const char* set_;

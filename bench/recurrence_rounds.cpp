@@ -36,7 +36,7 @@ bool addRecurrences(runtime::Thread& thread, int count) {
         const std::uint32_t id = std::uint32_t(i) * 10 + 1;
         const store::Recurrence recurrence{id, Rules[i % 3], start + i % 300,
                                            (i % 1440) * runtime::TimeUnitsPerMinute + 1};
-        if (!store::writeRecurrence(recurrence).ok()) {
+        if (!store::writeRecurrence(file.backend(), recurrence).ok()) {
             file.rollback();
             return false;
         }
@@ -63,9 +63,10 @@ bool advanceOccurrenceFigure(runtime::Thread& thread, std::uint32_t id, const ch
     file.record().time = time;
     file.record().mirroredTime = time;
     testing::finish(file.add());
-    const bool kept =
-        runtime::errorCode() == 0 &&
-        store::writeRecurrence({id, QByteArray("FREQ=WEEKLY;BYDAY=MO,WE,FR"), day, time}).ok();
+    const bool kept = runtime::errorCode() == 0 &&
+                      store::writeRecurrence(
+                          file.backend(), {id, QByteArray("FREQ=WEEKLY;BYDAY=MO,WE,FR"), day, time})
+                          .ok();
     testing::finish(file.commit());
     if (!kept || runtime::errorCode() != 0) {
         figuresFailed(set,
@@ -90,7 +91,7 @@ bool advanceOccurrenceFigure(runtime::Thread& thread, std::uint32_t id, const ch
             return false;
         }
         file.record().repeatNum = 1; // its last play to come
-        const scheduler::AfterPlay after = scheduler::countPlay(file.record());
+        const scheduler::AfterPlay after = scheduler::countPlay(file.backend(), file.record());
         testing::finish(file.put());
         testing::finish(file.commit());
         ms.push_back(double(timer.nsecsElapsed()) / 1e6);

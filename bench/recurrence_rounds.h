@@ -1,6 +1,6 @@
 #pragma once
-// The figures of recurring reminders, on the current store: the rules kept for reminders
-// already filled in, and the move of one reminder to its next occurrence after its play.
+// The figures of recurring reminders, on the store handed to the thread: the rules kept for
+// reminders already filled in, and the move of one reminder to its next occurrence after its play.
 
 #include "bench/sync_counter.h"
 #include "core/thread.h"

@@ -21,9 +21,9 @@
 #include "runtime/message_box.h"
 #include "scheduler/due_reminder_scan.h"
 #include "shell/reminder_opening.h"
-#include "store/current_store.h"
 #include "store/reminder_file.h"
 #include "store/reminder_store.h"
+#include "store/store_context.h"
 #include "tests/support/kit/event_loop_wait.h"
 #include "tests/support/kit/wave_file.h"
 
@@ -222,13 +222,13 @@ void stopSoundServer(const QString& dir) {
                        QStringLiteral("stop"), dir});
 }
 
-bool freshFile(const QString& dir) {
+bool freshFile(ReminderStore& store, const QString& dir) {
     QDir().mkpath(dir);
     QDir::setCurrent(dir);
-    ReminderStore& store = store::currentFileStore();
     // The first open of the file checks it in the background; writes wait for that check.
     return store.create().ok() && store.open().ok() &&
-           (!store.checking() || testing::finishWith(shell::settleFileCheck(store.checkSerial())));
+           (!store.checking() ||
+            testing::finishWith(shell::settleFileCheck(store, store.checkSerial())));
 }
 
 } // namespace
@@ -249,26 +249,26 @@ VOCALERT_FIGURES(scan) {
         co_return runtime::ButtonOk;
     });
     const bench::SyncCounter counter;
-    // The reminder file of these figures, the current store while they run.
+    // The reminder file of these figures, handed to the thread that reads it.
     ReminderStore store;
-    const store::CurrentStoreScope current(store);
     // Declared after the store: the thread's cursors read through it to their end.
     runtime::Thread thread(1, 0);
+    store::handStore(thread, store);
 
-    if (sound && freshFile(folder + QStringLiteral("/onset"))) {
+    if (sound && freshFile(store, folder + QStringLiteral("/onset"))) {
         onsetFigures(thread);
     }
     store.close();
 
-    if (freshFile(folder + QStringLiteral("/100k")) && fill(thread, 100000)) {
+    if (freshFile(store, folder + QStringLiteral("/100k")) && fill(thread, 100000)) {
         bench::idleScanFigures(thread, counter, "scan", "minute_scan_100k_ms", nullptr);
     } else {
         bench::figuresFailed("scan", QStringLiteral("could not fill the 100,000-record file"));
     }
     store.close();
 
-    if (freshFile(folder + QStringLiteral("/1m")) && fill(thread, 1000000)) {
-        bench::PgFigures pg("scan", bench::PgFigures::Records::ScanFile, 1000000);
+    if (freshFile(store, folder + QStringLiteral("/1m")) && fill(thread, 1000000)) {
+        bench::PgFigures pg("scan", bench::PgFigures::Records::ScanFile, 1000000, store);
         bench::idleScanFigures(thread, counter, "scan", "minute_scan_1m_ms",
                                "minute_scan_idle_fsyncs");
         pg.idleScanFigure(thread, counter);

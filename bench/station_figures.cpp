@@ -22,8 +22,8 @@
 #include "core/date_time.h"
 #include "core/thread.h"
 #include "stations/server_store.h"
-#include "store/current_store.h"
 #include "store/reminder_file.h"
+#include "store/store_context.h"
 #include "tests/support/kit/event_loop_wait.h"
 
 #include <QCoreApplication>
@@ -254,7 +254,6 @@ VOCALERT_FIGURES(pg_stations) {
     }
     // This program makes the tables and the minute's due reminders.
     stations::ServerStore own(QString::fromUtf8(server.conninfo()));
-    store::CurrentStoreScope scope(own);
     store::Status opened = own.open();
     if (opened.is(runtime::ErrorCode::FileNotFound)) {
         static_cast<void>(own.create());
@@ -265,6 +264,7 @@ VOCALERT_FIGURES(pg_stations) {
         return;
     }
     runtime::Thread thread(1, 0);
+    store::handStore(thread, own);
     for (int id = 1; id <= DueReminders; ++id) {
         store::ReminderFile file(thread);
         file.record() = store::clearedRecord();

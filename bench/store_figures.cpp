@@ -9,11 +9,11 @@
 #include "core/error_state.h"
 #include "core/thread.h"
 #include "shell/reminder_opening.h"
-#include "store/current_store.h"
 #include "store/reminder_file.h"
 #include "store/reminder_schema.h"
 #include "store/reminder_store.h"
 #include "store/reminder_view.h"
+#include "store/store_context.h"
 #include "tests/support/kit/event_loop_wait.h"
 
 #include <QDir>
@@ -65,10 +65,10 @@ bool fill(runtime::Thread& thread, int count) {
 
 // Opens the file and waits until it may be written: the first open of a file in a run
 // checks it in the background, and writes wait for that check; later opens trust it.
-bool openFile() {
-    ReminderStore& store = store::currentFileStore();
+bool openFile(ReminderStore& store) {
     return store.open().ok() &&
-           (!store.checking() || testing::finishWith(shell::settleFileCheck(store.checkSerial())));
+           (!store.checking() ||
+            testing::finishWith(shell::settleFileCheck(store, store.checkSerial())));
 }
 
 // The minute scan: every record in record order, each put back, in one transaction.
@@ -89,9 +89,9 @@ double storeScanMs(runtime::Thread& thread, int& records) {
 }
 
 // The floor: one prepared SELECT of every row, every column read.
-double bareScanMs(int& records) {
+double bareScanMs(ReminderStore& store, int& records) {
     store::SqliteStatement all;
-    all.prepare(store::currentFileStore().db(),
+    all.prepare(store.db(),
                 QByteArray("SELECT ") + store::schema::Columns + " FROM reminder ORDER BY recno");
     QElapsedTimer clock;
     clock.start();
@@ -123,12 +123,11 @@ double barePageUs(store::SqliteStatement& page, const QByteArray& middleKey) {
     return rows == 20 && sink != 0 ? us : -1;
 }
 
-void scanFigures(runtime::Thread& thread) {
+void scanFigures(ReminderStore& store, runtime::Thread& thread) {
     if (!fill(thread, 100000)) {
         bench::figuresFailed("store", QStringLiteral("could not fill the 100,000-record file"));
         return;
     }
-    ReminderStore& store = store::currentFileStore();
     std::vector<double> ours;
     std::vector<double> floor;
     std::uint64_t commits = 0;
@@ -138,7 +137,7 @@ void scanFigures(runtime::Thread& thread) {
         const std::uint64_t before = store.commits();
         ours.push_back(storeScanMs(thread, records));
         commits = store.commits() - before;
-        floor.push_back(bareScanMs(bareRecords));
+        floor.push_back(bareScanMs(store, bareRecords));
     }
     if (records != 100000 || bareRecords != 100000) {
         bench::figuresFailed(
@@ -155,21 +154,20 @@ void scanFigures(runtime::Thread& thread) {
     for (int round = 0; round < 3; ++round) {
         QElapsedTimer clock;
         clock.start();
-        openFile();
+        openFile(store);
         opening.push_back(double(clock.nsecsElapsed()) / 1e6);
         store.close();
     }
     bench::printFigure("open_100k_ms", median(opening), "ms");
 }
 
-void pageFigures(runtime::Thread& thread) {
+void pageFigures(ReminderStore& store, runtime::Thread& thread) {
     const int count = 1000000;
     if (!fill(thread, count)) {
         bench::figuresFailed("store", QStringLiteral("could not fill the 1,000,000-record file"));
         return;
     }
-    bench::PgFigures pg("store", bench::PgFigures::Records::StoreFile, count);
-    ReminderStore& store = store::currentFileStore();
+    bench::PgFigures pg("store", bench::PgFigures::Records::StoreFile, count, store);
     const QString middle = QStringLiteral("reminder %1").arg(count / 2, 7, 10, QLatin1Char('0'));
     store::ReminderRecord probe = store::clearedRecord();
     store::setWordText(probe, middle);
@@ -205,11 +203,11 @@ void pageFigures(runtime::Thread& thread) {
     QDir::setCurrent(copyFolder);
     QElapsedTimer clock;
     clock.start();
-    const bool first = openFile();
+    const bool first = openFile(store);
     const double firstMs = double(clock.nsecsElapsed()) / 1e6;
     store.close();
     clock.restart();
-    const bool later = openFile();
+    const bool later = openFile(store);
     const double laterMs = double(clock.nsecsElapsed()) / 1e6;
     store.close();
     QDir::setCurrent(previous);
@@ -226,16 +224,16 @@ void pageFigures(runtime::Thread& thread) {
 
 VOCALERT_FIGURES(store) {
     const QString previous = QDir::currentPath();
-    // The reminder file of these figures, the current store while they run.
+    // The reminder file of these figures, handed to the thread that reads it.
     ReminderStore store;
-    const store::CurrentStoreScope current(store);
     // Declared after the store: the thread's cursors read through it to their end.
     runtime::Thread thread(1, 0);
+    store::handStore(thread, store);
 
     QDir(folder).mkpath(QStringLiteral("scan"));
     QDir::setCurrent(folder + QStringLiteral("/scan"));
-    if (store.create().ok() && openFile()) {
-        scanFigures(thread);
+    if (store.create().ok() && openFile(store)) {
+        scanFigures(store, thread);
     } else {
         bench::figuresFailed("store", QStringLiteral("could not make the 100,000-record file"));
     }
@@ -243,8 +241,8 @@ VOCALERT_FIGURES(store) {
 
     QDir(folder).mkpath(QStringLiteral("page"));
     QDir::setCurrent(folder + QStringLiteral("/page"));
-    if (store.create().ok() && openFile()) {
-        pageFigures(thread);
+    if (store.create().ok() && openFile(store)) {
+        pageFigures(store, thread);
     } else {
         bench::figuresFailed("store", QStringLiteral("could not make the 1,000,000-record file"));
     }

@@ -82,7 +82,8 @@ QCoro::Task<IdentifierAssignment> AssignIdentifier(store::ReminderFile& file,
         bool heldElsewhere = false;
         int lockError = 0;
         for (int step = 0; step < MaxIdentifiersSkipped; ++step) {
-            lock = store::ReservationLock::take(reservedId, &heldElsewhere, &lockError);
+            lock = store::ReservationLock::take(file.backend(), reservedId, &heldElsewhere,
+                                                &lockError);
             if (lock || !heldElsewhere || reservedId == HighestIdentifier) {
                 break; // past the highest there is nothing to take
             }

@@ -53,7 +53,7 @@ QCoro::Task<bool> ReminderForm::open() {
     window_ = &proc_.open(reminderUpdateFormDescription());
     bindControls();
     proc_.takeRequest();
-    use_ = co_await shell::ReminderFileUse::acquire();
+    use_ = co_await shell::ReminderFileUse::acquire(thread_);
     if (!use_.held()) {
         co_return false;
     }

@@ -108,7 +108,7 @@ QCoro::Task<> ReminderForm::shareSavedRecording() {
     if (!QFileInfo::exists(waveFile())) {
         co_return;
     }
-    const store::Status shared = store::shareRecording(waveFile());
+    const store::Status shared = store::shareRecording(file_.backend(), waveFile());
     if (!shared.ok()) {
         const int answer = co_await warnings::showWarning(warnings::Warning::FileAccessError,
                                                           shared.error(), waveFile());
@@ -159,7 +159,7 @@ QCoro::Task<> ReminderForm::saveGuarded(bool deleting) {
             } else if (store::isRecordingName(waveFile())) {
                 // Its recording goes with it at every station (the local copy is removed
                 // as the form closes); one left behind is harmless to this delete.
-                const store::Status forgot = store::forgetRecording(waveFile());
+                const store::Status forgot = store::forgetRecording(file_.backend(), waveFile());
                 (void)forgot;
             }
             proc_.pendingResponse = Response::Completed;

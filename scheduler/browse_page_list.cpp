@@ -13,7 +13,8 @@
 
 namespace vocalert::scheduler {
 
-BrowsePageList::BrowsePageList(runtime::Window& window) : window_(window) {}
+BrowsePageList::BrowsePageList(runtime::Window& window, store::ReminderBackend& store)
+    : window_(window), store_(store) {}
 
 runtime::ListControl& BrowsePageList::list() const {
     // The window's description always holds the list: its absence is a programming error.
@@ -39,9 +40,10 @@ namespace {
 // Whether the reminder has a recurrence rule. The look leaves the runtime error as the
 // page's reads left it: showing a page is no read of the page engine's, and a rule that
 // could not be read only goes without its sign.
-bool recurs(std::uint32_t wordId) {
+bool recurs(store::ReminderBackend& store, std::uint32_t wordId) {
     const runtime::CurrentError before = runtime::currentError();
-    const store::Result<std::optional<store::Recurrence>> rule = store::readRecurrence(wordId);
+    const store::Result<std::optional<store::Recurrence>> rule =
+        store::readRecurrence(store, wordId);
     if (before.code == 0) {
         runtime::clearError();
     } else if (before.code == int(runtime::ErrorCode::DriverError)) {
@@ -62,7 +64,7 @@ void BrowsePageList::showPage(const ListPage& page) {
     const qint32 now = runtime::timeOfDay();
     for (const PageEntry& entry : page) {
         rows.push_back(rowOf(entry));
-        if (recurs(entry.wordId)) {
+        if (recurs(store_, entry.wordId)) {
             // Shown at its next occurrence, with a sign that more follow.
             rows.back()[0] = QString(rows.back()[0].toString() + RecurringSign);
         }

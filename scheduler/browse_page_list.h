@@ -4,6 +4,7 @@
 
 #include "runtime/wait_cursor.h"
 #include "scheduler/page_list.h"
+#include "store/reminder_backend.h"
 
 #include <QString>
 #include <QVariantList>
@@ -24,7 +25,8 @@ inline const QString RecurringSign = QStringLiteral("  (recurs)");
 
 class BrowsePageList : public PageListControl {
 public:
-    explicit BrowsePageList(runtime::Window& window);
+    // The rows are those of `store` (its recurrence rules give the recurring sign).
+    BrowsePageList(runtime::Window& window, store::ReminderBackend& store);
 
     int visibleRows() const override;
     void showPage(const ListPage& page) override;
@@ -50,6 +52,7 @@ public:
 
 private:
     runtime::Window& window_;
+    store::ReminderBackend& store_;
     int busy_ = 0;
     std::optional<runtime::WaitCursor> waitCursor_;
 };

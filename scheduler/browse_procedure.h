@@ -90,7 +90,7 @@ private:
     // at the file every second, a FileChanged event when it changed, and the page read
     // again as the scan's rebuild does. An unchanged file costs one look.
     void pollFileChanges();
-    store::FileChangeWatch changeWatch_;
+    std::optional<store::FileChangeWatch> changeWatch_; // from the opening on
     QTimer changePoll_;
     bool changePosted_ = false;
 

@@ -13,6 +13,7 @@
 #include "shell/reminder_opening.h"
 #include "store/leftover_reservations.h"
 #include "store/reminder_file.h"
+#include "store/store_context.h"
 #include "viewer/vocalert_help.h"
 
 #include <algorithm>
@@ -45,27 +46,30 @@ QCoro::Task<> BrowseProcedure::run() {
     proc_.takeRequest();
     // The list shows at once; a large file's first check goes on behind it.
     shell::ReminderFileUse use =
-        co_await shell::ReminderFileUse::acquire(shell::CheckWait::InBackground);
+        co_await shell::ReminderFileUse::acquire(thread_, shell::CheckWait::InBackground);
     if (!use.held()) {
         // The file could not be opened (the warning was shown): no window opens.
         thread_.callResponse = runtime::Response::Cancelled;
         co_return;
     }
+    // The opening handed this thread its store: the window's other threads work on it too.
+    store::ReminderBackend& store = store::storeOf(thread_);
+    store::handStore(checkThread_, store);
     // Blank records reserved by programs that ended with an insert form open go now.
-    co_await store::RemoveLeftoverReservations();
+    co_await store::RemoveLeftoverReservations(store);
 
     window_ = &proc_.open(browseRemindersDescription());
     WindowIsOpen = true;
     ++OpenListWindows;
     takeBackListsClosed();
-    list_ = std::make_unique<BrowsePageList>(*window_);
+    list_ = std::make_unique<BrowsePageList>(*window_, store);
     engine_ = std::make_unique<PageEngine>(thread_, *list_);
     proc_.restorePosition();
     list_->list().reportKeys(
         {KeyCode::DoubleClick, KeyCode::Insert, KeyCode::Delete, KeyCode::CtrlEnter});
     list_->list().setTypeAhead(true);
 
-    changeWatch_ = store::FileChangeWatch();
+    changeWatch_.emplace(store);
     changePoll_.setInterval(FileChangePollMs);
     QObject::connect(&changePoll_, &QTimer::timeout, [this] { pollFileChanges(); });
     changePoll_.start();
@@ -99,7 +103,7 @@ QCoro::Task<> BrowseProcedure::run() {
     co_await RecordMinutesScanned(checkThread_);
     runtime::markRunning(&thread_);
     use.release();
-    if (shell::ReminderUsers() == 0) {
+    if (shell::ReminderUsers(thread_) == 0) {
         forgetMinutesScanned();
     }
     proc_.end();
@@ -108,7 +112,7 @@ QCoro::Task<> BrowseProcedure::run() {
 void BrowseProcedure::pollFileChanges() {
     // One event at a time: while the list is busy (a form open, say) the change waits in
     // the queue, and later changes are read with it.
-    if (!changePosted_ && changeWatch_.changed()) {
+    if (!changePosted_ && changeWatch_ && changeWatch_->changed()) {
         changePosted_ = true;
         window_->post(EventKind::FileChanged);
     }
@@ -145,7 +149,8 @@ QCoro::Task<> BrowseProcedure::handle(const runtime::Event& event) {
             // the one at opening ends first.
             co_await finishOpeningCheck();
             co_await checkMissed(wallMinuteOf(runtime::clockNow()).index() - 1);
-        } else if (MissedChecked && !openingCheckRunning() && !minutesJoined()) {
+        } else if (MissedChecked && !openingCheckRunning() &&
+                   !minutesJoined(store::storeOf(thread_))) {
             // The check could not run (another station held the file): it is tried again
             // before this minute's scan, and until it has run the seen mark stays put.
             co_await checkMissed(wallMinuteOf(runtime::clockNow()).index() - 1);

@@ -15,6 +15,7 @@
 #include "store/reminder_file.h"
 #include "store/scan_mark.h"
 #include "store/snoozes.h"
+#include "store/store_context.h"
 
 namespace vocalert::scheduler {
 
@@ -27,8 +28,8 @@ const QString PlayCommandPrefix = QStringLiteral("play ");
 // Whether a scan of any window or station has played something in `minute` or after it,
 // within the hour before the mark (store::markCovers). A mark that cannot be read is no
 // mark.
-bool alreadyScanned(WallMinute minute) {
-    return store::markCovers(store::readScanMark().valueOr(std::nullopt), minute.index());
+bool alreadyScanned(store::ReminderBackend& store, WallMinute minute) {
+    return store::markCovers(store::readScanMark(store).valueOr(std::nullopt), minute.index());
 }
 
 // REM:WORD as stored, all 30 characters, for the failure messages.
@@ -61,6 +62,7 @@ QCoro::Task<> DueReminderScan::PlayDueReminders(const QDateTime& minute) {
     // The scan reads and writes in a record buffer of its own: it may run while a form of
     // the same window edits the window's buffer.
     runtime::markRunning(own_.get());
+    store::handStore(*own_, store::storeOf(thread_));
     TimerRefreshPending = true;
     report_ = {};
     // The one reading of the clock: every minute this scan covers follows from it.
@@ -86,17 +88,20 @@ QCoro::Task<> DueReminderScan::PlayDueReminders(const QDateTime& minute) {
 }
 
 QCoro::Task<> DueReminderScan::RecordMinutesSeen() {
+    store::handStore(*own_, store::storeOf(thread_));
     co_await RecordMinutesScanned(*own_, SeenWrite::IfFree);
     runtime::markRunning(&thread_);
 }
 
 QCoro::Task<> DueReminderScan::scanMinute(WallMinute minute, Boxes& boxes) {
     report_.minutes.push_back(minute);
-    noteMinuteScanned(minute.index());
+    store::ReminderBackend& store = store::storeOf(*own_);
+    noteMinuteScanned(store, minute.index());
     const std::vector<store::DateTimeRanges> ranges = dueRanges(minute);
     // A read first: in most minutes nothing is due, and such a minute writes nothing.
-    if (alreadyScanned(minute) || (store::findPlayableInDateKey(ranges).empty() &&
-                                   store::readSnoozesUpTo(minute.index()).valueOr({}).empty())) {
+    if (alreadyScanned(store, minute) ||
+        (store::findPlayableInDateKey(store, ranges).empty() &&
+         store::readSnoozesUpTo(store, minute.index()).valueOr({}).empty())) {
         co_return;
     }
     // The minute is claimed, not queued for: one scan of one station gets it, and every
@@ -112,11 +117,11 @@ QCoro::Task<> DueReminderScan::scanMinute(WallMinute minute, Boxes& boxes) {
         co_return;
     }
     // Read again inside the claim: another station may have changed the reminders since.
-    const std::vector<store::Position> due = store::findPlayableInDateKey(ranges);
+    const std::vector<store::Position> due = store::findPlayableInDateKey(store, ranges);
     const bool readFailed = runtime::errorCode() != 0;
     store::Result<std::vector<store::Snooze>> snoozes = std::vector<store::Snooze>{};
     if (!readFailed) {
-        snoozes = store::readSnoozesUpTo(minute.index());
+        snoozes = store::readSnoozesUpTo(store, minute.index());
     }
     if (readFailed || !snoozes.ok() || (due.empty() && snoozes->empty())) {
         file.rollback(); // the claim with it: the minute is as it was
@@ -145,7 +150,7 @@ QCoro::Task<> DueReminderScan::scanMinute(WallMinute minute, Boxes& boxes) {
         if (snooze.minute == minute.index()) {
             play(recordOf(snooze), minute, true, boxes);
         }
-        static_cast<void>(store::removeSnooze(snooze.id));
+        static_cast<void>(store::removeSnooze(store, snooze.id));
     }
     const store::Status committed = co_await file.commit();
     const runtime::CurrentError commitError = committed.error();
@@ -165,7 +170,7 @@ QCoro::Task<bool> DueReminderScan::playIfDue(store::ReminderFile& file, WallMinu
         co_return false;
     }
     play(record, minute, false, boxes);
-    if (countPlay(record) == AfterPlay::Delete) {
+    if (countPlay(file.backend(), record) == AfterPlay::Delete) {
         // The record only: the wave file stays on disk.
         const store::Status removed = co_await file.remove();
         if (!removed.ok()) {
@@ -195,7 +200,7 @@ void DueReminderScan::play(const store::ReminderRecord& record, WallMinute minut
     // Another station may have recorded it: the working folder's copy is brought up to date
     // first. A copy that could not be is played as it is.
     if (store::isRecordingName(waveFile)) {
-        const store::Status refreshed = store::refreshRecording(waveFile);
+        const store::Status refreshed = store::refreshRecording(store::storeOf(*own_), waveFile);
         (void)refreshed;
     }
     // The name goes as it stands: MCI finds it in the current directory, and refuses a

@@ -50,13 +50,13 @@ std::vector<store::DateTimeRanges> dueRanges(WallMinute minute) {
     return {dated, daily};
 }
 
-AfterPlay countPlay(store::ReminderRecord& record) {
+AfterPlay countPlay(store::ReminderBackend& store, store::ReminderRecord& record) {
     record.repeatNum = std::uint8_t(record.repeatNum - 1);
     record.time = std::int32_t(std::uint32_t(record.time) + std::uint32_t(RepeatSpacing));
     if (record.repeatNum != 0) {
         return AfterPlay::Keep;
     }
-    const Advance advanced = advanceOccurrence(record);
+    const Advance advanced = advanceOccurrence(store, record);
     if (advanced == Advance::Moved) {
         return AfterPlay::Keep;
     }

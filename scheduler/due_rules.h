@@ -17,6 +17,7 @@
 #include "core/date_time.h"
 #include "scheduler/scan_minute.h"
 #include "store/date_key_ranges.h"
+#include "store/reminder_backend.h"
 #include "store/reminder_record.h"
 
 #include <vector>
@@ -51,10 +52,10 @@ enum class AfterPlay {
 
 // Counts one play: one play less to come, the time one minute on. After the last play a
 // recurring reminder moves to its next occurrence (scheduler/next_occurrence.h), reading
-// its rule in the current store; past its rule's end it is a dated reminder that has
+// its rule in `store`; past its rule's end it is a dated reminder that has
 // played. After the last play a reminder that is not to be deleted (REM:DELETEREMINDER other than
 // "1") gets its mirrored date, time and repeat count back. The time moves on as the 32-bit field it
 // is (a time at the very top of its range wraps round, and such a reminder plays no more).
-AfterPlay countPlay(store::ReminderRecord& record);
+AfterPlay countPlay(store::ReminderBackend& store, store::ReminderRecord& record);
 
 } // namespace vocalert::scheduler

@@ -5,11 +5,11 @@
 #include "core/pictures.h"
 #include "scheduler/due_rules.h"
 #include "scheduler/next_occurrence.h"
-#include "store/current_store.h"
 #include "store/missed_marks.h"
 #include "store/recurrences.h"
 #include "store/reminder_file.h"
 #include "store/scan_mark.h"
+#include "store/store_context.h"
 
 #include <algorithm>
 #include <utility>
@@ -37,12 +37,12 @@ struct ScannedRun {
 };
 std::optional<ScannedRun> scannedRun;
 
-QString openFileName() {
-    return store::currentBackend().location();
+QString openFileName(const store::ReminderBackend& store) {
+    return store.location();
 }
 
-ScannedRun* runInThisFile() {
-    return scannedRun && scannedRun->file == openFileName() ? &*scannedRun : nullptr;
+ScannedRun* runInThisFile(const store::ReminderBackend& store) {
+    return scannedRun && scannedRun->file == openFileName(store) ? &*scannedRun : nullptr;
 }
 
 // The minute a stored time value falls in, counted from its date (0 for a daily one).
@@ -87,16 +87,16 @@ std::optional<qint64> later(std::optional<qint64> a, std::optional<qint64> b) {
 
 // The latest minute the store says some station scanned or checked: the seen mark, or the
 // scan mark when a play came after it.
-std::optional<qint64> markedInStore() {
-    return later(store::readSeenMark().valueOr(std::nullopt),
-                 store::readScanMark().valueOr(std::nullopt));
+std::optional<qint64> markedInStore(store::ReminderBackend& store) {
+    return later(store::readSeenMark(store).valueOr(std::nullopt),
+                 store::readScanMark(store).valueOr(std::nullopt));
 }
 
 // The latest minute known to be scanned or checked, by any station or this program.
-std::optional<qint64> lastCovered() {
-    const ScannedRun* run = runInThisFile();
+std::optional<qint64> lastCovered(store::ReminderBackend& store) {
+    const ScannedRun* run = runInThisFile(store);
     return later(run && run->joined ? std::optional<qint64>(run->to) : std::nullopt,
-                 markedInStore());
+                 markedInStore(store));
 }
 
 // Joins this program's run to the store's marks when they reach its first minute.
@@ -107,22 +107,22 @@ void joinIfMarked(ScannedRun& run, std::optional<qint64> marked) {
 }
 
 // After a check that covered every minute up to `upTo`.
-void noteChecked(qint64 upTo) {
-    if (ScannedRun* run = runInThisFile()) {
+void noteChecked(const store::ReminderBackend& store, qint64 upTo) {
+    if (ScannedRun* run = runInThisFile(store)) {
         if (upTo >= run->from - 1) {
             run->to = std::max(run->to, upTo);
             run->joined = true;
         }
     } else {
-        scannedRun = ScannedRun{openFileName(), upTo, upTo, true};
+        scannedRun = ScannedRun{openFileName(store), upTo, upTo, true};
     }
 }
 
 // The parts of the gap [from, upTo] to look at: all of it, but the minutes of a run not yet
 // joined, which this program scanned itself.
-std::vector<std::pair<std::optional<qint64>, qint64>> partsToCheck(std::optional<qint64> from,
-                                                                   qint64 upTo) {
-    const ScannedRun* run = runInThisFile();
+std::vector<std::pair<std::optional<qint64>, qint64>>
+partsToCheck(const store::ReminderBackend& store, std::optional<qint64> from, qint64 upTo) {
+    const ScannedRun* run = runInThisFile(store);
     if (!run || run->joined || run->from > upTo || (from && run->to < *from)) {
         return {{from, upTo}};
     }
@@ -145,8 +145,8 @@ bool readByIdentifier(store::ReminderFile& file, std::uint32_t wordId) {
 
 } // namespace
 
-void noteMinuteScanned(qint64 minute) {
-    ScannedRun* run = runInThisFile();
+void noteMinuteScanned(const store::ReminderBackend& store, qint64 minute) {
+    ScannedRun* run = runInThisFile(store);
     if (run && minute <= run->to) {
         return; // scanned already, or the clock was set back: the run stands
     }
@@ -155,11 +155,11 @@ void noteMinuteScanned(qint64 minute) {
         return;
     }
     // The first minute, or minutes went by that no scan of this program took.
-    scannedRun = ScannedRun{openFileName(), minute, minute, false};
+    scannedRun = ScannedRun{openFileName(store), minute, minute, false};
 }
 
-bool minutesJoined() {
-    const ScannedRun* run = runInThisFile();
+bool minutesJoined(const store::ReminderBackend& store) {
+    const ScannedRun* run = runInThisFile(store);
     return run == nullptr || run->joined;
 }
 
@@ -169,12 +169,13 @@ void forgetMinutesScanned() {
 
 QCoro::Task<> RecordMinutesScanned(runtime::Thread& thread, SeenWrite how) {
     runtime::markRunning(&thread);
-    ScannedRun* run = runInThisFile();
+    store::ReminderBackend& store = store::storeOf(thread);
+    ScannedRun* run = runInThisFile(store);
     if (run == nullptr) {
         co_return;
     }
     if (!run->joined) {
-        joinIfMarked(*run, markedInStore());
+        joinIfMarked(*run, markedInStore(store));
         if (!run->joined) {
             // A gap before this program's first minute that no check has looked at yet:
             // the seen mark stays before it, for the check.
@@ -185,14 +186,13 @@ QCoro::Task<> RecordMinutesScanned(runtime::Thread& thread, SeenWrite how) {
     // needs neither the read nor the write lock: of the stations that scanned the minute,
     // one moves it, the others' statements find it moved. Not reported: a mark not moved
     // lets the next check look at those minutes again.
-    if (std::optional<store::Result<bool>> alone =
-            store::currentBackend().advanceSeenMarkAlone(run->to)) {
+    if (std::optional<store::Result<bool>> alone = store.advanceSeenMarkAlone(run->to)) {
         runtime::clearError();
         co_return;
     }
     // A read first: after a minute that played, the scan mark covers it already, and
     // with several windows or stations scanning, the first to get there writes the mark.
-    const std::optional<qint64> marked = markedInStore();
+    const std::optional<qint64> marked = markedInStore(store);
     if (marked && *marked >= run->to) {
         co_return;
     }
@@ -211,11 +211,11 @@ QCoro::Task<> RecordMinutesScanned(runtime::Thread& thread, SeenWrite how) {
     if (!begun.ok()) {
         co_return; // another station is writing; the next check may list a little more
     }
-    const std::optional<qint64> again = store::readSeenMark().valueOr(std::nullopt);
+    const std::optional<qint64> again = store::readSeenMark(store).valueOr(std::nullopt);
     // Not reported: a seen mark not written lets the next check look at those minutes
     // again.
     if (!again || *again < minute) {
-        static_cast<void>(store::writeSeenMark(minute));
+        static_cast<void>(store::writeSeenMark(store, minute));
     }
     const store::Status committed = co_await file.commit();
     static_cast<void>(committed); // not reported either, for the same reason
@@ -224,9 +224,10 @@ QCoro::Task<> RecordMinutesScanned(runtime::Thread& thread, SeenWrite how) {
 
 QCoro::Task<bool> CheckMissedReminders(runtime::Thread& thread, WallMinute upTo) {
     runtime::markRunning(&thread);
-    const std::optional<qint64> before = lastCovered();
+    store::ReminderBackend& store = store::storeOf(thread);
+    const std::optional<qint64> before = lastCovered(store);
     if (before && *before >= upTo.index()) {
-        noteChecked(upTo.index());
+        noteChecked(store, upTo.index());
         co_return false; // no minute went by unscanned
     }
     store::ReminderFile file(thread);
@@ -236,17 +237,17 @@ QCoro::Task<bool> CheckMissedReminders(runtime::Thread& thread, WallMinute upTo)
         co_return false; // another station is writing; the next check looks again
     }
     // Read again under the lock: another window or station may have checked meanwhile.
-    const std::optional<qint64> last = lastCovered();
+    const std::optional<qint64> last = lastCovered(store);
     if (last && *last >= upTo.index()) {
         file.rollback();
-        noteChecked(upTo.index());
+        noteChecked(store, upTo.index());
         co_return false;
     }
     const std::optional<qint64> from = last ? std::optional<qint64>(*last + 1) : std::nullopt;
     std::vector<store::MissedEntry> found;
     file.setToStart();
     const std::vector<std::pair<std::optional<qint64>, qint64>> parts =
-        partsToCheck(from, upTo.index());
+        partsToCheck(store, from, upTo.index());
     for (store::Status read = file.next(); read.ok(); read = file.next()) {
         for (const auto& [partFrom, partTo] : parts) {
             if (const std::optional<qint64> due = missedMinute(file.record(), partFrom, partTo)) {
@@ -257,22 +258,22 @@ QCoro::Task<bool> CheckMissedReminders(runtime::Thread& thread, WallMinute upTo)
     }
     // Not reported one by one: the commit below tells whether the check was recorded.
     for (const store::MissedEntry& entry : found) {
-        static_cast<void>(store::addMissed(entry));
+        static_cast<void>(store::addMissed(store, entry));
     }
-    static_cast<void>(store::writeSeenMark(upTo.index()));
+    static_cast<void>(store::writeSeenMark(store, upTo.index()));
     const store::Status committed = co_await file.commit();
     runtime::markRunning(&thread);
     if (!committed.ok()) {
         co_return false; // not recorded: the gap is looked at again
     }
-    noteChecked(upTo.index());
-    co_return !store::readMissed().valueOr({}).empty();
+    noteChecked(store, upTo.index());
+    co_return !store::readMissed(store::storeOf(thread)).valueOr({}).empty();
 }
 
 std::vector<MissedReminder> readMissedReminders(runtime::Thread& thread) {
     std::vector<MissedReminder> missed;
     store::ReminderFile file(thread);
-    for (const store::MissedEntry& entry : store::readMissed().valueOr({})) {
+    for (const store::MissedEntry& entry : store::readMissed(store::storeOf(thread)).valueOr({})) {
         if (readByIdentifier(file, entry.wordId)) {
             missed.push_back({entry.wordId, store::wordText(file.record()),
                               store::waveFileText(file.record()), entry.minute});
@@ -295,7 +296,7 @@ QCoro::Task<> DismissMissedReminder(runtime::Thread& thread, std::uint32_t wordI
         // A recurring reminder goes on to its first occurrence after now: the ones it
         // missed are past. Past its rule's end it is dismissed as a dated one.
         const store::Result<std::optional<store::Recurrence>> recurrence =
-            store::readRecurrence(record.wordId);
+            store::readRecurrence(file.backend(), record.wordId);
         Advance advanced = recurrence.ok() ? Advance::NotRecurring : Advance::Failed;
         if (recurrence.ok() && recurrence.value()) {
             advanced = moveToOccurrenceAfter(record, *recurrence.value(), runtime::today(),
@@ -324,7 +325,7 @@ QCoro::Task<> DismissMissedReminder(runtime::Thread& thread, std::uint32_t wordI
         }
     }
     // Not reported: an entry left on the list is shown again and can be dismissed again.
-    static_cast<void>(store::removeMissed(wordId));
+    static_cast<void>(store::removeMissed(file.backend(), wordId));
     const store::Status committed = co_await file.commit();
     static_cast<void>(committed); // as above: what did not commit is listed again
     runtime::markRunning(&thread);

@@ -21,6 +21,7 @@
 
 #include "core/thread.h"
 #include "scheduler/scan_minute.h"
+#include "store/reminder_backend.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -32,13 +33,13 @@
 namespace vocalert::scheduler {
 
 // A scan of this program took `minute` (wall-clock minute index): it is no gap.
-void noteMinuteScanned(qint64 minute);
+void noteMinuteScanned(const store::ReminderBackend& store, qint64 minute);
 
 // Whether every minute before those this program scanned is covered in the store (marked, or
 // looked at by a check). False after a check that could not run (another station held the
 // file) while a scan went on: the seen mark then stays where it is, and the list window
 // checks again at its next minute.
-bool minutesJoined();
+bool minutesJoined(const store::ReminderBackend& store);
 
 // After a scan and when a list window closes: the seen mark moves on to the last minute
 // this program scanned, so that no check, here or at another station, takes the minutes

@@ -9,6 +9,7 @@
 #include "shell/reminder_opening.h"
 #include "store/recordings.h"
 #include "store/reminder_file.h"
+#include "store/store_context.h"
 
 #include <QVariantList>
 
@@ -46,7 +47,7 @@ public:
 
     QCoro::Task<> run() {
         proc_.takeRequest();
-        shell::ReminderFileUse use = co_await shell::ReminderFileUse::acquire();
+        shell::ReminderFileUse use = co_await shell::ReminderFileUse::acquire(thread_);
         if (!use.held()) {
             co_return;
         }
@@ -76,7 +77,8 @@ private:
             if (const MissedReminder* missed = highlighted()) {
                 // Played as the scan plays it; a wave name with a directory part is refused.
                 if (store::isRecordingName(missed->waveFile)) {
-                    const store::Status refreshed = store::refreshRecording(missed->waveFile);
+                    const store::Status refreshed =
+                        store::refreshRecording(store::storeOf(thread_), missed->waveFile);
                     (void)refreshed;
                 }
                 runtime::mciSendString(*session_, QStringLiteral("play ") + missed->waveFile,

@@ -41,9 +41,9 @@ Advance moveToNextOccurrence(store::ReminderRecord& record, const store::Recurre
     return moveToOccurrenceAfter(record, recurrence, record.mirroredDate, record.mirroredTime);
 }
 
-Advance advanceOccurrence(store::ReminderRecord& record) {
+Advance advanceOccurrence(store::ReminderBackend& store, store::ReminderRecord& record) {
     const store::Result<std::optional<store::Recurrence>> recurrence =
-        store::readRecurrence(record.wordId);
+        store::readRecurrence(store, record.wordId);
     if (!recurrence.ok()) {
         return Advance::Failed;
     }

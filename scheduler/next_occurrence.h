@@ -3,6 +3,7 @@
 // occurrence (store/recurrences.h), as a dated reminder there with its full count again.
 
 #include "store/recurrences.h"
+#include "store/reminder_backend.h"
 #include "store/reminder_record.h"
 
 #include <optional>
@@ -27,7 +28,7 @@ Advance moveToNextOccurrence(store::ReminderRecord& record, const store::Recurre
 Advance moveToOccurrenceAfter(store::ReminderRecord& record, const store::Recurrence& recurrence,
                               qint32 afterDate, qint32 afterTime);
 
-// Reads the reminder's rule in the current store and moves the record on with it.
-Advance advanceOccurrence(store::ReminderRecord& record);
+// Reads the reminder's rule in `store` and moves the record on with it.
+Advance advanceOccurrence(store::ReminderBackend& store, store::ReminderRecord& record);
 
 } // namespace vocalert::scheduler

@@ -5,6 +5,7 @@
 #include "core/thread.h"
 #include "store/reminder_file.h"
 #include "store/reminder_record.h"
+#include "store/store_context.h"
 
 #include <optional>
 
@@ -48,11 +49,12 @@ bool earlier(const Found& a, const Found& b) {
 
 } // namespace
 
-QString nextReminderText() {
-    if (!store::reminderFileIsOpen()) {
+QString nextReminderText(store::ReminderBackend& store) {
+    if (!store.isOpen()) {
         return {};
     }
     runtime::Thread own(0, 0);
+    store::handStore(own, store);
     store::ReminderFile file(own);
     const qint32 day = runtime::today();
     const qint32 now = runtime::timeOfDay();

@@ -84,7 +84,7 @@ store::ReminderRecord recordOf(const store::Snooze& snooze) {
 QCoro::Task<> KeepSnooze(runtime::Thread& thread, store::ReminderRecord record, qint64 played) {
     runtime::markRunning(&thread);
     shell::ReminderFileUse use =
-        co_await shell::ReminderFileUse::acquire(shell::CheckWait::InBackground);
+        co_await shell::ReminderFileUse::acquire(thread, shell::CheckWait::InBackground);
     runtime::markRunning(&thread);
     if (!use.held()) {
         co_return; // the file could not be opened; its warning has been shown
@@ -99,7 +99,8 @@ QCoro::Task<> KeepSnooze(runtime::Thread& thread, store::ReminderRecord record, 
     if (locked) {
         co_return;
     }
-    const store::Status kept = store::addSnooze(snoozeOf(record, snoozeMinute(played, now)));
+    const store::Status kept =
+        store::addSnooze(file.backend(), snoozeOf(record, snoozeMinute(played, now)));
     if (!kept.ok()) {
         // The failure stays this thread's current error, which the caller reads.
         file.rollback();

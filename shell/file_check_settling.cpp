@@ -4,9 +4,9 @@
 #include "core/thread.h"
 #include "shell/fatal_warning.h"
 #include "shell/reminder_opening.h"
-#include "store/current_store.h"
 #include "store/lock_wait.h"
 #include "store/reminder_file.h"
+#include "store/store_context.h"
 
 namespace vocalert::shell {
 
@@ -17,8 +17,7 @@ using warnings::Warning;
 
 // Waits until the check numbered `serial` has ended; false when the file was closed (or
 // another check started) first.
-QCoro::Task<bool> endOfCheck(std::uint64_t serial) {
-    const ReminderBackend& store = store::currentBackend();
+QCoro::Task<bool> endOfCheck(const ReminderBackend& store, std::uint64_t serial) {
     while (store.checkSerial() == serial && !store.checkEnded()) {
         co_await store::pause(store::LockRetryMs);
     }
@@ -26,16 +25,15 @@ QCoro::Task<bool> endOfCheck(std::uint64_t serial) {
 }
 
 // A coroutine of its own, not a lambda: its parameter lives in its frame.
-QCoro::Task<> settleOnThread(std::uint64_t serial) {
-    co_await settleFileCheck(serial);
+QCoro::Task<> settleOnThread(ReminderBackend& store, std::uint64_t serial) {
+    co_await settleFileCheck(store, serial);
 }
 
 } // namespace
 
-QCoro::Task<bool> settleFileCheck(std::uint64_t serial) {
-    ReminderBackend& store = store::currentBackend();
+QCoro::Task<bool> settleFileCheck(ReminderBackend& store, std::uint64_t serial) {
     const QString name = store::reminderFileName();
-    const bool ended = co_await endOfCheck(serial);
+    const bool ended = co_await endOfCheck(store, serial);
     if (!ended) {
         co_return false;
     }
@@ -57,7 +55,7 @@ QCoro::Task<bool> settleFileCheck(std::uint64_t serial) {
         }
         // The rebuilt file is checked again before any write.
         const std::uint64_t again = store.checkSerial();
-        const bool rechecked = co_await endOfCheck(again);
+        const bool rechecked = co_await endOfCheck(store, again);
         if (!rechecked) {
             co_return false;
         }
@@ -71,8 +69,9 @@ QCoro::Task<bool> settleFileCheck(std::uint64_t serial) {
     co_return true;
 }
 
-void settleFileCheckInBackground(std::uint64_t serial) {
-    runtime::startThread([serial](runtime::Thread&) { return settleOnThread(serial); });
+void settleFileCheckInBackground(ReminderBackend& store, std::uint64_t serial) {
+    store::startThreadOn(
+        store, [&store, serial](runtime::Thread&) { return settleOnThread(store, serial); });
 }
 
 } // namespace vocalert::shell

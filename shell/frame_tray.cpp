@@ -2,6 +2,7 @@
 
 #include "runtime/window.h"
 #include "shell/main_frame.h"
+#include "shell/program_store.h"
 #include "shell/tray_setting.h"
 #include "shell/window_position.h"
 
@@ -137,7 +138,8 @@ void FrameTray::refreshToolTip() {
         return;
     }
     toolTipAt_ = now;
-    const QString next = procedures_.nextReminder ? procedures_.nextReminder() : QString();
+    const QString next =
+        procedures_.nextReminder ? procedures_.nextReminder(programStore()) : QString();
     icon_->setToolTip(next.isEmpty() ? QStringLiteral("Vocalert") : next);
 }
 

@@ -7,6 +7,7 @@
 #include "core/thread.h"
 #include "runtime/event.h"
 #include "runtime/tray_icon.h"
+#include "store/reminder_backend.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -30,7 +31,7 @@ struct FrameTrayProcedures {
     std::function<bool()> lastPlayKnown;
     std::function<void()> againInFiveMinutes;
     // The tooltip's "Next: ..." text; empty when none is to come.
-    std::function<QString()> nextReminder;
+    std::function<QString(store::ReminderBackend& store)> nextReminder;
 };
 
 class FrameTray {

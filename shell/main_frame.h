@@ -4,6 +4,7 @@
 
 #include "core/thread.h"
 #include "runtime/window_description.h"
+#include "store/reminder_backend.h"
 
 #include <functional>
 #include <vector>
@@ -35,7 +36,7 @@ struct MainProcedures {
     std::function<bool()> lastPlayKnown;
     std::function<void()> againInFiveMinutes;
     // The tray icon's tooltip: "Next: " and the next reminder; empty when none.
-    std::function<QString()> nextReminder;
+    std::function<QString(store::ReminderBackend& store)> nextReminder;
 };
 
 // Field numbers of the frame's menu items and toolbar button.

@@ -3,18 +3,14 @@
 #include "runtime/frame_status.h"
 #include "runtime/wait_cursor.h"
 #include "stations/server_store.h"
-#include "store/current_store.h"
 #include "store/reminder_store.h"
+#include "store/store_context.h"
 #include "store/store_feedback.h"
 
 #include <memory>
 
 namespace vocalert::shell {
 
-namespace {
-
-// The store tells its user what it does through the frame's status bar and the cursor,
-// unless the program's owner (a tool) has said how to show it.
 void showStoreFeedbackInFrame() {
     if (store::hasStoreFeedback()) {
         return;
@@ -28,22 +24,24 @@ void showStoreFeedbackInFrame() {
     store::setStoreFeedback(std::move(feedback));
 }
 
-} // namespace
-
-store::ReminderBackend& storeForOpening() {
+store::ReminderBackend& programStore() {
     static std::unique_ptr<store::ReminderBackend> own;
-    if (!store::hasCurrentStore()) {
+    if (!own) {
+        showStoreFeedbackInFrame();
+        // The reminders of a server that VOXNOTE.INI names, else the reminder file.
+        own = stations::ServerStore::fromSettings();
         if (!own) {
-            showStoreFeedbackInFrame();
-            // The reminders of a server that VOXNOTE.INI names, else the reminder file.
-            own = stations::ServerStore::fromSettings();
-            if (!own) {
-                own = std::make_unique<store::ReminderStore>();
-            }
+            own = std::make_unique<store::ReminderStore>();
         }
-        store::setCurrentStore(own.get());
     }
-    return store::currentBackend();
+    return *own;
+}
+
+store::ReminderBackend& storeForOpening(runtime::Thread& thread) {
+    if (!store::storeHanded(thread)) {
+        store::handStore(thread, programStore());
+    }
+    return store::storeOf(thread);
 }
 
 } // namespace vocalert::shell

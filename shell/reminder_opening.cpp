@@ -5,9 +5,9 @@
 #include "runtime/message_box.h"
 #include "shell/fatal_warning.h"
 #include "shell/program_store.h"
-#include "store/current_store.h"
 #include "store/lock_wait.h"
 #include "store/reminder_file.h"
+#include "store/store_context.h"
 #include "store/store_feedback.h"
 
 namespace vocalert::shell {
@@ -33,8 +33,7 @@ bool opening = false;
 
 // Waits for the check that the opening of a file it has just created or rebuilt started;
 // the check's failure when it found damage (the file is then closed).
-QCoro::Task<Status> awaitCheck() {
-    ReminderBackend& store = store::currentBackend();
+QCoro::Task<Status> awaitCheck(ReminderBackend& store) {
     const std::uint64_t serial = store.checkSerial();
     while (store.checkSerial() == serial && store.checking() && !store.checkEnded()) {
         co_await pause(LockRetryMs);
@@ -90,8 +89,8 @@ template <class Open> QCoro::Task<Status> openUnlessRefused(Open openFile) {
 
 } // namespace
 
-QCoro::Task<bool> OpenOrCreateFile(CheckWait wait) {
-    ReminderBackend& store = storeForOpening();
+QCoro::Task<bool> OpenOrCreateFile(runtime::Thread& thread, CheckWait wait) {
+    ReminderBackend& store = storeForOpening(thread);
     const QString name = store.name();
     // Every step waits on a timer while another station holds a lock that keeps it from
     // going on. A lock that outlasts the wait is no damage: it is reported, the file
@@ -108,10 +107,10 @@ QCoro::Task<bool> OpenOrCreateFile(CheckWait wait) {
             co_return true;
         }
         if (wait == CheckWait::InBackground) {
-            settleFileCheckInBackground(store.checkSerial());
+            settleFileCheckInBackground(store, store.checkSerial());
             co_return true;
         }
-        const bool sound = co_await settleFileCheck(store.checkSerial());
+        const bool sound = co_await settleFileCheck(store, store.checkSerial());
         if (!sound) {
             store.close(); // this user is not counted: the file stays closed
         }
@@ -139,7 +138,7 @@ QCoro::Task<bool> OpenOrCreateFile(CheckWait wait) {
             co_await warnAboutOpening(Warning::CreatedFileOpenError, reopened, name); // ends
         }
         // What the check of the created file finds is an opening that failed.
-        const Status checked = co_await awaitCheck();
+        const Status checked = co_await awaitCheck(store);
         if (!checked.ok()) {
             co_await warnAboutOpening(Warning::CreatedFileOpenError, checked, name); // ends
         }
@@ -157,7 +156,7 @@ QCoro::Task<bool> OpenOrCreateFile(CheckWait wait) {
         opened = co_await retryStatusWhileLocked(openFile);
         if (opened.ok()) {
             // The rebuilt file is checked in full before the opening goes on.
-            opened = co_await awaitCheck();
+            opened = co_await awaitCheck(store);
         }
     } else if (opened.is(ErrorCode::InvalidFile)) {
         co_await warnAboutOpening(Warning::InvalidFile, opened, name); // ends the application
@@ -172,19 +171,22 @@ QCoro::Task<bool> OpenOrCreateFile(CheckWait wait) {
     co_return true;
 }
 
-int ReminderUsers() {
-    return store::currentBackend().users;
+int ReminderUsers(runtime::Thread& thread) {
+    return store::storeOf(thread).users;
 }
 
-QCoro::Task<bool> AcquireReminderFile(CheckWait wait) {
-    ReminderBackend& store = storeForOpening();
+namespace {
+
+// Counts one user of `store`: opens the file when this is its first user. False (the user
+// not counted, warning 30 shown) when the file could not be opened.
+QCoro::Task<bool> acquireOn(runtime::Thread& thread, ReminderBackend& store, CheckWait wait) {
     // Another window is opening the file: wait for it, then go on from what it found.
     while (opening) {
         co_await pause(LockRetryMs);
     }
     if (store.users == 0) {
         opening = true;
-        const bool opened = co_await OpenOrCreateFile(wait);
+        const bool opened = co_await OpenOrCreateFile(thread, wait);
         opening = false;
         if (!opened) {
             co_return false; // the user is not counted; warning 30 has been shown
@@ -194,8 +196,7 @@ QCoro::Task<bool> AcquireReminderFile(CheckWait wait) {
     co_return true;
 }
 
-void ReleaseReminderFile() {
-    ReminderBackend& store = store::currentBackend();
+void releaseOn(ReminderBackend& store) {
     if (store.users <= 0) {
         return; // a release without an acquire
     }
@@ -205,19 +206,34 @@ void ReleaseReminderFile() {
     }
 }
 
-QCoro::Task<ReminderFileUse> ReminderFileUse::acquire(CheckWait wait) {
+} // namespace
+
+QCoro::Task<bool> AcquireReminderFile(runtime::Thread& thread, CheckWait wait) {
+    ReminderBackend& store = storeForOpening(thread);
+    co_return co_await acquireOn(thread, store, wait);
+}
+
+void ReleaseReminderFile(runtime::Thread& thread) {
+    releaseOn(store::storeOf(thread));
+}
+
+QCoro::Task<ReminderFileUse> ReminderFileUse::acquire(runtime::Thread& thread, CheckWait wait) {
     ReminderFileUse use;
-    use.held_ = co_await AcquireReminderFile(wait);
+    ReminderBackend& store = storeForOpening(thread);
+    const bool acquired = co_await acquireOn(thread, store, wait);
+    if (acquired) {
+        use.store_ = &store;
+    }
     co_return use;
 }
 
 ReminderFileUse::ReminderFileUse(ReminderFileUse&& other) noexcept
-    : held_(std::exchange(other.held_, false)) {}
+    : store_(std::exchange(other.store_, nullptr)) {}
 
 ReminderFileUse& ReminderFileUse::operator=(ReminderFileUse&& other) noexcept {
     if (this != &other) {
         release();
-        held_ = std::exchange(other.held_, false);
+        store_ = std::exchange(other.store_, nullptr);
     }
     return *this;
 }
@@ -227,9 +243,8 @@ ReminderFileUse::~ReminderFileUse() {
 }
 
 void ReminderFileUse::release() {
-    if (held_) {
-        held_ = false;
-        ReleaseReminderFile();
+    if (store_ != nullptr) {
+        releaseOn(*std::exchange(store_, nullptr));
     }
 }
 

@@ -5,6 +5,9 @@
 // says so. The store only opens, creates, rebuilds and checks; what the user is told, and
 // whether the program goes on, is decided here.
 
+#include "core/thread.h"
+#include "store/reminder_backend.h"
+
 #include <QCoro/QCoroTask>
 
 #include <cstdint>
@@ -18,22 +21,25 @@ namespace vocalert::shell {
 // damage it finds brings the same warnings, rebuild and ends as at opening.
 enum class CheckWait { Finish, InBackground };
 
+// Each of these works on the store of `thread` (shell/program_store.h): the one its owner
+// handed it, else the program's own, which the opening hands it.
+
 // Opens REMINDER for the program; creates it when it is missing; offers to rebuild its
 // keys when they are damaged. A lock that another station holds is waited for (on a
 // timer, every other window working meanwhile); a lock that outlasts the wait shows
 // warning 30 with the lock's text and gives false, the file still closed. True when the
 // file is open. Every other failure it cannot mend is shown through the warning
 // catalogue and ends the application.
-QCoro::Task<bool> OpenOrCreateFile(CheckWait wait = CheckWait::Finish);
+QCoro::Task<bool> OpenOrCreateFile(runtime::Thread& thread, CheckWait wait = CheckWait::Finish);
 
 // The number of procedures that use REMINDER now.
-int ReminderUsers();
+int ReminderUsers(runtime::Thread& thread);
 
 // Acquire: opens the file when this is its first user, then counts the user. False (the
 // user not counted, warning 30 shown) when the file could not be opened.
-QCoro::Task<bool> AcquireReminderFile(CheckWait wait = CheckWait::Finish);
+QCoro::Task<bool> AcquireReminderFile(runtime::Thread& thread, CheckWait wait = CheckWait::Finish);
 // Release: uncounts the user and closes the file after its last user.
-void ReleaseReminderFile();
+void ReleaseReminderFile(runtime::Thread& thread);
 
 // One use of the file for the life of the holder: acquired by `acquire()`, released when
 // the holder is destroyed (or by `release()`), once. A use whose held() is false was not
@@ -41,7 +47,8 @@ void ReleaseReminderFile();
 // ends cancelled.
 class ReminderFileUse {
 public:
-    static QCoro::Task<ReminderFileUse> acquire(CheckWait wait = CheckWait::Finish);
+    static QCoro::Task<ReminderFileUse> acquire(runtime::Thread& thread,
+                                                CheckWait wait = CheckWait::Finish);
     ReminderFileUse() = default;
     ReminderFileUse(ReminderFileUse&& other) noexcept;
     ReminderFileUse& operator=(ReminderFileUse&& other) noexcept;
@@ -49,21 +56,21 @@ public:
     ReminderFileUse& operator=(const ReminderFileUse&) = delete;
     ~ReminderFileUse();
     void release();
-    bool held() const { return held_; }
+    bool held() const { return store_ != nullptr; }
 
 private:
-    bool held_ = false;
+    store::ReminderBackend* store_ = nullptr; // while held: the store it was acquired on
 };
 
-// Waits for the end of the background check numbered `serial` (the store's checkSerial)
+// Waits for the end of the background check of `store` numbered `serial` (its checkSerial)
 // and acts on it: sound, the writes go on; damaged keys, warning 2, the rebuild (warning 3
 // when it fails) and the check of the rebuilt file; any other damage, warning 30 and the
 // end "Disk Error". True when the file was found sound; false when the file was closed
 // meanwhile, or a lock outlasted the wait for the rebuild (warning 30 shown; the file
 // then takes no writes).
-QCoro::Task<bool> settleFileCheck(std::uint64_t serial);
+QCoro::Task<bool> settleFileCheck(store::ReminderBackend& store, std::uint64_t serial);
 
 // The same on a thread of its own, so that the window that opened the file goes on.
-void settleFileCheckInBackground(std::uint64_t serial);
+void settleFileCheckInBackground(store::ReminderBackend& store, std::uint64_t serial);
 
 } // namespace vocalert::shell

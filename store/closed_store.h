@@ -1,8 +1,9 @@
 #pragma once
-// What the procedures reach while the program has no store of reminders yet (before its
-// first opening, in a tool that never opens one): nothing is open, every operation fails
-// as on a closed file (37, the file not open), and it cannot be opened; the shell's opening
-// makes the program's own store (shell/program_store.h).
+// What the procedures of a thread reach while it has been handed no store of reminders
+// (store/store_context.h; a thread that never opens REMINDER, a tool that never opens one):
+// nothing is open, every operation fails as on a closed file (37, the file not open), and
+// it cannot be opened; the shell's opening hands a thread the program's own store
+// (shell/program_store.h).
 
 #include "store/reminder_backend.h"
 

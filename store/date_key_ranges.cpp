@@ -1,15 +1,15 @@
 #include "store/date_key_ranges.h"
 
 #include "core/error_state.h"
-#include "store/current_store.h"
 #include "store/order_values.h"
+#include "store/reminder_backend.h"
 
 #include <algorithm>
 
 namespace vocalert::store {
 
-std::vector<Position> findPlayableInDateKey(const std::vector<DateTimeRanges>& series) {
-    ReminderBackend& store = currentBackend();
+std::vector<Position> findPlayableInDateKey(ReminderBackend& store,
+                                            const std::vector<DateTimeRanges>& series) {
     if (!store.requireOpen()) {
         return {};
     }

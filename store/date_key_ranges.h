@@ -12,6 +12,8 @@
 
 namespace vocalert::store {
 
+class ReminderBackend;
+
 // The ranges k = 0 .. count - 1: REM:DATE equal to date + k * dateStep, and REM:TIME from
 // firstTime + k * timeStep to lastTime + k * timeStep, both included.
 struct DateTimeRanges {
@@ -23,9 +25,10 @@ struct DateTimeRanges {
     std::int64_t count = 1;
 };
 
-// The records that lie in any of the ranges and still have plays to come (REM:REPEATNUM
+// The records of `store` that lie in any of the ranges and still have plays to come (REM:REPEATNUM
 // above 0), each once, in record order, as positions in record order (for
 // ReminderFile::reget). Sets the runtime error: 0, 37 (file not open) or 90 (SQLite failed).
-std::vector<Position> findPlayableInDateKey(const std::vector<DateTimeRanges>& series);
+std::vector<Position> findPlayableInDateKey(ReminderBackend& store,
+                                            const std::vector<DateTimeRanges>& series);
 
 } // namespace vocalert::store

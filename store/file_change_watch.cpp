@@ -1,13 +1,12 @@
 #include "store/file_change_watch.h"
 
-#include "store/current_store.h"
-
 namespace vocalert::store {
 
-FileChangeWatch::FileChangeWatch() : seen_(currentBackend().changeMark()) {}
+FileChangeWatch::FileChangeWatch(const ReminderBackend& store)
+    : store_(&store), seen_(store.changeMark()) {}
 
 bool FileChangeWatch::changed() {
-    const std::optional<ChangeMark> now = currentBackend().changeMark();
+    const std::optional<ChangeMark> now = store_->changeMark();
     if (!now) {
         return false;
     }

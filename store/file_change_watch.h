@@ -12,13 +12,14 @@ namespace vocalert::store {
 
 class FileChangeWatch {
 public:
-    // Takes the file as it is now as seen.
-    FileChangeWatch();
+    // Watches `store`, which outlives the watch; takes the file as it is now as seen.
+    explicit FileChangeWatch(const ReminderBackend& store);
     // True once for each change since the previous call (or since construction). False
     // while the file is closed or cannot be read; no error is left for anyone.
     bool changed();
 
 private:
+    const ReminderBackend* store_;
     std::optional<ChangeMark> seen_;
 };
 

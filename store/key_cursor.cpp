@@ -1,13 +1,13 @@
 #include "store/key_cursor.h"
 
 #include "core/error_state.h"
-#include "store/current_store.h"
+#include "store/reminder_backend.h"
 
 namespace vocalert::store {
 
 using Kind = Bound::Kind;
 
-KeyCursor::KeyCursor(Order order) : store_(currentBackend()), order_(order) {
+KeyCursor::KeyCursor(ReminderBackend& store, Order order) : store_(store), order_(order) {
     store_.attach(this);
 }
 

@@ -20,12 +20,14 @@ class ReminderBackend;
 // A cursor reads through the store that was current when it was made, to its end.
 class KeyCursor {
 public:
-    explicit KeyCursor(Order order);
+    // Reads `store`, which outlives the cursor.
+    KeyCursor(ReminderBackend& store, Order order);
     ~KeyCursor();
     KeyCursor(const KeyCursor&) = delete;
     KeyCursor& operator=(const KeyCursor&) = delete;
 
     Order order() const { return order_; }
+    ReminderBackend& store() const { return store_; }
     void setOrder(Order order);
 
     // Places (see ReminderFile for what next and previous read from each).

@@ -4,6 +4,7 @@
 #include "core/thread.h"
 #include "store/reminder_file.h"
 #include "store/reservation_lock.h"
+#include "store/store_context.h"
 
 #include <cstdint>
 #include <vector>
@@ -33,13 +34,14 @@ bool readById(ReminderFile& file, std::uint32_t id) {
 
 } // namespace
 
-QCoro::Task<int> RemoveLeftoverReservations() {
+QCoro::Task<int> RemoveLeftoverReservations(ReminderBackend& store) {
     runtime::Thread own(0, runtime::DefaultThreadStack);
+    handStore(own, store);
     ReminderFile file(own);
     std::vector<ReservationLock> free;
     for (const std::uint32_t id : blankRecordIds(file)) {
         // Held for the rest of the removal: no form can reserve the identifier meanwhile.
-        if (auto lock = ReservationLock::take(id)) {
+        if (auto lock = ReservationLock::take(store, id)) {
             free.push_back(std::move(*lock));
         }
     }

@@ -8,10 +8,12 @@
 
 namespace vocalert::store {
 
+class ReminderBackend;
+
 // Removes every blank record whose reservation lock is free, in one write transaction, and
 // gives how many it removed. Works through a record buffer of its own, so no procedure's
 // buffer or current record is touched; the running thread's current error is left 0. A
 // file that is busy leaves the leftovers for the next time.
-QCoro::Task<int> RemoveLeftoverReservations();
+QCoro::Task<int> RemoveLeftoverReservations(ReminderBackend& store);
 
 } // namespace vocalert::store

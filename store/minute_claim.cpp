@@ -1,7 +1,6 @@
 #include "store/minute_claim.h"
 
 #include "core/error_state.h"
-#include "store/current_store.h"
 #include "store/lock_wait.h"
 #include "store/reminder_check.h"
 #include "store/reminder_thread_state.h"
@@ -48,9 +47,9 @@ int claimUnderWriteLock(ReminderBackend& store, const void* owner, qint64 minute
 
 QCoro::Task<Result<MinuteClaim>> ReminderFile::claimMinute(qint64 minute) {
     ReminderThreadState* const state = state_;
-    ReminderBackend& store = currentBackend();
+    ReminderBackend& store = state->backend();
     // No write reaches a file before its check has found it sound.
-    co_await waitForFileCheck(false);
+    co_await waitForFileCheck(store, false);
     MinuteClaim claim = MinuteClaim::Taken;
     const int code =
         co_await retryWhileLocked([&] { return store.tryClaimMinute(state, minute, claim); });

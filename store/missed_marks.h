@@ -22,8 +22,10 @@
 
 namespace vocalert::store {
 
-Result<std::optional<qint64>> readSeenMark();
-Status writeSeenMark(qint64 minute);
+class ReminderBackend;
+
+Result<std::optional<qint64>> readSeenMark(ReminderBackend& store);
+Status writeSeenMark(ReminderBackend& store, qint64 minute);
 
 struct MissedEntry {
     std::uint32_t wordId = 0;
@@ -31,9 +33,9 @@ struct MissedEntry {
 };
 
 // The missed list, in the order the reminders were due.
-Result<std::vector<MissedEntry>> readMissed();
+Result<std::vector<MissedEntry>> readMissed(ReminderBackend& store);
 // Adds a reminder to the list; one already on it keeps its first minute.
-Status addMissed(const MissedEntry& entry);
-Status removeMissed(std::uint32_t wordId);
+Status addMissed(ReminderBackend& store, const MissedEntry& entry);
+Status removeMissed(ReminderBackend& store, std::uint32_t wordId);
 
 } // namespace vocalert::store

@@ -2,7 +2,6 @@
 
 #include "core/error_state.h"
 #include "core/folder_file.h"
-#include "store/current_store.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,7 +23,7 @@ bool isRecordingName(const QString& waveFile) {
            !waveFile.contains(QChar(0));
 }
 
-Status shareRecording(const QString& waveFile) {
+Status shareRecording(ReminderBackend& store, const QString& waveFile) {
     if (!isRecordingName(waveFile)) {
         return fileError();
     }
@@ -34,7 +33,7 @@ Status shareRecording(const QString& waveFile) {
     }
     const QByteArray sound = file.readAll();
     file.close();
-    Result<QDateTime> kept = currentBackend().keepRecording(waveFile, sound);
+    Result<QDateTime> kept = store.keepRecording(waveFile, sound);
     if (!kept.ok()) {
         return kept.status();
     }
@@ -47,21 +46,21 @@ Status shareRecording(const QString& waveFile) {
     return {};
 }
 
-Status forgetRecording(const QString& waveFile) {
+Status forgetRecording(ReminderBackend& store, const QString& waveFile) {
     if (!isRecordingName(waveFile)) {
         return fileError();
     }
-    return currentBackend().forgetRecording(waveFile);
+    return store.forgetRecording(waveFile);
 }
 
-Status refreshRecording(const QString& waveFile) {
+Status refreshRecording(ReminderBackend& store, const QString& waveFile) {
     if (!isRecordingName(waveFile)) {
         return fileError();
     }
     const QFileInfo local(waveFile);
     const QDateTime since = local.exists() ? local.lastModified() : QDateTime();
     Result<std::optional<ReminderBackend::KeptRecording>> newer =
-        currentBackend().recordingAfter(waveFile, since);
+        store.recordingAfter(waveFile, since);
     if (!newer.ok()) {
         return newer.status();
     }

@@ -23,6 +23,8 @@
 
 namespace vocalert::store {
 
+class ReminderBackend;
+
 // The longest rule text kept; the form's rules are far shorter.
 inline constexpr int RuleTextMax = 1000;
 
@@ -36,15 +38,15 @@ struct Recurrence {
 };
 
 // Keeps `recurrence` as the rule of its reminder, in place of any rule it had.
-Status writeRecurrence(const Recurrence& recurrence);
+Status writeRecurrence(ReminderBackend& store, const Recurrence& recurrence);
 
 // The rule of the reminder `wordId`, or nothing when it does not recur.
-Result<std::optional<Recurrence>> readRecurrence(std::uint32_t wordId);
+Result<std::optional<Recurrence>> readRecurrence(ReminderBackend& store, std::uint32_t wordId);
 
 // Every rule, in the order of the identifiers.
-Result<std::vector<Recurrence>> readRecurrences();
+Result<std::vector<Recurrence>> readRecurrences(ReminderBackend& store);
 
 // Makes the reminder `wordId` one that does not recur (nothing to do when it did not).
-Status removeRecurrence(std::uint32_t wordId);
+Status removeRecurrence(ReminderBackend& store, std::uint32_t wordId);
 
 } // namespace vocalert::store

@@ -1,6 +1,5 @@
 #include "store/reminder_check.h"
 
-#include "store/current_store.h"
 #include "store/lock_wait.h"
 #include "store/store_feedback.h"
 
@@ -8,8 +7,7 @@
 
 namespace vocalert::store {
 
-QCoro::Task<> waitForFileCheck(bool waitCursor) {
-    const ReminderBackend& store = currentBackend();
+QCoro::Task<> waitForFileCheck(const ReminderBackend& store, bool waitCursor) {
     if (!store.checking()) {
         co_return;
     }

@@ -2,7 +2,6 @@
 
 #include "core/error_state.h"
 #include "core/thread.h"
-#include "store/current_store.h"
 #include "store/key_cursor.h"
 #include "store/lock_wait.h"
 #include "store/reminder_check.h"
@@ -20,16 +19,16 @@ namespace {
 // is a transaction of its own, which endWrite ends. (Inside the thread's own transaction
 // the writes need neither: a scan puts back every record it reads, and goes straight on.)
 QCoro::Task<int> beginWrite(ReminderThreadState* state, bool& implicit) {
-    ReminderBackend& store = currentBackend();
+    ReminderBackend& store = state->backend();
     // No write reaches a file before its check has found it sound; a user waits here.
-    co_await waitForFileCheck(true);
+    co_await waitForFileCheck(store, true);
     co_return co_await retryWhileLocked([&] { return store.tryBeginWrite(state, implicit); });
 }
 
 // Commits the transaction of `state`, waiting on a timer while other stations' reads keep
 // the commit from finishing; rolled back (error 90) when they outlast the wait.
 QCoro::Task<int> commitWaiting(ReminderThreadState* state) {
-    ReminderBackend& store = currentBackend();
+    ReminderBackend& store = state->backend();
     const int code = co_await retryWhileLocked([&] { return store.tryCommit(state); });
     if (code != 0) {
         store.rollback(state);
@@ -41,7 +40,7 @@ QCoro::Task<int> commitWaiting(ReminderThreadState* state) {
 // rolled back. Gives the write's code, or the commit's.
 QCoro::Task<int> endWrite(ReminderThreadState* state, int code) {
     if (code != 0) {
-        currentBackend().rollback(state);
+        state->backend().rollback(state);
         co_return code;
     }
     co_return co_await commitWaiting(state);
@@ -52,7 +51,7 @@ QCoro::Task<int> endWrite(ReminderThreadState* state, int code) {
 // one write, which endWrite ends). False when the write cannot go on; the runtime error
 // says why.
 QCoro::Task<bool> beginWriteOfCurrent(ReminderThreadState* state, bool& implicit) {
-    ReminderBackend& store = currentBackend();
+    ReminderBackend& store = state->backend();
     implicit = false;
     if (!store.requireOpen()) {
         co_return false;
@@ -78,13 +77,13 @@ ReminderThreadState::ReminderThreadState() : buffer(clearedRecord()) {}
 
 ReminderThreadState::~ReminderThreadState() {
     // A thread that ends inside its transaction must not leave the file locked.
-    currentBackend().rollback(this);
+    backend().rollback(this);
 }
 
 void ReminderThreadState::deliver(const schema::StoredRow& row) {
-    const ReminderBackend& store = currentBackend();
+    const ReminderBackend& handed = backend();
     buffer = row.record;
-    current = {row.recno, row.record, store.transactionSerial(), store.writeCount()};
+    current = {row.recno, row.record, handed.transactionSerial(), handed.writeCount()};
     if (watch.armed) {
         watch = {false, true, row.recno, row.record};
     } else {
@@ -93,8 +92,8 @@ void ReminderThreadState::deliver(const schema::StoredRow& row) {
 }
 
 void ReminderThreadState::wrote(std::int64_t recno) {
-    const ReminderBackend& store = currentBackend();
-    current = {recno, buffer, store.transactionSerial(), store.writeCount()};
+    const ReminderBackend& handed = backend();
+    current = {recno, buffer, handed.transactionSerial(), handed.writeCount()};
 }
 
 void ReminderThreadState::forget() {
@@ -105,7 +104,7 @@ void ReminderThreadState::forget() {
 
 KeyCursor& ReminderThreadState::sequentialCursor() {
     if (!sequential) {
-        sequential = std::make_unique<KeyCursor>(Order::Record);
+        sequential = std::make_unique<KeyCursor>(backend(), Order::Record);
     }
     return *sequential;
 }
@@ -207,7 +206,7 @@ Position ReminderFile::position() const {
 }
 
 void ReminderFile::readAt(const Position& position) {
-    ReminderBackend& store = currentBackend();
+    ReminderBackend& store = state_->backend();
     if (!store.requireOpen()) {
         return;
     }
@@ -235,7 +234,7 @@ void ReminderFile::watch() {
 
 QCoro::Task<> ReminderFile::writeAdd() {
     ReminderThreadState* const state = state_; // the handle may be a temporary
-    ReminderBackend& store = currentBackend();
+    ReminderBackend& store = state->backend();
     bool implicit = false;
     if (!store.ownsTransaction(state)) {
         const int begun = co_await beginWrite(state, implicit);
@@ -258,7 +257,7 @@ QCoro::Task<> ReminderFile::writeAdd() {
 
 QCoro::Task<> ReminderFile::writePut() {
     ReminderThreadState* const state = state_;
-    ReminderBackend& store = currentBackend();
+    ReminderBackend& store = state->backend();
     bool implicit = false;
     const bool begun = co_await beginWriteOfCurrent(state, implicit);
     if (!begun) {
@@ -309,7 +308,7 @@ QCoro::Task<> ReminderFile::writePut() {
 
 QCoro::Task<> ReminderFile::writeRemove() {
     ReminderThreadState* const state = state_;
-    ReminderBackend& store = currentBackend();
+    ReminderBackend& store = state->backend();
     bool implicit = false;
     const bool begun = co_await beginWriteOfCurrent(state, implicit);
     if (!begun) {
@@ -333,7 +332,7 @@ QCoro::Task<> ReminderFile::writeRemove() {
 }
 
 bool ReminderFile::lookUpDuplicate(ReminderKey key) {
-    ReminderBackend& store = currentBackend();
+    ReminderBackend& store = state_->backend();
     if (!store.requireOpen()) {
         return false;
     }
@@ -346,20 +345,20 @@ bool ReminderFile::lookUpDuplicate(ReminderKey key) {
 
 QCoro::Task<> ReminderFile::begin() {
     ReminderThreadState* const state = state_;
-    ReminderBackend& store = currentBackend();
+    ReminderBackend& store = state->backend();
     // No write reaches a file before its check has found it sound.
-    co_await waitForFileCheck(false);
+    co_await waitForFileCheck(store, false);
     co_await retryWhileLocked([&] { return store.tryBegin(state); });
 }
 
 Status ReminderFile::tryBeginTransaction() {
-    currentBackend().tryBegin(state_);
+    state_->backend().tryBegin(state_);
     return Status::fromCurrentError();
 }
 
 QCoro::Task<> ReminderFile::commitOwn() {
     ReminderThreadState* const state = state_;
-    if (!currentBackend().ownsTransaction(state)) {
+    if (!state->backend().ownsTransaction(state)) {
         runtime::clearError(); // none open, or another window's: nothing to do
         co_return;
     }
@@ -367,7 +366,7 @@ QCoro::Task<> ReminderFile::commitOwn() {
 }
 
 void ReminderFile::rollback() {
-    currentBackend().rollback(state_);
+    state_->backend().rollback(state_);
     runtime::clearError();
 }
 
@@ -431,12 +430,16 @@ QCoro::Task<Status> ReminderFile::commit() {
     co_return Status::fromCurrentError();
 }
 
-bool reminderFileIsOpen() {
-    return currentBackend().isOpen();
+bool ReminderFile::isOpen() const {
+    return state_->backend().isOpen();
+}
+
+ReminderBackend& ReminderFile::backend() const {
+    return state_->backend();
 }
 
 bool ReminderFile::inTransaction() const {
-    return currentBackend().ownsTransaction(state_);
+    return state_->backend().ownsTransaction(state_);
 }
 
 } // namespace vocalert::store

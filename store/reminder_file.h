@@ -29,6 +29,7 @@ class Thread;
 
 namespace vocalert::store {
 
+class ReminderBackend;
 struct ReminderThreadState;
 
 // The file name without extension, and the name under which the driver opens it.
@@ -63,14 +64,16 @@ inline constexpr int PositionSize = 512;
 // Opening, with its warnings, and counting the procedures that use the file are the
 // shell's (shell/reminder_opening.h).
 
-// Whether the program has REMINDER open.
-bool reminderFileIsOpen();
-
 // -- The file as one thread sees it ----------------------------------------------------
 
 class ReminderFile {
 public:
+    // On the store handed to `thread` (store/store_context.h).
     explicit ReminderFile(runtime::Thread& thread);
+
+    // The store this thread works on, and whether it has REMINDER open.
+    ReminderBackend& backend() const;
+    bool isOpen() const;
 
     // The thread's record buffer (REM:...). Reads fill it, writes write what it holds.
     ReminderRecord& record();

@@ -33,8 +33,8 @@ class KeyCursor;
 // store/full_check.h), the statements (store/statement_cache.h), single-record operations
 // (reminder_rows.cpp), the transactions (reminder_transactions.cpp, their holder in
 // store/transaction_owner.h), the ending of reads (store/read_release.h) and the count of
-// commits (store/commit_counter.h). Whoever opens the file owns its store; the procedures
-// reach it through store/current_store.h.
+// commits (store/commit_counter.h). Whoever opens the file owns its store and hands it to
+// the threads whose procedures use it (store/store_context.h).
 class ReminderStore final : public ReminderBackend {
 public:
     ReminderStore();

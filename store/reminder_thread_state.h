@@ -1,7 +1,8 @@
 #pragma once
-// What each thread keeps of REMINDER: its record buffer, its current record (the one a
-// put or delete acts on, with its contents as they were stored when read or written),
-// its change watch, and its sequential reading place.
+// What each thread keeps of REMINDER: the store it works on (handed to it,
+// store/store_context.h), its record buffer, its current record (the one a put or delete
+// acts on, with its contents as they were stored when read or written), its change watch,
+// and its sequential reading place.
 
 #include "store/key_cursor.h"
 #include "store/reminder_record.h"
@@ -15,6 +16,8 @@ class Thread;
 }
 
 namespace vocalert::store {
+
+class ReminderBackend;
 
 struct CurrentRecord {
     std::int64_t recno = 0; // 0: none
@@ -36,6 +39,8 @@ struct ReminderThreadState {
     ReminderThreadState();
     ~ReminderThreadState();
 
+    // The store handed to the thread; nullptr while none was handed.
+    ReminderBackend* store = nullptr;
     ReminderRecord buffer;
     CurrentRecord current;
     ChangeWatch watch;
@@ -47,6 +52,8 @@ struct ReminderThreadState {
     void wrote(std::int64_t recno);
     void forget();
     KeyCursor& sequentialCursor();
+    // The store handed to the thread, or one with nothing open.
+    ReminderBackend& backend() const;
 };
 
 ReminderThreadState& threadState(runtime::Thread& thread);

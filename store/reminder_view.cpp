@@ -1,22 +1,27 @@
 #include "store/reminder_view.h"
 
 #include "core/error_state.h"
-#include "store/current_store.h"
 #include "store/key_cursor.h"
+#include "store/reminder_backend.h"
 #include "store/reminder_thread_state.h"
 
 namespace vocalert::store {
 
 ReminderView::ReminderView(runtime::Thread& thread)
-    : file_(thread), cursor_(std::make_unique<KeyCursor>(Order::Key2)) {}
+    : file_(thread), cursor_(std::make_unique<KeyCursor>(file_.backend(), Order::Key2)) {}
 
 ReminderView::~ReminderView() = default;
 
 void ReminderView::openAtStart(ReminderKey key) {
     key_ = key;
     position_.clear();
+    if (&cursor_->store() != &file_.backend()) {
+        // The thread was handed its store after the view was made (a procedure makes its
+        // views before it opens REMINDER): the view reads that one.
+        cursor_ = std::make_unique<KeyCursor>(file_.backend(), orderOf(key));
+    }
     cursor_->setOrder(orderOf(key));
-    open_ = currentBackend().requireOpen();
+    open_ = file_.backend().requireOpen();
     if (open_) {
         runtime::clearError();
     }

@@ -1,6 +1,6 @@
 #include "store/reservation_lock.h"
 
-#include "store/current_store.h"
+#include "store/reminder_backend.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,16 +21,16 @@ QString reservationLockName(std::uint32_t id) {
     return QStringLiteral("REM%1.lck").arg(id, 5, 10, QLatin1Char('0'));
 }
 
-QString reservationLockPath(std::uint32_t id) {
+QString reservationLockPath(const ReminderBackend& store, std::uint32_t id) {
     // SQLite names the main file with its links resolved, as it opened it.
-    const QString file = currentBackend().isOpen() ? currentBackend().location() : QString();
+    const QString file = store.isOpen() ? store.location() : QString();
     const QString folder =
         QDir::isAbsolutePath(file) ? QFileInfo(file).absolutePath() : QDir::currentPath();
     return QDir(folder).filePath(reservationLockName(id));
 }
 
-std::optional<ReservationLock> ReservationLock::take(std::uint32_t id, bool* heldElsewhere,
-                                                     int* systemError) {
+std::optional<ReservationLock> ReservationLock::take(ReminderBackend& store, std::uint32_t id,
+                                                     bool* heldElsewhere, int* systemError) {
     if (heldElsewhere) {
         *heldElsewhere = false;
     }
@@ -43,7 +43,6 @@ std::optional<ReservationLock> ReservationLock::take(std::uint32_t id, bool* hel
         }
         return std::nullopt;
     };
-    ReminderBackend& store = currentBackend();
     if (const std::optional<bool> shared = store.tryHoldReservation(id)) {
         if (!*shared) {
             if (heldElsewhere) {
@@ -53,7 +52,7 @@ std::optional<ReservationLock> ReservationLock::take(std::uint32_t id, bool* hel
         }
         return ReservationLock(-1, id, {}, &store);
     }
-    const QByteArray name = QFile::encodeName(reservationLockPath(id));
+    const QByteArray name = QFile::encodeName(reservationLockPath(store, id));
     // A holder removes its file before it lets go: a lock taken on a file that is no longer
     // the one under the name guards nothing, so the name is opened again.
     for (int attempt = 0; attempt < 3; ++attempt) {

@@ -30,18 +30,20 @@ class ReminderBackend;
 
 // "REM00042.lck": the name of a reservation's lock file.
 QString reservationLockName(std::uint32_t id);
-// Where that file lies: beside the open reminder file (its links resolved), in the current
-// directory while none is open.
-QString reservationLockPath(std::uint32_t id);
+// Where that file lies: beside the reminder file that `store` has open (its links
+// resolved), in the current directory while none is open.
+QString reservationLockPath(const ReminderBackend& store, std::uint32_t id);
 
 class ReservationLock {
 public:
-    // Takes the lock of identifier `id` without waiting. Nothing when another program (or
+    // Takes the lock of identifier `id` in `store` without waiting (the store outlives the
+    // lock). Nothing when another program (or
     // another form of this one) holds it: then `heldElsewhere` is set. Nothing too when the
     // lock file cannot be made or locked (a folder that cannot be written, a directory or a
     // symbolic link in its place, which is never followed): then `systemError` gets the
     // system's errno for it, and stays 0 otherwise.
-    static std::optional<ReservationLock> take(std::uint32_t id, bool* heldElsewhere = nullptr,
+    static std::optional<ReservationLock> take(ReminderBackend& store, std::uint32_t id,
+                                               bool* heldElsewhere = nullptr,
                                                int* systemError = nullptr);
 
     ReservationLock(ReservationLock&& other) noexcept;

@@ -20,14 +20,16 @@
 
 namespace vocalert::store {
 
+class ReminderBackend;
+
 // The mark, or nothing when no scan has recorded one (or the file has no scan_mark table).
 // Fails with 37 (file not open) or 90 (SQLite failed), left as the runtime error too.
-Result<std::optional<qint64>> readScanMark();
+Result<std::optional<qint64>> readScanMark(ReminderBackend& store);
 
 // Records `minute` as the mark, creating the table when it is missing. Meant for the inside
 // of the scan's write transaction, which makes it part of the scan's unit of work. Fails
 // with 37 or 90, left as the runtime error too.
-Status writeScanMark(qint64 minute);
+Status writeScanMark(ReminderBackend& store, qint64 minute);
 
 // How the minute scan's claim of a minute ended (store/reminder_backend.h).
 enum class MinuteClaim {

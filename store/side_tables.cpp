@@ -1,61 +1,55 @@
-// The side tables as the procedures reach them: those of the current store.
+// The side tables as the procedures reach them: those of the store they are handed.
 #include "store/side_tables.h"
 
-#include "store/current_store.h"
+#include "store/reminder_backend.h"
 #include "store/scan_mark.h"
 
 namespace vocalert::store {
 
-namespace {
-SideTables& tables() {
-    return currentBackend().sideTables();
+Result<std::optional<qint64>> readScanMark(ReminderBackend& store) {
+    return store.sideTables().readScanMark();
 }
-} // namespace
-
-Result<std::optional<qint64>> readScanMark() {
-    return tables().readScanMark();
+Status writeScanMark(ReminderBackend& store, qint64 minute) {
+    return store.sideTables().writeScanMark(minute);
 }
-Status writeScanMark(qint64 minute) {
-    return tables().writeScanMark(minute);
+Result<std::optional<qint64>> readSeenMark(ReminderBackend& store) {
+    return store.sideTables().readSeenMark();
 }
-Result<std::optional<qint64>> readSeenMark() {
-    return tables().readSeenMark();
+Status writeSeenMark(ReminderBackend& store, qint64 minute) {
+    return store.sideTables().writeSeenMark(minute);
 }
-Status writeSeenMark(qint64 minute) {
-    return tables().writeSeenMark(minute);
+Result<std::vector<MissedEntry>> readMissed(ReminderBackend& store) {
+    return store.sideTables().readMissed();
 }
-Result<std::vector<MissedEntry>> readMissed() {
-    return tables().readMissed();
+Status addMissed(ReminderBackend& store, const MissedEntry& entry) {
+    return store.sideTables().addMissed(entry);
 }
-Status addMissed(const MissedEntry& entry) {
-    return tables().addMissed(entry);
+Status removeMissed(ReminderBackend& store, std::uint32_t wordId) {
+    return store.sideTables().removeMissed(wordId);
 }
-Status removeMissed(std::uint32_t wordId) {
-    return tables().removeMissed(wordId);
+Status addSnooze(ReminderBackend& store, const Snooze& snooze) {
+    return store.sideTables().addSnooze(snooze);
 }
-Status addSnooze(const Snooze& snooze) {
-    return tables().addSnooze(snooze);
+Result<std::vector<Snooze>> readSnoozesUpTo(ReminderBackend& store, qint64 minute) {
+    return store.sideTables().readSnoozesUpTo(minute);
 }
-Result<std::vector<Snooze>> readSnoozesUpTo(qint64 minute) {
-    return tables().readSnoozesUpTo(minute);
+Result<std::vector<Snooze>> readSnoozes(ReminderBackend& store) {
+    return store.sideTables().readSnoozes();
 }
-Result<std::vector<Snooze>> readSnoozes() {
-    return tables().readSnoozes();
+Status removeSnooze(ReminderBackend& store, qint64 id) {
+    return store.sideTables().removeSnooze(id);
 }
-Status removeSnooze(qint64 id) {
-    return tables().removeSnooze(id);
+Status writeRecurrence(ReminderBackend& store, const Recurrence& recurrence) {
+    return store.sideTables().writeRecurrence(recurrence);
 }
-Status writeRecurrence(const Recurrence& recurrence) {
-    return tables().writeRecurrence(recurrence);
+Result<std::optional<Recurrence>> readRecurrence(ReminderBackend& store, std::uint32_t wordId) {
+    return store.sideTables().readRecurrence(wordId);
 }
-Result<std::optional<Recurrence>> readRecurrence(std::uint32_t wordId) {
-    return tables().readRecurrence(wordId);
+Result<std::vector<Recurrence>> readRecurrences(ReminderBackend& store) {
+    return store.sideTables().readRecurrences();
 }
-Result<std::vector<Recurrence>> readRecurrences() {
-    return tables().readRecurrences();
-}
-Status removeRecurrence(std::uint32_t wordId) {
-    return tables().removeRecurrence(wordId);
+Status removeRecurrence(ReminderBackend& store, std::uint32_t wordId) {
+    return store.sideTables().removeRecurrence(wordId);
 }
 
 } // namespace vocalert::store

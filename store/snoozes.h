@@ -21,6 +21,8 @@
 
 namespace vocalert::store {
 
+class ReminderBackend;
+
 struct Snooze {
     qint64 id = 0; // given when it is kept; 0 before
     std::uint32_t wordId = 0;
@@ -30,15 +32,15 @@ struct Snooze {
 };
 
 // Keeps a snooze; its id is given by the file.
-Status addSnooze(const Snooze& snooze);
+Status addSnooze(ReminderBackend& store, const Snooze& snooze);
 
 // The snoozes due in `minute` or before it, in the order of their minutes, then in the
 // order they were kept.
-Result<std::vector<Snooze>> readSnoozesUpTo(qint64 minute);
+Result<std::vector<Snooze>> readSnoozesUpTo(ReminderBackend& store, qint64 minute);
 
 // Every snooze, in the same order.
-Result<std::vector<Snooze>> readSnoozes();
+Result<std::vector<Snooze>> readSnoozes(ReminderBackend& store);
 
-Status removeSnooze(qint64 id);
+Status removeSnooze(ReminderBackend& store, qint64 id);
 
 } // namespace vocalert::store

@@ -66,7 +66,7 @@ QCoro::Task<bool> addOne(store::ReminderFile& file, std::uint32_t id, const QStr
 
 QCoro::Task<int> write(int count, std::vector<Due> due) {
     runtime::Thread thread(1, runtime::DefaultThreadStack);
-    shell::ReminderFileUse use = co_await shell::ReminderFileUse::acquire();
+    shell::ReminderFileUse use = co_await shell::ReminderFileUse::acquire(thread);
     if (!use.held()) {
         co_return 1;
     }

@@ -5,6 +5,7 @@
 #include "core/error_state.h"
 #include "core/testing/test_clock.h"
 #include "editor/reminder_update_form.h"
+#include "store/store_context.h"
 
 #include <QFile>
 
@@ -63,7 +64,10 @@ QString wave(const store::ReminderRecord& record) {
 }
 
 void FormTest::SetUp() {
-    auto use = runTaskFor(shell::ReminderFileUse::acquire());
+    for (runtime::Thread* each : {&thread, &secondThread, &checker}) {
+        store::handStore(*each, reminders);
+    }
+    auto use = runTaskFor(shell::ReminderFileUse::acquire(thread));
     ASSERT_TRUE(use && use->held());
     use_ = std::move(*use);
     ASSERT_TRUE(boxes.shown().empty()) << "opening REMINDER showed a box";

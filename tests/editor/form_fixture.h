@@ -11,6 +11,7 @@
 #include "shell/reminder_opening.h"
 #include "store/reminder_file.h"
 #include "store/reminder_record.h"
+#include "store/reminder_store.h"
 #include "tests/support/run_task.h"
 #include "tests/support/scratch_folder.h"
 
@@ -114,6 +115,8 @@ protected:
 
     ScratchFolder folder;
     FormBoxes boxes;
+    // The reminder file the form works on, handed to each of the threads below.
+    store::ReminderStore reminders;
     runtime::Thread thread{1, runtime::DefaultThreadStack};
     // A second list window's thread, for two forms open at once.
     runtime::Thread secondThread{2, runtime::DefaultThreadStack};

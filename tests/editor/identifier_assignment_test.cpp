@@ -6,7 +6,6 @@
 #include "tests/support/station/station.h"
 
 #include "editor/wave_file_name.h"
-#include "store/current_store.h"
 #include "store/reminder_store.h"
 #include "store/reservation_lock.h"
 
@@ -52,8 +51,8 @@ bool lockHeld(const QString& path) {
 // connection inserts, at the moment of the insert (before any other station could see it).
 class InsertWatch {
 public:
-    explicit InsertWatch(std::function<void()> onInsert)
-        : db_(store::currentFileStore().db()), onInsert_(std::move(onInsert)) {
+    InsertWatch(store::ReminderStore& store, std::function<void()> onInsert)
+        : db_(store.db()), onInsert_(std::move(onInsert)) {
         sqlite3_update_hook(db_, &InsertWatch::changed, this);
     }
     ~InsertWatch() { sqlite3_update_hook(db_, nullptr, nullptr); }
@@ -79,9 +78,9 @@ TEST_F(IdentifierAssignment, TheReservationLockIsHeldWhenTheBlankRecordIsAdded) 
     int inserts = 0;
     bool lockedAtInsert = false;
     {
-        const InsertWatch watch([&] {
+        const InsertWatch watch(reminders, [&] {
             ++inserts;
-            lockedAtInsert = lockHeld(store::reservationLockPath(10));
+            lockedAtInsert = lockHeld(store::reservationLockPath(reminders, 10));
         });
         startForm(Request::Insert);
         form();
@@ -89,7 +88,7 @@ TEST_F(IdentifierAssignment, TheReservationLockIsHeldWhenTheBlankRecordIsAdded) 
     EXPECT_EQ(buffer().wordId, 10u);
     ASSERT_EQ(inserts, 1);
     EXPECT_TRUE(lockedAtInsert) << "the blank record was in the file before its lock was held";
-    EXPECT_TRUE(lockHeld(store::reservationLockPath(10)));
+    EXPECT_TRUE(lockHeld(store::reservationLockPath(reminders, 10)));
 }
 
 // What stands under the lock file's name so that no lock can be made there, whoever runs

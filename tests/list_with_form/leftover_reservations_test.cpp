@@ -9,6 +9,7 @@
 #include "store/leftover_reservations.h"
 #include "store/reminder_file.h"
 #include "store/reservation_lock.h"
+#include "store/store_context.h"
 #include "tests/support/run_task.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/scripted_boxes.h"
@@ -32,9 +33,10 @@ using testing::Station;
 class LeftoverReservations : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto use = runTaskFor(shell::ReminderFileUse::acquire());
+        auto use = runTaskFor(shell::ReminderFileUse::acquire(reader_));
         ASSERT_TRUE(use && use->held());
         use_ = std::move(*use);
+        store::handStore(list_, store::storeOf(reader_));
         add(1, QStringLiteral("Alpha"), QStringLiteral("REM00001.WAV"));
         add(2, QStringLiteral("Bravo"), QStringLiteral("REM00002.WAV"));
     }
@@ -65,7 +67,7 @@ protected:
         return testing::storedReminder(reader_, id);
     }
     int removeLeftovers() {
-        const auto removed = runTaskFor(store::RemoveLeftoverReservations());
+        const auto removed = runTaskFor(store::RemoveLeftoverReservations(store::storeOf(reader_)));
         return removed.value_or(-1);
     }
     static bool lockFileExists(std::uint32_t id) {
@@ -171,7 +173,7 @@ TEST_P(LinkedFolders, AFormInOneFolderKeepsItsRecordFromAListInTheOther) {
         // This program reaches the file through the link: it opens it again from X.
         use_.release();
         ASSERT_TRUE(QDir::setCurrent(x));
-        auto use = runTaskFor(shell::ReminderFileUse::acquire());
+        auto use = runTaskFor(shell::ReminderFileUse::acquire(reader_));
         ASSERT_TRUE(use && use->held());
         use_ = std::move(*use);
     }

@@ -41,7 +41,7 @@ class ListWithForm : public ::testing::Test {
 protected:
     void SetUp() override {
         runtime::setTestClock(QDateTime(QDate(2026, 12, 22), QTime(10, 15, 30)), false);
-        auto use = testing::runTaskFor(shell::ReminderFileUse::acquire());
+        auto use = testing::runTaskFor(shell::ReminderFileUse::acquire(reader_));
         ASSERT_TRUE(use && use->held());
         use_ = std::move(*use);
         add(1, QStringLiteral("Alpha"));

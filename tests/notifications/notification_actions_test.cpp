@@ -10,9 +10,11 @@
 #include "core/testing/test_clock.h"
 #include "scheduler/due_reminder_scan.h"
 #include "scheduler/snooze.h"
+#include "shell/program_store.h"
 #include "shell/reminder_opening.h"
 #include "store/reminder_file.h"
 #include "store/snoozes.h"
+#include "store/store_context.h"
 #include "tests/support/run_task.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/scripted_boxes.h"
@@ -68,9 +70,10 @@ protected:
         ASSERT_TRUE(QDBusConnection::sessionBus().isConnected())
             << "no session bus; run these tests through ctest, which starts one";
         ASSERT_TRUE(tellService(QStringLiteral("OfferActions"), {true}));
-        auto acquired = runTaskFor(shell::ReminderFileUse::acquire());
+        auto acquired = runTaskFor(shell::ReminderFileUse::acquire(thread));
         ASSERT_TRUE(acquired && acquired->held());
         use = std::move(*acquired);
+        store::handStore(reader, store::storeOf(thread));
     }
     void TearDown() override {
         use.release();
@@ -194,16 +197,20 @@ TEST_P(Buttons, PlayTheReminderOnceMoreOrNotAndLeaveItsRecordAsItWas) {
     if (c.playsAgainAfter != 0) {
         // Kept once its transaction has ended and its use of the file with it.
         ASSERT_TRUE(spinUntil(
-            [] { return shell::ReminderUsers() == 1 && store::readSnoozes()->size() == 1; },
+            [this] {
+                return shell::ReminderUsers(thread) == 1 &&
+                       store::readSnoozes(shell::programStore())->size() == 1;
+            },
             vocalert::testing::HangMs))
             << "no snooze was kept";
     }
     if (c.reopen) {
         use.release();
-        ASSERT_FALSE(store::reminderFileIsOpen());
-        auto acquired = runTaskFor(shell::ReminderFileUse::acquire());
+        ASSERT_FALSE(store::ReminderFile(thread).isOpen());
+        auto acquired = runTaskFor(shell::ReminderFileUse::acquire(thread));
         ASSERT_TRUE(acquired && acquired->held());
         use = std::move(*acquired);
+        store::handStore(reader, store::storeOf(thread));
     }
 
     const int last = std::max(c.playsAgainAfter, SnoozeCheckUntil) + 1;
@@ -230,7 +237,7 @@ TEST_P(Buttons, PlayTheReminderOnceMoreOrNotAndLeaveItsRecordAsItWas) {
             EXPECT_TRUE(plays.empty());
         }
     }
-    EXPECT_TRUE(store::readSnoozes()->empty());
+    EXPECT_TRUE(store::readSnoozes(shell::programStore())->empty());
     EXPECT_EQ(storedReminder(reader, Id), afterPlay);
 }
 

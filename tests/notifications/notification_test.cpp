@@ -80,7 +80,7 @@ TEST_F(Notifications, TheMinuteScanShowsEachReminderItPlaysWithItsTime) {
     ScratchFolder folder;
     ScriptedBoxes boxes;
     runtime::Thread thread(1, 0);
-    auto acquired = runTaskFor(shell::ReminderFileUse::acquire());
+    auto acquired = runTaskFor(shell::ReminderFileUse::acquire(thread));
     ASSERT_TRUE(acquired && acquired->held());
     // The marker is too long for a reminder's 30 characters: its first part will do.
     const QString word = QStringLiteral("<i>Call</i> & ") + marker.left(12);

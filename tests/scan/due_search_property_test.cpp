@@ -131,7 +131,7 @@ TEST_F(DueSearch, SelectsExactlyWhatReadingEveryRecordWould) {
             }
             const std::vector<store::Position> expected = dueByReadingEverything(minute);
             const std::vector<store::Position> found =
-                store::findPlayableInDateKey(scheduler::dueRanges(minute));
+                store::findPlayableInDateKey(reminders, scheduler::dueRanges(minute));
             ASSERT_EQ(runtime::errorCode(), 0);
             ASSERT_EQ(found, expected) << "round " << round << ", minute " << minute.index();
             dueFound += int(expected.size());

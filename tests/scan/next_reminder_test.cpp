@@ -35,7 +35,7 @@ TEST_P(NextReminderTest, NamesTheNextOneToCome) {
         add(spec);
     }
     runtime::setTestClock(local(2027, 1, 4, 18, 30, 20), false);
-    EXPECT_EQ(scheduler::nextReminderText(), GetParam().expected);
+    EXPECT_EQ(scheduler::nextReminderText(reminders), GetParam().expected);
 }
 
 const std::int32_t Today = dayOf(2027, 1, 4);

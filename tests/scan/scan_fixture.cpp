@@ -5,8 +5,9 @@
 
 #include "core/date_time.h"
 #include "core/testing/test_clock.h"
-#include "store/current_store.h"
+#include "shell/program_store.h"
 #include "store/reminder_store.h"
+#include "store/store_context.h"
 
 #include <sqlite3.h>
 
@@ -40,8 +41,14 @@ std::vector<std::uint32_t> playedIds(const scheduler::ScanReport& report) {
     return ids;
 }
 
+ScanTest::ScanTest() {
+    shell::showStoreFeedbackInFrame();
+    store::handStore(thread, reminders);
+    store::handStore(reader, reminders);
+}
+
 void ScanTest::SetUp() {
-    auto acquired = runTaskFor(shell::ReminderFileUse::acquire());
+    auto acquired = runTaskFor(shell::ReminderFileUse::acquire(thread));
     ASSERT_TRUE(acquired && acquired->held());
     use = std::move(*acquired);
     ASSERT_TRUE(boxes.shown().empty());
@@ -96,17 +103,17 @@ scheduler::ScanReport ScanTest::tick(scheduler::DueReminderScan& scan, const QDa
 }
 
 std::uint64_t ScanTest::commits() {
-    return store::currentFileStore().commits();
+    return reminders.commits();
 }
 
 std::int64_t ScanTest::rowsChanged() {
-    return sqlite3_total_changes64(store::currentFileStore().db());
+    return sqlite3_total_changes64(reminders.db());
 }
 
 bool ScanTest::hasScanMarkTable() {
     sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(store::currentFileStore().db(),
-                       "SELECT 1 FROM sqlite_schema WHERE name = 'scan_mark'", -1, &s, nullptr);
+    sqlite3_prepare_v2(reminders.db(), "SELECT 1 FROM sqlite_schema WHERE name = 'scan_mark'", -1,
+                       &s, nullptr);
     const bool found = sqlite3_step(s) == SQLITE_ROW;
     sqlite3_finalize(s);
     return found;

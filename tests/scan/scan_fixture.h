@@ -13,6 +13,7 @@
 #include "scheduler/due_reminder_scan.h"
 #include "shell/reminder_opening.h"
 #include "store/reminder_file.h"
+#include "store/reminder_store.h"
 #include "tests/support/run_task.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/scripted_boxes.h"
@@ -60,6 +61,7 @@ std::vector<std::uint32_t> playedIds(const scheduler::ScanReport& report);
 
 class ScanTest : public ::testing::Test {
 protected:
+    ScanTest();
     void SetUp() override;
     void TearDown() override;
 
@@ -75,13 +77,15 @@ protected:
                                const QDateTime& tickMinute = {});
 
     // Commits of the file by this program, and rows it has changed, so far.
-    static std::uint64_t commits();
-    static std::int64_t rowsChanged();
+    std::uint64_t commits();
+    std::int64_t rowsChanged();
     // Whether the file has the scan_mark table.
-    static bool hasScanMarkTable();
+    bool hasScanMarkTable();
 
     ScratchFolder folder;
     ScriptedBoxes boxes;
+    // The reminder file of the test, handed to both threads below.
+    store::ReminderStore reminders;
     runtime::Thread thread{1, 0}; // the list window's
     runtime::Thread reader{2, 0}; // the test's own look at the file
     shell::ReminderFileUse use;

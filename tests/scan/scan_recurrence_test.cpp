@@ -49,7 +49,8 @@ protected:
     void keepRule(std::uint32_t id, const WeeksRow& row) {
         store::ReminderFile file(reader);
         ASSERT_TRUE(file.tryBeginTransaction().ok());
-        ASSERT_TRUE(store::writeRecurrence({id, QByteArray(row.rule), runtime::dayNumber(row.start),
+        ASSERT_TRUE(store::writeRecurrence(reminders,
+                                           {id, QByteArray(row.rule), runtime::dayNumber(row.start),
                                             runtime::timeValue(row.time)})
                         .ok());
         ASSERT_TRUE(runTaskFor(file.commit()).value_or(store::Status(-1)).ok());
@@ -128,8 +129,8 @@ TEST_P(ScanRecurrence, PlaysEachOccurrenceOnceInItsMinutesAndMovesOn) {
             EXPECT_EQ(int(now->repeatNum), row.repeats);
         } else if (row.deleteAfter) {
             EXPECT_FALSE(now.has_value()) << "deleted after the last play of its last occurrence";
-            EXPECT_EQ(store::readRecurrence(5).valueOr(
-                          std::optional<store::Recurrence>(store::Recurrence{})),
+            EXPECT_EQ(store::readRecurrence(reminders, 5)
+                          .valueOr(std::optional<store::Recurrence>(store::Recurrence{})),
                       std::nullopt)
                 << "its rule went with it";
         } else {

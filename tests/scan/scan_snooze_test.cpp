@@ -30,7 +30,7 @@ protected:
         runtime::setTestClock(Played.addSecs(30), false);
         runTask(scheduler::KeepSnooze(reader, *afterPlay, scheduler::wallMinuteOf(Played).index()));
         ASSERT_EQ(runtime::errorCode(), 0);
-        ASSERT_EQ(store::readSnoozes()->size(), 1u);
+        ASSERT_EQ(store::readSnoozes(reminders)->size(), 1u);
     }
 
     DueReminderScan first{thread};
@@ -69,7 +69,7 @@ TEST_P(SnoozeAtTwoStations, PlaysOnceAfterTheRemindersOfItsMinuteWhoeverScansFir
         EXPECT_EQ(here, (std::vector<std::uint32_t>{2, 1}));
         EXPECT_EQ(there, QList<QByteArray>{"done"});
     }
-    EXPECT_TRUE(store::readSnoozes()->empty());
+    EXPECT_TRUE(store::readSnoozes(reminders)->empty());
     EXPECT_EQ(stored(1), afterPlay);
     EXPECT_TRUE(tick(first, Again.addSecs(60)).plays.empty());
 }
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(ScanSnoozes, SnoozeAtTwoStations, ::testing::Bool(),
 
 TEST_F(ScanSnoozes, OneWhoseMinutePassedUnscannedIsDroppedUnplayed) {
     EXPECT_TRUE(tick(first, Again.addSecs(60)).plays.empty());
-    EXPECT_TRUE(store::readSnoozes()->empty());
+    EXPECT_TRUE(store::readSnoozes(reminders)->empty());
     EXPECT_TRUE(tick(first, Again.addSecs(120)).plays.empty());
     EXPECT_EQ(stored(1), afterPlay);
 }

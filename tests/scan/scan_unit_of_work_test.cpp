@@ -2,8 +2,8 @@
 // nothing, a minute with plays is one transaction that writes only what changed, no box
 // is open while that transaction is, and the failures of a delete, a write, the commit
 // and the lock each show what the user must know, and no more.
-#include "store/current_store.h"
 #include "store/reminder_store.h"
+#include "store/store_context.h"
 #include "tests/scan/scan_fixture.h"
 
 #include <QCryptographicHash>
@@ -92,7 +92,7 @@ TEST_F(ScanUnitOfWork, NoBoxIsShownWhileTheTransactionIsOpenAndTheyComeInTheOrde
     std::vector<QString> shown;
     bool boxDuringTransaction = false;
     runtime::setMessageBoxResponder([&](runtime::MessageBoxRequest box) -> QCoro::Task<int> {
-        store::ReminderStore& store = store::currentFileStore();
+        store::ReminderStore& store = reminders;
         boxDuringTransaction = boxDuringTransaction || store.inTransaction() ||
                                sqlite3_get_autocommit(store.db()) == 0;
         shown.push_back(boxLine(box));

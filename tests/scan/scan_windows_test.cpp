@@ -1,6 +1,7 @@
 // Several list windows, and another copy of the program, scanning one file: a reminder
 // plays once, whichever of them scans its minute first, and the others see its new time.
 #include "core/testing/test_clock.h"
+#include "store/store_context.h"
 #include "tests/scan/scan_fixture.h"
 
 using namespace vocalert;
@@ -13,6 +14,8 @@ const std::int32_t Today = dayOf(2026, 6, 10);
 
 class ScanWindows : public ScanTest {
 protected:
+    ScanWindows() { store::handStore(secondThread, reminders); }
+
     runtime::Thread secondThread{3, 0};
     DueReminderScan first{thread};
     DueReminderScan second{secondThread};

@@ -27,7 +27,7 @@ class ScanHeard : public SoundServerTest {
 protected:
     void SetUp() override {
         SoundServerTest::SetUp();
-        auto acquired = runTaskFor(shell::ReminderFileUse::acquire());
+        auto acquired = runTaskFor(shell::ReminderFileUse::acquire(thread));
         ASSERT_TRUE(acquired && acquired->held());
         use = std::move(*acquired);
         ASSERT_TRUE(capture.start()) << "parec does not record the speaker's monitor";

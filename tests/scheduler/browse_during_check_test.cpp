@@ -2,9 +2,9 @@
 // shows at once and answers the keys while the check runs, though the missed-reminder check
 // at opening waits for it (it writes). The check is held in progress (store/check_hold.h),
 // so that what happens while it runs does not depend on how fast the machine reads.
+#include "shell/program_store.h"
 #include "shell/reminder_opening.h"
 #include "store/check_hold.h"
-#include "store/current_store.h"
 #include "store/missed_marks.h"
 #include "tests/scheduler/browse_fixture.h"
 
@@ -27,8 +27,9 @@ void makeNewToThisRun() {
     ASSERT_EQ(std::rename(qPrintable(copy), qPrintable(name)), 0);
 }
 
+// The list window works on the program's own store, which its opening hands it.
 bool checking() {
-    return store::currentBackend().checking();
+    return shell::programStore().checking();
 }
 
 class BrowseDuringCheck : public BrowseTest {};
@@ -53,13 +54,14 @@ TEST_F(BrowseDuringCheck, TheListAnswersKeysWhileTheFirstCheckRunsAndChecksMisse
     ASSERT_TRUE(spinUntil([&] { return rowTexts(window) == first; }));
     EXPECT_TRUE(checking());
     // The missed-reminder check at opening writes: it has not, while the check runs.
-    EXPECT_EQ(store::readSeenMark().valueOr(std::nullopt), std::nullopt);
+    EXPECT_EQ(store::readSeenMark(shell::programStore()).valueOr(std::nullopt), std::nullopt);
 
     // Once the check ends, the missed-reminder check records the minutes it checked.
     hold.reset();
     ASSERT_TRUE(spinUntil([] { return !checking(); }));
-    EXPECT_TRUE(spinUntil([] { return store::readSeenMark().valueOr(std::nullopt).has_value(); }))
-        << "the missed-reminder check did not run after the check";
+    EXPECT_TRUE(spinUntil([] {
+        return store::readSeenMark(shell::programStore()).valueOr(std::nullopt).has_value();
+    })) << "the missed-reminder check did not run after the check";
     // And the list still answers.
     key(window, Qt::Key_PageDown);
     EXPECT_TRUE(spinUntil([&] { return rowTexts(window) == second; }));
@@ -78,9 +80,9 @@ TEST_F(BrowseDuringCheck, AListClosedWhileTheCheckRunsEnds) {
     hold.reset();
     EXPECT_TRUE(spinUntil([&] { return runtime::runningThreads() < before; }));
     // The file closed with its last user: it is opened again to read what was recorded.
-    auto use = runTaskFor(shell::ReminderFileUse::acquire());
+    auto use = runTaskFor(shell::ReminderFileUse::acquire(thread));
     ASSERT_TRUE(use && use->held());
-    EXPECT_TRUE(store::readSeenMark().valueOr(std::nullopt).has_value());
+    EXPECT_TRUE(store::readSeenMark(shell::programStore()).valueOr(std::nullopt).has_value());
 }
 
 } // namespace

@@ -171,7 +171,7 @@ BrowseTest::~BrowseTest() {
 
 void BrowseTest::add(std::uint32_t id, const QString& word, std::int32_t date, std::int32_t time,
                      int repeats) {
-    auto use = vocalert::testing::runTaskFor(shell::ReminderFileUse::acquire());
+    auto use = vocalert::testing::runTaskFor(shell::ReminderFileUse::acquire(thread));
     ASSERT_TRUE(use && use->held());
     store::ReminderFile file(thread);
     file.clear();
@@ -192,7 +192,7 @@ void BrowseTest::add(std::uint32_t id, const QString& word, std::int32_t date, s
 
 void BrowseTest::addNumbered(int n) {
     // One use of the file for all of them, as a window would hold it.
-    auto use = vocalert::testing::runTaskFor(shell::ReminderFileUse::acquire());
+    auto use = vocalert::testing::runTaskFor(shell::ReminderFileUse::acquire(thread));
     ASSERT_TRUE(use && use->held());
     for (int i = 1; i <= n; ++i) {
         add(static_cast<std::uint32_t>(i), QStringLiteral("R%1").arg(i, 3, 10, QChar('0')),

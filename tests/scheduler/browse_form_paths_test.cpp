@@ -3,6 +3,7 @@
 // Save, Cancel, the form's close box or the program's close-down (File > Exit) while it is
 // open. The list window goes on afterwards (or ends cleanly with the program) and shows
 // what the file holds.
+#include "store/store_context.h"
 #include "tests/scheduler/browse_fixture.h"
 
 #include "shell/reminder_opening.h"
@@ -43,9 +44,10 @@ protected:
     // The texts of the reminders the file holds, in identifier order, read on a thread of
     // the test's own.
     std::vector<QString> storedTexts() {
-        auto use = vocalert::testing::runTaskFor(shell::ReminderFileUse::acquire());
+        auto use = vocalert::testing::runTaskFor(shell::ReminderFileUse::acquire(thread));
         EXPECT_TRUE(use && use->held());
         runtime::Thread reader(92, runtime::DefaultThreadStack);
+        store::handStore(reader, store::storeOf(thread));
         std::vector<QString> texts;
         for (std::uint32_t id = 1; id <= 5; ++id) {
             if (const auto r = vocalert::testing::storedReminder(reader, id)) {
@@ -158,9 +160,10 @@ TEST_P(PressQueuedBeforeThePageEmptied, OpensNoForm) {
     ASSERT_EQ(rowTexts(w), std::vector<QString>{R1});
     {
         // Another station deletes the one reminder.
-        auto use = vocalert::testing::runTaskFor(shell::ReminderFileUse::acquire());
+        auto use = vocalert::testing::runTaskFor(shell::ReminderFileUse::acquire(thread));
         ASSERT_TRUE(use && use->held());
         runtime::Thread other(94, runtime::DefaultThreadStack);
+        store::handStore(other, store::storeOf(thread));
         store::ReminderFile file(other);
         file.clear();
         file.record().wordId = 1;

@@ -42,7 +42,7 @@ TEST_F(BrowseTest, AWindowThatGainsTheFocusShowsWhatChangedMeanwhile) {
 
     // Meanwhile reminder 2 gets a new text and reminder 5 goes, written by someone else.
     {
-        auto use = vocalert::testing::runTaskFor(shell::ReminderFileUse::acquire());
+        auto use = vocalert::testing::runTaskFor(shell::ReminderFileUse::acquire(thread));
         ASSERT_TRUE(use && use->held());
         store::ReminderFile file(thread);
         for (const std::uint32_t id : {2u, 5u}) {

@@ -6,9 +6,11 @@
 #include "core/ini_file.h"
 #include "core/testing/test_clock.h"
 #include "scheduler/browse_page_list.h"
+#include "shell/program_store.h"
 #include "shell/reminder_opening.h"
 #include "store/recurrences.h"
 #include "store/reservation_lock.h"
+#include "store/store_context.h"
 #include "tests/support/stored_reminder.h"
 #include "viewer/vocalert_help.h"
 #include "warnings/warning_box.h"
@@ -93,12 +95,13 @@ TEST_F(BrowseTest, ARecurringReminderCarriesItsSign) {
     add(1, QStringLiteral("Bins out"), 90000, 1 + 6000 * 450);
     add(2, QStringLiteral("Dentist"), 90001, 1 + 6000 * 570);
     {
-        auto use = runTaskFor(shell::ReminderFileUse::acquire());
+        auto use = runTaskFor(shell::ReminderFileUse::acquire(thread));
         ASSERT_TRUE(use && use->held());
         store::ReminderFile file(thread);
         runTask(file.beginTransaction());
         ASSERT_TRUE(
-            store::writeRecurrence({1, QByteArray("FREQ=WEEKLY;BYDAY=TU"), 90000, 1 + 6000 * 450})
+            store::writeRecurrence(shell::programStore(),
+                                   {1, QByteArray("FREQ=WEEKLY;BYDAY=TU"), 90000, 1 + 6000 * 450})
                 .ok());
         runTask(file.commit());
         ASSERT_EQ(runtime::errorCode(), 0);
@@ -370,8 +373,8 @@ TEST_F(BrowseTest, CloseSavesThePositionUnderBrowseRemindersAndTheNextWindowCome
     EXPECT_EQ(runtime::readIniString(ini, section, QStringLiteral("XPosit")), QStringLiteral("40"));
     EXPECT_EQ(runtime::readIniString(ini, section, QStringLiteral("YPosit")), QStringLiteral("30"));
     EXPECT_FALSE(runtime::readIniString(ini, section, QStringLiteral("Width")).isEmpty());
-    EXPECT_EQ(shell::ReminderUsers(), 0);
-    EXPECT_FALSE(store::reminderFileIsOpen());
+    EXPECT_EQ(shell::ReminderUsers(thread), 0);
+    EXPECT_FALSE(store::ReminderFile(thread).isOpen());
 
     runtime::Window& again = openBrowse();
     EXPECT_EQ(again.x(), 40);
@@ -380,7 +383,7 @@ TEST_F(BrowseTest, CloseSavesThePositionUnderBrowseRemindersAndTheNextWindowCome
 
 TEST_F(BrowseTest, FileThatCannotBeOpenedShowsTheWarningAndOpensNoWindow) {
     add(1, QStringLiteral("Locked away"));
-    ASSERT_FALSE(store::reminderFileIsOpen());
+    ASSERT_FALSE(store::ReminderFile(thread).isOpen());
     // Another station holds the file's write lock for longer than opening waits.
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(store::reminderFileName().toLocal8Bit().constData(), &other), SQLITE_OK);
@@ -398,7 +401,7 @@ TEST_F(BrowseTest, FileThatCannotBeOpenedShowsTheWarningAndOpensNoWindow) {
         warnings::composeWarning(warnings::Warning::FileAccessError, {QStringLiteral("REMINDER")});
     EXPECT_EQ(boxes.last().caption, expected.box.caption);
     EXPECT_TRUE(browseWindows().empty());
-    EXPECT_EQ(shell::ReminderUsers(), 0);
+    EXPECT_EQ(shell::ReminderUsers(thread), 0);
 }
 
 // Another station changes one reminder and deletes another while the list is open: the
@@ -618,7 +621,8 @@ INSTANTIATE_TEST_SUITE_P(
 // it; the pages, their ends and the thumb count only the reminders.
 TEST_F(BrowseTest, AReservationHeldByAnotherStationIsListedInNoOrder) {
     addNumbered(40); // dates run against the texts
-    std::optional<store::ReservationLock> held = store::ReservationLock::take(41);
+    std::optional<store::ReservationLock> held =
+        store::ReservationLock::take(shell::programStore(), 41);
     ASSERT_TRUE(held);
     add(41, QString(), 0, 0, 0);
     runtime::Window& w = openBrowse();
@@ -657,6 +661,7 @@ TEST_F(BrowseTest, AReservationHeldByAnotherStationIsListedInNoOrder) {
     }
     // The reservation is still there for its form.
     runtime::Thread reader{93, runtime::DefaultThreadStack};
+    store::handStore(reader, shell::programStore());
     EXPECT_TRUE(vocalert::testing::storedReminder(reader, 41).has_value());
 }
 
@@ -690,7 +695,7 @@ TEST_F(BrowseTest, TwoWindowsOnOneFileShowItAndEachSeesTheOthersChanges) {
     runtime::Window& first = openBrowse();
     runtime::Window& second = openBrowse();
     EXPECT_EQ(rowTexts(first), rowTexts(second));
-    EXPECT_EQ(shell::ReminderUsers(), 2);
+    EXPECT_EQ(shell::ReminderUsers(thread), 2);
 
     activate(first);
     form.thenSaveNew(QStringLiteral("A new one"));
@@ -708,13 +713,13 @@ TEST_F(BrowseTest, TwoWindowsOnOneFileShowItAndEachSeesTheOthersChanges) {
     EXPECT_EQ(highlightedText(first), QStringLiteral("A new one"));
 
     closeWithButton(first);
-    EXPECT_EQ(shell::ReminderUsers(), 1);
-    EXPECT_TRUE(store::reminderFileIsOpen());
+    EXPECT_EQ(shell::ReminderUsers(thread), 1);
+    EXPECT_TRUE(store::ReminderFile(thread).isOpen());
     key(second, Qt::Key_Home, Qt::ControlModifier);
     ASSERT_TRUE(spinUntil([&] { return highlightedText(second) == QStringLiteral("A new one"); }));
     closeWithButton(second);
-    EXPECT_EQ(shell::ReminderUsers(), 0);
-    EXPECT_FALSE(store::reminderFileIsOpen());
+    EXPECT_EQ(shell::ReminderUsers(thread), 0);
+    EXPECT_FALSE(store::ReminderFile(thread).isOpen());
 }
 
 // ---- the minute timer

@@ -7,9 +7,11 @@
 #include "scheduler/missed_reminders_window.h"
 #include "scheduler/scan_minute.h"
 #include "shell/main_frame.h"
+#include "shell/program_store.h"
 #include "shell/reminder_opening.h"
 #include "store/missed_marks.h"
 #include "store/recurrences.h"
+#include "store/store_context.h"
 #include "tests/scheduler/browse_fixture.h"
 #include "tests/support/station/station.h"
 #include "tests/support/stored_reminder.h"
@@ -37,12 +39,16 @@ std::int32_t at(int hour, int minute) {
 
 class MissedRemindersTest : public BrowseTest {
 protected:
-    MissedRemindersTest() { runtime::setTestClock(QDateTime(Today, QTime(10, 0, 30)), false); }
+    MissedRemindersTest() {
+        runtime::setTestClock(QDateTime(Today, QTime(10, 0, 30)), false);
+        // The test's look at the file goes through the store the list window works on.
+        store::handStore(reader, shell::programStore());
+    }
     ~MissedRemindersTest() override { runtime::resetClock(); }
 
     void addReminder(std::uint32_t id, const QString& word, std::int32_t date, std::int32_t time,
                      bool deleteAfter = false, std::int32_t mirroredTime = 0) {
-        auto use = runTaskFor(shell::ReminderFileUse::acquire());
+        auto use = runTaskFor(shell::ReminderFileUse::acquire(thread));
         ASSERT_TRUE(use && use->held());
         store::ReminderFile file(thread);
         file.clear();
@@ -63,11 +69,13 @@ protected:
 
     // The last station scanned 7:00 today, then none until now.
     void seenAt(QTime time) {
-        auto use = runTaskFor(shell::ReminderFileUse::acquire());
+        auto use = runTaskFor(shell::ReminderFileUse::acquire(thread));
         ASSERT_TRUE(use && use->held());
         store::ReminderFile file(thread);
         runTask(file.beginTransaction());
-        ASSERT_TRUE(store::writeSeenMark(wallMinuteOf(QDateTime(Today, time)).index()).ok());
+        ASSERT_TRUE(store::writeSeenMark(shell::programStore(),
+                                         wallMinuteOf(QDateTime(Today, time)).index())
+                        .ok());
         runTask(file.commit());
         ASSERT_EQ(runtime::errorCode(), 0);
     }
@@ -158,7 +166,7 @@ TEST_F(MissedRemindersTest, DismissGivesBackTheMirroredValuesOrDeletesAndCloseKe
     EXPECT_EQ(listed(missed), QStringList{QStringLiteral("later")});
 
     closeMissed(missed);
-    EXPECT_EQ(store::readMissed()->size(), 1u); // kept for the next time
+    EXPECT_EQ(store::readMissed(shell::programStore())->size(), 1u); // kept for the next time
     EXPECT_EQ(stored(3)->repeatNum, 1);
 }
 
@@ -171,16 +179,18 @@ TEST_F(MissedRemindersTest, DismissMovesARecurringReminderToItsNextOccurrenceAft
     addReminder(1, QStringLiteral("daily"), day(Today), at(8, 15));
     addReminder(2, QStringLiteral("ended"), day(Today), at(9, 0), true);
     {
-        auto use = runTaskFor(shell::ReminderFileUse::acquire());
+        auto use = runTaskFor(shell::ReminderFileUse::acquire(thread));
         ASSERT_TRUE(use && use->held());
         store::ReminderFile file(thread);
         runTask(file.beginTransaction());
         ASSERT_TRUE(
-            store::writeRecurrence({1, QByteArray("FREQ=DAILY"), day(Today.addDays(-2)), at(8, 15)})
+            store::writeRecurrence(shell::programStore(),
+                                   {1, QByteArray("FREQ=DAILY"), day(Today.addDays(-2)), at(8, 15)})
                 .ok());
-        ASSERT_TRUE(store::writeRecurrence(
-                        {2, QByteArray("FREQ=DAILY;COUNT=2"), day(Today.addDays(-1)), at(9, 0)})
-                        .ok());
+        ASSERT_TRUE(
+            store::writeRecurrence(shell::programStore(), {2, QByteArray("FREQ=DAILY;COUNT=2"),
+                                                           day(Today.addDays(-1)), at(9, 0)})
+                .ok());
         runTask(file.commit());
         ASSERT_EQ(runtime::errorCode(), 0);
     }
@@ -203,9 +213,9 @@ TEST_F(MissedRemindersTest, DismissMovesARecurringReminderToItsNextOccurrenceAft
     missed.post(runtime::EventKind::Accepted, FieldMissedDismiss);
     ASSERT_TRUE(spinUntil([&] { return listed(missed).empty(); }));
     EXPECT_FALSE(stored(2));
-    EXPECT_EQ(
-        store::readRecurrence(2).valueOr(std::optional<store::Recurrence>(store::Recurrence{})),
-        std::nullopt);
+    EXPECT_EQ(store::readRecurrence(shell::programStore(), 2)
+                  .valueOr(std::optional<store::Recurrence>(store::Recurrence{})),
+              std::nullopt);
     closeMissed(missed);
 }
 
@@ -218,7 +228,7 @@ TEST_F(MissedRemindersTest, DismissAllEmptiesTheList) {
     missed.post(runtime::EventKind::Accepted, FieldMissedDismissAll);
     ASSERT_TRUE(spinUntil([&] { return listed(missed).empty(); }));
     EXPECT_FALSE(stored(7));
-    EXPECT_TRUE(store::readMissed()->empty());
+    EXPECT_TRUE(store::readMissed(shell::programStore())->empty());
 }
 
 TEST_F(MissedRemindersTest, OneGapOpensTheWindowOnceWhateverNumberOfListWindows) {
@@ -259,7 +269,9 @@ TEST_F(MissedRemindersTest, AJumpOfTheClockWithAListOpenListsWhatFellDueMeanwhil
     addReminder(1, QStringLiteral("dated at eleven"), day(Today), at(11, 0));
     const qint64 tenOhOne = wallMinuteOf(QDateTime(Today, QTime(10, 1))).index();
     runtime::advanceTestClock(30 * 1000); // 10:01: a tick as every minute
-    ASSERT_TRUE(spinUntil([&] { return store::readSeenMark().valueOr(std::nullopt) >= tenOhOne; }));
+    ASSERT_TRUE(spinUntil([&] {
+        return store::readSeenMark(shell::programStore()).valueOr(std::nullopt) >= tenOhOne;
+    }));
     EXPECT_EQ(missedWindow(), nullptr);
     runtime::advanceTestClock(2 * 3600 * 1000); // 12:01, two hours on
     ASSERT_TRUE(spinUntil([] { return missedWindow() != nullptr; }));
@@ -284,7 +296,7 @@ TEST_F(MissedRemindersTest, ACheckThatCouldNotRunLeavesTheGapForTheNextMinute) {
     barrier(*browseWindows().front());
     EXPECT_EQ(other.waitForExit(), 0);
     const qint64 sevenOClock = wallMinuteOf(QDateTime(Today, QTime(7, 0))).index();
-    EXPECT_EQ(store::readSeenMark().valueOr(std::nullopt), sevenOClock);
+    EXPECT_EQ(store::readSeenMark(shell::programStore()).valueOr(std::nullopt), sevenOClock);
     EXPECT_EQ(missedWindow(), nullptr);
     runtime::advanceTestClock(60 * 1000); // 10:02, the file free again
     ASSERT_TRUE(spinUntil([] { return missedWindow() != nullptr; }));
@@ -325,7 +337,7 @@ TEST_P(MissedAfterOtherStations, AMinuteAnyStationScannedIsNoGap) {
         EXPECT_EQ(listed(*missedWindow()), QStringList{QStringLiteral("daily at nine")});
     } else {
         EXPECT_EQ(missedWindow(), nullptr);
-        EXPECT_TRUE(store::readMissed()->empty());
+        EXPECT_TRUE(store::readMissed(shell::programStore())->empty());
     }
 }
 

@@ -7,6 +7,8 @@
 #include "scheduler/page_engine.h"
 #include "shell/reminder_opening.h"
 #include "store/reminder_file.h"
+#include "store/reminder_store.h"
+#include "store/store_context.h"
 #include "tests/support/run_task.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/scripted_boxes.h"
@@ -61,7 +63,8 @@ public:
 class PageEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto acquired = vocalert::testing::runTaskFor(shell::ReminderFileUse::acquire());
+        store::handStore(thread, reminders);
+        auto acquired = vocalert::testing::runTaskFor(shell::ReminderFileUse::acquire(thread));
         ASSERT_TRUE(acquired && acquired->held());
         use = std::move(*acquired);
         engine = std::make_unique<PageEngine>(thread, list);
@@ -121,6 +124,7 @@ protected:
 
     vocalert::testing::ScratchFolder folder; // destroyed last: the file lives in it
     vocalert::testing::ScriptedBoxes boxes;
+    store::ReminderStore reminders; // the test's reminder file, handed to the thread
     runtime::Thread thread{1, runtime::DefaultThreadStack};
     shell::ReminderFileUse use;
     RecordingList list;

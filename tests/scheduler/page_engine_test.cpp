@@ -3,7 +3,6 @@
 #include "tests/scheduler/page_engine_fixture.h"
 
 #include "core/error_state.h"
-#include "store/current_store.h"
 #include "store/reminder_store.h"
 #include "warnings/warning_box.h"
 
@@ -171,8 +170,8 @@ TEST_F(PageEngineTest, RandomMovesKeepTheAdjacentRunOfTheOrder) {
 // statements run.
 class SqliteTally {
 public:
-    SqliteTally() {
-        db_ = store::currentFileStore().db();
+    explicit SqliteTally(store::ReminderStore& store) {
+        db_ = store.db();
         sqlite3_trace_v2(db_, SQLITE_TRACE_STMT | SQLITE_TRACE_ROW, &SqliteTally::trace, this);
     }
     ~SqliteTally() { sqlite3_trace_v2(db_, 0, nullptr, nullptr); }
@@ -204,14 +203,14 @@ TEST_F(PageEngineTest, ARowScrollReadsOneRecordAndAPageScrollOnePage) {
     }
     QCoreApplication::processEvents(); // between events: the store ends its reads
     {
-        SqliteTally tally;
+        SqliteTally tally(reminders);
         run(engine->OnScroll(EventKind::ScrollDown));
         EXPECT_EQ(tally.rows, 1);
         EXPECT_EQ(list.shownIds(), ids(7, 11));
     }
     QCoreApplication::processEvents();
     {
-        SqliteTally tally;
+        SqliteTally tally(reminders);
         run(engine->OnScroll(EventKind::PageDown));
         EXPECT_EQ(tally.rows, 5);
         EXPECT_EQ(list.shownIds(), ids(12, 16));
@@ -219,7 +218,7 @@ TEST_F(PageEngineTest, ARowScrollReadsOneRecordAndAPageScrollOnePage) {
     QCoreApplication::processEvents();
     {
         // Going the other way the view has to find the page's first record again first.
-        SqliteTally tally;
+        SqliteTally tally(reminders);
         run(engine->OnScroll(EventKind::PageUp));
         EXPECT_LE(tally.rows, 6);
         EXPECT_EQ(list.shownIds(), ids(7, 11));
@@ -228,7 +227,7 @@ TEST_F(PageEngineTest, ARowScrollReadsOneRecordAndAPageScrollOnePage) {
 
 TEST_F(PageEngineTest, NothingCountsRecords) {
     addNumbered(30);
-    SqliteTally tally;
+    SqliteTally tally(reminders);
     for (int tab : {TabByReminder, TabByDate, TabByWaveFile}) {
         run(engine->ChooseSortKey(tab));
         engine->OnNewSelection();

@@ -5,7 +5,9 @@
 #include "core/date_time.h"
 #include "core/testing/test_clock.h"
 #include "editor/guarded_update.h"
+#include "shell/program_store.h"
 #include "store/lock_wait.h"
+#include "store/store_context.h"
 #include "tests/scheduler/browse_fixture.h"
 #include "tests/support/stored_reminder.h"
 
@@ -20,6 +22,8 @@ class ScanDuringFormTest : public BrowseTest {
 protected:
     ScanDuringFormTest() {
         runtime::setTestClock(QDateTime(QDate(2026, 6, 10), QTime(10, 14, 58)), false);
+        // The test's look at the file goes through the store the list window works on.
+        store::handStore(reader, shell::programStore());
     }
     ~ScanDuringFormTest() override { runtime::resetClock(); }
 

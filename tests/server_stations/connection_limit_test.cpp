@@ -6,8 +6,8 @@
 #include "core/thread.h"
 #include "pq/connection.h"
 #include "stations/server_store.h"
-#include "store/current_store.h"
 #include "store/reminder_file.h"
+#include "store/store_context.h"
 #include "tests/server_stations/private_server_fixture.h"
 #include "tests/server_stations/stations_fixture.h"
 #include "tests/support/run_task.h"
@@ -63,10 +63,10 @@ TEST(ConnectionLimit, AStationTurnedAwaySaysSoWaitsQuietlyAndPlaysOnceThereIsRoo
 
     // This program is the first station: it makes the tables and a reminder due at 9:00.
     stations::ServerStore own(QString::fromUtf8(server.conninfo()));
-    store::CurrentStoreScope scope(own);
     const store::Status opened = openMakingTables(own);
     ASSERT_TRUE(opened.ok()) << qPrintable(opened.error().driverText);
     runtime::Thread thread(1, 0);
+    store::handStore(thread, own);
     const QDate day(2026, 3, 10);
     {
         store::ReminderFile file(thread);

@@ -7,8 +7,8 @@
 #include "core/thread.h"
 #include "pq/connection.h"
 #include "stations/server_store.h"
-#include "store/current_store.h"
 #include "store/reminder_file.h"
+#include "store/store_context.h"
 #include "tests/server_stations/private_server_fixture.h"
 #include "tests/server_stations/stations_fixture.h"
 #include "tests/support/run_task.h"
@@ -47,7 +47,7 @@ protected:
         qputenv("PGPASSFILE", QFile::encodeName(server.passFile()));
         environment.insert(QStringLiteral("PGPASSFILE"), server.passFile());
         store_ = std::make_unique<stations::ServerStore>(QString::fromUtf8(server.conninfo()));
-        scope_.emplace(*store_);
+        store::handStore(thread, *store_);
         const store::Status opened = openMakingTables(*store_);
         ASSERT_TRUE(opened.ok()) << qPrintable(opened.error().driverText);
         const pq::ConnectStatus own = admin.open(server.superuser() + " dbname=vocalert");
@@ -129,7 +129,6 @@ protected:
     pq::Connection admin;
     pq::Connection monitor; // looks at the sessions while `admin` holds a transaction
     std::unique_ptr<stations::ServerStore> store_;
-    std::optional<store::CurrentStoreScope> scope_;
     runtime::Thread thread{1, 0};
 };
 

@@ -60,7 +60,7 @@ TEST_P(MissedBetweenStations, AMinuteAnyStationScannedIsNoGap) {
 
     const std::optional<bool> shown = runTaskFor(scheduler::CheckMissedReminders(
         thread, scheduler::WallMinute::fromIndex(minuteOf(QTime(10, 1)))));
-    const std::vector<store::MissedEntry> missed = store::readMissed().valueOr({});
+    const std::vector<store::MissedEntry> missed = store::readMissed(*store_).valueOr({});
     ASSERT_TRUE(shown.has_value());
     EXPECT_EQ(*shown, GetParam().missed);
     if (GetParam().missed) {

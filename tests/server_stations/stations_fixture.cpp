@@ -124,7 +124,7 @@ void ServerStationsTest::SetUp() {
     // This program makes the tables, as the first station that opens them does.
     conninfo_ = database_.conninfo();
     store_ = std::make_unique<stations::ServerStore>(QString::fromUtf8(conninfo_));
-    scope_.emplace(*store_);
+    store::handStore(thread, *store_);
     const store::Status opened = openMakingTables(*store_);
     ASSERT_TRUE(opened.ok()) << qPrintable(opened.error().driverText);
 }

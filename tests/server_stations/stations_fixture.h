@@ -7,8 +7,8 @@
 #include "core/thread.h"
 #include "pq/connection.h"
 #include "stations/server_store.h"
-#include "store/current_store.h"
 #include "store/reminder_record.h"
+#include "store/store_context.h"
 #include "tests/support/pg_test_database.h"
 #include "tests/support/scratch_folder.h"
 
@@ -89,7 +89,6 @@ protected:
     ScratchFolder folder;
     QByteArray conninfo_; // the role vocalert on the test's database
     std::unique_ptr<stations::ServerStore> store_;
-    std::optional<store::CurrentStoreScope> scope_;
     // Declared after the store: the thread's cursors read through it to their end.
     runtime::Thread thread{1, 0};
 

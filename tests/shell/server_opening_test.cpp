@@ -34,9 +34,10 @@ TEST(ServerOpening, AServerThatCannotBeReachedIsWarnedAboutAndTheProgramGoesOn) 
 
     ScriptedBoxes boxes;
     boxes.answer(runtime::ButtonOk);
-    EXPECT_EQ(runTaskFor(shell::AcquireReminderFile()), std::optional<bool>(false));
-    EXPECT_FALSE(store::reminderFileIsOpen());
-    EXPECT_EQ(shell::ReminderUsers(), 0);
+    runtime::Thread thread(1, 0);
+    EXPECT_EQ(runTaskFor(shell::AcquireReminderFile(thread)), std::optional<bool>(false));
+    EXPECT_FALSE(store::ReminderFile(thread).isOpen());
+    EXPECT_EQ(shell::ReminderUsers(thread), 0);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.last().caption, QStringLiteral("File Access Error"));
     EXPECT_TRUE(boxes.last().text.contains(setting)) << qPrintable(boxes.last().text);
@@ -56,7 +57,8 @@ TEST(ServerOpening, ASettingWithAPasswordIsWarnedAboutWithThePasswordMasked) {
 
     ScriptedBoxes boxes;
     boxes.answer(runtime::ButtonOk);
-    EXPECT_EQ(runTaskFor(shell::AcquireReminderFile()), std::optional<bool>(false));
+    runtime::Thread thread(1, 0);
+    EXPECT_EQ(runTaskFor(shell::AcquireReminderFile(thread)), std::optional<bool>(false));
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.last().caption, QStringLiteral("File Access Error"));
     EXPECT_TRUE(

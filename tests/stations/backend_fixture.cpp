@@ -33,7 +33,7 @@ void BackendTest::SetUp() {
         ASSERT_TRUE(database_.make("reminders"));
     }
     store_ = make();
-    scope_.emplace(*store_);
+    store::handStore(thread, *store_);
     const store::Status opened = openMaking(*store_);
     ASSERT_TRUE(opened.ok()) << qPrintable(opened.error().driverText);
 }
@@ -78,7 +78,6 @@ store::Status BackendTest::openMaking(store::ReminderBackend& store) {
 
 std::unique_ptr<store::ReminderBackend> BackendTest::openAnother() {
     std::unique_ptr<store::ReminderBackend> other = make();
-    const store::CurrentStoreScope scope(*other);
     const store::Status opened = openMaking(*other);
     EXPECT_TRUE(opened.ok()) << qPrintable(opened.error().driverText);
     return other;

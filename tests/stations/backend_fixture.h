@@ -4,8 +4,8 @@
 // private server. More stores on the same reminders stand for other stations.
 
 #include "core/thread.h"
-#include "store/current_store.h"
 #include "store/reminder_backend.h"
+#include "store/store_context.h"
 #include "tests/support/pg_test_database.h"
 #include "tests/support/scratch_folder.h"
 
@@ -35,20 +35,19 @@ protected:
     // waited for.
     static store::Status openMaking(store::ReminderBackend& store);
 
-    // Adds a reminder through `on`'s buffer (the test's thread by default) in the current
-    // store; returns the runtime error code.
+    // Adds a reminder through `on`'s buffer (the test's thread by default) in the store
+    // handed to it; returns the runtime error code.
     int add(std::uint32_t id, const QString& text, std::int32_t date = 0, std::int32_t time = 0,
             runtime::Thread* on = nullptr);
     bool readById(std::uint32_t id, runtime::Thread* on = nullptr);
     std::vector<std::uint32_t> idsForwards(std::optional<store::ReminderKey> key);
     std::vector<std::uint32_t> idsBackwards(std::optional<store::ReminderKey> key);
 
-    // Server only: ends the current store's session as an administrator would.
+    // Server only: ends the session of the test's store as an administrator would.
     void dropServerSessions();
 
     ScratchFolder folder;
     std::unique_ptr<store::ReminderBackend> store_;
-    std::optional<store::CurrentStoreScope> scope_;
     // Declared after the store: the thread's cursors read through it to their end.
     runtime::Thread thread{1, 0};
 

@@ -36,11 +36,10 @@ void makeOld(const OutsideFile& outside) {
 
 TEST_P(RecordingFetch, ReplacesALinkOfTheNameInTheFolderAndLeavesItsTargetAlone) {
     EXPECT_TRUE(putFileBytes(folder.file(Name), QByteArray("RIFF kept on the server")));
-    ASSERT_TRUE(store::shareRecording(Name).ok());
+    ASSERT_TRUE(store::shareRecording(*store_, Name).ok());
     const QDateTime kept = modified(folder.file(Name));
 
     std::unique_ptr<store::ReminderBackend> second = openAnother();
-    const store::CurrentStoreScope scope(*second);
     {
         ScratchFolder other; // the second station's working folder
         const OutsideFile outside("RIFF outside the folder");
@@ -49,7 +48,7 @@ TEST_P(RecordingFetch, ReplacesALinkOfTheNameInTheFolderAndLeavesItsTargetAlone)
         ASSERT_TRUE(outside.linkFrom(other.file(Name)));
         const QByteArray before = outside.checksum();
 
-        ASSERT_TRUE(store::refreshRecording(Name).ok());
+        ASSERT_TRUE(store::refreshRecording(*second, Name).ok());
         EXPECT_EQ(outside.checksum(), before) << "the fetch wrote through the link";
         EXPECT_EQ(modified(outside.path()), outsideTime);
         ASSERT_TRUE(isPlainFile(other.file(Name))) << "the link was not replaced";
@@ -67,15 +66,14 @@ TEST_P(RecordingFetch, ReplacesALinkOfTheNameInTheFolderAndLeavesItsTargetAlone)
 // play goes on with what the folder holds.
 TEST_P(RecordingFetch, ADirectoryInThePlaceOfTheCopyFailsAndStays) {
     EXPECT_TRUE(putFileBytes(folder.file(Name), QByteArray("RIFF kept on the server")));
-    ASSERT_TRUE(store::shareRecording(Name).ok());
+    ASSERT_TRUE(store::shareRecording(*store_, Name).ok());
     std::unique_ptr<store::ReminderBackend> second = openAnother();
-    const store::CurrentStoreScope scope(*second);
     {
         ScratchFolder other;
         ASSERT_TRUE(QDir(other.path()).mkdir(Name));
         const utimbuf longAgo{978350400, 978350400}; // 2001: the server's copy is newer
         ASSERT_EQ(::utime(QFile::encodeName(other.file(Name)).constData(), &longAgo), 0);
-        EXPECT_EQ(store::refreshRecording(Name).code(), 5);
+        EXPECT_EQ(store::refreshRecording(*second, Name).code(), 5);
         EXPECT_TRUE(QFileInfo(other.file(Name)).isDir());
         EXPECT_EQ(
             QDir(other.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -91,14 +89,13 @@ TEST_P(RecordingFetch, SharingARecordingThatIsALinkLeavesItsTargetsTimeAlone) {
     makeOld(outside);
     const QDateTime outsideTime = modified(outside.path());
     ASSERT_TRUE(outside.linkFrom(folder.file(Name)));
-    ASSERT_TRUE(store::shareRecording(Name).ok());
+    ASSERT_TRUE(store::shareRecording(*store_, Name).ok());
     EXPECT_EQ(modified(outside.path()), outsideTime);
 
     std::unique_ptr<store::ReminderBackend> second = openAnother();
-    const store::CurrentStoreScope scope(*second);
     {
         ScratchFolder other;
-        ASSERT_TRUE(store::refreshRecording(Name).ok());
+        ASSERT_TRUE(store::refreshRecording(*second, Name).ok());
         EXPECT_EQ(fileBytes(other.file(Name)), QByteArray("RIFF recorded elsewhere"));
     }
     second->close();

@@ -61,23 +61,17 @@ TEST_P(ServerStore, ATransactionCutOffHalfwayLeavesNothingWritten) {
 // free for the others' clean-up; one that only lost its connection takes it again.
 TEST_P(ServerStore, AReservationGoesWithItsStationsSessionAndOutlivesAReconnect) {
     ASSERT_EQ(add(8, QString()), 0);
-    std::optional<store::ReservationLock> held = store::ReservationLock::take(8);
+    std::optional<store::ReservationLock> held = store::ReservationLock::take(*store_, 8);
     ASSERT_TRUE(held.has_value());
     std::unique_ptr<store::ReminderBackend> second = openAnother();
     const ScratchFolder secondFolder; // the second station works in a folder of its own
     dropServerSessions();             // both stations lose their connection
     EXPECT_FALSE(readById(8));        // the first finds it out...
     EXPECT_TRUE(readById(8));         // ...connects again and holds its reservation again
-    {
-        const store::CurrentStoreScope scope(*second);
-        EXPECT_EQ(runTaskFor(store::RemoveLeftoverReservations()), std::optional<int>(0));
-    }
+    { EXPECT_EQ(runTaskFor(store::RemoveLeftoverReservations(*second)), std::optional<int>(0)); }
     EXPECT_TRUE(readById(8));
     store_->close(); // the first station ends
-    {
-        const store::CurrentStoreScope scope(*second);
-        EXPECT_EQ(runTaskFor(store::RemoveLeftoverReservations()), std::optional<int>(1));
-    }
+    { EXPECT_EQ(runTaskFor(store::RemoveLeftoverReservations(*second)), std::optional<int>(1)); }
     held.reset();
     second->close();
 }
@@ -117,11 +111,11 @@ TEST_P(ServerStore, AServerMadeBeforeTheRulesGetsTheirTableAtOpening) {
     pq::Result dropped = owner.exec("DROP TABLE reminder_recurrence");
     ASSERT_TRUE(dropped.isOk()) << qPrintable(dropped.message());
     ASSERT_TRUE(store_->open().ok());
-    EXPECT_EQ(store::readRecurrences().valueOr({{1, QByteArray("FREQ=DAILY"), 1, 1}}),
+    EXPECT_EQ(store::readRecurrences(*store_).valueOr({{1, QByteArray("FREQ=DAILY"), 1, 1}}),
               std::vector<store::Recurrence>{});
     const int holder = 0;
     ASSERT_EQ(store_->tryBegin(&holder), 0);
-    ASSERT_TRUE(store::writeRecurrence({3, QByteArray("FREQ=DAILY"), 10, 100}).ok());
+    ASSERT_TRUE(store::writeRecurrence(*store_, {3, QByteArray("FREQ=DAILY"), 10, 100}).ok());
     ASSERT_EQ(store_->tryCommit(&holder), 0);
     store_->close();
 
@@ -152,13 +146,12 @@ TEST_P(ServerStore, ASettingThatHoldsAPasswordIsRefused) {
 TEST_P(ServerStore, ARecordingSavedAtOneStationIsFetchedByAnotherBeforeItPlays) {
     const QString name = QStringLiteral("REM00042.WAV");
     EXPECT_TRUE(putFileBytes(folder.file(name), QByteArray("RIFF first\0\xff", 13)));
-    ASSERT_TRUE(store::shareRecording(name).ok());
+    ASSERT_TRUE(store::shareRecording(*store_, name).ok());
 
     std::unique_ptr<store::ReminderBackend> second = openAnother();
-    const store::CurrentStoreScope scope(*second);
     {
         ScratchFolder other; // the second station's working folder
-        ASSERT_TRUE(store::refreshRecording(name).ok());
+        ASSERT_TRUE(store::refreshRecording(*second, name).ok());
         EXPECT_EQ(fileBytes(other.file(name)), QByteArray("RIFF first\0\xff", 13));
         const QDateTime fetched = QFileInfo(other.file(name)).lastModified();
         // The copy carries the time the server kept it, the same at every station.
@@ -170,30 +163,26 @@ TEST_P(ServerStore, ARecordingSavedAtOneStationIsFetchedByAnotherBeforeItPlays) 
             ASSERT_TRUE(copy.open(QIODevice::ReadWrite));
             ASSERT_TRUE(copy.setFileTime(fetched, QFileDevice::FileModificationTime));
         }
-        ASSERT_TRUE(store::refreshRecording(name).ok());
+        ASSERT_TRUE(store::refreshRecording(*second, name).ok());
         EXPECT_EQ(fileBytes(other.file(name)), QByteArray("local"));
         // Recorded anew at the first station.
         {
-            const store::CurrentStoreScope first(*store_);
             ASSERT_TRUE(QDir::setCurrent(folder.path()));
             EXPECT_TRUE(putFileBytes(folder.file(name), QByteArray("RIFF second")));
-            const store::Status shared = store::shareRecording(name);
+            const store::Status shared = store::shareRecording(*store_, name);
             ASSERT_TRUE(QDir::setCurrent(other.path()));
             ASSERT_TRUE(shared.ok());
         }
-        ASSERT_TRUE(store::refreshRecording(name).ok());
+        ASSERT_TRUE(store::refreshRecording(*second, name).ok());
         EXPECT_EQ(fileBytes(other.file(name)), QByteArray("RIFF second"));
         // A recording nobody kept leaves the folder as it is.
-        ASSERT_TRUE(store::refreshRecording(QStringLiteral("REM00043.WAV")).ok());
+        ASSERT_TRUE(store::refreshRecording(*second, QStringLiteral("REM00043.WAV")).ok());
         EXPECT_FALSE(QFileInfo::exists(other.file(QStringLiteral("REM00043.WAV"))));
         // Its reminder deleted, the recording is kept no more: a later reminder of the same
         // name never fetches it.
-        {
-            const store::CurrentStoreScope first(*store_);
-            ASSERT_TRUE(store::forgetRecording(name).ok());
-        }
+        { ASSERT_TRUE(store::forgetRecording(*store_, name).ok()); }
         ASSERT_TRUE(QFile::remove(other.file(name)));
-        ASSERT_TRUE(store::refreshRecording(name).ok());
+        ASSERT_TRUE(store::refreshRecording(*second, name).ok());
         EXPECT_FALSE(QFileInfo::exists(other.file(name)));
     }
     second->close();

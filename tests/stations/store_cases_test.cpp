@@ -136,12 +136,12 @@ TEST_P(StoreCases, AChangeByAnotherStationIsFoundByTheWatchedPut) {
     ASSERT_EQ(add(1, QStringLiteral("Water the plants"), 100, 600), 0);
     std::unique_ptr<store::ReminderBackend> second = openAnother();
     runtime::Thread other(2, 0); // its cursors read through `second`, which outlives them
+    store::handStore(other, *second);
 
     ReminderFile file(thread);
     file.watch();
     ASSERT_TRUE(readById(1));
     {
-        const store::CurrentStoreScope scope(*second);
         ASSERT_TRUE(readById(1, &other));
         ReminderFile(other).record().time = 700;
         ASSERT_TRUE(runTaskFor(ReminderFile(other).put()).value_or(store::Status(-1)).ok());
@@ -153,7 +153,6 @@ TEST_P(StoreCases, AChangeByAnotherStationIsFoundByTheWatchedPut) {
     file.watch();
     ASSERT_TRUE(readById(1));
     {
-        const store::CurrentStoreScope scope(*second);
         ASSERT_TRUE(readById(1, &other));
         ReminderFile(other).record().time = 699;
         ASSERT_TRUE(runTaskFor(ReminderFile(other).put()).value_or(store::Status(-1)).ok());
@@ -194,44 +193,43 @@ TEST_P(StoreCases, AWriteWaitsForAnotherStationsLockWithTheEventLoopLive) {
 
 // The scan's marks, the missed list and the snoozes are shared by every station.
 TEST_P(StoreCases, TheSideTablesAreSharedByEveryStation) {
-    EXPECT_EQ(store::readScanMark().valueOr(std::optional<qint64>(-1)), std::nullopt);
+    EXPECT_EQ(store::readScanMark(*store_).valueOr(std::optional<qint64>(-1)), std::nullopt);
     std::unique_ptr<store::ReminderBackend> second = openAnother();
     {
-        const store::CurrentStoreScope scope(*second);
         const int owner = 0;
         ASSERT_EQ(second->tryBegin(&owner), 0);
-        ASSERT_TRUE(store::writeScanMark(4242).ok());
-        ASSERT_TRUE(store::writeSeenMark(4243).ok());
-        ASSERT_TRUE(store::addMissed({7, 4100}).ok());
-        ASSERT_TRUE(store::addMissed({7, 4200}).ok()); // keeps its first minute
-        ASSERT_TRUE(store::addMissed({5, 4000}).ok());
+        ASSERT_TRUE(store::writeScanMark(*second, 4242).ok());
+        ASSERT_TRUE(store::writeSeenMark(*second, 4243).ok());
+        ASSERT_TRUE(store::addMissed(*second, {7, 4100}).ok());
+        ASSERT_TRUE(store::addMissed(*second, {7, 4200}).ok()); // keeps its first minute
+        ASSERT_TRUE(store::addMissed(*second, {5, 4000}).ok());
         store::Snooze snooze;
         snooze.wordId = 7;
         snooze.word = QByteArray("Tea");
         snooze.waveFile = QByteArray("REM00007.WAV");
         snooze.minute = 4300;
-        ASSERT_TRUE(store::addSnooze(snooze).ok());
+        ASSERT_TRUE(store::addSnooze(*second, snooze).ok());
         snooze.minute = 4250;
-        ASSERT_TRUE(store::addSnooze(snooze).ok());
+        ASSERT_TRUE(store::addSnooze(*second, snooze).ok());
         ASSERT_EQ(second->tryCommit(&owner), 0);
     }
-    EXPECT_EQ(store::readScanMark().valueOr(std::nullopt), std::optional<qint64>(4242));
-    EXPECT_EQ(store::readSeenMark().valueOr(std::nullopt), std::optional<qint64>(4243));
-    const std::vector<store::MissedEntry> missed = store::readMissed().valueOr({});
+    EXPECT_EQ(store::readScanMark(*store_).valueOr(std::nullopt), std::optional<qint64>(4242));
+    EXPECT_EQ(store::readSeenMark(*store_).valueOr(std::nullopt), std::optional<qint64>(4243));
+    const std::vector<store::MissedEntry> missed = store::readMissed(*store_).valueOr({});
     ASSERT_EQ(missed.size(), 2u);
     EXPECT_EQ(missed[0].wordId, 5u);
     EXPECT_EQ(missed[1].wordId, 7u);
     EXPECT_EQ(missed[1].minute, 4100);
-    const std::vector<store::Snooze> due = store::readSnoozesUpTo(4260).valueOr({});
+    const std::vector<store::Snooze> due = store::readSnoozesUpTo(*store_, 4260).valueOr({});
     ASSERT_EQ(due.size(), 1u);
     EXPECT_EQ(due[0].minute, 4250);
     EXPECT_EQ(due[0].word.left(3), QByteArray("Tea"));
     EXPECT_EQ(due[0].word.size(), 30);
     EXPECT_EQ(due[0].waveFile, QByteArray("REM00007.WAV"));
-    ASSERT_TRUE(store::removeSnooze(due[0].id).ok());
-    ASSERT_TRUE(store::removeMissed(5).ok());
-    EXPECT_EQ(store::readSnoozes().valueOr({}).size(), 1u);
-    EXPECT_EQ(store::readMissed().valueOr({}).size(), 1u);
+    ASSERT_TRUE(store::removeSnooze(*store_, due[0].id).ok());
+    ASSERT_TRUE(store::removeMissed(*store_, 5).ok());
+    EXPECT_EQ(store::readSnoozes(*store_).valueOr({}).size(), 1u);
+    EXPECT_EQ(store::readMissed(*store_).valueOr({}).size(), 1u);
     second->close();
 }
 
@@ -242,40 +240,36 @@ TEST_P(StoreCases, RecurrenceRulesAreKeptByIdentifierAndGoWithTheirReminder) {
     ASSERT_EQ(add(9, QStringLiteral("Rent"), 101, 7000), 0);
     const store::Recurrence weekly{7, QByteArray("FREQ=WEEKLY;BYDAY=TU"), 100, 6000};
     // No table yet: no rules, and no failure.
-    EXPECT_EQ(store::readRecurrences().valueOr({weekly}), std::vector<store::Recurrence>{});
+    EXPECT_EQ(store::readRecurrences(*store_).valueOr({weekly}), std::vector<store::Recurrence>{});
     const store::Recurrence monthly{9, QByteArray("FREQ=MONTHLY;BYMONTHDAY=1"), 101, 7000};
     std::unique_ptr<store::ReminderBackend> second = openAnother();
     {
-        const store::CurrentStoreScope scope(*second);
         const int owner = 0;
         ASSERT_EQ(second->tryBegin(&owner), 0);
-        ASSERT_TRUE(store::writeRecurrence(monthly).ok());
-        ASSERT_TRUE(store::writeRecurrence({7, QByteArray("FREQ=DAILY"), 90, 100}).ok());
-        ASSERT_TRUE(store::writeRecurrence(weekly).ok()); // in place of the daily one
+        ASSERT_TRUE(store::writeRecurrence(*second, monthly).ok());
+        ASSERT_TRUE(store::writeRecurrence(*second, {7, QByteArray("FREQ=DAILY"), 90, 100}).ok());
+        ASSERT_TRUE(store::writeRecurrence(*second, weekly).ok()); // in place of the daily one
         ASSERT_EQ(second->tryCommit(&owner), 0);
     }
-    EXPECT_EQ(store::readRecurrence(7).valueOr(std::nullopt), std::optional(weekly));
-    EXPECT_EQ(store::readRecurrence(9).valueOr(std::nullopt), std::optional(monthly));
-    EXPECT_EQ(store::readRecurrence(8).valueOr(std::optional(weekly)), std::nullopt);
-    EXPECT_EQ(store::readRecurrences().valueOr({}),
+    EXPECT_EQ(store::readRecurrence(*store_, 7).valueOr(std::nullopt), std::optional(weekly));
+    EXPECT_EQ(store::readRecurrence(*store_, 9).valueOr(std::nullopt), std::optional(monthly));
+    EXPECT_EQ(store::readRecurrence(*store_, 8).valueOr(std::optional(weekly)), std::nullopt);
+    EXPECT_EQ(store::readRecurrences(*store_).valueOr({}),
               (std::vector<store::Recurrence>{weekly, monthly}));
 
     ReminderFile file(thread);
     ASSERT_TRUE(readById(9));
     const store::Status removed = runTaskFor(file.remove()).value_or(store::Status(-1));
     ASSERT_TRUE(removed.ok()) << qPrintable(removed.error().driverText);
-    EXPECT_EQ(store::readRecurrences().valueOr({}), std::vector<store::Recurrence>{weekly});
-    {
-        const store::CurrentStoreScope scope(*second);
-        EXPECT_EQ(store::readRecurrence(9).valueOr(std::optional(weekly)), std::nullopt);
-    }
+    EXPECT_EQ(store::readRecurrences(*store_).valueOr({}), std::vector<store::Recurrence>{weekly});
+    { EXPECT_EQ(store::readRecurrence(*second, 9).valueOr(std::optional(weekly)), std::nullopt); }
 
     const int owner = 0;
     ASSERT_EQ(store_->tryBegin(&owner), 0);
-    ASSERT_TRUE(store::removeRecurrence(7).ok());
-    ASSERT_TRUE(store::removeRecurrence(7).ok()); // no longer recurs: nothing to do
+    ASSERT_TRUE(store::removeRecurrence(*store_, 7).ok());
+    ASSERT_TRUE(store::removeRecurrence(*store_, 7).ok()); // no longer recurs: nothing to do
     ASSERT_EQ(store_->tryCommit(&owner), 0);
-    EXPECT_EQ(store::readRecurrences().valueOr({weekly}), std::vector<store::Recurrence>{});
+    EXPECT_EQ(store::readRecurrences(*store_).valueOr({weekly}), std::vector<store::Recurrence>{});
     ASSERT_TRUE(readById(7)); // the reminder itself stays, a dated one
     EXPECT_EQ(file.record().date, 100);
     second->close();
@@ -300,7 +294,7 @@ TEST_P(StoreCases, TheDateKeySeriesFindsThePlayableRecordsOnce) {
         {0, 0, 6000, 6000, 0, 1},   // the daily ones at 6000
         {100, 0, 6000, 6000, 0, 1}, // record 1 again
     };
-    const std::vector<store::Position> found = store::findPlayableInDateKey(series);
+    const std::vector<store::Position> found = store::findPlayableInDateKey(*store_, series);
     EXPECT_EQ(runtime::errorCode(), 0);
     std::vector<std::uint32_t> ids;
     for (const store::Position& position : found) {
@@ -312,14 +306,12 @@ TEST_P(StoreCases, TheDateKeySeriesFindsThePlayableRecordsOnce) {
 
 // A write by another station shows in this one's change watch within a second.
 TEST_P(StoreCases, AnotherStationsWriteShowsInTheChangeWatchWithinASecond) {
-    store::FileChangeWatch watch;
+    store::FileChangeWatch watch(*store_);
     EXPECT_FALSE(watch.changed());
     std::unique_ptr<store::ReminderBackend> second = openAnother();
     runtime::Thread other(2, 0); // its cursors read through `second`, which outlives them
-    {
-        const store::CurrentStoreScope scope(*second);
-        ASSERT_EQ(add(1, QStringLiteral("From the other station"), 0, 0, &other), 0);
-    }
+    store::handStore(other, *second);
+    { ASSERT_EQ(add(1, QStringLiteral("From the other station"), 0, 0, &other), 0); }
     EXPECT_TRUE(spinUntil([&] { return watch.changed(); }, 10000));
     EXPECT_FALSE(watch.changed());
     EXPECT_TRUE(readById(1));
@@ -330,10 +322,10 @@ TEST_P(StoreCases, AnotherStationsWriteShowsInTheChangeWatchWithinASecond) {
 // station's clean-up leaves it while it is held, and removes it once nobody holds it.
 TEST_P(StoreCases, AReservationHeldAtOneStationIsLeftByAnothersCleanUp) {
     ASSERT_EQ(add(7, QString()), 0);
-    std::optional<store::ReservationLock> held = store::ReservationLock::take(7);
+    std::optional<store::ReservationLock> held = store::ReservationLock::take(*store_, 7);
     ASSERT_TRUE(held.has_value());
     bool elsewhere = false;
-    EXPECT_FALSE(store::ReservationLock::take(7, &elsewhere).has_value());
+    EXPECT_FALSE(store::ReservationLock::take(*store_, 7, &elsewhere).has_value());
     EXPECT_TRUE(elsewhere); // another form of this station
 
     // The file's stations share its folder; a server's work in folders of their own.
@@ -341,7 +333,6 @@ TEST_P(StoreCases, AReservationHeldAtOneStationIsLeftByAnothersCleanUp) {
     QTemporaryDir secondFolder;
     const QString firstFolder = QDir::currentPath();
     const auto atSecond = [&](const std::function<void()>& work) {
-        const store::CurrentStoreScope scope(*second);
         if (GetParam() == Backend::Server) {
             QDir::setCurrent(secondFolder.path());
         }
@@ -349,14 +340,15 @@ TEST_P(StoreCases, AReservationHeldAtOneStationIsLeftByAnothersCleanUp) {
         QDir::setCurrent(firstFolder);
     };
     atSecond([&] {
-        EXPECT_FALSE(store::ReservationLock::take(7, &elsewhere).has_value());
+        EXPECT_FALSE(store::ReservationLock::take(*second, 7, &elsewhere).has_value());
         EXPECT_TRUE(elsewhere);
-        EXPECT_EQ(runTaskFor(store::RemoveLeftoverReservations()), std::optional<int>(0));
+        EXPECT_EQ(runTaskFor(store::RemoveLeftoverReservations(*second)), std::optional<int>(0));
     });
     EXPECT_EQ(idsForwards(ReminderKey::Key1), (std::vector<std::uint32_t>{7}));
     held.reset(); // the form ends
-    atSecond(
-        [&] { EXPECT_EQ(runTaskFor(store::RemoveLeftoverReservations()), std::optional<int>(1)); });
+    atSecond([&] {
+        EXPECT_EQ(runTaskFor(store::RemoveLeftoverReservations(*second)), std::optional<int>(1));
+    });
     EXPECT_TRUE(idsForwards(ReminderKey::Key1).empty());
     second->close();
 }
@@ -369,8 +361,10 @@ TEST_P(StoreCases, AViewPassesOverAReservationOfAnotherStation) {
     ASSERT_EQ(add(3, QStringLiteral("charlie"), 200, 100), 0);
     std::unique_ptr<store::ReminderBackend> second = openAnother();
     {
-        const store::CurrentStoreScope scope(*second);
-        ASSERT_EQ(add(4, QString()), 0); // sorts first by text and date, last by identifier
+        runtime::Thread other(2, 0);
+        store::handStore(other, *second);
+        // Sorts first by text and date, last by identifier.
+        ASSERT_EQ(add(4, QString(), 0, 0, &other), 0);
     }
     store::ReminderView view(thread);
     const auto read = [&](bool forward) {

@@ -1,10 +1,10 @@
 #include "tests/stations_tool/folder_fixture.h"
 
-#include "store/current_store.h"
 #include "store/reminder_file.h"
 #include "store/reminder_store.h"
 #include "store/row_run.h"
 #include "store/side_tables.h"
+#include "store/store_context.h"
 #include "tests/support/kit/event_loop_wait.h"
 #include "tests/support/qt_printers.h"
 
@@ -125,7 +125,6 @@ void fillFolder(const QString& dir, const SampleReminders& sample) {
     {
         const InFolder in(dir);
         store::ReminderStore store;
-        const store::CurrentStoreScope scope(store);
         openMaking(store, true);
         const char owner = 0;
         ASSERT_EQ(store.tryBegin(&owner), 0);
@@ -173,7 +172,6 @@ FolderReminders readFolder(const QString& dir) {
         const InFolder in(dir);
         EXPECT_TRUE(QFile::exists(store::reminderFileName())) << qPrintable(dir);
         store::ReminderStore store;
-        const store::CurrentStoreScope scope(store);
         openMaking(store, false);
         std::unique_ptr<store::RowRun> run =
             store.startRun(store::Order::Record, store::Direction::Forward, store::Bound{});

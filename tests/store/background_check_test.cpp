@@ -5,9 +5,9 @@
 #include "runtime/window.h"
 #include "shell/program_store.h"
 #include "shell/reminder_opening.h"
-#include "store/current_store.h"
 #include "store/reminder_file.h"
 #include "store/reminder_store.h"
+#include "store/store_context.h"
 #include "tests/store/store_fixture.h"
 
 #include <QApplication>
@@ -26,15 +26,9 @@ using store::ReminderKey;
 
 namespace {
 
-// The program's own store, the one the opening makes, as the reminder file it is.
-store::ReminderStore& programFileStore() {
-    shell::storeForOpening();
-    return store::currentFileStore();
-}
-
 class BackgroundCheck : public StoreTest {
 protected:
-    store::ReminderStore& store = programFileStore();
+    store::ReminderStore& store = reminders;
 };
 
 // Runs SQL on the file through a connection of its own (the program's closed).
@@ -133,7 +127,7 @@ TEST_F(BackgroundCheck, TheFirstWriteOfARunWaitsForTheCheckWithTheWaitCursor) {
     releaseAll();
     fillWithoutTheProgram(300000);
 
-    ASSERT_EQ(runTaskFor(shell::AcquireReminderFile(CheckWait::InBackground)),
+    ASSERT_EQ(runTaskFor(shell::AcquireReminderFile(thread, CheckWait::InBackground)),
               std::optional<bool>(true));
     ASSERT_TRUE(store.checking()) << "the opening waited for the check";
     EXPECT_TRUE(readById(300000)) << "the file is readable while it is checked";
@@ -187,7 +181,7 @@ TEST_F(BackgroundCheck, TheFrameShowsTheCheckAndItsEndWhileItsEventLoopRuns) {
             texts << runtime::frameStatusText(1);
         }
     });
-    ASSERT_EQ(runTaskFor(shell::AcquireReminderFile(CheckWait::InBackground)),
+    ASSERT_EQ(runTaskFor(shell::AcquireReminderFile(thread, CheckWait::InBackground)),
               std::optional<bool>(true));
     tick.start(10);
     ASSERT_TRUE(spinUntil([&] { return !store.checking(); }));
@@ -220,7 +214,7 @@ TEST_F(BackgroundCheck, DamagedKeysFoundBehindTheListAreWarning2AndRebuiltBefore
         co_return runtime::ButtonYes;
     });
     const std::uint64_t commitsBefore = store.commits();
-    ASSERT_EQ(runTaskFor(shell::AcquireReminderFile(CheckWait::InBackground)),
+    ASSERT_EQ(runTaskFor(shell::AcquireReminderFile(thread, CheckWait::InBackground)),
               std::optional<bool>(true));
     EXPECT_TRUE(readById(2)) << "the file is readable while it is checked";
 
@@ -276,7 +270,8 @@ protected:
                                      qPrintable(box.text));
                         co_return answer;
                     });
-                const std::optional<bool> opened = runTaskFor(shell::AcquireReminderFile(wait));
+                const std::optional<bool> opened =
+                    runTaskFor(shell::AcquireReminderFile(thread, wait));
                 std::fprintf(stderr, "opened: %d\n", int(opened.value_or(false)));
                 spinUntil([] { return false; }, 20000);
                 std::_Exit(3); // the application did not end

@@ -1,9 +1,9 @@
 // GuardedUpdateReminder and GuardedDeleteReminder within one program: success is silent,
 // every failure shows its warning once, returns 1 and leaves the file as it was.
 #include "editor/guarded_update.h"
-#include "store/current_store.h"
 #include "store/reminder_store.h"
 #include "store/reminder_view.h"
+#include "store/store_context.h"
 #include "tests/store/store_fixture.h"
 
 #include <sqlite3.h>
@@ -41,7 +41,7 @@ protected:
 // driver cannot complete: the statement is interrupted (error 90, "interrupted (9)").
 class FailNextRecordRead {
 public:
-    FailNextRecordRead() : db_(store::currentFileStore().db()) {
+    explicit FailNextRecordRead(store::ReminderStore& store) : db_(store.db()) {
         sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &FailNextRecordRead::started, this);
         sqlite3_progress_handler(db_, 1, &FailNextRecordRead::step, this);
     }
@@ -95,6 +95,7 @@ TEST_F(Guarded, AnUpdateWritesTheBufferSilently) {
 TEST_F(Guarded, AnUpdateOfARecordChangedMeanwhileKeepsTheOtherVersion) {
     rereadWatched(1, thread);
     runtime::Thread other(2, 0);
+    store::handStore(other, reminders);
     ASSERT_TRUE(readById(1, &other));
     ReminderFile(other).record().date = 200;
     runTask(ReminderFile(other).put());
@@ -114,11 +115,11 @@ TEST_F(Guarded, AnUpdateOfARecordChangedMeanwhileKeepsTheOtherVersion) {
 // station is: its change of the record is found by the first store's guarded update.
 TEST_F(Guarded, ASecondStoreOnTheSameFileChangesARecordTheFirstThenFindsChanged) {
     rereadWatched(1, thread);
-    const std::uint64_t firstCommits = store::currentFileStore().commits();
+    const std::uint64_t firstCommits = reminders.commits();
     store::ReminderStore second;
     runtime::Thread other(2, 0); // its cursors belong to `second`, which outlives them
+    store::handStore(other, second);
     {
-        const store::CurrentStoreScope scope(second);
         ASSERT_TRUE(second.open().ok());
         ASSERT_NE(second.db(), nullptr);
         // A store has its own record of files found sound: this one checks the file anew,
@@ -136,8 +137,7 @@ TEST_F(Guarded, ASecondStoreOnTheSameFileChangesARecordTheFirstThenFindsChanged)
         ASSERT_EQ(runtime::errorCode(), 0);
         EXPECT_EQ(second.commits(), 1u);
     }
-    EXPECT_NE(&store::currentFileStore(), &second);
-    EXPECT_EQ(store::currentFileStore().commits(), firstCommits); // the change was not its own
+    EXPECT_EQ(reminders.commits(), firstCommits); // the change was not its own
     ReminderFile file(thread);
     file.record().time = 6600;
     EXPECT_EQ(runTaskFor(GuardedUpdateReminder(thread)), 1);
@@ -147,10 +147,7 @@ TEST_F(Guarded, ASecondStoreOnTheSameFileChangesARecordTheFirstThenFindsChanged)
     ASSERT_TRUE(readById(1));
     EXPECT_EQ(file.record().date, 200);
     EXPECT_EQ(file.record().time, 600);
-    {
-        const store::CurrentStoreScope scope(second);
-        second.close();
-    }
+    second.close();
 }
 
 TEST_F(Guarded, AnUpdateThatDuplicatesATextNamesReminderAsTheCause) {
@@ -178,6 +175,7 @@ TEST_F(Guarded, ADeleteWhoseRecordIsGoneDeletesNothing) {
     rereadWatched(2, thread);
     // Another window deletes it first: the re-read fails, and no other record goes.
     runtime::Thread other(2, 0);
+    store::handStore(other, reminders);
     ASSERT_TRUE(readById(2, &other));
     runTask(ReminderFile(other).remove());
     EXPECT_EQ(runTaskFor(GuardedDeleteReminder(thread)), 1);
@@ -193,7 +191,7 @@ TEST_F(Guarded, ADeleteWhoseReReadFailsDeletesNothingThoughTheRecordIsThere) {
     rereadWatched(2, thread);
     std::optional<int> result;
     {
-        FailNextRecordRead failing;
+        FailNextRecordRead failing(reminders);
         result = runTaskFor(GuardedDeleteReminder(thread));
         EXPECT_TRUE(failing.failed());
     }
@@ -208,6 +206,7 @@ TEST_F(Guarded, ADeleteWhoseReReadFailsDeletesNothingThoughTheRecordIsThere) {
 
 TEST_F(Guarded, ATransactionOfAnotherWindowMakesBothFailAfterTwoSeconds) {
     runtime::Thread other(2, 0);
+    store::handStore(other, reminders);
     ASSERT_TRUE(ReminderFile(other).tryBeginTransaction().ok());
     rereadWatched(1, thread);
     ReminderFile(thread).record().time = 3000;

@@ -4,6 +4,7 @@
 #include "store/lock_wait.h"
 #include "store/reminder_file.h"
 #include "store/reminder_view.h"
+#include "store/store_context.h"
 #include "tests/store/store_fixture.h"
 #include "warnings/show_warning.h"
 
@@ -270,6 +271,7 @@ TEST_F(FileOps, EachThreadHasItsOwnBuffer) {
     ASSERT_EQ(addReminder(1, QStringLiteral("mine")), 0);
     ASSERT_EQ(addReminder(2, QStringLiteral("theirs")), 0);
     runtime::Thread other(2, 0);
+    store::handStore(other, reminders);
     ASSERT_TRUE(readById(1));
     ReminderFile mine(thread);
     mine.record().time = 4242; // an edit in progress
@@ -287,6 +289,7 @@ TEST_F(FileOps, EachThreadHasItsOwnBuffer) {
 TEST_F(FileOps, AWatchedRecordChangedByAnotherWindowGives89) {
     ASSERT_EQ(addReminder(1, QStringLiteral("shared"), 10, 600), 0);
     runtime::Thread other(2, 0);
+    store::handStore(other, reminders);
     ReminderFile mine(thread);
     ReminderFile theirs(other);
     mine.watch();
@@ -321,6 +324,7 @@ TEST_F(FileOps, AWatchedRecordChangedByAnotherWindowGives89) {
 TEST_F(FileOps, RollbackUndoesAndOnlyItsOwnerEndsATransaction) {
     ReminderFile file(thread);
     runtime::Thread other(2, 0);
+    store::handStore(other, reminders);
     ReminderFile theirs(other);
     runTask(file.beginTransaction());
     ASSERT_EQ(runtime::errorCode(), 0);
@@ -338,6 +342,7 @@ TEST_F(FileOps, RollbackUndoesAndOnlyItsOwnerEndsATransaction) {
 TEST_F(FileOps, BeginWaitsForAnotherWindowsTransactionWithoutBlocking) {
     ReminderFile file(thread);
     runtime::Thread other(2, 0);
+    store::handStore(other, reminders);
     ReminderFile theirs(other);
     ASSERT_TRUE(theirs.tryBeginTransaction().ok());
     // The other window adds a record and commits a little later, while this one waits.
@@ -370,6 +375,7 @@ class WriteDuringAnotherWindowsTransaction : public FileOps,
 
 TEST_P(WriteDuringAnotherWindowsTransaction, WaitsForItsEndAndNeverJoinsIt) {
     runtime::Thread other(2, 0);
+    store::handStore(other, reminders);
     ReminderFile theirs(other);
     ASSERT_TRUE(theirs.tryBeginTransaction().ok());
     ASSERT_EQ(addReminder(1, QStringLiteral("theirs"), 0, 0, &other), 0);
@@ -411,6 +417,7 @@ INSTANTIATE_TEST_SUITE_P(FileOps, WriteDuringAnotherWindowsTransaction,
 TEST_F(FileOps, AWriteThatAnotherWindowsTransactionOutlastsFailsAfterTwoSeconds) {
     ASSERT_EQ(addReminder(1, QStringLiteral("kept")), 0);
     runtime::Thread other(2, 0);
+    store::handStore(other, reminders);
     ReminderFile theirs(other);
     ASSERT_TRUE(theirs.tryBeginTransaction().ok());
     ASSERT_TRUE(readById(1));
@@ -431,6 +438,7 @@ TEST_F(FileOps, AWriteThatAnotherWindowsTransactionOutlastsFailsAfterTwoSeconds)
 TEST_F(FileOps, AWriteThatWaitsKeepsItsErrorInItsOwnThread) {
     ASSERT_EQ(addReminder(1, QStringLiteral("kept")), 0);
     runtime::Thread other(2, 0);
+    store::handStore(other, reminders);
     ReminderFile theirs(other);
     ASSERT_TRUE(theirs.tryBeginTransaction().ok()); // keeps this window's write waiting
     ASSERT_TRUE(readById(1));

@@ -2,6 +2,7 @@
 // damaged, refused (ending the application) when it is no REMINDER file.
 #include "shell/reminder_opening.h"
 #include "store/reminder_file.h"
+#include "store/store_context.h"
 #include "tests/store/store_fixture.h"
 #include "tests/support/outside_file.h"
 #include "tests/support/station/station.h"
@@ -149,31 +150,31 @@ TEST_F(Opening, AnEmptyFileOfThatNameIsCreatedToo) {
 TEST_F(Opening, TheFileStaysOpenUntilItsLastUserReleasesIt) {
     acquire();
     acquire();
-    EXPECT_EQ(shell::ReminderUsers(), 2);
-    shell::ReleaseReminderFile();
-    EXPECT_TRUE(store::reminderFileIsOpen());
+    EXPECT_EQ(shell::ReminderUsers(thread), 2);
+    shell::ReleaseReminderFile(thread);
+    EXPECT_TRUE(store::ReminderFile(thread).isOpen());
     EXPECT_EQ(addReminder(1, QStringLiteral("still open")), 0);
-    shell::ReleaseReminderFile();
-    EXPECT_EQ(shell::ReminderUsers(), 0);
-    EXPECT_FALSE(store::reminderFileIsOpen());
+    shell::ReleaseReminderFile(thread);
+    EXPECT_EQ(shell::ReminderUsers(thread), 0);
+    EXPECT_FALSE(store::ReminderFile(thread).isOpen());
     EXPECT_EQ(addReminder(2, QStringLiteral("closed")), 37);
     // Opening an open file is no failure.
     acquire();
-    runTaskFor(shell::OpenOrCreateFile());
+    runTaskFor(shell::OpenOrCreateFile(thread));
     EXPECT_EQ(runtime::errorCode(), 0);
     EXPECT_TRUE(boxes.shown().empty());
 }
 
 TEST_F(Opening, TheUseHolderReleasesOnce) {
     {
-        auto use = runTaskFor(shell::ReminderFileUse::acquire());
+        auto use = runTaskFor(shell::ReminderFileUse::acquire(thread));
         ASSERT_TRUE(use.has_value());
         EXPECT_TRUE(use->held());
         shell::ReminderFileUse moved = std::move(*use);
-        EXPECT_EQ(shell::ReminderUsers(), 1);
+        EXPECT_EQ(shell::ReminderUsers(thread), 1);
     }
-    EXPECT_EQ(shell::ReminderUsers(), 0);
-    EXPECT_FALSE(store::reminderFileIsOpen());
+    EXPECT_EQ(shell::ReminderUsers(thread), 0);
+    EXPECT_FALSE(store::ReminderFile(thread).isOpen());
 }
 
 TEST_F(Opening, DamagedKeysAreRebuiltOnYes) {
@@ -184,12 +185,12 @@ TEST_F(Opening, DamagedKeysAreRebuiltOnYes) {
     damageTextKey();
 
     boxes.answer(runtime::ButtonYes);
-    runTaskFor(shell::AcquireReminderFile());
+    runTaskFor(shell::AcquireReminderFile(thread));
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxLine(boxes.last()),
               QStringLiteral("Invalid Key|REMINDER.sqlite key file is invalid.  Do you want to "
                              "rebuild the key?"));
-    ASSERT_TRUE(store::reminderFileIsOpen());
+    ASSERT_TRUE(store::ReminderFile(thread).isOpen());
     // The text key finds "alpha" again and still refuses a second one.
     EXPECT_EQ(idsInOrder(ReminderKey::Key2), (std::vector<std::uint32_t>{1, 2}));
     EXPECT_EQ(addReminder(3, QStringLiteral("ALPHA")), 40);
@@ -204,7 +205,7 @@ TEST_F(Opening, DamagedKeysEndTheApplicationOnNo) {
     EXPECT_EXIT(
         {
             PrintingBoxes boxes(runtime::ButtonNo);
-            runTaskFor(shell::AcquireReminderFile());
+            runTaskFor(shell::AcquireReminderFile(thread));
         },
         ::testing::ExitedWithCode(1),
         "\\[Invalid Key\\] REMINDER.sqlite key file is invalid.*Invalid Key!");
@@ -216,7 +217,7 @@ TEST_F(Opening, AMissingKeyIsOfferedForRebuildToo) {
     releaseAll();
     sqlExec("DROP INDEX rem_datekey");
     boxes.answer(runtime::ButtonYes);
-    runTaskFor(shell::AcquireReminderFile());
+    runTaskFor(shell::AcquireReminderFile(thread));
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.last().caption, QStringLiteral("Invalid Key"));
     EXPECT_EQ(idsInOrder(ReminderKey::DateKey), (std::vector<std::uint32_t>{1}));
@@ -231,7 +232,7 @@ TEST_F(Opening, ATextFileOfThatNameIsNoReminderFile) {
     EXPECT_EXIT(
         {
             PrintingBoxes boxes(runtime::ButtonOk);
-            runTaskFor(shell::AcquireReminderFile());
+            runTaskFor(shell::AcquireReminderFile(thread));
         },
         ::testing::ExitedWithCode(1),
         "\\[Invalid File\\] Error: \\(Invalid Record Declaration \\(47\\)\\) accessing "
@@ -244,7 +245,7 @@ TEST_F(Opening, AnSqliteFileWithoutTheReminderTableIsNoReminderFile) {
     EXPECT_EXIT(
         {
             PrintingBoxes boxes(runtime::ButtonOk);
-            runTaskFor(shell::AcquireReminderFile());
+            runTaskFor(shell::AcquireReminderFile(thread));
         },
         ::testing::ExitedWithCode(1), "\\[Invalid File\\].*Invalid File!");
 }
@@ -286,7 +287,7 @@ TEST_P(AddedObjects, AreAcceptedUnlessTheyCanChangeWhatAWriteDoes) {
         EXPECT_EXIT(
             {
                 PrintingBoxes boxes(runtime::ButtonOk);
-                runTaskFor(shell::AcquireReminderFile());
+                runTaskFor(shell::AcquireReminderFile(thread));
             },
             ::testing::ExitedWithCode(1), "\\[Invalid File\\].*Invalid File!");
     }
@@ -350,7 +351,7 @@ TEST_F(Opening, ADamagedTableIsADiskError) {
     EXPECT_EXIT(
         {
             PrintingBoxes boxes(runtime::ButtonOk);
-            runTaskFor(shell::AcquireReminderFile());
+            runTaskFor(shell::AcquireReminderFile(thread));
         },
         ::testing::ExitedWithCode(1),
         "\\[File Access Error\\] File \\(REMINDER.sqlite\\) could not be opened.  Error: "
@@ -376,7 +377,7 @@ TEST_F(Opening, AFileFoundSoundIsTrustedForTheRestOfTheRun) {
     // The same bytes as another file: its first opening checks it in full.
     replaceFile(damaged);
     boxes.answer(runtime::ButtonYes);
-    EXPECT_EQ(runTaskFor(shell::AcquireReminderFile()), std::optional<bool>(true));
+    EXPECT_EQ(runTaskFor(shell::AcquireReminderFile(thread)), std::optional<bool>(true));
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.last().caption, QStringLiteral("Invalid Key"));
 }
@@ -391,11 +392,11 @@ TEST_F(Opening, ALockAtOpeningIsWaitedForWhileTheProgramGoesOn) {
     std::optional<bool> opened;
     bool ranMeanwhile = false;
     QTimer::singleShot(50, [&] { ranMeanwhile = !opened.has_value(); });
-    opened = runTaskFor(shell::AcquireReminderFile());
+    opened = runTaskFor(shell::AcquireReminderFile(thread));
     EXPECT_EQ(opened, std::optional<bool>(true));
     EXPECT_TRUE(ranMeanwhile) << "the event loop stood still while the opening waited";
     EXPECT_TRUE(boxes.shown().empty());
-    EXPECT_EQ(shell::ReminderUsers(), 1);
+    EXPECT_EQ(shell::ReminderUsers(thread), 1);
     EXPECT_TRUE(readById(1));
     station.waitForExit(10000);
 }
@@ -412,20 +413,20 @@ TEST_F(Opening, ALockThatOutlastsTheWaitIsWarning30AndTheProgramGoesOn) {
     QTimer::singleShot(50, [&] { ranMeanwhile = !use.has_value(); });
     QElapsedTimer clock;
     clock.start();
-    use = runTaskFor(shell::ReminderFileUse::acquire(), 20000);
+    use = runTaskFor(shell::ReminderFileUse::acquire(thread), 20000);
     ASSERT_TRUE(use.has_value());
     EXPECT_GE(clock.elapsed(), 1950); // it waited the full two seconds
     EXPECT_FALSE(use->held());
     EXPECT_TRUE(ranMeanwhile);
-    EXPECT_EQ(shell::ReminderUsers(), 0);
-    EXPECT_FALSE(store::reminderFileIsOpen());
+    EXPECT_EQ(shell::ReminderUsers(thread), 0);
+    EXPECT_FALSE(store::ReminderFile(thread).isOpen());
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxLine(boxes.last()),
               QStringLiteral("File Access Error|File (REMINDER.sqlite) could not be opened.  "
                              "Error: database is locked (5)."));
     // Once the lock is gone the next window opens the file.
     use.reset();
-    EXPECT_EQ(shell::ReminderUsers(), 0);
+    EXPECT_EQ(shell::ReminderUsers(thread), 0);
     ASSERT_EQ(station.waitForExit(10000), 0);
     acquire();
     EXPECT_TRUE(readById(1));
@@ -439,15 +440,17 @@ TEST_F(Opening, TwoWindowsThatOpenADamagedFileAtOnceAskOnce) {
     boxes.setDelayMs(100); // the first window's question is still open when the second asks
     std::optional<bool> first;
     std::optional<bool> second;
-    const auto open = [](std::optional<bool>& out) -> QCoro::Task<> {
-        out = co_await shell::AcquireReminderFile();
+    runtime::Thread other(2, 0); // the second window's
+    store::handStore(other, reminders);
+    const auto open = [](runtime::Thread& on, std::optional<bool>& out) -> QCoro::Task<> {
+        out = co_await shell::AcquireReminderFile(on);
     };
-    auto one = open(first);
-    auto two = open(second);
+    auto one = open(thread, first);
+    auto two = open(other, second);
     ASSERT_TRUE(spinUntil([&] { return first && second; }));
     EXPECT_EQ(first, std::optional<bool>(true));
     EXPECT_EQ(second, std::optional<bool>(true));
-    EXPECT_EQ(shell::ReminderUsers(), 2);
+    EXPECT_EQ(shell::ReminderUsers(thread), 2);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.last().caption, QStringLiteral("Invalid Key"));
 }
@@ -463,9 +466,9 @@ TEST_F(Opening, Warning2WaitsForYesOrNoWhateverElseTheUserDoes) {
         {
             runtime::setMessageBoxResponder({}); // the real box
             std::optional<bool> opened;
-            auto task = [](std::optional<bool>& out) -> QCoro::Task<> {
-                out = co_await shell::AcquireReminderFile();
-            }(opened);
+            auto task = [](runtime::Thread& on, std::optional<bool>& out) -> QCoro::Task<> {
+                out = co_await shell::AcquireReminderFile(on);
+            }(thread, opened);
             QMessageBox* box = nullptr;
             const auto findBox = [&] {
                 for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -506,7 +509,7 @@ TEST_F(Opening, ARebuildThatFailsIsWarning3) {
     EXPECT_EXIT(
         {
             PrintingBoxes boxes(runtime::ButtonYes);
-            runTaskFor(shell::AcquireReminderFile());
+            runTaskFor(shell::AcquireReminderFile(thread));
         },
         ::testing::ExitedWithCode(1),
         "\\[Invalid Key\\] REMINDER.sqlite key file is invalid.*\n\\[Key Rebuild Error\\] Error: "
@@ -526,7 +529,7 @@ TEST_F(Opening, AReopeningAfterARebuildThatFailsIsWarning30) {
     EXPECT_EXIT(
         {
             PrintingBoxes boxes(runtime::ButtonYes);
-            runTaskFor(shell::AcquireReminderFile());
+            runTaskFor(shell::AcquireReminderFile(thread));
         },
         ::testing::ExitedWithCode(1),
         "\\[Invalid Key\\].*\n\\[File Access Error\\] File \\(REMINDER.sqlite\\) could not be "
@@ -541,7 +544,7 @@ TEST_F(Opening, ACreationThatFailsIsWarning4) {
     EXPECT_EXIT(
         {
             PrintingBoxes boxes(runtime::ButtonOk);
-            runTaskFor(shell::AcquireReminderFile());
+            runTaskFor(shell::AcquireReminderFile(thread));
         },
         ::testing::ExitedWithCode(1),
         "\\[File Creation Error\\] Error: \\(REMINDER.sqlite is a symbolic link to nothing "
@@ -559,7 +562,7 @@ TEST_F(Opening, ACreationThroughALinkToNothingMakesNoFileWhereItPoints) {
     EXPECT_EXIT(
         {
             PrintingBoxes boxes(runtime::ButtonOk);
-            runTaskFor(shell::AcquireReminderFile());
+            runTaskFor(shell::AcquireReminderFile(thread));
         },
         ::testing::ExitedWithCode(1),
         "\\[File Creation Error\\] Error: \\(REMINDER.sqlite is a symbolic link to nothing "
@@ -618,7 +621,7 @@ TEST_F(Opening, ACreatedFileThatDoesNotOpenIsWarning5) {
     EXPECT_EXIT(
         {
             PrintingBoxes boxes(runtime::ButtonOk);
-            runTaskFor(shell::AcquireReminderFile());
+            runTaskFor(shell::AcquireReminderFile(thread));
         },
         ::testing::ExitedWithCode(1),
         "\\[File Creation Error\\] Error: \\(Key File Must Be Rebuilt \\(46\\)\\) opening "

@@ -1,5 +1,6 @@
 // ReminderView, the ordered view a browse window pages through.
 #include "store/reminder_view.h"
+#include "store/store_context.h"
 #include "tests/store/store_fixture.h"
 
 using namespace vocalert;
@@ -104,6 +105,7 @@ TEST_F(View, PositionsReopenTheViewAndSurviveDeletion) {
 
     // Another window deletes "bravo".
     runtime::Thread other(2, 0);
+    store::handStore(other, reminders);
     ASSERT_TRUE(readById(5, &other));
     runTask(store::ReminderFile(other).remove());
     view.openAtPosition(ReminderKey::Key2, bravo);
@@ -145,6 +147,7 @@ TEST_F(View, RegetReadsExactlyThatRecordWithChangeDetection) {
     view.watch();
     view.reget(alpha);
     runtime::Thread other(2, 0);
+    store::handStore(other, reminders);
     ASSERT_TRUE(readById(2, &other));
     store::ReminderFile(other).record().time = 1;
     runTask(store::ReminderFile(other).put());

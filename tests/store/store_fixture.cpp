@@ -1,8 +1,15 @@
 #include "tests/store/store_fixture.h"
+#include "shell/program_store.h"
 #include "shell/reminder_opening.h"
+#include "store/store_context.h"
 #include "tests/support/reminder_rows.h"
 
 namespace vocalert::testing {
+
+StoreTest::StoreTest() {
+    shell::showStoreFeedbackInFrame();
+    store::handStore(thread, reminders);
+}
 
 void StoreTest::TearDown() {
     releaseAll();
@@ -10,15 +17,15 @@ void StoreTest::TearDown() {
 
 void StoreTest::acquire() {
     const std::size_t before = boxes.shown().size();
-    ASSERT_EQ(runTaskFor(shell::AcquireReminderFile()), std::optional<bool>(true));
-    ASSERT_TRUE(store::reminderFileIsOpen());
+    ASSERT_EQ(runTaskFor(shell::AcquireReminderFile(thread)), std::optional<bool>(true));
+    ASSERT_TRUE(store::ReminderFile(thread).isOpen());
     ASSERT_EQ(boxes.shown().size(), before)
         << "opening showed " << qPrintable(boxLine(boxes.last()));
 }
 
 void StoreTest::releaseAll() {
-    while (shell::ReminderUsers() > 0) {
-        shell::ReleaseReminderFile();
+    while (shell::ReminderUsers(thread) > 0) {
+        shell::ReleaseReminderFile(thread);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "core/error_state.h"
 #include "core/thread.h"
 #include "store/reminder_file.h"
+#include "store/reminder_store.h"
 #include "tests/support/run_task.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/scripted_boxes.h"
@@ -20,12 +21,13 @@ namespace vocalert::testing {
 
 class StoreTest : public ::testing::Test {
 protected:
+    StoreTest();
     void TearDown() override;
 
     // Acquires REMINDER (opening or creating it) and fails the test if that showed a box.
     void acquire();
     // Releases every use, so the file is closed.
-    static void releaseAll();
+    void releaseAll();
 
     // Adds a reminder through the thread's buffer; returns the runtime error code.
     int addReminder(std::uint32_t id, const QString& text, std::int32_t date = 0,
@@ -38,6 +40,9 @@ protected:
 
     ScratchFolder folder;
     ScriptedBoxes boxes;
+    // The reminder file of the test, as the program's own would be: handed to `thread`, and
+    // shown in the frame as the program's own is.
+    store::ReminderStore reminders;
     runtime::Thread thread{1, 0};
 };
 

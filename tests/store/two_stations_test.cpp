@@ -291,7 +291,7 @@ TEST_F(TwoStations, AStationKilledInTheMiddleOfAWriteLeavesWholeTransactions) {
 // What a list window looks at every second: nothing while nobody writes, once after another
 // station's change and once after a write of this program.
 TEST_F(TwoStations, TheChangeWatchSeesEachChangeOnceAndNothingElse) {
-    store::FileChangeWatch watch;
+    store::FileChangeWatch watch(reminders);
     EXPECT_FALSE(watch.changed());
     ASSERT_TRUE(readById(1)); // reading is no change
     QCoreApplication::processEvents();

@@ -1,5 +1,5 @@
 #pragma once
-// Filling and reading the current store through a thread's record buffer, as the store's
+// Filling and reading the store handed to a thread through its record buffer, as the store's
 // tests (on either kind of store) do it.
 
 #include <QString>

@@ -6,8 +6,10 @@
 
 #include "core/thread.h"
 #include "runtime/message_box.h"
+#include "shell/program_store.h"
 #include "shell/reminder_opening.h"
 #include "store/reminder_file.h"
+#include "store/store_context.h"
 
 #include <sqlite3.h>
 
@@ -59,14 +61,18 @@ bool openReminderFile() {
         std::fflush(stdout);
         co_return box.defaultButton != 0 ? box.defaultButton : runtime::ButtonOk;
     });
+    runtime::Thread thread(1, 0);
+    store::handStore(thread, shell::programStore());
     bool opened = false;
-    finish(
-        [](bool& flag) -> QCoro::Task<> { flag = co_await shell::AcquireReminderFile(); }(opened));
-    return opened && store::reminderFileIsOpen();
+    finish([](runtime::Thread& on, bool& flag) -> QCoro::Task<> {
+        flag = co_await shell::AcquireReminderFile(on);
+    }(thread, opened));
+    return opened && store::ReminderFile(thread).isOpen();
 }
 
 int holdWriteLock(int ms) {
     runtime::Thread thread(1, 0);
+    store::handStore(thread, shell::programStore());
     store::ReminderFile file(thread);
     const store::Status begun = file.tryBeginTransaction();
     if (!begun.ok()) {

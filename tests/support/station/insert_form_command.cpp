@@ -10,6 +10,7 @@
 #include "runtime/window.h"
 #include "shell/reminder_opening.h"
 #include "store/reminder_file.h"
+#include "store/store_context.h"
 
 #include <cstdio>
 
@@ -35,7 +36,7 @@ int holdInsertForm() {
     });
     runtime::Thread thread(1, runtime::DefaultThreadStack);
     auto form = [](runtime::Thread& t) -> QCoro::Task<> {
-        shell::ReminderFileUse use = co_await shell::ReminderFileUse::acquire();
+        shell::ReminderFileUse use = co_await shell::ReminderFileUse::acquire(t);
         store::ReminderFile file(t);
         file.forgetCurrentRecord();
         file.clear();
@@ -48,6 +49,7 @@ int holdInsertForm() {
     }
     // The form has reserved its record: the highest identifier is its own.
     runtime::Thread reader(2, runtime::DefaultThreadStack);
+    store::handStore(reader, store::storeOf(thread));
     store::ReminderFile file(reader);
     file.setToEnd(store::ReminderKey::Key1);
     if (!file.previous().ok()) {

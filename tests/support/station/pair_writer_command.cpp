@@ -5,7 +5,9 @@
 #include "tests/support/station/station_commands.h"
 
 #include "core/thread.h"
+#include "shell/program_store.h"
 #include "store/reminder_file.h"
+#include "store/store_context.h"
 
 #include <cstdio>
 
@@ -33,6 +35,7 @@ void report(std::uint32_t pair, const char* what, const store::Status& status) {
 
 int writePairs(int intervalMs) {
     runtime::Thread thread(1, 0);
+    store::handStore(thread, shell::programStore());
     store::ReminderFile file(thread);
     for (std::uint32_t pair = 1;; ++pair) {
         const store::Status begun = finishWith(file.beginTransaction());

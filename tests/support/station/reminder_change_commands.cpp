@@ -5,7 +5,9 @@
 #include "tests/support/station/station_commands.h"
 
 #include "core/thread.h"
+#include "shell/program_store.h"
 #include "store/reminder_file.h"
+#include "store/store_context.h"
 
 #include <sqlite3.h>
 
@@ -15,6 +17,7 @@ namespace vocalert::testing::station {
 
 int changeText(std::uint32_t wordId, const QString& text) {
     runtime::Thread thread(1, 0);
+    store::handStore(thread, shell::programStore());
     store::ReminderFile file(thread);
     file.clear();
     file.record().wordId = wordId;

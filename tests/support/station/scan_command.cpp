@@ -8,6 +8,8 @@
 #include "runtime/message_box.h"
 #include "scheduler/due_reminder_scan.h"
 #include "scheduler/missed_reminders.h"
+#include "shell/program_store.h"
+#include "store/store_context.h"
 
 #include <QDateTime>
 
@@ -26,6 +28,7 @@ int scanMinute(const QString& minuteText) {
         co_return runtime::ButtonOk;
     });
     runtime::Thread thread(1, 0);
+    store::handStore(thread, shell::programStore());
     scheduler::DueReminderScan due(thread);
     finish(due.PlayDueReminders(minute));
     finish(due.RecordMinutesSeen());
@@ -44,6 +47,7 @@ int checkMissed(const QString& minuteText) {
     }
     runtime::setTestClock(minute.addMSecs(100), false);
     runtime::Thread thread(1, 0);
+    store::handStore(thread, shell::programStore());
     const bool window =
         finishWith(scheduler::CheckMissedReminders(thread, scheduler::wallMinuteOf(minute)));
     std::printf("window %d\n", window ? 1 : 0);

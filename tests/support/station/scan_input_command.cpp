@@ -8,6 +8,8 @@
 #include "core/thread.h"
 #include "runtime/message_box.h"
 #include "scheduler/due_reminder_scan.h"
+#include "shell/program_store.h"
+#include "store/store_context.h"
 
 #include <QDateTime>
 
@@ -23,6 +25,7 @@ int scanInput() {
         co_return runtime::ButtonOk;
     });
     runtime::Thread thread(1, 0);
+    store::handStore(thread, shell::programStore());
     // One scan for all the minutes, as a list window keeps one for its life.
     scheduler::DueReminderScan due(thread);
     std::printf("ready\n");

@@ -3,6 +3,7 @@
 #include "tests/support/kit/event_loop_wait.h"
 #include "tests/support/station/station_commands.h"
 
+#include "shell/program_store.h"
 #include "store/file_change_watch.h"
 
 #include <QDateTime>
@@ -13,7 +14,7 @@
 namespace vocalert::testing::station {
 
 int watchChanges(int ms) {
-    store::FileChangeWatch watch;
+    store::FileChangeWatch watch(shell::programStore());
     std::printf("watching\n");
     std::fflush(stdout);
     QElapsedTimer clock;

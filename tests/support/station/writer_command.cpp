@@ -4,7 +4,9 @@
 #include "tests/support/station/station_commands.h"
 
 #include "core/thread.h"
+#include "shell/program_store.h"
 #include "store/reminder_file.h"
+#include "store/store_context.h"
 
 #include <chrono>
 #include <cstdio>
@@ -14,6 +16,7 @@ namespace vocalert::testing::station {
 
 int writeForever(int rows) {
     runtime::Thread thread(1, 0);
+    store::handStore(thread, shell::programStore());
     store::ReminderFile file(thread);
     for (std::uint32_t batch = 1;; ++batch) {
         if (!file.tryBeginTransaction().ok()) {

@@ -1,0 +1,50 @@
+#include "store/store_context.h"
+
+#include "store/closed_store.h"
+#include "store/reminder_thread_state.h"
+
+#include <utility>
+
+namespace vocalert::store {
+
+void handStore(runtime::Thread& thread, ReminderBackend& store) {
+    ReminderThreadState& state = threadState(thread);
+    if (state.store != &store) {
+        state.sequential.reset();
+    }
+    state.store = &store;
+}
+
+ReminderBackend& storeOf(runtime::Thread& thread) {
+    return threadState(thread).backend();
+}
+
+bool storeHanded(runtime::Thread& thread) {
+    return threadState(thread).store != nullptr;
+}
+
+void startThreadOn(ReminderBackend& store, runtime::Procedure procedure, int stackSize) {
+    runtime::startThread(
+        [&store, procedure = std::move(procedure)](runtime::Thread& thread) {
+            handStore(thread, store);
+            return procedure(thread);
+        },
+        stackSize);
+}
+
+namespace {
+
+// The store of every thread that was handed none: it holds nothing and cannot open, so
+// one for the whole program is enough.
+ClosedStore& noStore() {
+    static ClosedStore closed;
+    return closed;
+}
+
+} // namespace
+
+ReminderBackend& ReminderThreadState::backend() const {
+    return store != nullptr ? *store : noStore();
+}
+
+} // namespace vocalert::store
