@@ -1,7 +1,7 @@
 // The check of a REMINDER file at opening, step by step: each finding, and the connection
 // left as the check found it whatever the check ends with (its page cache setting too).
 #include "store/reminder_schema.h"
-#include "tests/store/store_fixture.h"
+#include "tests/support/store_fixture.h"
 
 #include <QFile>
 

@@ -5,7 +5,7 @@
 #include "store/reminder_file.h"
 #include "store/reminder_view.h"
 #include "store/store_context.h"
-#include "tests/store/store_fixture.h"
+#include "tests/support/store_fixture.h"
 #include "warnings/show_warning.h"
 
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // ReminderView, the ordered view a browse window pages through.
 #include "store/reminder_view.h"
 #include "store/store_context.h"
-#include "tests/store/store_fixture.h"
+#include "tests/support/store_fixture.h"
 
 using namespace vocalert;
 using namespace vocalert::testing;

@@ -1,6 +1,9 @@
 #pragma once
-// What the store's tests share: a scratch folder made current (REMINDER lives there),
-// scripted message boxes, a thread of the program, and small helpers to fill the file.
+// What the tests of REMINDER share: a scratch folder made current (REMINDER lives there),
+// scripted message boxes, the test's own store handed to a thread of the program, and
+// small helpers to fill the file. The store is opened as its owner opens it, below the
+// shell: the tests of the shell's opening acquire it through the shell instead
+// (tests/shell/opening_fixture.h).
 
 #include "core/error_state.h"
 #include "core/thread.h"
@@ -24,10 +27,12 @@ protected:
     StoreTest();
     void TearDown() override;
 
-    // Acquires REMINDER (opening or creating it) and fails the test if that showed a box.
-    void acquire();
-    // Releases every use, so the file is closed.
-    void releaseAll();
+    // Opens REMINDER (making it when missing, waiting for other stations' locks) and waits
+    // for the check of its first opening; fails the test when it cannot. Open already: no
+    // change.
+    virtual void acquire();
+    // Closes the file.
+    virtual void releaseAll();
 
     // Adds a reminder through the thread's buffer; returns the runtime error code.
     int addReminder(std::uint32_t id, const QString& text, std::int32_t date = 0,

@@ -1,8 +1,8 @@
 // Two programs on one REMINDER file: the second is a real process (the test station).
 #include "editor/guarded_update.h"
 #include "store/file_change_watch.h"
-#include "tests/store/store_fixture.h"
 #include "tests/support/station/station.h"
+#include "tests/support/store_fixture.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

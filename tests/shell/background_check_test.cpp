@@ -8,7 +8,8 @@
 #include "store/reminder_file.h"
 #include "store/reminder_store.h"
 #include "store/store_context.h"
-#include "tests/store/store_fixture.h"
+#include "tests/shell/opening_fixture.h"
+#include "tests/support/file_damage.h"
 
 #include <QApplication>
 #include <QFile>
@@ -26,61 +27,10 @@ using store::ReminderKey;
 
 namespace {
 
-class BackgroundCheck : public StoreTest {
+class BackgroundCheck : public OpeningTest {
 protected:
     store::ReminderStore& store = reminders;
 };
-
-// Runs SQL on the file through a connection of its own (the program's closed).
-void sqlExec(const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(
-        sqlite3_open_v2(qPrintable(store::reminderFileName()), &db, SQLITE_OPEN_READWRITE, nullptr),
-        SQLITE_OK);
-    char* message = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &message), SQLITE_OK)
-        << (message != nullptr ? message : "");
-    sqlite3_free(message);
-    sqlite3_close(db);
-}
-
-int rootPage(const char* name) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(qPrintable(store::reminderFileName()), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE name = ?", -1, &s, nullptr);
-    sqlite3_bind_text(s, 1, name, -1, SQLITE_STATIC);
-    const int page = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : 0;
-    sqlite3_finalize(s);
-    sqlite3_close(db);
-    return page;
-}
-
-QByteArray fileBytes() {
-    QFile file(store::reminderFileName());
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return file.readAll();
-}
-
-// These bytes as a new file in place of REMINDER: one this run has not found sound yet.
-void replaceFile(const QByteArray& bytes) {
-    const QString name = store::reminderFileName();
-    QFile copy(name + QStringLiteral(".new"));
-    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
-    ASSERT_EQ(copy.write(bytes), bytes.size());
-    copy.close();
-    ASSERT_EQ(std::rename(qPrintable(copy.fileName()), qPrintable(name)), 0);
-}
-
-// REM:KEY2's entry of "alpha" no longer matches its record (only the full check sees it).
-void damageTextKey() {
-    QByteArray bytes = fileBytes();
-    const qsizetype start = qsizetype(rootPage("rem_key2") - 1) * 4096;
-    const qsizetype at = bytes.indexOf(store::upperWordKey("alpha"), start);
-    ASSERT_GE(at, start);
-    bytes[at + 4] = 'B';
-    replaceFile(bytes);
-}
 
 // The table's root page made no b-tree page at all.
 void damageTable() {

@@ -4,7 +4,7 @@
 #include "store/reminder_store.h"
 #include "store/reminder_view.h"
 #include "store/store_context.h"
-#include "tests/store/store_fixture.h"
+#include "tests/support/store_fixture.h"
 
 #include <sqlite3.h>
 

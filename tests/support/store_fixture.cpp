@@ -1,13 +1,12 @@
-#include "tests/store/store_fixture.h"
-#include "shell/program_store.h"
-#include "shell/reminder_opening.h"
+#include "tests/support/store_fixture.h"
+#include "store/lock_wait.h"
 #include "store/store_context.h"
+#include "tests/support/kit/event_loop_wait.h"
 #include "tests/support/reminder_rows.h"
 
 namespace vocalert::testing {
 
 StoreTest::StoreTest() {
-    shell::showStoreFeedbackInFrame();
     store::handStore(thread, reminders);
 }
 
@@ -16,17 +15,34 @@ void StoreTest::TearDown() {
 }
 
 void StoreTest::acquire() {
-    const std::size_t before = boxes.shown().size();
-    ASSERT_EQ(runTaskFor(shell::AcquireReminderFile(thread)), std::optional<bool>(true));
-    ASSERT_TRUE(store::ReminderFile(thread).isOpen());
-    ASSERT_EQ(boxes.shown().size(), before)
-        << "opening showed " << qPrintable(boxLine(boxes.last()));
+    if (reminders.isOpen()) {
+        return;
+    }
+    const auto openFile = [this] { return reminders.open(); };
+    std::optional<store::Status> opened = runTaskFor(store::retryStatusWhileLocked(openFile));
+    ASSERT_TRUE(opened);
+    if (opened->is(runtime::ErrorCode::FileNotFound)) {
+        const std::optional<store::Status> created =
+            runTaskFor(store::retryStatusWhileLocked([this] { return reminders.create(); }));
+        ASSERT_TRUE(created && created->ok());
+        opened = runTaskFor(store::retryStatusWhileLocked(openFile));
+        ASSERT_TRUE(opened);
+    }
+    ASSERT_TRUE(opened->ok()) << opened->code() << " " << qPrintable(opened->error().driverText);
+    // The first opening of a file in a run checks it in the background; writes wait for it.
+    ASSERT_TRUE(
+        spinUntil([this] { return !reminders.checking() || reminders.checkEnded(); }, 60000))
+        << "the check did not end";
+    if (reminders.checkEnded()) {
+        const store::Status verdict = reminders.checkVerdict();
+        reminders.checkSettled(verdict.ok());
+        ASSERT_TRUE(verdict.ok()) << qPrintable(verdict.error().driverText);
+    }
+    runtime::clearError();
 }
 
 void StoreTest::releaseAll() {
-    while (shell::ReminderUsers(thread) > 0) {
-        shell::ReleaseReminderFile(thread);
-    }
+    reminders.close();
 }
 
 int StoreTest::addReminder(std::uint32_t id, const QString& text, std::int32_t date,
