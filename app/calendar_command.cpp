@@ -10,9 +10,9 @@
 #include "core/thread.h"
 #include "editor/speech_settings.h"
 #include "stations/server_store.h"
-#include "store/current_store.h"
 #include "store/lock_wait.h"
 #include "store/reminder_store.h"
+#include "store/store_context.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTimer>
@@ -161,7 +161,7 @@ QCoro::Task<Said> exportFile(runtime::Thread& thread, const QString& path) {
 QCoro::Task<Said> runRequest(runtime::Thread& thread, store::ReminderBackend* own,
                              const CalendarRequest& request, const QString& path) {
     const bool importing = request.direction == CalendarDirection::Import;
-    const store::CurrentStoreScope scope(*own);
+    store::handStore(thread, *own);
     const Status opened = co_await openStore(*own, importing);
     if (!opened.ok()) {
         own->close();

@@ -16,12 +16,12 @@ namespace vocalert::calendar {
 namespace {
 
 // The recording of `waveFile` in the working folder; nothing when there is none.
-std::optional<QByteArray> recording(const QString& waveFile) {
+std::optional<QByteArray> recording(store::ReminderBackend& store, const QString& waveFile) {
     if (!store::isRecordingName(waveFile)) {
         return std::nullopt;
     }
     // A copy that stays as it was (the server out of reach) is still exported.
-    const store::Status refreshed = store::refreshRecording(waveFile);
+    const store::Status refreshed = store::refreshRecording(store, waveFile);
     (void)refreshed;
     const QString path = QDir::current().filePath(waveFile);
     if (!QFileInfo(path).isFile()) {
@@ -38,7 +38,7 @@ std::optional<QByteArray> recording(const QString& waveFile) {
     return bytes;
 }
 
-ExportedReminder exported(const store::ReminderRecord& record,
+ExportedReminder exported(store::ReminderBackend& store, const store::ReminderRecord& record,
                           const QHash<std::uint32_t, store::Recurrence>& rules) {
     ExportedReminder reminder;
     reminder.wordId = record.wordId;
@@ -59,7 +59,7 @@ ExportedReminder exported(const store::ReminderRecord& record,
             reminder.rule.clear();
         }
     }
-    reminder.sound = recording(store::waveFileText(record));
+    reminder.sound = recording(store, store::waveFileText(record));
     return reminder;
 }
 
@@ -67,7 +67,9 @@ ExportedReminder exported(const store::ReminderRecord& record,
 
 store::Result<std::vector<ExportedReminder>>
 collectReminders(runtime::Thread& thread, const std::optional<std::set<std::uint32_t>>& only) {
-    const store::Result<std::vector<store::Recurrence>> recurrences = store::readRecurrences();
+    store::ReminderFile file(thread);
+    const store::Result<std::vector<store::Recurrence>> recurrences =
+        store::readRecurrences(file.backend());
     if (!recurrences.ok()) {
         return recurrences.status();
     }
@@ -75,13 +77,12 @@ collectReminders(runtime::Thread& thread, const std::optional<std::set<std::uint
     for (const store::Recurrence& recurrence : recurrences.value()) {
         rules.insert(recurrence.wordId, recurrence);
     }
-    store::ReminderFile file(thread);
     file.setToStart();
     std::vector<ExportedReminder> reminders;
     store::Status read = file.next();
     for (; read.ok(); read = file.next()) {
         if (!only || only->count(file.record().wordId) > 0) {
-            reminders.push_back(exported(file.record(), rules));
+            reminders.push_back(exported(file.backend(), file.record(), rules));
         }
     }
     if (!read.is(runtime::ErrorCode::NoRecord)) {

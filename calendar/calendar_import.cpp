@@ -223,7 +223,8 @@ QCoro::Task<ImportOutcome> ImportReminders(runtime::Thread& thread, const Import
         const Status added = co_await file.add();
         Status step = added;
         if (step.ok() && planned.recurs()) {
-            step = store::writeRecurrence({id, planned.rule.toUtf8(),
+            step = store::writeRecurrence(file.backend(),
+                                          {id, planned.rule.toUtf8(),
                                            runtime::dayNumber(planned.seriesStart.date),
                                            runtime::timeValue(planned.seriesStart.time)});
         }
@@ -237,7 +238,7 @@ QCoro::Task<ImportOutcome> ImportReminders(runtime::Thread& thread, const Import
                                                 "working folder; nothing was imported.")
                                      .arg(waveFile));
             }
-            step = store::shareRecording(waveFile);
+            step = store::shareRecording(file.backend(), waveFile);
         }
         if (!step.ok()) {
             file.rollback();

@@ -32,7 +32,7 @@ void ReminderForm::readRecurrence() {
         return;
     }
     const store::Result<std::optional<store::Recurrence>> read =
-        store::readRecurrence(record.wordId);
+        store::readRecurrence(file_.backend(), record.wordId);
     if (!read.ok()) {
         // Shown as not recurring, and left as it is by the save.
         recurrenceUnread_ = true;
@@ -125,9 +125,9 @@ store::Status ReminderForm::writeRecurrenceChange() {
         return {};
     }
     if (savedRecurrence_) {
-        return store::writeRecurrence(*savedRecurrence_);
+        return store::writeRecurrence(file_.backend(), *savedRecurrence_);
     }
-    return store::removeRecurrence(storedRecurrence_->wordId);
+    return store::removeRecurrence(file_.backend(), storedRecurrence_->wordId);
 }
 
 QCoro::Task<store::Status> ReminderForm::putWithRecurrence() {

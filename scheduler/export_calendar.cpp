@@ -22,7 +22,7 @@ QCoro::Task<> ExportCalendar(runtime::Thread& thread) {
     if (path.isEmpty()) {
         co_return;
     }
-    shell::ReminderFileUse use = co_await shell::ReminderFileUse::acquire();
+    shell::ReminderFileUse use = co_await shell::ReminderFileUse::acquire(thread);
     if (!use.held()) {
         co_return;
     }

@@ -148,7 +148,7 @@ QCoro::Task<> ImportCalendar(runtime::Thread& thread) {
         if (event->field == FieldImportCancel) {
             window.post(EventKind::CloseWindow);
         } else if (event->field == FieldImportOk) {
-            shell::ReminderFileUse use = co_await shell::ReminderFileUse::acquire();
+            shell::ReminderFileUse use = co_await shell::ReminderFileUse::acquire(thread);
             if (!use.held()) {
                 window.post(EventKind::CloseWindow);
                 continue;

@@ -75,7 +75,7 @@ TEST_P(CalendarImportTest, MakesEveryReminderWithItsRuleAndRecording) {
     EXPECT_EQ(file.record().time, runtime::timeValue(QTime(9, 15)));
     EXPECT_EQ(file.record().repeatNum, 1);
     EXPECT_EQ(store::waveFileText(file.record()), QStringLiteral("REM00006.WAV"));
-    const store::Result<std::optional<store::Recurrence>> rule = store::readRecurrence(6);
+    const store::Result<std::optional<store::Recurrence>> rule = store::readRecurrence(*store_, 6);
     ASSERT_TRUE(rule.ok());
     ASSERT_TRUE(rule.value().has_value());
     EXPECT_EQ(rule.value()->rule, QByteArray("FREQ=WEEKLY;BYDAY=MO,TH"));
@@ -86,7 +86,7 @@ TEST_P(CalendarImportTest, MakesEveryReminderWithItsRuleAndRecording) {
     ASSERT_TRUE(readById(7));
     EXPECT_EQ(store::wordText(file.record()), QStringLiteral("Take the pills"));
     EXPECT_EQ(folderFile(QStringLiteral("REM00007.WAV")), fixtureBytes("tiny_recording.wav"));
-    const store::Result<std::optional<store::Recurrence>> none = store::readRecurrence(7);
+    const store::Result<std::optional<store::Recurrence>> none = store::readRecurrence(*store_, 7);
     ASSERT_TRUE(none.ok());
     EXPECT_FALSE(none.value().has_value());
 
@@ -112,7 +112,7 @@ TEST_P(CalendarImportTest, RecordingThatCannotBeWrittenUndoesEverything) {
     EXPECT_TRUE(outcome.message.contains(QStringLiteral("REM00002.WAV")));
     EXPECT_TRUE(idsForwards(std::nullopt).empty());
     EXPECT_FALSE(QFile::exists(QStringLiteral("REM00001.WAV")));
-    const store::Result<std::vector<store::Recurrence>> rules = store::readRecurrences();
+    const store::Result<std::vector<store::Recurrence>> rules = store::readRecurrences(*store_);
     ASSERT_TRUE(rules.ok());
     EXPECT_TRUE(rules.value().empty());
     if (GetParam() == Backend::Server) {
@@ -125,16 +125,10 @@ TEST_P(CalendarImportTest, RecordingThatCannotBeWrittenUndoesEverything) {
 TEST_P(CalendarImportTest, WaitsForAnotherStationsLockAndWritesNothingWithoutIt) {
     std::unique_ptr<store::ReminderBackend> other = openAnother();
     const char owner = 'o';
-    {
-        const store::CurrentStoreScope scope(*other);
-        ASSERT_EQ(other->tryBegin(&owner), 0);
-    }
+    { ASSERT_EQ(other->tryBegin(&owner), 0); }
     const ImportOutcome outcome = import(planOf({"plain_alarm.ics"}));
     EXPECT_EQ(outcome.failure, ImportFailure::Locked) << qPrintable(outcome.message);
-    {
-        const store::CurrentStoreScope scope(*other);
-        other->rollback(&owner);
-    }
+    { other->rollback(&owner); }
     EXPECT_TRUE(idsForwards(std::nullopt).empty());
     EXPECT_FALSE(QFile::exists(QStringLiteral("REM00001.WAV")));
     // Once the lock is gone the same import goes through.

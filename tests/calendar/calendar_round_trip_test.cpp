@@ -69,11 +69,11 @@ protected:
         const std::optional<store::Status> added = runTaskFor(file.add());
         ASSERT_TRUE(added && added->ok());
         if (rule != nullptr) {
-            ASSERT_TRUE(store::writeRecurrence(*rule).ok());
+            ASSERT_TRUE(store::writeRecurrence(*store_, *rule).ok());
         }
         if (!sound.isEmpty()) {
             ASSERT_TRUE(runtime::replaceFolderFile(waveFile, sound));
-            ASSERT_TRUE(store::shareRecording(waveFile).ok());
+            ASSERT_TRUE(store::shareRecording(*store_, waveFile).ok());
         }
     }
 
@@ -84,8 +84,8 @@ protected:
             const QString waveFile = store::waveFileText(file.record());
             const std::optional<store::Status> removed = runTaskFor(file.remove());
             ASSERT_TRUE(removed && removed->ok());
-            ASSERT_TRUE(store::removeRecurrence(id).ok());
-            ASSERT_TRUE(store::forgetRecording(waveFile).ok());
+            ASSERT_TRUE(store::removeRecurrence(*store_, id).ok());
+            ASSERT_TRUE(store::forgetRecording(*store_, waveFile).ok());
             QFile::remove(waveFile);
         }
         ASSERT_TRUE(idsForwards(std::nullopt).empty());

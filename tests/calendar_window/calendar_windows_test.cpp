@@ -37,8 +37,8 @@ protected:
             EXPECT_TRUE(spinUntil([&] { return done; }));
         }
         runtime::setFileDialogResponder({});
-        while (shell::ReminderUsers() > 0) {
-            shell::ReleaseReminderFile();
+        while (shell::ReminderUsers(thread) > 0) {
+            shell::ReleaseReminderFile(thread);
         }
     }
     QCoro::Task<QString> answerDialog(runtime::FileDialogRequest request) {
@@ -164,10 +164,10 @@ TEST_F(CalendarWindowsTest, DialogCancelledDoesNothing) {
 }
 
 TEST_F(CalendarWindowsTest, ExportWritesEveryReminderToTheChosenFile) {
-    ASSERT_EQ(runTaskFor(shell::AcquireReminderFile()), std::optional<bool>(true));
+    ASSERT_EQ(runTaskFor(shell::AcquireReminderFile(thread)), std::optional<bool>(true));
     ASSERT_EQ(addReminder(thread, 1, QStringLiteral("Water the plants"), 82000, 100, 1), 0);
     ASSERT_EQ(addReminder(thread, 2, QStringLiteral("Call Anna"), 82001, 200, 1), 0);
-    shell::ReleaseReminderFile();
+    shell::ReleaseReminderFile(thread);
     chosen = folder.file(QStringLiteral("out.ics"));
     start(scheduler::ExportCalendar);
     ASSERT_TRUE(spinUntil([&] { return done; }));

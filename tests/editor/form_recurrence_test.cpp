@@ -7,6 +7,7 @@
 #include "core/testing/test_clock.h"
 #include "editor/recurrence_window.h"
 #include "store/side_tables.h"
+#include "store/store_context.h"
 
 #include <sqlite3.h>
 
@@ -93,7 +94,8 @@ protected:
     }
 
     std::optional<store::Recurrence> storedRule(std::uint32_t id) {
-        store::Result<std::optional<store::Recurrence>> read = store::readRecurrence(id);
+        store::Result<std::optional<store::Recurrence>> read =
+            store::readRecurrence(store::storeOf(thread), id);
         EXPECT_TRUE(read.ok());
         return read.ok() ? read.value() : std::nullopt;
     }
@@ -105,7 +107,8 @@ protected:
                      .time = runtime::timeValue(QTime(19, 0)),
                      .mirroredDate = runtime::dayNumber(QDate(2027, 1, 7)),
                      .mirroredTime = runtime::timeValue(QTime(19, 0))});
-        ASSERT_TRUE(store::writeRecurrence({.wordId = id,
+        ASSERT_TRUE(store::writeRecurrence(store::storeOf(thread),
+                                           {.wordId = id,
                                             .rule = "FREQ=WEEKLY;BYDAY=MO,TH",
                                             .startDate = runtime::dayNumber(QDate(2026, 12, 3)),
                                             .startTime = runtime::timeValue(QTime(19, 0))})

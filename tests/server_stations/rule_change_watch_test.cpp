@@ -5,6 +5,7 @@
 #include "editor/guarded_update.h"
 #include "store/reminder_file.h"
 #include "store/side_tables.h"
+#include "store/store_context.h"
 #include "tests/server_stations/stations_fixture.h"
 #include "tests/support/kit/event_loop_wait.h"
 #include "tests/support/run_task.h"
@@ -63,14 +64,16 @@ TEST_F(RuleChangeWatch, ARuleWrittenOrRemovedAloneShowsAtAWatchingStation) {
                                  .startDate = record.date,
                                  .startTime = record.time};
     saveAndSee(
-        watcher, [&] { return store::writeRecurrence(rule); }, "rule written");
+        watcher, [&] { return store::writeRecurrence(store::storeOf(thread), rule); },
+        "rule written");
     EXPECT_EQ(sql("SELECT convert_from(rule, 'UTF8') FROM reminder_recurrence WHERE wordid = " +
                   QByteArray::number(Id))
                   .bytes(0, 0),
               QByteArray("FREQ=WEEKLY;BYDAY=MO,TH"));
 
     saveAndSee(
-        watcher, [] { return store::removeRecurrence(Id); }, "rule removed");
+        watcher, [&] { return store::removeRecurrence(store::storeOf(thread), Id); },
+        "rule removed");
     EXPECT_EQ(sql("SELECT count(*) FROM reminder_recurrence").bytes(0, 0), QByteArray("0"));
 }
 

@@ -9,6 +9,7 @@
 #include "scheduler/due_rules.h"
 #include "store/date_key_ranges.h"
 #include "store/reminder_file.h"
+#include "store/store_context.h"
 #include "tests/stations/backend_fixture.h"
 #include "tests/support/run_task.h"
 
@@ -160,7 +161,7 @@ TEST_P(DueSearch, SelectsExactlyWhatReadingEveryRecordWould) {
             }
             const std::vector<store::Position> expected = dueByReadingEverything(minute);
             const std::vector<store::Position> found =
-                store::findPlayableInDateKey(scheduler::dueRanges(minute));
+                store::findPlayableInDateKey(store::storeOf(thread), scheduler::dueRanges(minute));
             ASSERT_EQ(runtime::errorCode(), 0);
             ASSERT_EQ(found, expected) << "round " << round << ", minute " << minute.index();
             dueFound += int(expected.size());
