@@ -3,7 +3,9 @@
 // would type, then (when COUNT is given) generated ones up to COUNT in all.
 // vocalert-test-reminders FOLDER --due MINUTES TEXT [MINUTES TEXT...]: instead, one dated
 // reminder per pair, due MINUTES from the current minute (negative: in the past), played
-// once and then deleted, with the wave file REM0000n.WAV.
+// once and then deleted, with the wave file REM0000n.WAV; prints the minute each is due
+// (in seconds since 1970), a line each. --count COUNT after the pairs adds generated
+// reminders after them (from tomorrow on) up to COUNT in all.
 #include "core/date_time.h"
 #include "core/error_state.h"
 #include "core/thread.h"
@@ -64,6 +66,24 @@ QCoro::Task<bool> addOne(store::ReminderFile& file, std::uint32_t id, const QStr
     co_return true;
 }
 
+// Generated reminders numbered after `id` up to `count` in all, on the 60 days from
+// `first`.
+QCoro::Task<bool> addGenerated(store::ReminderFile& file, std::uint32_t id, int count,
+                               QDate first) {
+    while (static_cast<int>(id) < count) {
+        ++id;
+        const qint32 date = runtime::dayNumber(first.addDays(static_cast<int>(id % 60)));
+        const qint32 time = runtime::timeValue(QTime(8 + id % 12, static_cast<int>(id % 60)));
+        const bool added = co_await addOne(
+            file, id, QStringLiteral("Generated reminder %1").arg(id, 6, 10, QLatin1Char('0')),
+            date, time, 1 + static_cast<int>(id % 3));
+        if (!added) {
+            co_return false;
+        }
+    }
+    co_return true;
+}
+
 QCoro::Task<int> write(int count, std::vector<Due> due) {
     runtime::Thread thread(1, runtime::DefaultThreadStack);
     shell::ReminderFileUse use = co_await shell::ReminderFileUse::acquire(thread);
@@ -87,6 +107,14 @@ QCoro::Task<int> write(int count, std::vector<Due> due) {
                 file.rollback();
                 co_return 1;
             }
+            std::printf("%lld\n", static_cast<long long>(at.toSecsSinceEpoch()));
+        }
+        // From tomorrow on: none of them plays or is missed while a script runs.
+        const bool generated =
+            co_await addGenerated(file, id, count, QDate::currentDate().addDays(1));
+        if (!generated) {
+            file.rollback();
+            co_return 1;
         }
         co_await file.commit();
         co_return runtime::errorCode() == 0 ? 0 : 1;
@@ -100,17 +128,10 @@ QCoro::Task<int> write(int count, std::vector<Due> due) {
             co_return 1;
         }
     }
-    while (static_cast<int>(id) < count) {
-        ++id;
-        const qint32 date = runtime::dayNumber(today.addDays(static_cast<int>(id % 60)));
-        const qint32 time = runtime::timeValue(QTime(8 + id % 12, static_cast<int>(id % 60)));
-        const bool added = co_await addOne(
-            file, id, QStringLiteral("Generated reminder %1").arg(id, 6, 10, QLatin1Char('0')),
-            date, time, 1 + static_cast<int>(id % 3));
-        if (!added) {
-            file.rollback();
-            co_return 1;
-        }
+    const bool generated = co_await addGenerated(file, id, count, today);
+    if (!generated) {
+        file.rollback();
+        co_return 1;
     }
     co_await file.commit();
     co_return runtime::errorCode() == 0 ? 0 : 1;
@@ -123,14 +144,19 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     if (args.size() < 2 || !QDir::setCurrent(args.at(1))) {
         std::fprintf(stderr, "usage: vocalert-test-reminders FOLDER [COUNT]\n"
-                             "       vocalert-test-reminders FOLDER --due MINUTES TEXT...\n");
+                             "       vocalert-test-reminders FOLDER --due MINUTES TEXT... "
+                             "[--count COUNT]\n");
         return 2;
     }
     std::vector<Due> due;
     int count = 0;
     if (args.size() > 2 && args.at(2) == QStringLiteral("--due")) {
-        for (qsizetype i = 3; i + 1 < args.size(); i += 2) {
+        qsizetype i = 3;
+        for (; i + 1 < args.size() && args.at(i) != QStringLiteral("--count"); i += 2) {
             due.push_back({args.at(i).toInt(), args.at(i + 1)});
+        }
+        if (i + 1 < args.size()) {
+            count = args.at(i + 1).toInt();
         }
         if (due.empty()) {
             std::fprintf(stderr, "--due wants MINUTES TEXT pairs\n");

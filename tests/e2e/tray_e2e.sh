@@ -21,6 +21,7 @@ set -euo pipefail
 app=$(realpath "$1")
 seed=$(realpath "$2")
 source "$(dirname "$0")/sound_session.sh"
+source "$(dirname "$0")/tray_host.sh"
 start_sound_session
 
 tone() { sox -n -r 11025 -c 1 -b 8 -e unsigned-integer "$1" synth 1.5 sine 440 vol 0.5; }
@@ -38,35 +39,12 @@ program_windows_shown() {
 }
 no_program_window() { [[ -z $(program_windows_shown) ]]; }
 
-# The program's icon window, embedded in the tray's panel; prints its id.
-tray_icon_window() {
-  xwininfo -tree -id "$tray_panel" 2>/dev/null | awk '/"vocalert" "Vocalert"/ {print $1; exit}' | grep .
-}
-tray_panel_found() {
-  tray_panel=$(xdotool search --classname '^panel$' 2>/dev/null | head -n1)
-  [[ -n $tray_panel ]]
-}
-
 # close_box: the window manager's close (Alt+F4 in openbox) on the frame.
 close_box() {
   xdotool windowactivate --sync "$frame" 2>/dev/null || true
   xdotool key --clearmodifiers alt+F4
 }
 
-# tray_menu KEY: opens the icon's menu with a right click and chooses the item KEY.
-tray_menu() {
-  local icon
-  icon=$(tray_icon_window) || return 1
-  client_geometry "$icon"
-  for _ in 1 2 3 4 5; do
-    xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 3
-    if wait_until -t 5 menu_window; then
-      xdotool key --clearmodifiers "$1"
-      return 0
-    fi
-  done
-  return 1
-}
 # icon_shot FILE: the tray icon as it shows now.
 icon_shot() { import -window "$(tray_icon_window)" "$1"; }
 # icon_differs FILE: the icon shows otherwise than in FILE.
@@ -83,11 +61,7 @@ tray_click() {
   xdotool mousemove 1270 1010
 }
 
-trayer --edge top --align right --widthtype pixel --width 120 --heighttype pixel --height 32 \
-  >"$e2e_dir/trayer.log" 2>&1 &
-trayer_pid=$!
-e2e_pids+=("$trayer_pid")
-wait_until tray_panel_found || fail "trayer showed no panel"
+start_tray_host
 
 # Due in the next minute: at least 25 seconds ahead, to get the frame into the tray first.
 mkdir -p "$e2e_dir/due"
