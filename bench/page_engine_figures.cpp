@@ -184,7 +184,7 @@ VOCALERT_FIGURES(page_engine) {
 
     BenchList list;
     scheduler::PageEngine engine(thread, list);
-    testing::finish(engine.ChooseSortKey(scheduler::TabByReminder));
+    testing::finish(engine.ChooseSortKey(scheduler::SortTab::ByReminder));
     BareKey2Pages bare(QDir(folder).filePath(store::reminderFileName()));
     if (!bare.ok() || list.closeRequests != 0) {
         std::fprintf(stderr, "page_engine: set-up failed\n");

@@ -138,8 +138,8 @@ void ReminderForm::bindControls() {
 }
 
 void ReminderForm::prepareDeleteMode() {
-    for (int field : {FieldReset, FieldWord, FieldDate, FieldTime, FieldRepeatNum,
-                      FieldDeleteReminder, FieldRecordTime, FieldRecurrence}) {
+    for (runtime::FieldId field : {FieldReset, FieldWord, FieldDate, FieldTime, FieldRepeatNum,
+                                   FieldDeleteReminder, FieldRecordTime, FieldRecurrence}) {
         window_->control(field)->setEnabled(false);
     }
     window_->control(FieldRecord)->setIcon(QStringLiteral("~rcdn2.ico"));
@@ -194,7 +194,7 @@ QCoro::Task<> ReminderForm::handle(const runtime::Event& event) {
         }
         break;
     case EventKind::Accepted:
-        switch (event.field) {
+        switch (event.field.as<ReminderFormField>()) {
         case FieldWord:
             wordAccepted(event);
             break;

@@ -21,7 +21,7 @@ const FontDescription Arial12{.family = QStringLiteral("Arial"), .pointSize = 12
 const FontDescription HelpFont{
     .family = QStringLiteral("Z003"), .pointSize = 36, .bold = true, .color = QColor(Qt::red)};
 
-ControlDescription prompt(int field, QString label, QString text, Rect at,
+ControlDescription prompt(runtime::FieldId field, QString label, QString text, Rect at,
                           FontDescription font = DataFont) {
     return {.field = field,
             .label = std::move(label),
@@ -31,7 +31,7 @@ ControlDescription prompt(int field, QString label, QString text, Rect at,
             .font = std::move(font)};
 }
 
-ControlDescription text(int field, QString label, QString content, Rect at) {
+ControlDescription text(runtime::FieldId field, QString label, QString content, Rect at) {
     return {.field = field,
             .label = std::move(label),
             .kind = ControlKind::Text,
@@ -40,8 +40,8 @@ ControlDescription text(int field, QString label, QString content, Rect at) {
 }
 
 // One of the buttons along the bottom of the form, an icon with its text, 38 by 33 units.
-ControlDescription bottomButton(int field, QString label, QString caption, QString icon, int x,
-                                QString statusMessage, QString tooltip) {
+ControlDescription bottomButton(runtime::FieldId field, QString label, QString caption,
+                                QString icon, int x, QString statusMessage, QString tooltip) {
     return {.field = field,
             .label = std::move(label),
             .kind = ControlKind::Button,

@@ -7,7 +7,7 @@
 
 namespace vocalert::editor {
 
-enum ReminderFormField : int {
+enum class ReminderFormField : int {
     FieldWordPrompt = 1,        // ?REM:WORD:PROMPT
     FieldWord = 2,              // ?REM:WORD
     FieldDatePrompt = 3,        // ?DATEPROMPT
@@ -33,6 +33,7 @@ enum ReminderFormField : int {
     FieldRecurrence = 21,        // ?RECURRENCE, opens the Recurrence window
     FieldRecurrenceSummary = 22, // ?RECURRENCE:SUMMARY, the rule in a few words
 };
+using enum ReminderFormField;
 
 inline const QString ReminderFormLabel = QStringLiteral("REMINDERUPDATEFORM$QUICKWINDOW");
 

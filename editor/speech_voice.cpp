@@ -26,7 +26,7 @@ using runtime::EventKind;
 
 namespace {
 
-ControlDescription button(int field, QString label, QString text, runtime::Rect at) {
+ControlDescription button(runtime::FieldId field, QString label, QString text, runtime::Rect at) {
     return {.field = field,
             .label = std::move(label),
             .kind = ControlKind::Button,
@@ -130,7 +130,7 @@ QCoro::Task<> SpeechVoice(runtime::Thread& thread) {
             continue;
         }
         const int row = list->selectedRow();
-        switch (event->field) {
+        switch (event->field.as<SpeechVoiceField>()) {
         case FieldVoiceTry: {
             if (row < 1 || row > int(voices.size())) {
                 break;

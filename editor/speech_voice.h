@@ -10,12 +10,13 @@
 
 namespace vocalert::editor {
 
-enum SpeechVoiceField : int {
+enum class SpeechVoiceField : int {
     FieldVoiceList = 1, // ?VOICES
     FieldVoiceTry = 2,  // ?TRY
     FieldVoiceOk = 3,   // ?OK
     FieldVoiceCancel = 4,
 };
+using enum SpeechVoiceField;
 
 // What "&Try" speaks: numbers, which every voice reads in its own language.
 inline const QString VoiceSampleText = QStringLiteral("1, 2, 3, 4, 5.");

@@ -44,7 +44,7 @@ public:
     Control& operator=(const Control&) = delete;
 
     const ControlDescription& description() const { return description_; }
-    int field() const { return description_.field; }
+    FieldId field() const { return description_.field; }
     const QString& label() const { return description_.label; }
     ControlKind kind() const { return description_.kind; }
     Window& window() const { return window_; }

@@ -1,6 +1,8 @@
 #pragma once
 // The events a procedure takes from its window, one at a time.
 
+#include "runtime/field_id.h"
+
 #include <QDateTime>
 #include <QPoint>
 #include <QString>
@@ -51,10 +53,10 @@ enum class KeyCode : int {
 
 struct Event {
     Event() = default;
-    Event(EventKind k, int f = 0) : kind(k), field(f) {}
+    Event(EventKind k, FieldId f = 0) : kind(k), field(f) {}
 
     EventKind kind = EventKind::OpenWindow;
-    int field = 0;
+    FieldId field = 0;
     KeyCode key = KeyCode::None;
     QString text;               // the typed character of a Character key
     QPoint position;            // mouse position (window coordinates, pixels) where it matters

@@ -32,11 +32,11 @@ void buildMenu(QMenu* menu, const std::vector<MenuItemDescription>& items, Frame
         }
         QAction* action = menu->addAction(item.text);
         action->setObjectName(item.label);
-        action->setProperty("field", item.field);
+        action->setProperty("field", item.field.number());
         action->setStatusTip(item.statusMessage);
         action->setCheckable(item.checkable);
         const StdAction std = item.action;
-        const int field = item.field;
+        const FieldId field = item.field;
         QObject::connect(action, &QAction::triggered, &actions, [&actions, chosen, std, field] {
             if (std != StdAction::None) {
                 actions.run(std);
@@ -85,7 +85,7 @@ void buildToolbar(QMainWindow& frame, const ToolbarDescription& toolbar, QObject
     for (const ControlDescription& c : toolbar.controls) {
         auto* action = new QAction(iconFor(c.icon), c.text, bar);
         action->setObjectName(c.label);
-        action->setProperty("field", c.field);
+        action->setProperty("field", c.field.number());
         action->setToolTip(c.tooltip);
         action->setStatusTip(c.statusMessage.isEmpty() ? c.tooltip : c.statusMessage);
         bar->addAction(action);
@@ -102,7 +102,7 @@ void buildToolbar(QMainWindow& frame, const ToolbarDescription& toolbar, QObject
                 bar->setIconSize(size - QSize(8, 8));
             }
         }
-        const int field = c.field;
+        const FieldId field = c.field;
         QObject::connect(action, &QAction::triggered, context, [chosen, field] { chosen(field); });
     }
 }

@@ -18,7 +18,7 @@ namespace vocalert::runtime {
 class FrameActions;
 
 // Called with the field of the menu item or toolbar button the user chose.
-using FieldChosen = std::function<void(int field)>;
+using FieldChosen = std::function<void(FieldId field)>;
 
 // The frame's menu bar: an item that names a standard action runs it through `actions`,
 // any other one reports its field; a menu marked as the window list lists the open

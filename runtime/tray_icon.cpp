@@ -41,8 +41,8 @@ bool systemTrayAvailable() {
 }
 
 TrayIcon::TrayIcon(Window& frame, const QString& iconName,
-                   const std::vector<MenuItemDescription>& items, int clickField,
-                   int doubleClickField)
+                   const std::vector<MenuItemDescription>& items, FieldId clickField,
+                   FieldId doubleClickField)
     : frame_(&frame), menu_(std::make_unique<QMenu>()), icon_(std::make_unique<QSystemTrayIcon>()),
       plain_(iconFor(iconName)), withMark_(markedIcon(plain_)) {
     menu_->setAccessibleName(QStringLiteral("Vocalert tray menu"));
@@ -52,10 +52,10 @@ TrayIcon::TrayIcon(Window& frame, const QString& iconName,
             continue;
         }
         QAction* action = menu_->addAction(item.text);
-        action->setProperty("field", item.field);
+        action->setProperty("field", item.field.number());
         action->setStatusTip(item.statusMessage);
         action->setToolTip(item.statusMessage);
-        const int field = item.field;
+        const FieldId field = item.field;
         QObject::connect(action, &QAction::triggered, action, [this, field] {
             if (frame_) {
                 frame_->userEvent({EventKind::Accepted, field});
@@ -119,7 +119,7 @@ void TrayIcon::showMessage(const QString& title, const QString& text) {
     icon_->showMessage(title, text, plain_);
 }
 
-void TrayIcon::setItemEnabled(int field, bool enabled) {
+void TrayIcon::setItemEnabled(FieldId field, bool enabled) {
     for (QAction* action : menu_->actions()) {
         if (action->property("field").toInt() == field) {
             action->setEnabled(enabled);

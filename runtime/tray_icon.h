@@ -31,7 +31,7 @@ public:
     // Shows the icon `iconName` (images.h) with the menu `items` (text, field, status
     // message; a separator where one is marked), whose choices go to `frame`.
     TrayIcon(Window& frame, const QString& iconName, const std::vector<MenuItemDescription>& items,
-             int clickField, int doubleClickField);
+             FieldId clickField, FieldId doubleClickField);
     ~TrayIcon();
     TrayIcon(const TrayIcon&) = delete;
     TrayIcon& operator=(const TrayIcon&) = delete;
@@ -40,7 +40,7 @@ public:
     QString toolTip() const;
     // A balloon from the icon, plain text.
     void showMessage(const QString& title, const QString& text);
-    void setItemEnabled(int field, bool enabled);
+    void setItemEnabled(FieldId field, bool enabled);
     // The mark that something happened while the frame was hidden (a reminder played): the
     // icon carries a dot until the mark is cleared or the user opens the menu.
     void setMarked(bool marked);

@@ -116,7 +116,7 @@ void Window::buildControls() {
 
 void Window::orderFocus() {
     focusOrder_.clear();
-    for (int field : description_.tabOrder) {
+    for (FieldId field : description_.tabOrder) {
         if (Control* c = control(field);
             c && std::find(focusOrder_.begin(), focusOrder_.end(), c) == focusOrder_.end()) {
             focusOrder_.push_back(c);
@@ -187,7 +187,7 @@ void Window::post(const Event& event) {
     wakeWaiter();
 }
 
-void Window::post(EventKind kind, int field) {
+void Window::post(EventKind kind, FieldId field) {
     post(Event{kind, field});
 }
 
@@ -233,7 +233,7 @@ void Window::display() {
     }
 }
 
-void Window::display(int field) {
+void Window::display(FieldId field) {
     if (Control* c = control(field)) {
         c->display();
     }
@@ -267,11 +267,11 @@ void Window::setStatusText(int zone, const QString& text) {
     host_->setStatusText(zone, text);
 }
 
-void Window::setMenuChecked(int field, bool checked) {
+void Window::setMenuChecked(FieldId field, bool checked) {
     host_->setMenuChecked(field, checked);
 }
 
-void Window::setMenuEnabled(int field, bool enabled, const QString& statusMessage) {
+void Window::setMenuEnabled(FieldId field, bool enabled, const QString& statusMessage) {
     host_->setMenuEnabled(field, enabled, statusMessage);
 }
 
@@ -369,7 +369,7 @@ void Window::setMinimized(bool minimized) {
     host_->setMinimized(minimized);
 }
 
-Control* Window::control(int field) const {
+Control* Window::control(FieldId field) const {
     for (const auto& c : controls_) {
         if (c->field() == field) {
             return c.get();
@@ -387,7 +387,7 @@ Control* Window::control(const QString& label) const {
     return nullptr;
 }
 
-void Window::select(int field) {
+void Window::select(FieldId field) {
     if (acceptingAll_ && passIndex_ > 0 && passIndex_ <= passFields_.size()) {
         // Moving the focus back to a control already accepted (or the one being accepted)
         // ends the pass; a move forward lets it go on.
@@ -480,7 +480,7 @@ void Window::takeFocusedInput() {
     }
 }
 
-void Window::showRejected(int field) {
+void Window::showRejected(FieldId field) {
     if (Control* c = control(field)) {
         c->showRejected();
     }
@@ -500,7 +500,7 @@ void Window::setEnterActsAsTab(bool on) {
     enterActsAsTab_ = on;
 }
 
-int Window::focusedField() const {
+FieldId Window::focusedField() const {
     // The window's own focus control, also while another window is the active one.
     const QWidget* top = widget();
     const QWidget* focus = top ? top->focusWidget() : nullptr;
@@ -556,7 +556,7 @@ void Window::continueAcceptAll() {
         return;
     }
     while (passIndex_ < passFields_.size()) {
-        const int field = passFields_[passIndex_++];
+        const FieldId field = passFields_[passIndex_++];
         Control* c = control(field);
         if (!c || !c->isDataControl()) {
             continue; // disabled by an earlier handler of the pass

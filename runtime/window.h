@@ -44,11 +44,11 @@ public:
 
     // Queues an event after those already waiting.
     void post(const Event& event);
-    void post(EventKind kind, int field = 0);
+    void post(EventKind kind, FieldId field = 0);
 
     // Shows the window on the first call; redisplays every control from its binding.
     void display();
-    void display(int field);
+    void display(FieldId field);
     bool isShown() const { return shown_; }
     void close();
     bool isClosed() const { return closed_; }
@@ -59,10 +59,10 @@ public:
     void setStatusText(int zone, const QString& text);
     // Sets the check mark of the frame's checkable menu item `field`. Choosing such an item
     // toggles its mark at once; the procedure sets it again to what the choice achieved.
-    void setMenuChecked(int field, bool checked);
+    void setMenuChecked(FieldId field, bool checked);
     // Greys or enables the frame's menu item `field`; `statusMessage` is what the status bar
     // and its tooltip say of it (why it is greyed, where it is).
-    void setMenuEnabled(int field, bool enabled, const QString& statusMessage);
+    void setMenuEnabled(FieldId field, bool enabled, const QString& statusMessage);
     QString statusText(int zone) const;
     // Takes a shown top-level window off the screen, its document windows with it, and puts
     // it back where it was (activated). A document window goes and comes with its frame:
@@ -96,20 +96,22 @@ public:
     int pixelsToDuX(int px) const;
     int pixelsToDuY(int px) const;
 
-    Control* control(int field) const;
+    Control* control(FieldId field) const;
     Control* control(const QString& label) const;
     // The control of a field as its kind, or nullptr when the field has none of that kind.
-    template <class T> T* controlAs(int field) const { return dynamic_cast<T*>(control(field)); }
-    ButtonControl* button(int field) const { return controlAs<ButtonControl>(field); }
-    EntryControl* entry(int field) const { return controlAs<EntryControl>(field); }
-    SpinControl* spin(int field) const { return controlAs<SpinControl>(field); }
-    CheckBoxControl* checkBox(int field) const { return controlAs<CheckBoxControl>(field); }
-    OptionGroupControl* optionGroup(int field) const {
+    template <class T> T* controlAs(FieldId field) const {
+        return dynamic_cast<T*>(control(field));
+    }
+    ButtonControl* button(FieldId field) const { return controlAs<ButtonControl>(field); }
+    EntryControl* entry(FieldId field) const { return controlAs<EntryControl>(field); }
+    SpinControl* spin(FieldId field) const { return controlAs<SpinControl>(field); }
+    CheckBoxControl* checkBox(FieldId field) const { return controlAs<CheckBoxControl>(field); }
+    OptionGroupControl* optionGroup(FieldId field) const {
         return controlAs<OptionGroupControl>(field);
     }
-    TabSheetControl* tabSheet(int field) const { return controlAs<TabSheetControl>(field); }
-    ProgressControl* progress(int field) const { return controlAs<ProgressControl>(field); }
-    ListControl* list(int field) const { return controlAs<ListControl>(field); }
+    TabSheetControl* tabSheet(FieldId field) const { return controlAs<TabSheetControl>(field); }
+    ProgressControl* progress(FieldId field) const { return controlAs<ProgressControl>(field); }
+    ListControl* list(FieldId field) const { return controlAs<ListControl>(field); }
 
     // While on, Enter in an entry or spin moves the focus to the next control as Tab does
     // (after the entry's value is taken) instead of pressing the default button.
@@ -120,8 +122,8 @@ public:
     const std::vector<Control*>& focusOrder() const { return focusOrder_; }
 
     // Gives the focus to a control; during the accept-all pass a move of the focus ends it.
-    void select(int field);
-    int focusedField() const;
+    void select(FieldId field);
+    FieldId focusedField() const;
 
     // The accept-all pass: an Accepted event for each data control in window order, then
     // Completed; a handler that moves the focus (select()) ends it without Completed.
@@ -146,7 +148,7 @@ public:
     void takeFocusedInput();
     // The common handling of a Rejected event: the control shows again what the user
     // typed, selected, and zone 1 of the frame's status bar says what fits.
-    void showRejected(int field);
+    void showRejected(FieldId field);
 
     QWidget* widget() const;
 

@@ -3,6 +3,8 @@
 // descriptions. Geometry is in dialogue units of the window's font: x = du * average
 // character width / 4, y = du * character height / 8.
 
+#include "runtime/field_id.h"
+
 #include <QColor>
 #include <QString>
 #include <QStringList>
@@ -55,7 +57,7 @@ struct RadioDescription {
 };
 
 struct ControlDescription {
-    int field = 0;
+    FieldId field = 0;
     QString label; // "?OK"
     ControlKind kind = ControlKind::Text;
     QString text;
@@ -109,7 +111,7 @@ enum class StdAction : int {
 struct MenuItemDescription {
     QString text; // with the accelerator mark "&"
     QString label;
-    int field = 0;
+    FieldId field = 0;
     QString statusMessage;
     StdAction action = StdAction::None;
     bool separator = false;
@@ -175,7 +177,7 @@ struct WindowDescription {
     // The fields in the order Tab visits them (and a prompt passes the focus on), where
     // the order of the controls is not the order a person reads the window in; the
     // controls not named follow in their own order. Empty: the controls' order.
-    std::vector<int> tabOrder;
+    std::vector<FieldId> tabOrder;
     // Escape presses the window's Cancel or Close button, unless this is set: then Escape
     // closes nothing and zone 1 of the frame's status bar shows this text (a window whose
     // closing stops something the user would miss, such as the reminders playing).

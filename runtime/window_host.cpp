@@ -88,7 +88,7 @@ void WindowHost::buildFrameBars(const WindowDescription& d) {
     QMainWindow& frame = *widgets_.frame;
     actions_ = new FrameActions(
         widgets_.desktop, &frame, [this] { window_.userEvent({EventKind::CloseWindow}); }, this);
-    const FieldChosen chosen = [this](int field) {
+    const FieldChosen chosen = [this](FieldId field) {
         window_.userEvent({EventKind::Accepted, field});
     };
     buildMenuBar(frame, d.menu, *actions_, chosen);
@@ -121,7 +121,7 @@ void WindowHost::destroy() {
     }
 }
 
-void WindowHost::setMenuChecked(int field, bool checked) {
+void WindowHost::setMenuChecked(FieldId field, bool checked) {
     if (!widgets_.frame) {
         return;
     }
@@ -132,7 +132,7 @@ void WindowHost::setMenuChecked(int field, bool checked) {
     }
 }
 
-void WindowHost::setMenuEnabled(int field, bool enabled, const QString& statusMessage) {
+void WindowHost::setMenuEnabled(FieldId field, bool enabled, const QString& statusMessage) {
     if (!widgets_.frame) {
         return;
     }

@@ -58,8 +58,8 @@ public:
     void setMinimized(bool minimized);
 
     void setStatusText(int zone, const QString& text);
-    void setMenuChecked(int field, bool checked);
-    void setMenuEnabled(int field, bool enabled, const QString& statusMessage);
+    void setMenuChecked(FieldId field, bool checked);
+    void setMenuEnabled(FieldId field, bool enabled, const QString& statusMessage);
     void setHidden(bool hidden);
     bool isHidden() const;
     QString statusText(int zone) const;

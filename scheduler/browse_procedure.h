@@ -33,7 +33,7 @@ private:
     // The event loop's table.
     QCoro::Task<> handle(const runtime::Event& event);
     QCoro::Task<> handleListEvent(const runtime::Event& event);
-    QCoro::Task<> handleAccepted(int field);
+    QCoro::Task<> handleAccepted(runtime::FieldId field);
 
     // Refresh the window: the sort order of the tab (rebuilding when it changed or
     // RebuildAll is set), the thumb, a redisplay.

@@ -176,7 +176,7 @@ QCoro::Task<> BrowseProcedure::handle(const runtime::Event& event) {
         break;
     }
 
-    switch (event.field) {
+    switch (event.field.as<BrowseField>()) {
     case FieldBrowseList:
         co_await handleListEvent(event);
         break;
@@ -236,8 +236,8 @@ QCoro::Task<> BrowseProcedure::handleListEvent(const runtime::Event& event) {
     }
 }
 
-QCoro::Task<> BrowseProcedure::handleAccepted(int field) {
-    switch (field) {
+QCoro::Task<> BrowseProcedure::handleAccepted(runtime::FieldId field) {
+    switch (field.as<BrowseField>()) {
     case FieldInsert:
         engine_->RereadHighlighted();
         co_await Insert();
@@ -277,7 +277,7 @@ QCoro::Task<> BrowseProcedure::RefreshWindow() {
         co_return;
     }
     const runtime::TabSheetControl* tabs = window_->tabSheet(FieldCurrentTab);
-    co_await engine_->ChooseSortKey(tabs ? tabs->currentTab() : TabByReminder);
+    co_await engine_->ChooseSortKey(tabs ? sortTabOf(tabs->currentTab()) : SortTab::ByReminder);
     list_->setThumbPosition(engine_->state().thumbPosition);
     window_->display();
     engine_->state().rebuildAll = false;

@@ -8,7 +8,8 @@ using runtime::Rect;
 
 namespace {
 
-ControlDescription button(int field, const QString& label, const QString& text, Rect at) {
+ControlDescription button(runtime::FieldId field, const QString& label, const QString& text,
+                          Rect at) {
     ControlDescription c;
     c.field = field;
     c.label = label;

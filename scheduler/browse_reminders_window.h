@@ -7,7 +7,7 @@
 
 namespace vocalert::scheduler {
 
-enum BrowseField : int {
+enum class BrowseField : int {
     FieldBrowseList = 1, // ?BROWSE:1
     FieldInsert = 2,     // ?INSERT
     FieldChange = 3,     // ?CHANGE:2, the window's default button
@@ -16,6 +16,7 @@ enum BrowseField : int {
     FieldClose = 6,      // ?CLOSE
     FieldHelp = 7,       // ?HELP
 };
+using enum BrowseField;
 
 // The procedure's name, also its section of VOXNOTE.INI.
 inline const QString BrowseRemindersName = QStringLiteral("BrowseReminders");

@@ -106,18 +106,18 @@ double NumberStopGenerator::next() {
 
 // ---- text stops
 
-void TextStopGenerator::buildAlphabet(std::int32_t classes) {
+void TextStopGenerator::buildAlphabet(StopClasses classes) {
     alphabet_ = QByteArray(TextWidth, ' ');
     alphabetSize_ = 0;
     for (int code = 1; code <= 255; ++code) {
         bool take = false;
         if (isDigit(code)) {
-            take = (classes & StopDigits) != 0;
+            take = classes.has(StopClass::Digits);
         } else if (isSymbol(code)) {
-            take = (classes & StopSymbols) != 0;
-        } else if ((classes & StopLetters) != 0) {
+            take = classes.has(StopClass::Symbols);
+        } else if (classes.has(StopClass::Letters)) {
             take = letters_->upper[code] ||
-                   (letters_->lower[code] && (classes & StopCaseSensitive) != 0);
+                   (letters_->lower[code] && classes.has(StopClass::CaseSensitive));
         }
         if (take) {
             alphabet_[alphabetSize_++] = static_cast<char>(code);
@@ -126,7 +126,7 @@ void TextStopGenerator::buildAlphabet(std::int32_t classes) {
 }
 
 void TextStopGenerator::setup(const QByteArray& low, const QByteArray& high, std::int32_t keySize,
-                              std::int32_t classes) {
+                              StopClasses classes) {
     buildAlphabet(classes);
     keySize = std::clamp<std::int32_t>(keySize, 0, TextWidth);
 
@@ -155,7 +155,7 @@ void TextStopGenerator::setup(const QByteArray& low, const QByteArray& high, std
         lowSegment_[j] = byteAt(lowLimit, i + j);
         highSegment_[j] = byteAt(highLimit, i + j);
     }
-    if ((classes & StopLetters) != 0 && (classes & StopCaseSensitive) == 0) {
+    if (classes.has(StopClass::Letters) && !classes.has(StopClass::CaseSensitive)) {
         for (int j = 0; j < SegmentWidth; ++j) {
             lowSegment_[j] =
                 static_cast<char>(letters_->toUpper[static_cast<unsigned char>(lowSegment_[j])]);
@@ -243,7 +243,7 @@ double NextNumberStop() {
 }
 
 void SetupTextStops(const QByteArray& low, const QByteArray& high, std::int32_t keySize,
-                    std::int32_t classes) {
+                    StopClasses classes) {
     sharedTextStops().setup(low, high, keySize, classes);
 }
 

@@ -25,12 +25,36 @@ namespace vocalert::scheduler {
 inline constexpr int StopCount = 100;
 
 // Character classes of the text stops' alphabet; an argument adds the classes it wants.
-enum StopClass : int {
-    StopLetters = 1,       // upper-case letters (and lower-case ones with StopCaseSensitive)
-    StopSymbols = 2,       // the 30 symbols listed in key_stops.cpp, blank included
-    StopDigits = 4,        // 0 to 9
-    StopCaseSensitive = 8, // lower-case letters too, and the segments keep their case
+enum class StopClass : std::int32_t {
+    Letters = 1,       // upper-case letters (and lower-case ones with CaseSensitive)
+    Symbols = 2,       // the 30 symbols listed in key_stops.cpp, blank included
+    Digits = 4,        // 0 to 9
+    CaseSensitive = 8, // lower-case letters too, and the segments keep their case
 };
+
+// A set of classes: StopClass::Letters | StopClass::CaseSensitive.
+class StopClasses {
+public:
+    // A class alone is the set of that class; implicit so that either can be passed.
+    constexpr StopClasses(StopClass only) : bits_(static_cast<std::int32_t>(only)) {}
+    constexpr bool has(StopClass c) const { return (bits_ & static_cast<std::int32_t>(c)) != 0; }
+    constexpr StopClasses with(StopClasses more) const {
+        StopClasses both = *this;
+        both.bits_ |= more.bits_;
+        return both;
+    }
+
+private:
+    std::int32_t bits_;
+};
+
+constexpr StopClasses operator|(StopClasses a, StopClasses b) {
+    return a.with(b);
+}
+// Two classes alone (an operator of two enum values is looked for with enum parameters).
+constexpr StopClasses operator|(StopClass a, StopClass b) {
+    return StopClasses(a).with(b);
+}
 
 // Which character codes are letters of either case, and each code's upper-case partner
 // (the code itself where the character set has none).
@@ -73,7 +97,7 @@ public:
         : letters_(&letters) {}
 
     void setup(const QByteArray& low, const QByteArray& high, std::int32_t keySize,
-               std::int32_t classes = StopLetters);
+               StopClasses classes = StopClass::Letters);
     // The common prefix followed by four characters.
     QByteArray next();
 
@@ -89,7 +113,7 @@ public:
     std::int32_t counter() const { return counter_; }
 
 private:
-    void buildAlphabet(std::int32_t classes);
+    void buildAlphabet(StopClasses classes);
     std::int32_t readSegment(const QByteArray& segment) const;
     QByteArray writeSegment(std::int32_t value) const;
 
@@ -114,7 +138,7 @@ TextStopGenerator& sharedTextStops();
 void SetupNumberStops(double low, double high);
 double NextNumberStop();
 void SetupTextStops(const QByteArray& low, const QByteArray& high, std::int32_t keySize,
-                    std::int32_t classes = StopLetters);
+                    StopClasses classes = StopClass::Letters);
 QByteArray NextTextStop();
 
 } // namespace vocalert::scheduler

@@ -26,7 +26,7 @@ namespace {
 
 bool windowOpen = false;
 
-ControlDescription button(int field, const QString& text, Rect at) {
+ControlDescription button(runtime::FieldId field, const QString& text, Rect at) {
     ControlDescription c;
     c.field = field;
     c.kind = ControlKind::Button;
@@ -71,8 +71,8 @@ public:
     }
 
 private:
-    QCoro::Task<> accepted(int field) {
-        switch (field) {
+    QCoro::Task<> accepted(runtime::FieldId field) {
+        switch (field.as<MissedField>()) {
         case FieldMissedPlay:
             if (const MissedReminder* missed = highlighted()) {
                 // Played as the scan plays it; a wave name with a directory part is refused.
@@ -127,7 +127,8 @@ private:
         const int selected = list->selectedRow();
         list->setRows(cells);
         list->selectRow(rows_.empty() ? 0 : std::clamp(selected, 1, int(rows_.size())));
-        for (const int field : {FieldMissedPlay, FieldMissedDismiss, FieldMissedDismissAll}) {
+        for (const runtime::FieldId field :
+             {FieldMissedPlay, FieldMissedDismiss, FieldMissedDismissAll}) {
             window_->control(field)->setEnabled(!rows_.empty());
         }
         window_->display();

@@ -15,13 +15,14 @@
 
 namespace vocalert::scheduler {
 
-enum MissedField : int {
+enum class MissedField : int {
     FieldMissedList = 1,
     FieldMissedPlay = 2,
     FieldMissedDismiss = 3,
     FieldMissedDismissAll = 4,
     FieldMissedClose = 5,
 };
+using enum MissedField;
 
 inline const QString MissedRemindersName = QStringLiteral("MissedReminders");
 inline const QString MissedListFormat =

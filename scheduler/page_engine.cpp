@@ -33,15 +33,27 @@ private:
 
 } // namespace
 
-store::ReminderKey keyOfTab(int tab) {
-    switch (tab) {
-    case TabByDate:
-        return store::ReminderKey::DateKey;
-    case TabByWaveFile:
-        return store::ReminderKey::Key1;
+SortTab sortTabOf(int tabNumber) {
+    switch (tabNumber) {
+    case static_cast<int>(SortTab::ByDate):
+        return SortTab::ByDate;
+    case static_cast<int>(SortTab::ByWaveFile):
+        return SortTab::ByWaveFile;
     default:
-        return store::ReminderKey::Key2;
+        return SortTab::ByReminder;
     }
+}
+
+store::ReminderKey keyOfTab(SortTab tab) {
+    switch (tab) {
+    case SortTab::ByDate:
+        return store::ReminderKey::DateKey;
+    case SortTab::ByWaveFile:
+        return store::ReminderKey::Key1;
+    case SortTab::ByReminder:
+        break;
+    }
+    return store::ReminderKey::Key2;
 }
 
 PageEngine::PageEngine(runtime::Thread& thread, PageListControl& list)

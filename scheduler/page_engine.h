@@ -43,9 +43,11 @@ enum class RebuildMode {
 enum class ScrollKind { None, RowUp, RowDown, PageUp, PageDown, Top, Bottom };
 
 // The tabs of ?CURRENTTAB, in order: "Sorted By Reminder", "Sorted By Date",
-// "Sorted By WaveFile". Any other tab number means the first.
-enum SortTab : int { TabByReminder = 1, TabByDate = 2, TabByWaveFile = 3 };
-store::ReminderKey keyOfTab(int tab);
+// "Sorted By WaveFile", numbered as the tab sheet numbers them.
+enum class SortTab : int { ByReminder = 1, ByDate = 2, ByWaveFile = 3 };
+// The tab of the tab sheet's tab number; any other number means the first.
+SortTab sortTabOf(int tabNumber);
+store::ReminderKey keyOfTab(SortTab tab);
 
 struct KeyStopTables {
     std::array<std::int32_t, 100> dateStops{}; // REM:DATEKEY, by REM:DATE
@@ -133,7 +135,7 @@ public:
     void PostSelection();
     // Takes the key of the selected tab and rebuilds when the key changed or rebuildAll
     // is set (which it clears).
-    QCoro::Task<> ChooseSortKey(int tab);
+    QCoro::Task<> ChooseSortKey(SortTab tab);
     // Reads the highlighted reminder again, whole and with change detection armed, so that
     // the update form works on the stored record.
     void RereadHighlighted();

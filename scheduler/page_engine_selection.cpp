@@ -98,7 +98,7 @@ void PageEngine::updateThumbPosition() {
     }
 }
 
-QCoro::Task<> PageEngine::ChooseSortKey(int tab) {
+QCoro::Task<> PageEngine::ChooseSortKey(SortTab tab) {
     state_.previousSortKey = state_.sortKey;
     state_.sortKey = keyOfTab(tab);
     ListPage& page = state_.page;
@@ -176,7 +176,8 @@ QCoro::Task<> PageEngine::BuildKeyStops() {
         // upper-cased text, so a lower-case common prefix must not put every stop after
         // every value.
         SetupTextStops(store::upperWordKey(store::wordBytes(low)),
-                       store::upperWordKey(store::wordBytes(high)), store::WordWidth, StopLetters);
+                       store::upperWordKey(store::wordBytes(high)), store::WordWidth,
+                       StopClass::Letters);
         for (QByteArray& stop : stops.textStops) {
             stop = NextTextStop().leftJustified(store::WordWidth, ' ', true);
         }

@@ -21,7 +21,8 @@ const FontDescription Arial10{.family = QStringLiteral("Arial"), .pointSize = 10
 const FontDescription NavyItalic{
     .family = QStringLiteral("Arial"), .pointSize = 9, .italic = true, .color = Navy};
 
-ControlDescription text(int field, QString label, QString content, Rect at, FontDescription font) {
+ControlDescription text(runtime::FieldId field, QString label, QString content, Rect at,
+                        FontDescription font) {
     return {.field = field,
             .label = std::move(label),
             .kind = ControlKind::Text,

@@ -26,7 +26,7 @@ inline const QString SplashLine =
 } // namespace maker
 
 // Field numbers of the About window's controls.
-enum AboutVocalertField : int {
+enum class AboutVocalertField : int {
     FieldAboutDesigned = 1,
     FieldAboutBy = 2,
     FieldAboutPicture = 3,
@@ -37,6 +37,7 @@ enum AboutVocalertField : int {
     FieldAboutRights = 8,
     FieldAboutClose = 9,
 };
+using enum AboutVocalertField;
 
 // The description ABOUTVOCALERT$WINDOW.
 runtime::WindowDescription aboutVocalertDescription();

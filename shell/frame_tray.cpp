@@ -159,7 +159,7 @@ bool FrameTray::handle(const runtime::Event& event) {
     if (event.kind != EventKind::Accepted) {
         return false;
     }
-    switch (event.field) {
+    switch (event.field.as<MainField>()) {
     case FieldKeepInTray: {
         if (!icon_) {
             frame_.setMenuChecked(FieldKeepInTray, false);

@@ -10,12 +10,13 @@
 namespace vocalert::shell {
 
 // Field numbers of the splash window's controls.
-enum LogoScreenField : int {
+enum class LogoScreenField : int {
     FieldSplashRegion = 1,
     FieldSplashImage = 2,
     FieldSplashVersion = 3,
     FieldSplashCopyright = 4,
 };
+using enum LogoScreenField;
 
 // The description LOGOSCREEN$WINDOW.
 runtime::WindowDescription logoScreenDescription();

@@ -19,7 +19,7 @@ using runtime::StdAction;
 
 namespace {
 
-MenuItemDescription item(QString text, QString label, int field, QString help,
+MenuItemDescription item(QString text, QString label, runtime::FieldId field, QString help,
                          StdAction action = StdAction::None) {
     return {.text = std::move(text),
             .label = std::move(label),
@@ -173,7 +173,7 @@ QCoro::Task<> Main(runtime::Thread& thread, MainProcedures procedures) {
                                 runtime::formatPicture(QStringLiteral("t6"), runtime::timeOfDay()));
             break;
         case EventKind::Accepted:
-            switch (event->field) {
+            switch (event->field.as<MainField>()) {
             case FieldBrowseReminderList:
             case FieldScheduleButton:
                 if (procedures.browseReminders) {

@@ -40,7 +40,7 @@ struct MainProcedures {
 };
 
 // Field numbers of the frame's menu items and toolbar button.
-enum MainField : int {
+enum class MainField : int {
     FieldPrintSetup = -1,
     FieldExit = -2,
     FieldCut = -3,
@@ -67,6 +67,7 @@ enum MainField : int {
     FieldImportCalendar = -23,
     FieldExportCalendar = -24,
 };
+using enum MainField;
 
 // The description MAIN$APPFRAME.
 runtime::WindowDescription mainFrameDescription();

@@ -12,8 +12,8 @@ using runtime::Rect;
 
 namespace {
 
-ControlDescription control(int field, const QString& label, ControlKind kind, const QString& text,
-                           Rect at) {
+ControlDescription control(runtime::FieldId field, const QString& label, ControlKind kind,
+                           const QString& text, Rect at) {
     ControlDescription c;
     c.field = field;
     c.label = label;
@@ -23,7 +23,8 @@ ControlDescription control(int field, const QString& label, ControlKind kind, co
     return c;
 }
 
-ControlDescription button(int field, const QString& label, const QString& text, Rect at) {
+ControlDescription button(runtime::FieldId field, const QString& label, const QString& text,
+                          Rect at) {
     return control(field, label, ControlKind::Button, text, at);
 }
 

@@ -13,26 +13,28 @@ inline constexpr int HelpLineColumns = 72;
 
 // VOCALERTHELP$VIEWWINDOW, a document window of the frame, first as wide as a line of the
 // help text needs.
-enum ViewWindowField : int {
+enum class ViewWindowField : int {
     FieldAsciiBox = 1,
     FieldAsciiPrint = 2,
     FieldAsciiSearch = 3,
     FieldAsciiRepeat = 4,
     FieldClose = 5,
 };
+using enum ViewWindowField;
 runtime::WindowDescription viewWindowDescription();
 
 // VOCALERTHELP$PROGRESSWINDOW, a dialog whose timer drives the reading.
-enum ProgressWindowField : int {
+enum class ProgressWindowField : int {
     FieldProgressThermometer = 1,
     FieldProgressUserString = 2,
     FieldProgressPctText = 3,
     FieldProgressCancel = 4,
 };
+using enum ProgressWindowField;
 runtime::WindowDescription progressWindowDescription();
 
 // VOCALERTHELP$ASC1:SEARCHWINDOW, the Find window.
-enum SearchWindowField : int {
+enum class SearchWindowField : int {
     FieldTextPrompt = 1,
     FieldSearchString = 2,
     FieldWholeWord = 3,
@@ -41,6 +43,7 @@ enum SearchWindowField : int {
     FieldSearch = 6,
     FieldCancelSearch = 7,
 };
+using enum SearchWindowField;
 runtime::WindowDescription searchWindowDescription();
 
 // VOCALERTHELP$ASC1:REPORT: one detail band per line of the help text.

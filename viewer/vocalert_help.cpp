@@ -76,7 +76,7 @@ QCoro::Task<> HelpViewer::run() {
         if (event->kind != EventKind::Accepted) {
             continue;
         }
-        switch (event->field) {
+        switch (event->field.as<ViewWindowField>()) {
         case FieldAsciiPrint:
             co_await Print(viewerLines_, &view);
             break;

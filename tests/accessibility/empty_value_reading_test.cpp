@@ -18,7 +18,7 @@ namespace {
 
 struct SpinCase {
     const char* name;
-    int field;
+    runtime::FieldId field;
     qint64 value;      // the bound value
     const char* shown; // as the spin shows it
     bool number;       // read as a number as well

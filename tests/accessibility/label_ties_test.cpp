@@ -43,8 +43,8 @@ bool labelledBy(QWidget* control, QWidget* label) {
 }
 
 struct Tie {
-    int prompt;
-    int control;
+    runtime::FieldId prompt;
+    runtime::FieldId control;
     const char* name;
 };
 
@@ -95,7 +95,7 @@ TEST(FormTies, TheOtherControlsAreNamedByTheirOwnTextsAndNoTextTiesAnything) {
     EXPECT_EQ(accessibleDescription(form.control(editor::FieldDate)->widget()),
               QStringLiteral("Enter date to play reminder."));
     // "time(s)" and "Second(s)" are texts, not prompts: they name nothing.
-    for (int text : {editor::FieldTimesText, editor::FieldSecondsText}) {
+    for (runtime::FieldId text : {editor::FieldTimesText, editor::FieldSecondsText}) {
         EXPECT_EQ(static_cast<QLabel*>(form.control(text)->widget())->buddy(), nullptr);
     }
 }

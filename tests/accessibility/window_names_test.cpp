@@ -137,7 +137,7 @@ struct NamedControl {
     const char* window;
     std::function<WindowDescription()> describe;
     bool inFrame;
-    int field;
+    runtime::FieldId field;
     const char* name;
 };
 

@@ -184,11 +184,11 @@ TEST_F(DeleteForm, ShowsTheReminderWithOnlyItsButtonsAvailable) {
     startForm(Request::Delete, 5);
     runtime::Window& window = form();
     EXPECT_EQ(window.title(), QStringLiteral("Deleting Reminder  (Call mother)"));
-    for (int field : {FieldReset, FieldWord, FieldDate, FieldTime, FieldRepeatNum,
-                      FieldDeleteReminder, FieldRecordTime}) {
+    for (runtime::FieldId field : {FieldReset, FieldWord, FieldDate, FieldTime, FieldRepeatNum,
+                                   FieldDeleteReminder, FieldRecordTime}) {
         EXPECT_FALSE(enabled(field)) << "field " << field;
     }
-    for (int field : {FieldRecord, FieldPlay, FieldOk, FieldCancel, FieldHelp}) {
+    for (runtime::FieldId field : {FieldRecord, FieldPlay, FieldOk, FieldCancel, FieldHelp}) {
         EXPECT_TRUE(enabled(field)) << "field " << field;
     }
     EXPECT_EQ(text(FieldOk), QStringLiteral("&Delete"));

@@ -194,13 +194,13 @@ bool FormTest::formEnds(int timeoutMs) {
     return spinUntil([this] { return ended(); }, timeoutMs);
 }
 
-void FormTest::enterText(int field, const QString& value) {
+void FormTest::enterText(runtime::FieldId field, const QString& value) {
     auto* entry = form().entry(field);
     ASSERT_NE(entry, nullptr) << "field " << field << " is no entry";
     entry->enter(value);
 }
 
-void FormTest::click(int field) {
+void FormTest::click(runtime::FieldId field) {
     auto* button = form().button(field);
     ASSERT_NE(button, nullptr) << "field " << field << " is no button";
     // A test comes faster than a user, who sees the button enabled before clicking it.
@@ -209,11 +209,11 @@ void FormTest::click(int field) {
     button->click();
 }
 
-QString FormTest::text(int field) {
+QString FormTest::text(runtime::FieldId field) {
     return form().control(field)->text();
 }
 
-bool FormTest::enabled(int field) {
+bool FormTest::enabled(runtime::FieldId field) {
     return form().control(field)->isEnabled();
 }
 

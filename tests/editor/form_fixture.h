@@ -99,10 +99,10 @@ protected:
     }
 
     // Driving the form as a user would. click() waits until the button is enabled.
-    void enterText(int field, const QString& text);
-    void click(int field);
-    QString text(int field);
-    bool enabled(int field);
+    void enterText(runtime::FieldId field, const QString& text);
+    void click(runtime::FieldId field);
+    QString text(runtime::FieldId field);
+    bool enabled(runtime::FieldId field);
     // Waits until the form has handled the events queued so far, as long as handling them
     // moves no focus to the text: a test acts faster than any user, who could not type
     // before the form had taken its opening. It leaves Enter-as-Tab off, as the focus

@@ -28,7 +28,7 @@ protected:
     static std::int32_t now() { return runtime::timeValue(Now.time()); }
 
     // Focus on a control, as a click into it gives.
-    void focus(int field) {
+    void focus(runtime::FieldId field) {
         form().select(field);
         ASSERT_TRUE(spinUntil([&] { return form().focusedField() == field; }))
             << "focus did not reach field " << field;

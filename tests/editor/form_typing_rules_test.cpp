@@ -47,7 +47,7 @@ protected:
     }
 
     // The line a field is typed into (an entry's own, a spin's inner one).
-    QLineEdit* line(int field) {
+    QLineEdit* line(runtime::FieldId field) {
         QWidget* w = form().control(field)->widget();
         if (auto* own = qobject_cast<QLineEdit*>(w)) {
             return own;
@@ -55,15 +55,17 @@ protected:
         return w->findChild<QLineEdit*>();
     }
     // Puts the focus into a field as the user does: a click into it.
-    void clickInto(int field) {
+    void clickInto(runtime::FieldId field) {
         QLineEdit* into = line(field);
         QTest::mouseClick(into, Qt::LeftButton, Qt::NoModifier, into->rect().center());
         ASSERT_TRUE(spinUntil([&] { return form().focusedField() == field; }))
             << "the click did not bring the focus to field " << field << " but to "
             << form().focusedField();
     }
-    void typeInto(int field, const QString& text) { QTest::keyClicks(line(field), text); }
-    void waitForFocus(int field) {
+    void typeInto(runtime::FieldId field, const QString& text) {
+        QTest::keyClicks(line(field), text);
+    }
+    void waitForFocus(runtime::FieldId field) {
         ASSERT_TRUE(spinUntil([&] { return form().focusedField() == field; }))
             << "focus is on field " << form().focusedField() << ", not " << field;
     }
@@ -105,18 +107,18 @@ TEST_F(FormInFrame, TabFollowsTheFormAsItReadsWithHelpLast) {
     waitForFocus(FieldDate);
     // Record and Play came on as the text was taken; each Tab goes one stop on.
     ASSERT_TRUE(spinUntil([&] { return enabled(FieldRecord) && enabled(FieldPlay); }));
-    std::vector<int> stops;
+    std::vector<runtime::FieldId> stops;
     for (int i = 0; i < 13; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        const int before = stops.empty() ? FieldDate : stops.back();
+        const runtime::FieldId before = stops.empty() ? FieldDate : stops.back();
         ASSERT_TRUE(spinUntil([&] { return form().focusedField() != before; }))
             << "Tab stayed on field " << before;
         stops.push_back(form().focusedField());
     }
-    EXPECT_EQ(stops,
-              (std::vector<int>{FieldTime, FieldReset, FieldRecurrence, FieldRepeatNum,
-                                FieldRecordTime, FieldDeleteReminder, FieldSpeak, FieldRecord,
-                                FieldPlay, FieldOk, FieldCancel, FieldHelp, FieldWord}));
+    EXPECT_EQ(stops, (std::vector<runtime::FieldId>{
+                         FieldTime, FieldReset, FieldRecurrence, FieldRepeatNum, FieldRecordTime,
+                         FieldDeleteReminder, FieldSpeak, FieldRecord, FieldPlay, FieldOk,
+                         FieldCancel, FieldHelp, FieldWord}));
 }
 
 TEST_F(FormInFrame, ADateTypedAfterTabFromTheTextIsKept) {
@@ -219,7 +221,7 @@ TEST_F(FormInFrame, AltSStraightAfterTypingTheTextSavesIt) {
 
 struct BadValue {
     const char* name;
-    int field;
+    runtime::FieldId field;
     const char* typed;
     const char* message; // what zone 1 says
 };

@@ -18,7 +18,7 @@ using runtime::Request;
 namespace {
 
 struct ControlRow {
-    int field;
+    runtime::FieldId field;
     const char* label;
     int x;
     int y;

@@ -145,7 +145,7 @@ protected:
 
     // Highlights a row with the mouse, then presses one of the list's buttons, and waits
     // for the form to show (unless told not to: it shows at the end of its opening).
-    void openForm(int row, int button, bool waitForTheForm = true) {
+    void openForm(int row, runtime::FieldId button, bool waitForTheForm = true) {
         auto* view = rowsOf().widget()->findChild<QTreeView*>();
         ASSERT_NE(view, nullptr);
         const QPoint at = view->visualRect(view->model()->index(row - 1, 0)).center();
@@ -157,12 +157,12 @@ protected:
             ASSERT_TRUE(spinUntil([] { return form() != nullptr && form()->isShown(); }));
         }
     }
-    void enter(int field, const QString& text) {
+    void enter(runtime::FieldId field, const QString& text) {
         auto* entry = form()->entry(field);
         ASSERT_NE(entry, nullptr) << "field " << field << " is no entry";
         entry->enter(text);
     }
-    void press(int field) {
+    void press(runtime::FieldId field) {
         auto* button = form()->button(field);
         ASSERT_NE(button, nullptr);
         ASSERT_TRUE(spinUntil([&] { return button->isEnabled(); }));

@@ -32,7 +32,7 @@ public:
 
     runtime::Window& window() { return *window_; }
     runtime::Thread& thread() { return thread_; }
-    QWidget* widgetOf(int field) { return window_->control(field)->widget(); }
+    QWidget* widgetOf(runtime::FieldId field) { return window_->control(field)->widget(); }
 
     // Every event queued so far, in order, taken through accept().
     std::vector<runtime::Event> takeEvents() {

@@ -19,7 +19,7 @@ using vocalert::testing::EventList;
 
 namespace {
 
-runtime::ControlDescription entry(int field, int y, const char* picture = "s20") {
+runtime::ControlDescription entry(runtime::FieldId field, int y, const char* picture = "s20") {
     return {.field = field,
             .label = QStringLiteral("?ENTRY%1").arg(field),
             .kind = ControlKind::Entry,

@@ -125,7 +125,7 @@ TEST(EventQueue, TimerEventsDoNotPileUpWhileTheProcedureIsBusy) {
 
 TEST(EventQueue, TheAcceptAllPassEndsWithCompletedUnlessTheFocusMovesBack) {
     runtime::WindowDescription d = smallWindow();
-    for (int field : {2, 3}) {
+    for (runtime::FieldId field : {2, 3}) {
         runtime::ControlDescription entry;
         entry.field = field;
         entry.label = QStringLiteral("?ENTRY%1").arg(field);

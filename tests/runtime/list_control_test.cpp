@@ -472,7 +472,7 @@ TEST(TabSheet, TheControlsPlacedOverItStayInFront) {
     ControlWindow w(sheetWindow());
     QWidget* list = w.widgetOf(1);
     QWidget* client = list->parentWidget();
-    for (int field : {1, 2}) {
+    for (runtime::FieldId field : {1, 2}) {
         QWidget* control = w.widgetOf(field);
         QWidget* top = client->childAt(control->geometry().center());
         ASSERT_NE(top, nullptr);

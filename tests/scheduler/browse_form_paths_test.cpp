@@ -78,9 +78,9 @@ TEST_P(BrowseFormPath, EndsTheFormAndTheListGoesOnShowingTheFile) {
         break;
     }
     form.thenWaitForTheUser();
-    const int button = row.request == Request::Insert   ? FieldInsert
-                       : row.request == Request::Change ? FieldChange
-                                                        : FieldDelete;
+    const runtime::FieldId button = row.request == Request::Insert   ? FieldInsert
+                                    : row.request == Request::Change ? FieldChange
+                                                                     : FieldDelete;
     w.button(button)->click();
     ASSERT_TRUE(spinUntil([&] { return form.window() != nullptr && form.window()->isShown(); }));
     ASSERT_EQ(form.calls().front().request, row.request);
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
 // nothing to change: it opens no form, which would show an empty "Changing Reminder ()".
 struct QueuedPress {
     const char* name;
-    int field;
+    runtime::FieldId field;
 };
 
 void PrintTo(const QueuedPress& row, std::ostream* os) {

@@ -73,11 +73,11 @@ TEST_F(BrowseTest, WindowShowsItsTitleColumnsTabsAndButtons) {
     ASSERT_NE(tabs, nullptr);
     EXPECT_EQ(tabs->currentTab(), 1);
     for (const auto& [field, text] :
-         std::vector<std::pair<int, QString>>{{FieldInsert, QStringLiteral("&Insert")},
-                                              {FieldChange, QStringLiteral("&Change")},
-                                              {FieldDelete, QStringLiteral("&Delete")},
-                                              {FieldClose, QStringLiteral("Close")},
-                                              {FieldHelp, QStringLiteral("&Help")}}) {
+         std::vector<std::pair<runtime::FieldId, QString>>{{FieldInsert, QStringLiteral("&Insert")},
+                                                           {FieldChange, QStringLiteral("&Change")},
+                                                           {FieldDelete, QStringLiteral("&Delete")},
+                                                           {FieldClose, QStringLiteral("Close")},
+                                                           {FieldHelp, QStringLiteral("&Help")}}) {
         ASSERT_NE(w.button(field), nullptr) << field;
         EXPECT_EQ(w.button(field)->text(), text);
     }

@@ -32,7 +32,7 @@ struct TextExample {
     const char* name;
     const char* low;
     const char* high;
-    int classes;
+    StopClasses classes;
     const char* prefix;
     const char* lowSegment;
     const char* highSegment;
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextExample{"AppleZebra",
                     "APPLE",
                     "ZEBRA",
-                    StopLetters,
+                    StopClass::Letters,
                     "",
                     "APPL",
                     "ZEBR",
@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextExample{"CallBobCallMom",
                     "CALL BOB",
                     "CALL MOM",
-                    StopLetters,
+                    StopClass::Letters,
                     "CALL ",
                     "BOB ",
                     "MOMZ", // the short high limit is filled up with Z
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextExample{"EqualLimits",
                     "CALL MOM",
                     "CALL MOM",
-                    StopLetters,
+                    StopClass::Letters,
                     "CALL MOM",
                     "    ",
                     "ZZZZ",
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextExample{"LowerCaseLimits",
                     "call bob",
                     "call mom",
-                    StopLetters,
+                    StopClass::Letters,
                     "call ", // the prefix keeps the case of the low limit
                     "BOB ",
                     "MOMZ",
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextExample{"LowerCaseWithoutPrefix",
                     "apple",
                     "zebra",
-                    StopLetters,
+                    StopClass::Letters,
                     "",
                     "APPL",
                     "ZEBR",
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextExample{"BlankInsideSegment",
                     "A B",
                     "ZZZZ",
-                    StopLetters,
+                    StopClass::Letters,
                     "",
                     "A B ",
                     "ZZZZ",
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextExample{"MissingCharacter",
                     "A1",
                     "B",
-                    StopLetters,
+                    StopClass::Letters,
                     "",
                     "A1  ",
                     "BZZZ",
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TextStops, CaseSensitiveClassesKeepTheCaseOfTheSegments) {
     TextStopGenerator g(asciiLetters());
-    g.setup(b("call bob"), b("call mom"), 30, StopLetters | StopCaseSensitive);
+    g.setup(b("call bob"), b("call mom"), 30, StopClass::Letters | StopClass::CaseSensitive);
     EXPECT_EQ(g.alphabetSize(), 52);
     EXPECT_EQ(g.lowSegment(), b("bob "));
     EXPECT_EQ(g.highSegment(), b("momz")); // z is now the highest character
@@ -245,7 +245,7 @@ TEST(SharedTextStops, UpperCaseLettersOfWindows1252) {
 }
 
 TEST(SharedTextStops, LowerCaseLettersJoinWhenCaseSensitive) {
-    SetupTextStops(b("A"), b("B"), 30, StopLetters | StopCaseSensitive);
+    SetupTextStops(b("A"), b("B"), 30, StopClass::Letters | StopClass::CaseSensitive);
     const QByteArray alphabet = sharedTextStops().alphabet();
     for (int code : {0x83, 0x9A, 0x9C, 0x9E, 0xB5, 0xDF, 0xE0, 0xF6, 0xF8, 0xFF, 0x61, 0x7A}) {
         EXPECT_TRUE(alphabet.contains(static_cast<char>(code))) << "code " << code;
@@ -259,11 +259,11 @@ TEST(SharedTextStops, LowerCaseLettersJoinWhenCaseSensitive) {
 }
 
 TEST(SharedTextStops, SymbolsAndDigits) {
-    SetupTextStops(b("A"), b("B"), 30, StopSymbols);
+    SetupTextStops(b("A"), b("B"), 30, StopClass::Symbols);
     EXPECT_EQ(sharedTextStops().alphabet(), b(" !\"#$%&'()*+,-./:;=?@[\\]^_`|~") + bytes({0xA3}));
-    SetupTextStops(b("A"), b("B"), 30, StopDigits);
+    SetupTextStops(b("A"), b("B"), 30, StopClass::Digits);
     EXPECT_EQ(sharedTextStops().alphabet(), b("0123456789"));
-    SetupTextStops(b("A"), b("B"), 30, StopLetters | StopSymbols | StopDigits);
+    SetupTextStops(b("A"), b("B"), 30, StopClass::Letters | StopClass::Symbols | StopClass::Digits);
     EXPECT_EQ(sharedTextStops().alphabetSize(), 60 + 30 + 10);
     EXPECT_TRUE(sharedTextStops().alphabet().startsWith(b(" !\"#$%&'()*+,-./0123456789:;=?@AB")));
 }

@@ -103,7 +103,7 @@ protected:
     }
 
     // Opens the window's first page in the order of `tab`, as the first refresh does.
-    void open(int tab = TabByReminder) {
+    void open(SortTab tab = SortTab::ByReminder) {
         run(engine->ChooseSortKey(tab));
         engine->OnNewSelection();
         list.posted.clear();

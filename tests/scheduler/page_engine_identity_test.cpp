@@ -49,7 +49,7 @@ protected:
 
 TEST_F(HighlightIdentityTest, TimeMovedByAMinuteKeepsTheSameReminderHighlighted) {
     addTwoMinutesApart();
-    open(TabByDate);
+    open(SortTab::ByDate);
     highlightRow(3);
     ASSERT_EQ(highlightedId(), 3u);
 
@@ -65,7 +65,7 @@ TEST_F(HighlightIdentityTest, TimeMovedByAMinuteKeepsTheSameReminderHighlighted)
 
 TEST_F(HighlightIdentityTest, ReminderMovedOffThePageIsFollowedWhileItExists) {
     addTwoMinutesApart();
-    open(TabByDate);
+    open(SortTab::ByDate);
     highlightRow(5);
     ASSERT_EQ(highlightedId(), 5u);
 
@@ -90,7 +90,7 @@ TEST_F(HighlightIdentityTest, ReminderMovedOffThePageIsFollowedWhileItExists) {
 
 TEST_F(HighlightIdentityTest, ReminderRenamedByAnotherStationIsFollowedInTextOrder) {
     addNumbered(12);
-    open(TabByReminder);
+    open(SortTab::ByReminder);
     highlightRow(2);
     ASSERT_EQ(highlightedId(), 2u);
 
@@ -115,24 +115,24 @@ protected:
 };
 
 TEST_F(EqualKeyValuesTest, SwitchingToDateOrderKeepsTheVeryReminderAmongEqualDates) {
-    open(TabByReminder);
+    open(SortTab::ByReminder);
     run(engine->OnScroll(EventKind::ScrollBottom)); // 4..8
     highlightRow(3);
     ASSERT_EQ(highlightedId(), 6u);
 
-    run(engine->ChooseSortKey(TabByDate));
+    run(engine->ChooseSortKey(SortTab::ByDate));
     EXPECT_EQ(highlightedId(), 6u);
     EXPECT_EQ(list.shownIds(), ids(4, 8)); // the last page, within which it stands
     EXPECT_EQ(list.selected, 3);
 
     highlightRow(1);
-    run(engine->ChooseSortKey(TabByReminder));
+    run(engine->ChooseSortKey(SortTab::ByReminder));
     EXPECT_EQ(highlightedId(), 4u);
     EXPECT_EQ(engine->state().highlightRow, 1);
 }
 
 TEST_F(EqualKeyValuesTest, LocateRecordFindsTheReminderInTheBufferNotTheFirstOfItsValues) {
-    open(TabByDate);
+    open(SortTab::ByDate);
     ASSERT_EQ(list.shownIds(), ids(1, 5));
     // After a save the buffer holds the reminder as saved, here the seventh.
     store::ReminderFile file(thread);

@@ -41,7 +41,7 @@ void otherStation(const char* sql, std::uint32_t wordId) {
 
 TEST_F(PageEngineTest, EmptyFileGivesAnEmptyPageThatIgnoresScrollingAndTyping) {
     list.scrollBar = false;
-    run(engine->ChooseSortKey(TabByReminder));
+    run(engine->ChooseSortKey(SortTab::ByReminder));
     EXPECT_TRUE(engine->page().isEmpty());
     EXPECT_EQ(engine->state().highlightRow, 0);
     EXPECT_FALSE(list.changeAndDeleteEnabled);
@@ -140,7 +140,7 @@ TEST_F(PageEngineTest, RowAndPageScrollsSlideThePageOneRecordAtATime) {
 // or the whole file, and the highlight is on it.
 TEST_F(PageEngineTest, RandomMovesKeepTheAdjacentRunOfTheOrder) {
     addNumbered(37);
-    for (int tab : {TabByReminder, TabByDate, TabByWaveFile}) {
+    for (SortTab tab : {SortTab::ByReminder, SortTab::ByDate, SortTab::ByWaveFile}) {
         engine = std::make_unique<PageEngine>(thread, list);
         open(tab);
         std::mt19937 rng(static_cast<unsigned>(tab));
@@ -228,7 +228,7 @@ TEST_F(PageEngineTest, ARowScrollReadsOneRecordAndAPageScrollOnePage) {
 TEST_F(PageEngineTest, NothingCountsRecords) {
     addNumbered(30);
     SqliteTally tally(reminders);
-    for (int tab : {TabByReminder, TabByDate, TabByWaveFile}) {
+    for (SortTab tab : {SortTab::ByReminder, SortTab::ByDate, SortTab::ByWaveFile}) {
         run(engine->ChooseSortKey(tab));
         engine->OnNewSelection();
         run(engine->OnScroll(EventKind::ScrollBottom));
@@ -257,7 +257,7 @@ TEST_F(PageEngineTest, TypeAheadInDateOrderFindsTheFirstDatedReminder) {
     for (std::uint32_t id = 3; id <= 12; ++id) {
         add(id, QStringLiteral("dated %1").arg(id), 81000 + static_cast<int>(id), 100);
     }
-    open(TabByDate);
+    open(SortTab::ByDate);
     run(engine->OnScroll(EventKind::PageDown));
 
     run(engine->TypeAhead(QStringLiteral("7")));
@@ -309,7 +309,7 @@ protected:
         for (std::uint32_t id = 10; id <= 208; id += 2) {
             add(id, QStringLiteral("W%1").arg(id), 0, 0);
         }
-        open(TabByWaveFile);
+        open(SortTab::ByWaveFile);
     }
 };
 
@@ -362,7 +362,7 @@ TEST_F(PageEngineThumbTest, DragToAMiddleStopLocatesItsKeyValue) {
 
 TEST_F(PageEngineTest, NumberStopsBecomeTheWholeNumbersTheyStandFor) {
     addNumbered(28);
-    open(TabByWaveFile);
+    open(SortTab::ByWaveFile);
     // (28 - 1) / 99 * 55 + 1 is 15.999999999999998 in floating point: it stands for 16.
     EXPECT_EQ(engine->state().stops.idStops[55], 16u);
     EXPECT_EQ(engine->state().stops.idStops[56], 16u); // 16.27..: its integer part
@@ -420,19 +420,19 @@ TEST_F(PageEngineTest, SwitchingOrderKeepsTheHighlightedReminder) {
         add(id, QStringLiteral("T%1").arg(id, 2, 10, QChar('0')), 90000 - static_cast<int>(id),
             100);
     }
-    open(TabByReminder);
+    open(SortTab::ByReminder);
     run(engine->OnScroll(EventKind::PageDown));
     list.selected = 3;
     engine->OnNewSelection();
     const std::uint32_t chosen = highlightedId();
     ASSERT_EQ(chosen, 8u);
 
-    run(engine->ChooseSortKey(TabByDate));
+    run(engine->ChooseSortKey(SortTab::ByDate));
     EXPECT_EQ(highlightedId(), chosen);
     EXPECT_EQ(engine->state().highlightRow, 1);
     EXPECT_EQ(list.shownIds(), (std::vector<std::uint32_t>{8, 7, 6, 5, 4}));
 
-    run(engine->ChooseSortKey(TabByWaveFile));
+    run(engine->ChooseSortKey(SortTab::ByWaveFile));
     EXPECT_EQ(highlightedId(), chosen);
     EXPECT_EQ(list.shownIds(), ids(8, 12));
 
@@ -441,14 +441,14 @@ TEST_F(PageEngineTest, SwitchingOrderKeepsTheHighlightedReminder) {
     ASSERT_EQ(list.shownIds(), ids(3, 7));
     list.selected = 1;
     engine->OnNewSelection();
-    run(engine->ChooseSortKey(TabByDate)); // date order ends with 3, 2, 1
+    run(engine->ChooseSortKey(SortTab::ByDate)); // date order ends with 3, 2, 1
     EXPECT_EQ(highlightedId(), 3u);
     EXPECT_EQ(engine->state().highlightRow, 3);
     EXPECT_EQ(list.shownIds(), (std::vector<std::uint32_t>{5, 4, 3, 2, 1}));
 
     // Same tab and nothing asks for a rebuild: the page stays, the buffer is the entry's.
     store::ReminderFile(thread).clear();
-    run(engine->ChooseSortKey(TabByDate));
+    run(engine->ChooseSortKey(SortTab::ByDate));
     EXPECT_EQ(store::ReminderFile(thread).record().wordId, 3u);
     EXPECT_EQ(list.shownIds(), (std::vector<std::uint32_t>{5, 4, 3, 2, 1}));
 }
@@ -550,7 +550,7 @@ TEST_F(PageEngineTest, ReadFailureShowsWarning35OnceAndAsksTheWindowToClose) {
 TEST_F(PageEngineTest, ViewThatDoesNotOpenShowsWarning36ThenTheReadFailure) {
     addNumbered(3);
     use.release();
-    run(engine->ChooseSortKey(TabByReminder));
+    run(engine->ChooseSortKey(SortTab::ByReminder));
     ASSERT_GE(boxes.shown().size(), 2u);
     const auto viewOpen = warnings::composeWarning(warnings::Warning::ViewOpen);
     const auto retrieval =

@@ -103,7 +103,7 @@ struct MenuRow {
     const char* menu;
     const char* text;
     const char* label;
-    int field;
+    runtime::FieldId field;
     const char* help;
 };
 

@@ -194,7 +194,7 @@ TEST_F(SplashAboutTest, AboutShowsTheMakerAndClosesWithClose) {
     auto* picture = qobject_cast<QLabel*>(about->control(FieldAboutPicture)->widget());
     ASSERT_NE(picture, nullptr);
     EXPECT_FALSE(picture->pixmap().isNull()) << "the maker's picture is among the resources";
-    for (int field : {FieldAboutVersion, FieldAboutRights}) {
+    for (runtime::FieldId field : {FieldAboutVersion, FieldAboutRights}) {
         QWidget* w = about->control(field)->widget();
         EXPECT_EQ(w->palette().color(QPalette::WindowText), QColor(0, 0, 128));
         EXPECT_TRUE(w->font().italic());

@@ -46,7 +46,8 @@ protected:
     }
 
     // Opens Find, lets `fill` set the Find window's controls, and closes it with `closeWith`.
-    template <class Fill> void find(Window* view, Fill fill, int closeWith = FieldSearch) {
+    template <class Fill>
+    void find(Window* view, Fill fill, runtime::FieldId closeWith = FieldSearch) {
         view->button(FieldAsciiSearch)->click();
         ASSERT_TRUE(spinUntil([] { return windowLabelled(FindLabel) != nullptr; }));
         Window* findWindow = windowLabelled(FindLabel);

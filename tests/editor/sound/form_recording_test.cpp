@@ -176,7 +176,7 @@ TEST_F(FormRecording, WaitingPastTheLimitGivesTenSecondsWhateverTheFieldShows) {
 
 struct ChangeRow {
     const char* name;
-    int button;
+    runtime::FieldId button;
     bool keepsNew;
 };
 
