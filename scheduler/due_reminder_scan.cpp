@@ -1,6 +1,5 @@
 #include "scheduler/due_reminder_scan.h"
 
-#include "core/ansi_text.h"
 #include "core/clock.h"
 #include "core/error_state.h"
 #include "core/pictures.h"
@@ -30,11 +29,6 @@ const QString PlayCommandPrefix = QStringLiteral("play ");
 // mark.
 bool alreadyScanned(store::ReminderBackend& store, WallMinute minute) {
     return store::markCovers(store::readScanMark(store).valueOr(std::nullopt), minute.index());
-}
-
-// REM:WORD as stored, all 30 characters, for the failure messages.
-QString storedWord(const store::ReminderRecord& record) {
-    return runtime::fromAnsi(store::wordBytes(record));
 }
 
 runtime::MessageBoxRequest warningBox(const QString& text) {
@@ -135,11 +129,9 @@ QCoro::Task<> DueReminderScan::scanMinute(WallMinute minute, Boxes& boxes) {
         if (!read.ok()) {
             continue;
         }
-        const store::ReminderRecord before = file.record();
-        // A reminder armed again with the very values it had needs no write.
-        const bool played = co_await playIfDue(file, minute, boxes);
-        if (played && !(file.record() == before) && firstChanged.isNull()) {
-            firstChanged = storedWord(before);
+        const PlayOutcome outcome = co_await playIfDue(file, minute, boxes);
+        if (outcome.changed && firstChanged.isNull()) {
+            firstChanged = outcome.texts.storedWord();
         }
     }
     // Snoozes play after the reminders due in their minute; one whose minute passed while
@@ -148,7 +140,8 @@ QCoro::Task<> DueReminderScan::scanMinute(WallMinute minute, Boxes& boxes) {
     // on. The claim wrote the scan mark; it commits with them.
     for (const store::Snooze& snooze : *snoozes) {
         if (snooze.minute == minute.index()) {
-            play(recordOf(snooze), minute, true, boxes);
+            const store::ReminderRecord record = recordOf(snooze);
+            play(record, store::recordTexts(record), minute, true, boxes);
         }
         static_cast<void>(store::removeSnooze(store, snooze.id));
     }
@@ -162,19 +155,25 @@ QCoro::Task<> DueReminderScan::scanMinute(WallMinute minute, Boxes& boxes) {
     }
 }
 
-QCoro::Task<bool> DueReminderScan::playIfDue(store::ReminderFile& file, WallMinute minute,
-                                             Boxes& boxes) {
+QCoro::Task<DueReminderScan::PlayOutcome>
+DueReminderScan::playIfDue(store::ReminderFile& file, WallMinute minute, Boxes& boxes) {
     store::ReminderRecord& record = file.record();
     const DueRule rule = dueRule(record, minute);
     if (rule == DueRule::NotDue) {
-        co_return false;
+        co_return PlayOutcome{};
     }
-    play(record, minute, false, boxes);
+    // The texts do not change in the play (only its counts and times do): converted here,
+    // they serve the play, its report and notification and the failure messages.
+    const store::RecordTexts texts = store::recordTexts(record);
+    const store::ReminderRecord before = record;
+    // A reminder armed again with the very values it had is not counted as changed.
+    const auto outcome = [&] { return PlayOutcome{true, !(record == before), texts}; };
+    play(record, texts, minute, false, boxes);
     if (countPlay(file.backend(), record) == AfterPlay::Delete) {
         // The record only: the wave file stays on disk.
         const store::Status removed = co_await file.remove();
         if (!removed.ok()) {
-            boxes.push_back(warningBox(QStringLiteral("Error deleting ") + storedWord(record) +
+            boxes.push_back(warningBox(QStringLiteral("Error deleting ") + texts.storedWord() +
                                        QStringLiteral(". ") + removed.error().text));
             if (rule == DueRule::Daily) {
                 // A daily reminder is written with its play counted before it is deleted,
@@ -184,19 +183,19 @@ QCoro::Task<bool> DueReminderScan::playIfDue(store::ReminderFile& file, WallMinu
                 static_cast<void>(counted);
             }
         }
-        co_return true;
+        co_return outcome();
     }
     const store::Status saved = co_await file.put();
     if (!saved.ok()) {
-        boxes.push_back(warningBox(QStringLiteral("Error saving ") + storedWord(record) +
+        boxes.push_back(warningBox(QStringLiteral("Error saving ") + texts.storedWord() +
                                    QStringLiteral(". ") + saved.error().text));
     }
-    co_return true;
+    co_return outcome();
 }
 
-void DueReminderScan::play(const store::ReminderRecord& record, WallMinute minute, bool snoozed,
-                           Boxes& boxes) {
-    const QString waveFile = store::waveFileText(record);
+void DueReminderScan::play(const store::ReminderRecord& record, const store::RecordTexts& texts,
+                           WallMinute minute, bool snoozed, Boxes& boxes) {
+    const QString& waveFile = texts.waveFile;
     // Another station may have recorded it: the working folder's copy is brought up to date
     // first. A copy that could not be is played as it is.
     if (store::isRecordingName(waveFile)) {
@@ -213,9 +212,9 @@ void DueReminderScan::play(const store::ReminderRecord& record, WallMinute minut
         boxes.push_back({QStringLiteral("MCI Error"), QStringLiteral("Error #%1").arg(result),
                          runtime::BoxIcon::Exclamation, runtime::ButtonOk, runtime::ButtonOk});
     }
-    const QString word = store::wordText(record);
+    const QString& word = texts.word;
     report_.plays.push_back({record.wordId, word, waveFile, minute, result, snoozed});
-    showPlayNotification(QStringLiteral("Reminder at ") + minuteText(minute), record,
+    showPlayNotification(QStringLiteral("Reminder at ") + minuteText(minute), record, word,
                          minute.index());
     runtime::showPlaySign(minuteText(minute) + QStringLiteral("  ") + word);
 }

@@ -32,6 +32,7 @@
 #include "runtime/message_box.h"
 #include "runtime/sound/mci_session.h"
 #include "scheduler/scan_minute.h"
+#include "store/reminder_record.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -43,7 +44,6 @@
 
 namespace vocalert::store {
 class ReminderFile;
-struct ReminderRecord;
 } // namespace vocalert::store
 
 namespace vocalert::scheduler {
@@ -94,9 +94,19 @@ public:
 private:
     using Boxes = std::vector<runtime::MessageBoxRequest>;
 
+    // What playIfDue did with the record in the file's buffer: nothing (it was not due),
+    // or played it, changing it or not; with the texts the play used.
+    struct PlayOutcome {
+        bool played = false;
+        bool changed = false;
+        store::RecordTexts texts;
+    };
+
     QCoro::Task<> scanMinute(WallMinute minute, Boxes& boxes);
-    QCoro::Task<bool> playIfDue(store::ReminderFile& file, WallMinute minute, Boxes& boxes);
-    void play(const store::ReminderRecord& record, WallMinute minute, bool snoozed, Boxes& boxes);
+    QCoro::Task<PlayOutcome> playIfDue(store::ReminderFile& file, WallMinute minute, Boxes& boxes);
+    // Plays `record`, whose texts are `texts` (converted once for the whole play).
+    void play(const store::ReminderRecord& record, const store::RecordTexts& texts,
+              WallMinute minute, bool snoozed, Boxes& boxes);
 
     runtime::Thread& thread_;              // the window's: its boxes show over its last window
     std::unique_ptr<runtime::Thread> own_; // the scan's record buffer and current error

@@ -44,9 +44,9 @@ std::vector<runtime::NotificationAction> playActions() {
 }
 
 void showPlayNotification(const QString& summary, const store::ReminderRecord& record,
-                          qint64 minute) {
+                          const QString& word, qint64 minute) {
     lastPlay = LastPlay{record, minute};
-    runtime::showDesktopNotification(summary, store::wordText(record), playActions(),
+    runtime::showDesktopNotification(summary, word, playActions(),
                                      [record, minute](const QString& key) {
                                          // Dismiss: the service has closed the notification, and
                                          // that is all it does.

@@ -28,10 +28,10 @@ inline const QString SnoozeAction = QStringLiteral("again-in-5-minutes");
 inline const QString DismissAction = QStringLiteral("dismiss");
 std::vector<runtime::NotificationAction> playActions();
 
-// The notification of one play of `record` in `minute` (wall-clock minute index), with
-// the buttons above.
+// The notification of one play of `record` (whose REM:WORD reads `word`) in `minute`
+// (wall-clock minute index), with the buttons above.
 void showPlayNotification(const QString& summary, const store::ReminderRecord& record,
-                          qint64 minute);
+                          const QString& word, qint64 minute);
 
 // The last play shown since the program started (the tray's "Again in 5 minutes"):
 // whether there is one, and a snooze of it kept as the notification's button keeps one.

@@ -71,6 +71,14 @@ void setWaveFileText(ReminderRecord& record, const QString& text) {
     std::memcpy(record.waveFile, bytes.constData(), std::size_t(n));
 }
 
+RecordTexts recordTexts(const ReminderRecord& record) {
+    return {wordText(record), waveFileText(record)};
+}
+
+QString RecordTexts::storedWord() const {
+    return word.leftJustified(WordWidth, QLatin1Char(' '));
+}
+
 bool wordIsBlank(const ReminderRecord& record) {
     return std::all_of(record.word, record.word + WordWidth, [](char c) { return c == ' '; });
 }

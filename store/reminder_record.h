@@ -71,6 +71,17 @@ void setWaveFileText(ReminderRecord& record, const QString& text);
 QByteArray wordBytes(const ReminderRecord& record); // all 30 bytes, blanks included
 void setWordBytes(ReminderRecord& record, const QByteArray& bytes);
 
+// Both texts at once, as wordText() and waveFileText() give them: for a caller that uses
+// them more than once (a play shows, reports and plays them), converted once.
+struct RecordTexts {
+    QString word;     // REM:WORD without its trailing blanks
+    QString waveFile; // REM:WAVEFILE up to its terminator
+    // REM:WORD as stored, all 30 characters: `word` with its trailing blanks back
+    // (Windows-1252 gives one character for each byte).
+    QString storedWord() const;
+};
+RecordTexts recordTexts(const ReminderRecord& record);
+
 // Whether REM:WORD holds only blanks (the test ignores trailing blanks).
 bool wordIsBlank(const ReminderRecord& record);
 

@@ -1,6 +1,8 @@
 // The 105-byte record image: clearing, byte-exact strings in Windows-1252, text access.
 #include "store/reminder_record.h"
 
+#include "core/ansi_text.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -69,3 +71,32 @@ TEST(ReminderRecord, TextsConvertThroughWindows1252) {
     EXPECT_EQ(waveFileText(record).size(), 50);
     EXPECT_EQ(record.waveFile[50], '\0');
 }
+
+// The texts a play converts once are those the getters give, and the word as stored is
+// every byte of REM:WORD converted, its blanks included.
+struct StoredWordCase {
+    const char* name;
+    QByteArray word; // REM:WORD's bytes, padded to 30 with blanks
+};
+
+class RecordTextsTest : public ::testing::TestWithParam<StoredWordCase> {};
+
+TEST_P(RecordTextsTest, AreTheGettersTextsAndTheStoredWordIsEveryByte) {
+    ReminderRecord record = clearedRecord();
+    setWordBytes(record, GetParam().word);
+    setWaveFileText(record, QStringLiteral("Caf\u00e9.WAV"));
+    const RecordTexts texts = recordTexts(record);
+    EXPECT_EQ(texts.word, wordText(record));
+    EXPECT_EQ(texts.waveFile, waveFileText(record));
+    EXPECT_EQ(texts.storedWord(), vocalert::runtime::fromAnsi(wordBytes(record)));
+    EXPECT_EQ(texts.storedWord().size(), WordWidth);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, RecordTextsTest,
+    ::testing::Values(StoredWordCase{"Short", QByteArray("Call the dentist")},
+                      StoredWordCase{"Full", QByteArray(30, 'x')},
+                      StoredWordCase{"Blank", QByteArray()},
+                      StoredWordCase{"InnerBlanksAndHighBytes", QByteArray("Caf\xE9  \x80 5  ")},
+                      StoredWordCase{"ZeroByteBeforeBlanks", QByteArray("ab\0", 3)}),
+    [](const auto& info) { return std::string(info.param.name); });
