@@ -132,10 +132,12 @@ void pageDownFigure() {
 
 VOCALERT_FIGURES(browse) {
     const QString previous = QDir::currentPath();
-    runtime::setMessageBoxResponder([](runtime::MessageBoxRequest box) -> QCoro::Task<int> {
-        std::fprintf(stderr, "browse: box: %s\n", qPrintable(box.text));
-        co_return box.defaultButton != 0 ? box.defaultButton : runtime::ButtonOk;
-    });
+    runtime::setMessageBoxResponder(
+        [](runtime::MessageBoxRequest box) -> QCoro::Task<runtime::Button> {
+            std::fprintf(stderr, "browse: box: %s\n", qPrintable(box.text));
+            co_return box.defaultButton != runtime::Button::None ? box.defaultButton
+                                                                 : runtime::Button::Ok;
+        });
     runtime::Thread frameThread(0, runtime::DefaultThreadStack);
     auto frame = std::make_unique<runtime::Window>(shell::mainFrameDescription(), frameThread);
     frame->display();

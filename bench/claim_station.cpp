@@ -35,8 +35,9 @@ int runClaimStation() {
         return 2;
     }
     // The reminders have no recordings: each play's box is answered at once.
-    runtime::setMessageBoxResponder(
-        [](runtime::MessageBoxRequest) -> QCoro::Task<int> { co_return runtime::ButtonOk; });
+    runtime::setMessageBoxResponder([](runtime::MessageBoxRequest) -> QCoro::Task<runtime::Button> {
+        co_return runtime::Button::Ok;
+    });
     runtime::Thread thread(1, 0);
     store::handStore(thread, store);
     scheduler::DueReminderScan due(thread);

@@ -170,10 +170,12 @@ QByteArray upperKeyOf(const QString& word) {
 
 VOCALERT_FIGURES(page_engine) {
     QDir::setCurrent(folder);
-    runtime::setMessageBoxResponder([](runtime::MessageBoxRequest box) -> QCoro::Task<int> {
-        std::fprintf(stderr, "page_engine: box: %s\n", qPrintable(box.text));
-        co_return box.defaultButton != 0 ? box.defaultButton : runtime::ButtonOk;
-    });
+    runtime::setMessageBoxResponder(
+        [](runtime::MessageBoxRequest box) -> QCoro::Task<runtime::Button> {
+            std::fprintf(stderr, "page_engine: box: %s\n", qPrintable(box.text));
+            co_return box.defaultButton != runtime::Button::None ? box.defaultButton
+                                                                 : runtime::Button::Ok;
+        });
     runtime::Thread thread(1, runtime::DefaultThreadStack);
     shell::ReminderFileUse use = testing::finishWith(shell::ReminderFileUse::acquire(thread));
     const double fillSeconds = fill(thread);

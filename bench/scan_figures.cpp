@@ -244,10 +244,11 @@ VOCALERT_FIGURES(scan) {
             "scan", QStringLiteral("the test sound server did not start: no play_onset_ms"));
     }
     int boxes = 0;
-    runtime::setMessageBoxResponder([&boxes](runtime::MessageBoxRequest) -> QCoro::Task<int> {
-        ++boxes;
-        co_return runtime::ButtonOk;
-    });
+    runtime::setMessageBoxResponder(
+        [&boxes](runtime::MessageBoxRequest) -> QCoro::Task<runtime::Button> {
+            ++boxes;
+            co_return runtime::Button::Ok;
+        });
     const bench::SyncCounter counter;
     // The reminder file of these figures, handed to the thread that reads it.
     ReminderStore store;

@@ -22,7 +22,8 @@ using warnings::Warning;
 // open. The transaction has changed nothing at this point, so nothing is lost by it.
 QCoro::Task<> warnAndRollBack(ReminderFile& file, const Status& failure, Warning warning,
                               warnings::Variant variant, QString text1, QString text2 = {}) {
-    QCoro::Task<int> box = warnings::showWarning(warning, variant, failure.error(), text1, text2);
+    QCoro::Task<runtime::Button> box =
+        warnings::showWarning(warning, variant, failure.error(), text1, text2);
     file.rollback();
     co_await box;
 }

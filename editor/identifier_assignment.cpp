@@ -93,9 +93,9 @@ QCoro::Task<IdentifierAssignment> AssignIdentifier(store::ReminderFile& file,
             // A record reserved without its lock is a leftover to every list window, which
             // removes it under the open form: nothing is reserved, and the user is told why.
             setLockFailure(reservedId, lockError);
-            const int answer = co_await warnings::showWarning(warnings::Warning::AutoIncrementError,
-                                                              runtime::currentError());
-            if (answer != runtime::ButtonRetry) {
+            const runtime::Button answer = co_await warnings::showWarning(
+                warnings::Warning::AutoIncrementError, runtime::currentError());
+            if (answer != runtime::Button::Retry) {
                 co_return IdentifierAssignment{IdentifierOutcome::Cancelled, 0};
             }
             numberingAttempts = 0;
@@ -119,9 +119,9 @@ QCoro::Task<IdentifierAssignment> AssignIdentifier(store::ReminderFile& file,
         if (++numberingAttempts < TriesBeforeAsking) {
             continue;
         }
-        const int answer =
+        const runtime::Button answer =
             co_await warnings::showWarning(warnings::Warning::AutoIncrementError, added.error());
-        if (answer != runtime::ButtonRetry) {
+        if (answer != runtime::Button::Retry) {
             co_return IdentifierAssignment{IdentifierOutcome::Cancelled, 0};
         }
         numberingAttempts = 0;

@@ -32,11 +32,11 @@ QCoro::Task<bool> ReminderForm::keepsWhatWillPlay() {
                                   "Keep it without a time, or go back and enter one?");
         box.icon = runtime::BoxIcon::Question;
         box.buttons = runtime::ButtonsYesNo;
-        box.defaultButton = runtime::ButtonNo;
-        box.buttonTexts = {{runtime::ButtonYes, QStringLiteral("&Keep")},
-                           {runtime::ButtonNo, QStringLiteral("&Go Back")}};
-        const int answer = co_await runtime::messageBox(box, window_);
-        if (answer != runtime::ButtonYes) {
+        box.defaultButton = runtime::Button::No;
+        box.buttonTexts = {{runtime::Button::Yes, QStringLiteral("&Keep")},
+                           {runtime::Button::No, QStringLiteral("&Go Back")}};
+        const runtime::Button answer = co_await runtime::messageBox(box, window_);
+        if (answer != runtime::Button::Yes) {
             window_->display();
             window_->select(FieldTime);
             co_return false;
@@ -51,17 +51,17 @@ QCoro::Task<bool> ReminderForm::keepsWhatWillPlay() {
                                   "back and record again?");
         box.icon = runtime::BoxIcon::Exclamation;
         box.buttons = runtime::ButtonsYesNoCancel;
-        box.defaultButton = runtime::ButtonCancel;
-        box.buttonTexts = {{runtime::ButtonYes, QStringLiteral("&Keep")},
-                           {runtime::ButtonNo, QStringLiteral("&Speak Text")},
-                           {runtime::ButtonCancel, QStringLiteral("&Go Back")}};
-        const int answer = co_await runtime::messageBox(box, window_);
-        if (answer == runtime::ButtonNo) {
+        box.defaultButton = runtime::Button::Cancel;
+        box.buttonTexts = {{runtime::Button::Yes, QStringLiteral("&Keep")},
+                           {runtime::Button::No, QStringLiteral("&Speak Text")},
+                           {runtime::Button::Cancel, QStringLiteral("&Go Back")}};
+        const runtime::Button answer = co_await runtime::messageBox(box, window_);
+        if (answer == runtime::Button::No) {
             const bool spoken = co_await speakText();
             if (spoken) {
                 co_return true;
             }
-        } else if (answer == runtime::ButtonYes) {
+        } else if (answer == runtime::Button::Yes) {
             recording_.forgetSilence(); // asked once
             co_return true;
         }
@@ -110,8 +110,8 @@ QCoro::Task<> ReminderForm::shareSavedRecording() {
     }
     const store::Status shared = store::shareRecording(file_.backend(), waveFile());
     if (!shared.ok()) {
-        const int answer = co_await warnings::showWarning(warnings::Warning::FileAccessError,
-                                                          shared.error(), waveFile());
+        const runtime::Button answer = co_await warnings::showWarning(
+            warnings::Warning::FileAccessError, shared.error(), waveFile());
         (void)answer;
     }
 }
@@ -166,12 +166,12 @@ QCoro::Task<> ReminderForm::saveGuarded(bool deleting) {
             window_->post(EventKind::CloseWindow);
             co_return;
         }
-        const int answer = co_await warnings::showWarning(
+        const runtime::Button answer = co_await warnings::showWarning(
             deleting ? warnings::Warning::RecordDeleteRetry : warnings::Warning::RecordUpdateRetry);
-        if (answer == runtime::ButtonYes) {
+        if (answer == runtime::Button::Yes) {
             continue;
         }
-        if (answer == runtime::ButtonNo) {
+        if (answer == runtime::Button::No) {
             window_->post(EventKind::CloseWindow);
         } else {
             window_->display();

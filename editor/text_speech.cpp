@@ -46,8 +46,8 @@ QCoro::Task<> showSpeechError(SpeechError error, const QString& voice, runtime::
     box.text = text;
     box.caption = QStringLiteral("Speech");
     box.icon = runtime::BoxIcon::Exclamation;
-    box.buttons = runtime::ButtonOk;
-    box.defaultButton = runtime::ButtonOk;
+    box.buttons = runtime::Button::Ok;
+    box.defaultButton = runtime::Button::Ok;
     co_await runtime::messageBox(box, parent);
 }
 

@@ -26,8 +26,8 @@ QCoro::Task<> showMciError(quint32 number, const QString& label, runtime::Window
     box.text = label;
     box.caption = QStringLiteral("Error #") + QString::number(number);
     box.icon = runtime::BoxIcon::Exclamation;
-    box.buttons = runtime::ButtonOk;
-    box.defaultButton = runtime::ButtonOk;
+    box.buttons = runtime::Button::Ok;
+    box.defaultButton = runtime::Button::Ok;
     co_await runtime::messageBox(box, parent);
 }
 
@@ -64,8 +64,8 @@ QCoro::Task<> VoiceRecording::recordPressed(const QString& waveFile, bool deleti
         box.text = QStringLiteral("Cannot record a reminder that is being deleted.");
         box.caption = QStringLiteral("Warning!");
         box.icon = runtime::BoxIcon::None;
-        box.buttons = runtime::ButtonOk;
-        box.defaultButton = runtime::ButtonOk;
+        box.buttons = runtime::Button::Ok;
+        box.defaultButton = runtime::Button::Ok;
         co_await runtime::messageBox(box, controls_.boxParent());
         co_return;
     }

@@ -43,12 +43,12 @@ struct WaitingBox {
 };
 
 constexpr struct {
-    int code;
+    Button code;
     QMessageBox::StandardButton standard;
 } kButtons[] = {
-    {ButtonOk, QMessageBox::Ok},         {ButtonYes, QMessageBox::Yes},
-    {ButtonNo, QMessageBox::No},         {ButtonRetry, QMessageBox::Retry},
-    {ButtonCancel, QMessageBox::Cancel},
+    {Button::Ok, QMessageBox::Ok},         {Button::Yes, QMessageBox::Yes},
+    {Button::No, QMessageBox::No},         {Button::Retry, QMessageBox::Retry},
+    {Button::Cancel, QMessageBox::Cancel},
 };
 
 QMessageBox::Icon qtIcon(BoxIcon icon) {
@@ -70,8 +70,8 @@ QMessageBox::Icon qtIcon(BoxIcon icon) {
 // Whether the user may close the box without choosing a button (Escape, the close box):
 // a box with Cancel answers Cancel then, a box with one button answers it; a box that
 // asks a question without Cancel (Yes/No) must be answered with one of its buttons.
-bool closableWithoutAnswer(int buttons) {
-    return (buttons & ButtonCancel) != 0 || std::popcount(unsigned(buttons)) == 1;
+bool closableWithoutAnswer(Buttons buttons) {
+    return buttons.has(Button::Cancel) || buttons.count() == 1;
 }
 
 // Swallows Escape and the close box for a box that must be answered with a button.
@@ -118,14 +118,14 @@ private:
 };
 
 // The answer of a box closed without a button.
-int escapeAnswer(int buttons) {
-    if (buttons & ButtonCancel) {
-        return ButtonCancel;
+Button escapeAnswer(Buttons buttons) {
+    if (buttons.has(Button::Cancel)) {
+        return Button::Cancel;
     }
-    if (buttons & ButtonNo) {
-        return ButtonNo;
+    if (buttons.has(Button::No)) {
+        return Button::No;
     }
-    return ButtonOk;
+    return Button::Ok;
 }
 
 // A box is as wide as its text unless told otherwise, and the window manager cuts a longer
@@ -175,14 +175,14 @@ QWidget* activeOwner() {
 
 } // namespace
 
-QCoro::Task<int> messageBox(MessageBoxRequest request, Window* parent) {
+QCoro::Task<Button> messageBox(MessageBoxRequest request, Window* parent) {
     WaitingBox counted;
     NormalCursorWhileWaiting normalCursor;
     // The answer resumes the asking thread from the event loop: it runs again from there,
     // with its own current error.
     Thread* const asking = runningThread();
-    if (request.buttons == 0) {
-        request.buttons = ButtonOk;
+    if (request.buttons.empty()) {
+        request.buttons = Button::Ok;
     }
     if (closeDownWaitingFor(asking)) {
         co_return escapeAnswer(request.buttons);
@@ -190,7 +190,7 @@ QCoro::Task<int> messageBox(MessageBoxRequest request, Window* parent) {
     if (responder()) {
         // Copy the responder: a test may replace it while this box waits.
         MessageBoxResponder answer = responder();
-        const int pressed = co_await answer(std::move(request));
+        const Button pressed = co_await answer(std::move(request));
         markRunning(asking);
         co_return pressed;
     }
@@ -208,7 +208,7 @@ QCoro::Task<int> messageBox(MessageBoxRequest request, Window* parent) {
     box->setAccessibleDescription(request.text);
     box->setWindowModality(owner != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
     for (const auto& b : kButtons) {
-        if (request.buttons & b.code) {
+        if (request.buttons.has(b.code)) {
             QPushButton* button = box->addButton(b.standard);
             if (const auto text = request.buttonTexts.find(b.code);
                 text != request.buttonTexts.end()) {
@@ -220,8 +220,9 @@ QCoro::Task<int> messageBox(MessageBoxRequest request, Window* parent) {
         }
     }
     if (closableWithoutAnswer(request.buttons)) {
-        box->setEscapeButton(box->button(
-            escapeAnswer(request.buttons) == ButtonCancel ? QMessageBox::Cancel : QMessageBox::Ok));
+        box->setEscapeButton(box->button(escapeAnswer(request.buttons) == Button::Cancel
+                                             ? QMessageBox::Cancel
+                                             : QMessageBox::Ok));
     } else {
         // Escape would answer No: "rebuild the key?" answered No by Escape ends the program.
         box->setWindowFlag(Qt::WindowCloseButtonHint, false);
@@ -239,7 +240,7 @@ QCoro::Task<int> messageBox(MessageBoxRequest request, Window* parent) {
     co_await qCoro(box.data(), &QDialog::finished);
     markRunning(asking);
 
-    int answer = escapeAnswer(request.buttons);
+    Button answer = escapeAnswer(request.buttons);
     if (box) {
         const auto pressed = box->standardButton(box->clickedButton());
         for (const auto& b : kButtons) {

@@ -6,6 +6,7 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <bit>
 #include <functional>
 #include <map>
 
@@ -13,18 +14,42 @@ namespace vocalert::runtime {
 
 class Window;
 
-// Button codes; a button set is the sum of its buttons.
-enum Button : int {
-    ButtonOk = 1,
-    ButtonYes = 2,
-    ButtonNo = 4,
-    ButtonRetry = 16,
-    ButtonCancel = 64
+// Button codes, each a bit of a button set (Buttons). None: no button (a box without a
+// default button).
+enum class Button : int { None = 0, Ok = 1, Yes = 2, No = 4, Retry = 16, Cancel = 64 };
+
+// A set of buttons: Button::Yes | Button::No.
+class Buttons {
+public:
+    constexpr Buttons() = default;
+    // A button alone is the set of that button; implicit so that either can be passed.
+    constexpr Buttons(Button only) : bits_(static_cast<unsigned>(only)) {}
+    constexpr bool has(Button b) const { return (bits_ & static_cast<unsigned>(b)) != 0; }
+    constexpr bool empty() const { return bits_ == 0; }
+    constexpr int count() const { return std::popcount(bits_); }
+    constexpr Buttons with(Buttons more) const {
+        Buttons both = *this;
+        both.bits_ |= more.bits_;
+        return both;
+    }
+    friend constexpr bool operator==(Buttons, Buttons) = default;
+
+private:
+    unsigned bits_ = 0;
 };
-inline constexpr int ButtonsYesNo = ButtonYes | ButtonNo;
-inline constexpr int ButtonsOkCancel = ButtonOk | ButtonCancel;
-inline constexpr int ButtonsRetryCancel = ButtonRetry | ButtonCancel;
-inline constexpr int ButtonsYesNoCancel = ButtonYes | ButtonNo | ButtonCancel;
+
+constexpr Buttons operator|(Buttons a, Buttons b) {
+    return a.with(b);
+}
+// Two buttons alone (an operator of two enum values is looked for with enum parameters).
+constexpr Buttons operator|(Button a, Button b) {
+    return Buttons(a).with(b);
+}
+
+inline constexpr Buttons ButtonsYesNo = Button::Yes | Button::No;
+inline constexpr Buttons ButtonsOkCancel = Button::Ok | Button::Cancel;
+inline constexpr Buttons ButtonsRetryCancel = Button::Retry | Button::Cancel;
+inline constexpr Buttons ButtonsYesNoCancel = Button::Yes | Button::No | Button::Cancel;
 
 enum class BoxIcon { None, Question, Exclamation, Information, Error };
 
@@ -32,22 +57,22 @@ struct MessageBoxRequest {
     QString text;
     QString caption;
     BoxIcon icon = BoxIcon::None;
-    int buttons = ButtonOk;
-    int defaultButton = ButtonOk; // 0: none
+    Buttons buttons = Button::Ok;
+    Button defaultButton = Button::Ok;
     // Words in place of a button's standard text ("&Keep" for Yes), where the standard
     // words would not say what the answer does. The answer is still the button's code.
-    std::map<int, QString> buttonTexts;
+    std::map<Button, QString> buttonTexts;
 };
 
 // Shows the box (text shown as plain text, never as markup) and returns the code of the
 // button pressed. Escape and the close box answer Cancel when the set has it, or the one
 // button of a box with a single button; a box of several buttons without Cancel (Yes/No)
 // ignores both and waits for a button. `parent` places the box over that window.
-QCoro::Task<int> messageBox(MessageBoxRequest request, Window* parent = nullptr);
+QCoro::Task<Button> messageBox(MessageBoxRequest request, Window* parent = nullptr);
 
 // A responder answers boxes in place of the user: it gets each request and returns the
 // button. It may await (to keep a box "open" for a while). Empty: real boxes are shown.
-using MessageBoxResponder = std::function<QCoro::Task<int>(MessageBoxRequest)>;
+using MessageBoxResponder = std::function<QCoro::Task<Button>(MessageBoxRequest)>;
 void setMessageBoxResponder(MessageBoxResponder responder);
 bool hasMessageBoxResponder();
 

@@ -32,8 +32,8 @@ bool alreadyScanned(store::ReminderBackend& store, WallMinute minute) {
 }
 
 runtime::MessageBoxRequest warningBox(const QString& text) {
-    return {text, QStringLiteral("Warning!"), runtime::BoxIcon::None, runtime::ButtonOk,
-            runtime::ButtonOk};
+    return {text, QStringLiteral("Warning!"), runtime::BoxIcon::None, runtime::Button::Ok,
+            runtime::Button::Ok};
 }
 
 // A delete or write has failed when the runtime's error text is not empty after it.
@@ -210,7 +210,7 @@ void DueReminderScan::play(const store::ReminderRecord& record, const store::Rec
     if (result != 0) {
         // The play counts as done all the same.
         boxes.push_back({QStringLiteral("MCI Error"), QStringLiteral("Error #%1").arg(result),
-                         runtime::BoxIcon::Exclamation, runtime::ButtonOk, runtime::ButtonOk});
+                         runtime::BoxIcon::Exclamation, runtime::Button::Ok, runtime::Button::Ok});
     }
     const QString& word = texts.word;
     report_.plays.push_back({record.wordId, word, waveFile, minute, result, snoozed});

@@ -2,11 +2,11 @@
 
 namespace vocalert::shell {
 
-QCoro::Task<int> showWarningOrEnd(warnings::Warning warning, runtime::CurrentError error,
-                                  QString text1) {
+QCoro::Task<runtime::Button> showWarningOrEnd(warnings::Warning warning,
+                                              runtime::CurrentError error, QString text1) {
     const warnings::WarningTexts texts = {std::move(text1), {}, {}};
     const warnings::WarningBox composed = warnings::composeWarning(warning, texts, error);
-    const int button = co_await runtime::messageBox(composed.box);
+    const runtime::Button button = co_await runtime::messageBox(composed.box);
     if (composed.endsAfter(button)) {
         runtime::halt(composed.endMessage);
     }

@@ -56,9 +56,9 @@ QCoro::Task<> readWithProgress(runtime::Thread& thread, const QString& name, Hel
         }
         case EventKind::Accepted:
             if (event->field == FieldProgressCancel) {
-                const int answer =
+                const runtime::Button answer =
                     co_await warnings::showWarning(warnings::Warning::CancelLoading, {}, name);
-                if (answer == runtime::ButtonOk) {
+                if (answer == runtime::Button::Ok) {
                     stopping = true;
                     progress.post(EventKind::CloseWindow);
                 }

@@ -14,8 +14,8 @@ runtime::MessageBoxRequest printFailedBox(const QString& reason) {
     runtime::MessageBoxRequest box;
     box.caption = QStringLiteral("Print");
     box.icon = runtime::BoxIcon::Exclamation;
-    box.buttons = runtime::ButtonOk;
-    box.defaultButton = runtime::ButtonOk;
+    box.buttons = runtime::Button::Ok;
+    box.defaultButton = runtime::Button::Ok;
     box.text = QStringLiteral("The help text could not be printed: %1.\n\n"
                               "Choose a printer, or printing to a PDF file, in File > "
                               "Print Setup ... and then press Print again.")

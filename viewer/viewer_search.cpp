@@ -66,10 +66,10 @@ QCoro::Task<> Search(const QStringList& lines, SearchableList& list, SearchSetti
     // Asks whether to go on from the other end; the normal cursor shows while the box waits.
     auto goOn = [&wait](warnings::SearchDirection direction) -> QCoro::Task<bool> {
         wait.reset();
-        const int answer =
+        const runtime::Button answer =
             co_await warnings::showWarning(warnings::Warning::ViewedFileEnd, direction);
         wait.emplace();
-        co_return answer == runtime::ButtonYes;
+        co_return answer == runtime::Button::Yes;
     };
     for (;;) {
         if (up) {

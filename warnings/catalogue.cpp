@@ -9,10 +9,7 @@ namespace vocalert::warnings {
 namespace {
 
 using runtime::BoxIcon;
-using runtime::ButtonCancel;
-using runtime::ButtonNo;
-using runtime::ButtonOk;
-using runtime::ButtonYes;
+using runtime::Button;
 using runtime::withoutTrailingBlanks;
 
 constexpr int DescriptionLimit = 150;
@@ -23,8 +20,8 @@ struct Entry {
     Warning warning;
     const char* caption;
     BoxIcon icon;
-    int buttons;
-    int defaultButton;
+    runtime::Buttons buttons;
+    Button defaultButton;
     const char* text;
     const char* endMessage = nullptr; // ends the application after the box
 };
@@ -37,11 +34,11 @@ struct Alternative {
 
 constexpr auto Ex = BoxIcon::Exclamation;
 constexpr auto Qu = BoxIcon::Question;
-constexpr int Ok = ButtonOk;
-constexpr int YesNo = runtime::ButtonsYesNo;
-constexpr int YesNoCancel = runtime::ButtonsYesNoCancel;
-constexpr int OkCancel = runtime::ButtonsOkCancel;
-constexpr int RetryCancel = runtime::ButtonsRetryCancel;
+constexpr Button Ok = Button::Ok;
+constexpr runtime::Buttons YesNo = runtime::ButtonsYesNo;
+constexpr runtime::Buttons YesNoCancel = runtime::ButtonsYesNoCancel;
+constexpr runtime::Buttons OkCancel = runtime::ButtonsOkCancel;
+constexpr runtime::Buttons RetryCancel = runtime::ButtonsRetryCancel;
 using W = Warning;
 
 // In the order of the numbers: entry n is at n - 1 (checked below). Entries with two forms
@@ -49,7 +46,7 @@ using W = Warning;
 constexpr std::array<Entry, WarningCount> Catalogue = {{
     {W::InvalidFile, "Invalid File", Ex, Ok, Ok,
      "Error: ({E}) accessing {1}.  Press OK to end this application.", "Invalid File!"},
-    {W::InvalidKey, "Invalid Key", Qu, YesNo, ButtonYes,
+    {W::InvalidKey, "Invalid Key", Qu, YesNo, Button::Yes,
      "{1} key file is invalid.  Do you want to rebuild the key?", "Invalid Key!"},
     {W::KeyRebuildError, "Key Rebuild Error", Ex, Ok, Ok,
      "Error: ({E}) repairing key for {1}.  Press OK to end this application.",
@@ -62,7 +59,7 @@ constexpr std::array<Entry, WarningCount> Catalogue = {{
     {W::ProcedureNotDefined, "Procedure not defined", Ex, Ok, Ok,
      "The Procedure {1} has not been defined."},
     // No procedure raises 7; its caption and icon are ours.
-    {W::RecordReadError, "Record Read Error", Ex, Ok, 0,
+    {W::RecordReadError, "Record Read Error", Ex, Ok, Button::None,
      "Unable to read keyed record.  Error: {E}.  Insert Aborted"},
     {W::ValueTooHigh, "Range Error", Ex, Ok, Ok, "The value of {1} must be lower than {2}."},
     {W::ValueTooLow, "Range Error", Ex, Ok, Ok, "The value of {1} must be higher than {2}."},
@@ -81,11 +78,11 @@ constexpr std::array<Entry, WarningCount> Catalogue = {{
     {W::UpdateOperationError, "Update Operation Error", Ex, Ok, Ok,
      "An error ({E}) was experienced when attempting to update a record from the file.  "
      "Probable Cause: {1}."},
-    {W::RecordUpdateRetry, "Record Update Error", Ex, YesNoCancel, ButtonCancel,
+    {W::RecordUpdateRetry, "Record Update Error", Ex, YesNoCancel, Button::Cancel,
      "An error was experienced changing this record.  Do you want to try to save again?"},
     {W::DeleteOperationError, "Delete Operation Error", Ex, Ok, Ok,
      "An error ({E}) was experienced when attempting to delete a record from the file {1}."},
-    {W::RecordDeleteRetry, "Record Update Error", Ex, YesNoCancel, ButtonCancel,
+    {W::RecordDeleteRetry, "Record Update Error", Ex, YesNoCancel, Button::Cancel,
      "An error was experienced deleting this record.  Do you want to try to save again?"},
     {W::InsertNotAllowed, "Invalid Request", Ex, Ok, Ok,
      "This procedure was called to insert a record, however inserts are not allowed for this "
@@ -100,27 +97,28 @@ constexpr std::array<Entry, WarningCount> Catalogue = {{
      "The File {1}was not found, and creation of the file is not allowed.  Press OK to end "
      "this application.",
      "File Creation Error!"},
-    {W::ConfirmCancel, "Update Cancelled", Qu, YesNo, ButtonNo, "Are you sure you want to cancel?"},
+    {W::ConfirmCancel, "Update Cancelled", Qu, YesNo, Button::No,
+     "Are you sure you want to cancel?"},
     {W::DuplicateKey, "Duplicate Key Error", Ex, Ok, Ok,
      "Adding this record creates a duplicate entry for the key:{1}"},
-    {W::AutoIncrementError, "Auto Increment Error", Ex, RetryCancel, ButtonCancel,
+    {W::AutoIncrementError, "Auto Increment Error", Ex, RetryCancel, Button::Cancel,
      "Attempts to automatically number this record have failed.  Error: {E}."},
     {W::FileLoadError, "File Load Error", Ex, Ok, Ok, "{1} File Load Error.  Error: {E}."},
-    {W::CancelLoading, "Cancel Request", Qu, OkCancel, ButtonCancel,
+    {W::CancelLoading, "Cancel Request", Qu, OkCancel, Button::Cancel,
      "Are you certain you want to stop loading {1}?"},
     {W::FileHasNoText, "File Load Error", Ex, Ok, Ok,
      "{1} File Load Error.  The file you've requested contains no text."},
-    {W::ViewedFileEnd, "End of File Error", Qu, YesNo, ButtonYes,
+    {W::ViewedFileEnd, "End of File Error", Qu, YesNo, Button::Yes,
      "The end of the viewed file was encountered.  Do you want to start again from the "
      "beginning?"},
     {W::FileAccessError, "File Access Error", Ex, Ok, Ok,
      "File ({1}) could not be opened.  Error: {E}."},
     {W::ProcessError, "Process PUT Error", Ex, Ok, Ok,
      "An error was experienced when making changes to the {2} file.  Error: {E}"},
-    {W::ConfirmDelete, "Confirm Delete", Qu, OkCancel, ButtonCancel,
+    {W::ConfirmDelete, "Confirm Delete", Qu, OkCancel, Button::Cancel,
      "You've selected to delete the highlighted record.  Press OK to confirm deletion of this "
      "record."},
-    {W::SaveChanges, "Update Cancelled", Qu, YesNoCancel, ButtonNo,
+    {W::SaveChanges, "Update Cancelled", Qu, YesNoCancel, Button::No,
      "Do you want to save the changes to this record?"},
     {W::TransactionFraming, "Transaction Framing Error", Ex, Ok, Ok,
      "Error: ({E}) attempting to frame the {1l} transaction on {2}.  {1} transaction "

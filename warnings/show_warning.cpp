@@ -4,26 +4,28 @@ namespace vocalert::warnings {
 
 namespace {
 
-QCoro::Task<int> show(WarningBox composed) {
-    const int button = co_await runtime::messageBox(composed.box);
+QCoro::Task<runtime::Button> show(WarningBox composed) {
+    const runtime::Button button = co_await runtime::messageBox(composed.box);
     co_return button;
 }
 
 } // namespace
 
-QCoro::Task<int> showWarning(Warning warning, runtime::CurrentError error, QString text1,
-                             QString text2, QString text3) {
+QCoro::Task<runtime::Button> showWarning(Warning warning, runtime::CurrentError error,
+                                         QString text1, QString text2, QString text3) {
     const WarningTexts texts = {std::move(text1), std::move(text2), std::move(text3)};
     return show(composeWarning(warning, Variant{}, texts, error));
 }
 
-QCoro::Task<int> showWarning(Warning warning, Variant variant, runtime::CurrentError error,
-                             QString text1, QString text2, QString text3) {
+QCoro::Task<runtime::Button> showWarning(Warning warning, Variant variant,
+                                         runtime::CurrentError error, QString text1, QString text2,
+                                         QString text3) {
     const WarningTexts texts = {std::move(text1), std::move(text2), std::move(text3)};
     return show(composeWarning(warning, variant, texts, error));
 }
 
-QCoro::Task<int> showWarning(Warning warning, WarningTexts texts, runtime::CurrentError error) {
+QCoro::Task<runtime::Button> showWarning(Warning warning, WarningTexts texts,
+                                         runtime::CurrentError error) {
     return show(composeWarning(warning, Variant{}, texts, error));
 }
 

@@ -14,12 +14,15 @@
 
 namespace vocalert::warnings {
 
-QCoro::Task<int> showWarning(Warning warning, runtime::CurrentError error = {}, QString text1 = {},
-                             QString text2 = {}, QString text3 = {});
+QCoro::Task<runtime::Button> showWarning(Warning warning, runtime::CurrentError error = {},
+                                         QString text1 = {}, QString text2 = {},
+                                         QString text3 = {});
 // An entry with two forms, in the form `variant`.
-QCoro::Task<int> showWarning(Warning warning, Variant variant, runtime::CurrentError error = {},
-                             QString text1 = {}, QString text2 = {}, QString text3 = {});
+QCoro::Task<runtime::Button> showWarning(Warning warning, Variant variant,
+                                         runtime::CurrentError error = {}, QString text1 = {},
+                                         QString text2 = {}, QString text3 = {});
 // The texts composed elsewhere.
-QCoro::Task<int> showWarning(Warning warning, WarningTexts texts, runtime::CurrentError error);
+QCoro::Task<runtime::Button> showWarning(Warning warning, WarningTexts texts,
+                                         runtime::CurrentError error);
 
 } // namespace vocalert::warnings

@@ -18,8 +18,8 @@ struct WarningBox {
     bool endsOnNo = false; // InvalidKey: only No ends the application
 
     // Whether the application ends after the box was answered with `button`.
-    bool endsAfter(int button) const {
-        return !endMessage.isEmpty() && (!endsOnNo || button != runtime::ButtonYes);
+    bool endsAfter(runtime::Button button) const {
+        return !endMessage.isEmpty() && (!endsOnNo || button != runtime::Button::Yes);
     }
 };
 

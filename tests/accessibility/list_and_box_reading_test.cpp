@@ -111,11 +111,11 @@ TEST(BoxReading, ABoxIsReadByItsCaptionAndTextWithTheFocusShownOnItsDefaultButto
         .caption = QStringLiteral("Search"),
         .icon = runtime::BoxIcon::Question,
         .buttons = runtime::ButtonsYesNo,
-        .defaultButton = runtime::ButtonNo};
-    auto answered = std::make_shared<std::optional<int>>();
+        .defaultButton = runtime::Button::No};
+    auto answered = std::make_shared<std::optional<runtime::Button>>();
     auto task = [](runtime::MessageBoxRequest r, Window* parent,
-                   std::shared_ptr<std::optional<int>> out) -> QCoro::Task<> {
-        const int pressed = co_await runtime::messageBox(std::move(r), parent);
+                   std::shared_ptr<std::optional<runtime::Button>> out) -> QCoro::Task<> {
+        const runtime::Button pressed = co_await runtime::messageBox(std::move(r), parent);
         *out = pressed;
     }(request, &owner, answered);
 
@@ -131,7 +131,7 @@ TEST(BoxReading, ABoxIsReadByItsCaptionAndTextWithTheFocusShownOnItsDefaultButto
 
     no->click();
     ASSERT_TRUE(spinUntil([&] { return answered->has_value(); }));
-    EXPECT_EQ(**answered, runtime::ButtonNo);
+    EXPECT_EQ(**answered, runtime::Button::No);
 }
 
 } // namespace

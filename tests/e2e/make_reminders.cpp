@@ -166,10 +166,12 @@ int main(int argc, char** argv) {
         count = args.at(2).toInt();
     }
     // Warnings have no one to answer them here: print them and take their default.
-    runtime::setMessageBoxResponder([](runtime::MessageBoxRequest box) -> QCoro::Task<int> {
-        std::fprintf(stderr, "%s\n", qPrintable(box.text));
-        co_return box.defaultButton != 0 ? box.defaultButton : runtime::ButtonOk;
-    });
+    runtime::setMessageBoxResponder(
+        [](runtime::MessageBoxRequest box) -> QCoro::Task<runtime::Button> {
+            std::fprintf(stderr, "%s\n", qPrintable(box.text));
+            co_return box.defaultButton != runtime::Button::None ? box.defaultButton
+                                                                 : runtime::Button::Ok;
+        });
     std::optional<int> status;
     auto task = [](int n, std::vector<Due> d, std::optional<int>& out) -> QCoro::Task<> {
         out = co_await write(n, std::move(d));

@@ -99,7 +99,7 @@ TEST_F(ChangeForm, ABlankedTextTurnsRecordAndPlayOffAndIsNotSaved) {
 
 struct OtherStationRow {
     const char* name;
-    std::vector<int> answers; // to warning 16, in turn
+    std::vector<runtime::Button> answers; // to warning 16, in turn
     int warnings16;
     bool ends;
 };
@@ -125,7 +125,7 @@ TEST_P(ChangedByAnotherStation, GivesTheGuardedWarningThenWarning16) {
                             QStringLiteral("changed elsewhere")}),
               0);
     enterText(FieldTime, QStringLiteral("11:00AM"));
-    for (int answer : GetParam().answers) {
+    for (runtime::Button answer : GetParam().answers) {
         boxes.answer(QStringLiteral("Record Update Error"), answer);
     }
     // The wait cursor shows while the guarded update runs, and never over a warning.
@@ -172,10 +172,10 @@ TEST_P(ChangedByAnotherStation, GivesTheGuardedWarningThenWarning16) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, ChangedByAnotherStation,
-    ::testing::Values(OtherStationRow{"NoEndsCancelled", {runtime::ButtonNo}, 1, true},
-                      OtherStationRow{"CancelStaysInTheForm", {runtime::ButtonCancel}, 1, false},
+    ::testing::Values(OtherStationRow{"NoEndsCancelled", {runtime::Button::No}, 1, true},
+                      OtherStationRow{"CancelStaysInTheForm", {runtime::Button::Cancel}, 1, false},
                       OtherStationRow{
-                          "YesTriesAgain", {runtime::ButtonYes, runtime::ButtonNo}, 2, true}),
+                          "YesTriesAgain", {runtime::Button::Yes, runtime::Button::No}, 2, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class DeleteForm : public ChangeForm {};
@@ -233,7 +233,7 @@ TEST_F(DeleteForm, OfAReminderDeletedMeanwhileGivesWarning18) {
         store::fillCurrentError(other.next());
         runTask(other.remove());
     }
-    boxes.answer(QStringLiteral("Record Update Error"), runtime::ButtonNo);
+    boxes.answer(QStringLiteral("Record Update Error"), runtime::Button::No);
     click(FieldOk);
     ASSERT_TRUE(formEnds());
     EXPECT_EQ(response(), Response::Cancelled);

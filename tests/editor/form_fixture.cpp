@@ -14,23 +14,26 @@ namespace vocalert::testing {
 using runtime::Request;
 
 FormBoxes::FormBoxes() {
-    answerAlways(QStringLiteral("No Time"), runtime::ButtonYes);
-    runtime::setMessageBoxResponder([this](runtime::MessageBoxRequest request) -> QCoro::Task<int> {
-        shown_.push_back(request);
-        if (onBox) {
-            onBox(request);
-        }
-        int answer = request.defaultButton != 0 ? request.defaultButton : runtime::ButtonOk;
-        if (const auto always = always_.find(request.caption); always != always_.end()) {
-            answer = always->second;
-        }
-        auto it = answers_.find(request.caption);
-        if (it != answers_.end() && !it->second.empty()) {
-            answer = it->second.front();
-            it->second.pop_front();
-        }
-        co_return answer;
-    });
+    answerAlways(QStringLiteral("No Time"), runtime::Button::Yes);
+    runtime::setMessageBoxResponder(
+        [this](runtime::MessageBoxRequest request) -> QCoro::Task<runtime::Button> {
+            shown_.push_back(request);
+            if (onBox) {
+                onBox(request);
+            }
+            runtime::Button answer = request.defaultButton != runtime::Button::None
+                                         ? request.defaultButton
+                                         : runtime::Button::Ok;
+            if (const auto always = always_.find(request.caption); always != always_.end()) {
+                answer = always->second;
+            }
+            auto it = answers_.find(request.caption);
+            if (it != answers_.end() && !it->second.empty()) {
+                answer = it->second.front();
+                it->second.pop_front();
+            }
+            co_return answer;
+        });
 }
 
 FormBoxes::~FormBoxes() {

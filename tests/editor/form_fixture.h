@@ -41,9 +41,11 @@ public:
     FormBoxes(const FormBoxes&) = delete;
     FormBoxes& operator=(const FormBoxes&) = delete;
 
-    void answer(const QString& caption, int button) { answers_[caption].push_back(button); }
+    void answer(const QString& caption, runtime::Button button) {
+        answers_[caption].push_back(button);
+    }
     // The answer to every box of this caption once the answers given for it are used up.
-    void answerAlways(const QString& caption, int button) { always_[caption] = button; }
+    void answerAlways(const QString& caption, runtime::Button button) { always_[caption] = button; }
     // Called with each box before it is answered.
     std::function<void(const runtime::MessageBoxRequest&)> onBox;
 
@@ -55,8 +57,8 @@ public:
     void clear() { shown_.clear(); }
 
 private:
-    std::map<QString, std::deque<int>> answers_;
-    std::map<QString, int> always_;
+    std::map<QString, std::deque<runtime::Button>> answers_;
+    std::map<QString, runtime::Button> always_;
     std::vector<runtime::MessageBoxRequest> shown_;
 };
 

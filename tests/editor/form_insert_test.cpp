@@ -225,7 +225,7 @@ TEST_F(InsertForm, EnterInTheTextMovesOnAndDoesNotPressSave) {
 
 struct NoTimeRow {
     const char* name;
-    int answer;
+    runtime::Button answer;
     bool kept;
 };
 
@@ -245,7 +245,7 @@ TEST_P(NoTime, SaveAsksBeforeItKeepsAReminderThatNeverPlays) {
         << boxes.lines().join(u'\n').toStdString();
     const auto& box = boxes.shown().back();
     EXPECT_TRUE(box.text.contains(QStringLiteral("never play"))) << box.text.toStdString();
-    EXPECT_EQ(box.defaultButton, runtime::ButtonNo) << "Enter goes back to the form";
+    EXPECT_EQ(box.defaultButton, runtime::Button::No) << "Enter goes back to the form";
     if (GetParam().kept) {
         ASSERT_TRUE(formEnds());
         EXPECT_EQ(response(), Response::Completed);
@@ -267,6 +267,6 @@ TEST_P(NoTime, SaveAsksBeforeItKeepsAReminderThatNeverPlays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, NoTime,
-                         ::testing::Values(NoTimeRow{"Keep", runtime::ButtonYes, true},
-                                           NoTimeRow{"GoBack", runtime::ButtonNo, false}),
+                         ::testing::Values(NoTimeRow{"Keep", runtime::Button::Yes, true},
+                                           NoTimeRow{"GoBack", runtime::Button::No, false}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -143,7 +143,7 @@ TEST_F(IdentifierAssignment, RetryAfterTheLockFailedReservesUnderTheLock) {
     const QString lockPath = folder.file(store::reservationLockName(10));
     ASSERT_TRUE(QDir().mkdir(lockPath));
     // The user clears the way while the box is open.
-    boxes.answer(QStringLiteral("Auto Increment Error"), runtime::ButtonRetry);
+    boxes.answer(QStringLiteral("Auto Increment Error"), runtime::Button::Retry);
     boxes.onBox = [&](const runtime::MessageBoxRequest& box) {
         if (box.caption == QLatin1String("Auto Increment Error")) {
             EXPECT_TRUE(QDir().rmdir(lockPath));
@@ -270,7 +270,7 @@ TEST_F(NumberingFails, CancelAtWarning25EndsTheFormBeforeItShows) {
 
 TEST_F(NumberingFails, RetryAtWarning25TriesThreeMoreTimes) {
     // The lock goes while the box is open: the next try gets the identifier.
-    boxes.answer(QStringLiteral("Auto Increment Error"), runtime::ButtonRetry);
+    boxes.answer(QStringLiteral("Auto Increment Error"), runtime::Button::Retry);
     boxes.onBox = [&](const runtime::MessageBoxRequest& box) {
         if (box.caption == QLatin1String("Auto Increment Error")) {
             EXPECT_TRUE(locker.kill());

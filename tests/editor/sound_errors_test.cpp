@@ -22,7 +22,7 @@ protected:
         for (const auto& box : boxes.shown()) {
             if (box.caption.startsWith(QLatin1String("Error #"))) {
                 EXPECT_TRUE(caption.match(box.caption).hasMatch()) << box.caption.toStdString();
-                EXPECT_EQ(box.buttons, runtime::ButtonOk);
+                EXPECT_EQ(box.buttons, runtime::Button::Ok);
                 out << box.text;
             }
         }

@@ -191,34 +191,35 @@ QCoro::Task<> countTimers(runtime::Thread& thread, int& ticks) {
 TEST(CooperativeThreads, TwoEventLoopsRunOnWhileAThirdThreadWaitsInAMessageBox) {
     int first = 0;
     int second = 0;
-    int answer = 0;
+    runtime::Button answer = runtime::Button::None;
     // The box stays open until both loops have taken three timer events meanwhile.
     int firstAtOpen = -1;
     int secondAtOpen = -1;
-    runtime::setMessageBoxResponder([&](runtime::MessageBoxRequest) -> QCoro::Task<int> {
-        firstAtOpen = first;
-        secondAtOpen = second;
-        while (first < firstAtOpen + 3 || second < secondAtOpen + 3) {
-            QTimer timer;
-            timer.setSingleShot(true);
-            timer.start(10);
-            co_await timer;
-        }
-        co_return runtime::ButtonNo;
-    });
+    runtime::setMessageBoxResponder(
+        [&](runtime::MessageBoxRequest) -> QCoro::Task<runtime::Button> {
+            firstAtOpen = first;
+            secondAtOpen = second;
+            while (first < firstAtOpen + 3 || second < secondAtOpen + 3) {
+                QTimer timer;
+                timer.setSingleShot(true);
+                timer.start(10);
+                co_await timer;
+            }
+            co_return runtime::Button::No;
+        });
     runtime::startThread([&first](runtime::Thread& t) { return countTimers(t, first); });
     runtime::startThread([&second](runtime::Thread& t) { return countTimers(t, second); });
     runtime::startThread([&answer](runtime::Thread&) -> QCoro::Task<> {
         answer = co_await runtime::messageBox({QStringLiteral("Waiting"), QStringLiteral("Box"),
                                                runtime::BoxIcon::Question, runtime::ButtonsYesNo,
-                                               runtime::ButtonNo});
+                                               runtime::Button::No});
     });
     EXPECT_EQ(runtime::runningThreads(), 3) << "counted from the start, before they run";
     ASSERT_TRUE(spinUntil([] { return runtime::openMessageBoxes() == 1; }));
     // It is answered only once both loops went on while it waited.
-    ASSERT_TRUE(spinUntil([&] { return answer != 0; }));
+    ASSERT_TRUE(spinUntil([&] { return answer != runtime::Button::None; }));
     runtime::setMessageBoxResponder({});
-    EXPECT_EQ(answer, runtime::ButtonNo);
+    EXPECT_EQ(answer, runtime::Button::No);
     runTask(runtime::closeDownAll(5000));
     EXPECT_EQ(runtime::runningThreads(), 0);
     EXPECT_TRUE(runtime::openWindows().empty());

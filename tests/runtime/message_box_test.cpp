@@ -27,14 +27,15 @@ QMessageBox* openBox() {
 }
 
 struct BoxCase {
-    int buttons;
-    int defaultButton;
+    runtime::Buttons buttons;
+    runtime::Button defaultButton;
     QMessageBox::StandardButton press; // NoButton: closed with Escape
-    int expected;
+    runtime::Button expected;
 };
 
 // Starts a real box with these buttons; the answer lands in `out`.
-QCoro::Task<> askBox(int buttons, int defaultButton, std::optional<int>& out) {
+QCoro::Task<> askBox(runtime::Buttons buttons, runtime::Button defaultButton,
+                     std::optional<runtime::Button>& out) {
     out = co_await runtime::messageBox({QStringLiteral("Do you want to rebuild the key?"),
                                         QStringLiteral("Invalid Key"), runtime::BoxIcon::Question,
                                         buttons, defaultButton});
@@ -54,18 +55,19 @@ void tryToCloseWithoutAButton(QMessageBox* box) {
 
 TEST(MessageBox, ShowsPlainTextAndReturnsTheButtonPressed) {
     const BoxCase cases[] = {
-        {runtime::ButtonsYesNo, runtime::ButtonYes, QMessageBox::No, runtime::ButtonNo},
-        {runtime::ButtonsYesNoCancel, runtime::ButtonCancel, QMessageBox::Yes, runtime::ButtonYes},
-        {runtime::ButtonsRetryCancel, runtime::ButtonCancel, QMessageBox::Retry,
-         runtime::ButtonRetry},
-        {runtime::ButtonsOkCancel, runtime::ButtonCancel, QMessageBox::NoButton,
-         runtime::ButtonCancel},
-        {runtime::ButtonOk, runtime::ButtonOk, QMessageBox::NoButton, runtime::ButtonOk},
+        {runtime::ButtonsYesNo, runtime::Button::Yes, QMessageBox::No, runtime::Button::No},
+        {runtime::ButtonsYesNoCancel, runtime::Button::Cancel, QMessageBox::Yes,
+         runtime::Button::Yes},
+        {runtime::ButtonsRetryCancel, runtime::Button::Cancel, QMessageBox::Retry,
+         runtime::Button::Retry},
+        {runtime::ButtonsOkCancel, runtime::Button::Cancel, QMessageBox::NoButton,
+         runtime::Button::Cancel},
+        {runtime::Button::Ok, runtime::Button::Ok, QMessageBox::NoButton, runtime::Button::Ok},
     };
     for (const BoxCase& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "buttons " << c.buttons << " press " << c.press);
-        std::optional<int> answer;
-        auto task = [](BoxCase bc, std::optional<int>& out) -> QCoro::Task<> {
+        SCOPED_TRACE(::testing::Message() << "case " << &c - cases << " press " << c.press);
+        std::optional<runtime::Button> answer;
+        auto task = [](BoxCase bc, std::optional<runtime::Button>& out) -> QCoro::Task<> {
             out = co_await runtime::messageBox(
                 {QStringLiteral("<b>not bold</b>"), QStringLiteral("Caption"),
                  runtime::BoxIcon::Exclamation, bc.buttons, bc.defaultButton});
@@ -77,7 +79,7 @@ TEST(MessageBox, ShowsPlainTextAndReturnsTheButtonPressed) {
         EXPECT_EQ(box->text(), QStringLiteral("<b>not bold</b>"));
         EXPECT_EQ(box->textFormat(), Qt::PlainText);
         EXPECT_EQ(box->icon(), QMessageBox::Warning);
-        EXPECT_EQ(box->buttons().size(), std::popcount(static_cast<unsigned>(c.buttons)));
+        EXPECT_EQ(box->buttons().size(), c.buttons.count());
         ASSERT_NE(box->defaultButton(), nullptr);
         if (c.press == QMessageBox::NoButton) {
             QTest::keyClick(box, Qt::Key_Escape);
@@ -93,20 +95,20 @@ TEST(MessageBox, ShowsPlainTextAndReturnsTheButtonPressed) {
 // A procedure that asks again at once: the box it answered is still the active window,
 // hidden and waiting for its deletion. The second box outlives it and its answer arrives.
 TEST(MessageBox, ABoxAskedRightAfterAnotherOutlivesIt) {
-    std::optional<int> first;
-    std::optional<int> second;
+    std::optional<runtime::Button> first;
+    std::optional<runtime::Button> second;
     QPointer<QMessageBox> answered;
-    auto task = [](std::optional<int>& one, std::optional<int>& two,
+    auto task = [](std::optional<runtime::Button>& one, std::optional<runtime::Button>& two,
                    QPointer<QMessageBox>& last) -> QCoro::Task<> {
         one = co_await runtime::messageBox({QStringLiteral("First"), QStringLiteral("One"),
                                             runtime::BoxIcon::None, runtime::ButtonsYesNo,
-                                            runtime::ButtonYes});
+                                            runtime::Button::Yes});
         // On a desktop the window system moves the activation on later: the box just
         // answered is still the active window when the next one is asked.
         QApplication::setActiveWindow(last);
         two = co_await runtime::messageBox({QStringLiteral("Second"), QStringLiteral("Two"),
                                             runtime::BoxIcon::None, runtime::ButtonsYesNo,
-                                            runtime::ButtonYes});
+                                            runtime::Button::Yes});
     }(first, second, answered);
     QMessageBox* box = nullptr;
     ASSERT_TRUE(spinUntil([&] { return (box = openBox()) != nullptr; }, 3000));
@@ -122,37 +124,37 @@ TEST(MessageBox, ABoxAskedRightAfterAnotherOutlivesIt) {
     EXPECT_FALSE(answered);
     open->button(QMessageBox::Yes)->click();
     ASSERT_TRUE(spinUntil([&] { return second.has_value(); }, 3000));
-    EXPECT_EQ(*first, runtime::ButtonNo);
-    EXPECT_EQ(*second, runtime::ButtonYes);
+    EXPECT_EQ(*first, runtime::Button::No);
+    EXPECT_EQ(*second, runtime::Button::Yes);
 }
 
 TEST(MessageBox, WaitingBoxesAreDismissedAtCloseDown) {
-    std::optional<int> answer;
-    auto task = [](std::optional<int>& out) -> QCoro::Task<> {
+    std::optional<runtime::Button> answer;
+    auto task = [](std::optional<runtime::Button>& out) -> QCoro::Task<> {
         out = co_await runtime::messageBox(
             {QStringLiteral("Are you sure you want to cancel?"), QStringLiteral("Update Cancelled"),
-             runtime::BoxIcon::Question, runtime::ButtonsYesNo, runtime::ButtonNo});
+             runtime::BoxIcon::Question, runtime::ButtonsYesNo, runtime::Button::No});
     }(answer);
     ASSERT_TRUE(spinUntil([&] { return openBox() != nullptr; }, 3000));
     runtime::dismissMessageBoxes();
     ASSERT_TRUE(spinUntil([&] { return answer.has_value(); }, 3000));
-    EXPECT_EQ(*answer, runtime::ButtonNo);
+    EXPECT_EQ(*answer, runtime::Button::No);
 }
 
 TEST(MessageBox, EscapeAndTheCloseBoxAnswerCancelOrTheOnlyButton) {
     const struct {
-        int buttons;
-        int expected;
+        runtime::Buttons buttons;
+        runtime::Button expected;
     } cases[] = {
-        {runtime::ButtonsYesNoCancel, runtime::ButtonCancel},
-        {runtime::ButtonsOkCancel, runtime::ButtonCancel},
-        {runtime::ButtonOk, runtime::ButtonOk},
+        {runtime::ButtonsYesNoCancel, runtime::Button::Cancel},
+        {runtime::ButtonsOkCancel, runtime::Button::Cancel},
+        {runtime::Button::Ok, runtime::Button::Ok},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "buttons " << c.buttons);
+        SCOPED_TRACE(::testing::Message() << "case " << &c - cases);
         for (bool closeBox : {false, true}) {
-            std::optional<int> answer;
-            auto task = askBox(c.buttons, 0, answer);
+            std::optional<runtime::Button> answer;
+            auto task = askBox(c.buttons, runtime::Button::None, answer);
             QMessageBox* box = nullptr;
             ASSERT_TRUE(spinUntil([&] { return (box = openBox()) != nullptr; }, 3000));
             if (closeBox) {
@@ -167,8 +169,8 @@ TEST(MessageBox, EscapeAndTheCloseBoxAnswerCancelOrTheOnlyButton) {
 }
 
 TEST(MessageBox, AYesNoBoxIgnoresEscapeAndItsCloseBox) {
-    std::optional<int> answer;
-    auto task = askBox(runtime::ButtonsYesNo, runtime::ButtonYes, answer);
+    std::optional<runtime::Button> answer;
+    auto task = askBox(runtime::ButtonsYesNo, runtime::Button::Yes, answer);
     QMessageBox* box = nullptr;
     ASSERT_TRUE(spinUntil([&] { return (box = openBox()) != nullptr; }, 3000));
     EXPECT_FALSE(box->windowFlags().testFlag(Qt::WindowCloseButtonHint));
@@ -180,17 +182,17 @@ TEST(MessageBox, AYesNoBoxIgnoresEscapeAndItsCloseBox) {
     EXPECT_EQ(runtime::openMessageBoxes(), 1);
     box->button(QMessageBox::Yes)->click();
     ASSERT_TRUE(spinUntil([&] { return answer.has_value(); }, 3000));
-    EXPECT_EQ(*answer, runtime::ButtonYes);
+    EXPECT_EQ(*answer, runtime::Button::Yes);
 }
 
 // A caption longer than the text is not cut: the box makes room for it beside the title
 // bar's icon and buttons ("Error #275" read "E..." in a box as wide as its text "27").
 TEST(MessageBox, IsWideEnoughForItsWholeCaption) {
-    std::optional<int> answer;
+    std::optional<runtime::Button> answer;
     const QString caption = QStringLiteral("Error #275: a caption far longer than the text");
-    auto task = [](const QString& c, std::optional<int>& out) -> QCoro::Task<> {
+    auto task = [](const QString& c, std::optional<runtime::Button>& out) -> QCoro::Task<> {
         out = co_await runtime::messageBox(
-            {QStringLiteral("27"), c, runtime::BoxIcon::Exclamation, runtime::ButtonOk});
+            {QStringLiteral("27"), c, runtime::BoxIcon::Exclamation, runtime::Button::Ok});
     }(caption, answer);
     QMessageBox* box = nullptr;
     ASSERT_TRUE(spinUntil([&] { return (box = openBox()) != nullptr; }, 3000));

@@ -104,7 +104,7 @@ TEST_F(ScanEdgeCases, ThreeRepeatsAMinuteApartThenTheRecordGoesAndItsWaveFileSta
     ASSERT_EQ(boxes.shown().size(), 3u);
     for (const auto& box : boxes.shown()) {
         EXPECT_EQ(boxLine(box), NoSoundBox);
-        EXPECT_EQ(box.buttons, runtime::ButtonOk);
+        EXPECT_EQ(box.buttons, runtime::Button::Ok);
     }
 }
 
@@ -139,7 +139,7 @@ TEST_F(ScanEdgeCases, AMissingWaveFileShowsTheMciErrorAndUsesUpTheRepeat) {
     EXPECT_EQ(report.plays[0].mciResult, 275u);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxLine(boxes.last()), QStringLiteral("Error #275|MCI Error"));
-    EXPECT_EQ(boxes.last().buttons, runtime::ButtonOk);
+    EXPECT_EQ(boxes.last().buttons, runtime::Button::Ok);
     EXPECT_EQ(stored(1)->repeatNum, 1);
     EXPECT_EQ(stored(1)->time, timeAt(10, 16));
 }

@@ -91,13 +91,14 @@ TEST_F(ScanUnitOfWork, NoBoxIsShownWhileTheTransactionIsOpenAndTheyComeInTheOrde
     writeSilentWave(waveFileFor(2));
     std::vector<QString> shown;
     bool boxDuringTransaction = false;
-    runtime::setMessageBoxResponder([&](runtime::MessageBoxRequest box) -> QCoro::Task<int> {
-        store::ReminderStore& store = reminders;
-        boxDuringTransaction = boxDuringTransaction || store.inTransaction() ||
-                               sqlite3_get_autocommit(store.db()) == 0;
-        shown.push_back(boxLine(box));
-        co_return runtime::ButtonOk;
-    });
+    runtime::setMessageBoxResponder(
+        [&](runtime::MessageBoxRequest box) -> QCoro::Task<runtime::Button> {
+            store::ReminderStore& store = reminders;
+            boxDuringTransaction = boxDuringTransaction || store.inTransaction() ||
+                                   sqlite3_get_autocommit(store.db()) == 0;
+            shown.push_back(boxLine(box));
+            co_return runtime::Button::Ok;
+        });
     tick(scan, At1015);
     EXPECT_FALSE(boxDuringTransaction);
     // Record order: the missing file first, then the one that finds no sound device.
@@ -143,7 +144,7 @@ TEST_F(ScanUnitOfWork, AFailedDeleteOrWriteShowsItsWarningAndTheScanGoesOn) {
         shown.push_back(boxLine(box));
         if (box.caption == QLatin1String("Warning!")) {
             EXPECT_EQ(box.icon, runtime::BoxIcon::None);
-            EXPECT_EQ(box.buttons, runtime::ButtonOk);
+            EXPECT_EQ(box.buttons, runtime::Button::Ok);
         }
     }
     const QString noSound = QStringLiteral("Error #326|MCI Error");

@@ -158,11 +158,12 @@ TEST_F(BackgroundCheck, DamagedKeysFoundBehindTheListAreWarning2AndRebuiltBefore
     // The box is answered only after the write has been asked for.
     std::vector<QString> shown;
     std::uint64_t commitsAtBox = 0;
-    runtime::setMessageBoxResponder([&](runtime::MessageBoxRequest box) -> QCoro::Task<int> {
-        shown.push_back(boxLine(box));
-        commitsAtBox = store.commits();
-        co_return runtime::ButtonYes;
-    });
+    runtime::setMessageBoxResponder(
+        [&](runtime::MessageBoxRequest box) -> QCoro::Task<runtime::Button> {
+            shown.push_back(boxLine(box));
+            commitsAtBox = store.commits();
+            co_return runtime::Button::Yes;
+        });
     const std::uint64_t commitsBefore = store.commits();
     ASSERT_EQ(runTaskFor(shell::AcquireReminderFile(thread, CheckWait::InBackground)),
               std::optional<bool>(true));
@@ -189,7 +190,7 @@ TEST_F(BackgroundCheck, DamagedKeysFoundBehindTheListAreWarning2AndRebuiltBefore
 struct FatalDamage {
     const char* name;
     void (*damage)();
-    int answer;
+    runtime::Button answer;
     const char* output;
 };
 
@@ -213,9 +214,9 @@ protected:
         GetParam().damage();
         EXPECT_EXIT(
             {
-                const int answer = GetParam().answer;
+                const runtime::Button answer = GetParam().answer;
                 runtime::setMessageBoxResponder(
-                    [answer](runtime::MessageBoxRequest box) -> QCoro::Task<int> {
+                    [answer](runtime::MessageBoxRequest box) -> QCoro::Task<runtime::Button> {
                         std::fprintf(stderr, "[%s] %s\n", qPrintable(box.caption),
                                      qPrintable(box.text));
                         co_return answer;
@@ -242,13 +243,13 @@ TEST_P(FatalDamageBehindTheList, WarnsAsAnOpeningThatWaitsForTheCheck) {
 INSTANTIATE_TEST_SUITE_P(
     BackgroundCheck, FatalDamageBehindTheList,
     ::testing::Values(
-        FatalDamage{"KeysAnsweredNo", damageTextKey, runtime::ButtonNo,
+        FatalDamage{"KeysAnsweredNo", damageTextKey, runtime::Button::No,
                     "\\[Invalid Key\\] REMINDER.sqlite key file is invalid.*\nInvalid "
                     "Key!"},
-        FatalDamage{"CheckRules", breakCheckRules, runtime::ButtonOk,
+        FatalDamage{"CheckRules", breakCheckRules, runtime::Button::Ok,
                     "\\[File Access Error\\] File \\(REMINDER.sqlite\\) could not be "
                     "opened.  Error: CHECK constraint failed in reminder \\(11\\)\\.\nDisk Error"},
-        FatalDamage{"Table", damageTable, runtime::ButtonOk,
+        FatalDamage{"Table", damageTable, runtime::Button::Ok,
                     "\\[File Access Error\\] File \\(REMINDER.sqlite\\) could not be "
                     "opened.  Error: .*\\(11\\)\\.\nDisk Error"}),
     [](const ::testing::TestParamInfo<FatalDamage>& info) { return info.param.name; });

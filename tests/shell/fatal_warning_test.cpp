@@ -16,7 +16,7 @@ namespace {
 
 struct Ending {
     Warning warning;
-    int answer;
+    runtime::Button answer;
     const char* endMessage;
 };
 
@@ -25,12 +25,12 @@ void PrintTo(const Ending& row, std::ostream* os) {
 }
 
 const Ending Endings[] = {
-    {Warning::InvalidFile, runtime::ButtonOk, "Invalid File!"},
-    {Warning::InvalidKey, runtime::ButtonNo, "Invalid Key!"},
-    {Warning::KeyRebuildError, runtime::ButtonOk, "Error Rebuilding Key!"},
-    {Warning::FileCreationError, runtime::ButtonOk, "File Creation Error!"},
-    {Warning::CreatedFileOpenError, runtime::ButtonOk, "File Creation Error!"},
-    {Warning::FileCreationNotAllowed, runtime::ButtonOk, "File Creation Error!"},
+    {Warning::InvalidFile, runtime::Button::Ok, "Invalid File!"},
+    {Warning::InvalidKey, runtime::Button::No, "Invalid Key!"},
+    {Warning::KeyRebuildError, runtime::Button::Ok, "Error Rebuilding Key!"},
+    {Warning::FileCreationError, runtime::Button::Ok, "File Creation Error!"},
+    {Warning::CreatedFileOpenError, runtime::Button::Ok, "File Creation Error!"},
+    {Warning::FileCreationNotAllowed, runtime::Button::Ok, "File Creation Error!"},
 };
 
 class FatalWarning : public ::testing::TestWithParam<Ending> {};
@@ -57,21 +57,21 @@ INSTANTIATE_TEST_SUITE_P(Warnings, FatalWarning, ::testing::ValuesIn(Endings),
 
 TEST(FatalWarning, TheKeyRebuildQuestionAnsweredYesReturns2) {
     ScriptedBoxes boxes;
-    boxes.answer(runtime::ButtonYes);
+    boxes.answer(runtime::Button::Yes);
     EXPECT_EQ(runTaskFor(shell::showWarningOrEnd(Warning::InvalidKey, {},
                                                  QStringLiteral("REMINDER.sqlite"))),
-              2);
+              runtime::Button::Yes);
     EXPECT_EQ(boxes.last().text, QStringLiteral("REMINDER.sqlite key file is invalid.  Do you want "
                                                 "to rebuild the key?"));
 }
 
 TEST(FatalWarning, AWarningThatDoesNotEndReturnsItsButton) {
     ScriptedBoxes boxes;
-    boxes.answer(runtime::ButtonOk);
+    boxes.answer(runtime::Button::Ok);
     EXPECT_EQ(runTaskFor(shell::showWarningOrEnd(Warning::FileAccessError,
                                                  {5, runtime::errorTextFor(5), {}, {}},
                                                  QStringLiteral("REMINDER"))),
-              1);
+              runtime::Button::Ok);
     EXPECT_EQ(boxes.last().text,
               QStringLiteral("File (REMINDER) could not be opened.  Error: Access Denied (5)."));
 }

@@ -284,10 +284,11 @@ TEST_F(FrameAcrossStarts, AnEntryThatCannotBeWrittenIsReportedAndTheItemStaysOff
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     std::optional<runtime::MessageBoxRequest> shown;
-    runtime::setMessageBoxResponder([&](runtime::MessageBoxRequest r) -> QCoro::Task<int> {
-        shown = r;
-        co_return runtime::ButtonOk;
-    });
+    runtime::setMessageBoxResponder(
+        [&](runtime::MessageBoxRequest r) -> QCoro::Task<runtime::Button> {
+            shown = r;
+            co_return runtime::Button::Ok;
+        });
     startMain();
     QAction* item = action("?STARTATLOGIN");
     item->trigger();
@@ -302,10 +303,11 @@ TEST_F(FrameAcrossStarts, AnEntryThatCannotBeWrittenIsReportedAndTheItemStaysOff
 TEST_F(FrameAcrossStarts, StartedFromATemporaryFolderTheMenuSaysWhyNoEntryIsWritten) {
     // The scratch folder, the current folder here, is a temporary one.
     std::optional<runtime::MessageBoxRequest> shown;
-    runtime::setMessageBoxResponder([&](runtime::MessageBoxRequest r) -> QCoro::Task<int> {
-        shown = r;
-        co_return runtime::ButtonOk;
-    });
+    runtime::setMessageBoxResponder(
+        [&](runtime::MessageBoxRequest r) -> QCoro::Task<runtime::Button> {
+            shown = r;
+            co_return runtime::Button::Ok;
+        });
     startMain();
     QAction* item = action("?STARTATLOGIN");
     item->trigger();

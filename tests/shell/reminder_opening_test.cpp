@@ -56,9 +56,9 @@ void miscountFreePages(int delta) {
 
 // Responds to boxes by printing them to standard error, for death tests to match.
 struct PrintingBoxes {
-    PrintingBoxes(int answer) {
+    PrintingBoxes(runtime::Button answer) {
         runtime::setMessageBoxResponder(
-            [answer](runtime::MessageBoxRequest box) -> QCoro::Task<int> {
+            [answer](runtime::MessageBoxRequest box) -> QCoro::Task<runtime::Button> {
                 std::fprintf(stderr, "[%s] %s\n", qPrintable(box.caption), qPrintable(box.text));
                 co_return answer;
             });
@@ -123,7 +123,7 @@ TEST_F(Opening, DamagedKeysAreRebuiltOnYes) {
     releaseAll();
     damageTextKey();
 
-    boxes.answer(runtime::ButtonYes);
+    boxes.answer(runtime::Button::Yes);
     runTaskFor(shell::AcquireReminderFile(thread));
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxLine(boxes.last()),
@@ -143,7 +143,7 @@ TEST_F(Opening, DamagedKeysEndTheApplicationOnNo) {
     damageTextKey();
     EXPECT_EXIT(
         {
-            PrintingBoxes boxes(runtime::ButtonNo);
+            PrintingBoxes boxes(runtime::Button::No);
             runTaskFor(shell::AcquireReminderFile(thread));
         },
         ::testing::ExitedWithCode(1),
@@ -155,7 +155,7 @@ TEST_F(Opening, AMissingKeyIsOfferedForRebuildToo) {
     ASSERT_EQ(addReminder(1, QStringLiteral("alpha")), 0);
     releaseAll();
     sqlExec("DROP INDEX rem_datekey");
-    boxes.answer(runtime::ButtonYes);
+    boxes.answer(runtime::Button::Yes);
     runTaskFor(shell::AcquireReminderFile(thread));
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.last().caption, QStringLiteral("Invalid Key"));
@@ -170,7 +170,7 @@ TEST_F(Opening, ATextFileOfThatNameIsNoReminderFile) {
     text.close();
     EXPECT_EXIT(
         {
-            PrintingBoxes boxes(runtime::ButtonOk);
+            PrintingBoxes boxes(runtime::Button::Ok);
             runTaskFor(shell::AcquireReminderFile(thread));
         },
         ::testing::ExitedWithCode(1),
@@ -183,7 +183,7 @@ TEST_F(Opening, AnSqliteFileWithoutTheReminderTableIsNoReminderFile) {
     sqlExec("CREATE TABLE notes (line TEXT)");
     EXPECT_EXIT(
         {
-            PrintingBoxes boxes(runtime::ButtonOk);
+            PrintingBoxes boxes(runtime::Button::Ok);
             runTaskFor(shell::AcquireReminderFile(thread));
         },
         ::testing::ExitedWithCode(1), "\\[Invalid File\\].*Invalid File!");
@@ -225,7 +225,7 @@ TEST_P(AddedObjects, AreAcceptedUnlessTheyCanChangeWhatAWriteDoes) {
     } else {
         EXPECT_EXIT(
             {
-                PrintingBoxes boxes(runtime::ButtonOk);
+                PrintingBoxes boxes(runtime::Button::Ok);
                 runTaskFor(shell::AcquireReminderFile(thread));
             },
             ::testing::ExitedWithCode(1), "\\[Invalid File\\].*Invalid File!");
@@ -289,7 +289,7 @@ TEST_F(Opening, ADamagedTableIsADiskError) {
     }
     EXPECT_EXIT(
         {
-            PrintingBoxes boxes(runtime::ButtonOk);
+            PrintingBoxes boxes(runtime::Button::Ok);
             runTaskFor(shell::AcquireReminderFile(thread));
         },
         ::testing::ExitedWithCode(1),
@@ -315,7 +315,7 @@ TEST_F(Opening, AFileFoundSoundIsTrustedForTheRestOfTheRun) {
     releaseAll();
     // The same bytes as another file: its first opening checks it in full.
     replaceFile(damaged);
-    boxes.answer(runtime::ButtonYes);
+    boxes.answer(runtime::Button::Yes);
     EXPECT_EQ(runTaskFor(shell::AcquireReminderFile(thread)), std::optional<bool>(true));
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.last().caption, QStringLiteral("Invalid Key"));
@@ -447,7 +447,7 @@ TEST_F(Opening, ARebuildThatFailsIsWarning3) {
     miscountFreePages(+3);
     EXPECT_EXIT(
         {
-            PrintingBoxes boxes(runtime::ButtonYes);
+            PrintingBoxes boxes(runtime::Button::Yes);
             runTaskFor(shell::AcquireReminderFile(thread));
         },
         ::testing::ExitedWithCode(1),
@@ -467,7 +467,7 @@ TEST_F(Opening, AReopeningAfterARebuildThatFailsIsWarning30) {
     miscountFreePages(-3);
     EXPECT_EXIT(
         {
-            PrintingBoxes boxes(runtime::ButtonYes);
+            PrintingBoxes boxes(runtime::Button::Yes);
             runTaskFor(shell::AcquireReminderFile(thread));
         },
         ::testing::ExitedWithCode(1),
@@ -482,7 +482,7 @@ TEST_F(Opening, ACreationThatFailsIsWarning4) {
         QFile::link(QStringLiteral("no such folder/REMINDER.sqlite"), store::reminderFileName()));
     EXPECT_EXIT(
         {
-            PrintingBoxes boxes(runtime::ButtonOk);
+            PrintingBoxes boxes(runtime::Button::Ok);
             runTaskFor(shell::AcquireReminderFile(thread));
         },
         ::testing::ExitedWithCode(1),
@@ -500,7 +500,7 @@ TEST_F(Opening, ACreationThroughALinkToNothingMakesNoFileWhereItPoints) {
     ASSERT_TRUE(QFile::link(elsewhere, store::reminderFileName()));
     EXPECT_EXIT(
         {
-            PrintingBoxes boxes(runtime::ButtonOk);
+            PrintingBoxes boxes(runtime::Button::Ok);
             runTaskFor(shell::AcquireReminderFile(thread));
         },
         ::testing::ExitedWithCode(1),
@@ -559,7 +559,7 @@ TEST_F(Opening, ACreatedFileThatDoesNotOpenIsWarning5) {
     miscountFreePages(-3);
     EXPECT_EXIT(
         {
-            PrintingBoxes boxes(runtime::ButtonOk);
+            PrintingBoxes boxes(runtime::Button::Ok);
             runTaskFor(shell::AcquireReminderFile(thread));
         },
         ::testing::ExitedWithCode(1),

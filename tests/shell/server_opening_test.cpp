@@ -33,7 +33,7 @@ TEST(ServerOpening, AServerThatCannotBeReachedIsWarnedAboutAndTheProgramGoesOn) 
     ini.close();
 
     ScriptedBoxes boxes;
-    boxes.answer(runtime::ButtonOk);
+    boxes.answer(runtime::Button::Ok);
     runtime::Thread thread(1, 0);
     EXPECT_EQ(runTaskFor(shell::AcquireReminderFile(thread)), std::optional<bool>(false));
     EXPECT_FALSE(store::ReminderFile(thread).isOpen());
@@ -56,7 +56,7 @@ TEST(ServerOpening, ASettingWithAPasswordIsWarnedAboutWithThePasswordMasked) {
     ini.close();
 
     ScriptedBoxes boxes;
-    boxes.answer(runtime::ButtonOk);
+    boxes.answer(runtime::Button::Ok);
     runtime::Thread thread(1, 0);
     EXPECT_EQ(runTaskFor(shell::AcquireReminderFile(thread)), std::optional<bool>(false));
     ASSERT_EQ(boxes.shown().size(), 1u);

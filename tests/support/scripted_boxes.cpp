@@ -8,21 +8,24 @@
 namespace vocalert::testing {
 
 ScriptedBoxes::ScriptedBoxes() {
-    runtime::setMessageBoxResponder([this](runtime::MessageBoxRequest request) -> QCoro::Task<int> {
-        shown_.push_back(request);
-        int answer = request.defaultButton != 0 ? request.defaultButton : runtime::ButtonOk;
-        if (!answers_.empty()) {
-            answer = answers_.front();
-            answers_.pop_front();
-        }
-        if (delayMs_ > 0) {
-            QTimer timer;
-            timer.setSingleShot(true);
-            timer.start(std::chrono::milliseconds(delayMs_));
-            co_await timer;
-        }
-        co_return answer;
-    });
+    runtime::setMessageBoxResponder(
+        [this](runtime::MessageBoxRequest request) -> QCoro::Task<runtime::Button> {
+            shown_.push_back(request);
+            runtime::Button answer = request.defaultButton != runtime::Button::None
+                                         ? request.defaultButton
+                                         : runtime::Button::Ok;
+            if (!answers_.empty()) {
+                answer = answers_.front();
+                answers_.pop_front();
+            }
+            if (delayMs_ > 0) {
+                QTimer timer;
+                timer.setSingleShot(true);
+                timer.start(std::chrono::milliseconds(delayMs_));
+                co_await timer;
+            }
+            co_return answer;
+        });
 }
 
 ScriptedBoxes::~ScriptedBoxes() {

@@ -18,7 +18,7 @@ public:
     ScriptedBoxes& operator=(const ScriptedBoxes&) = delete;
 
     // The next boxes are answered with these buttons, in order.
-    void answer(int button) { answers_.push_back(button); }
+    void answer(runtime::Button button) { answers_.push_back(button); }
     // Each box waits this long before it answers (the box stays "open").
     void setDelayMs(int ms) { delayMs_ = ms; }
 
@@ -27,7 +27,7 @@ public:
     void clear() { shown_.clear(); }
 
 private:
-    std::deque<int> answers_;
+    std::deque<runtime::Button> answers_;
     std::vector<runtime::MessageBoxRequest> shown_;
     int delayMs_ = 0;
 };

@@ -172,7 +172,7 @@ TEST_F(ViewerFindPrintTest, FindSelectsTheLineAndFindNextGoesOnFromIt) {
     view->button(FieldAsciiRepeat)->click();
     ASSERT_TRUE(spinUntil([&] { return box(view).selectedRow() == 5; }));
     // Past the end: the question, and Yes goes on from the first line.
-    boxes_.answer(runtime::ButtonYes);
+    boxes_.answer(runtime::Button::Yes);
     view->button(FieldAsciiRepeat)->click();
     ASSERT_TRUE(spinUntil([&] { return box(view).selectedRow() == 2; }));
     ASSERT_EQ(boxes_.shown().size(), 1u);
@@ -181,7 +181,7 @@ TEST_F(ViewerFindPrintTest, FindSelectsTheLineAndFindNextGoesOnFromIt) {
 
 TEST_F(ViewerFindPrintTest, SettingsStayFromOneFindToTheNextButTheTextIsEmptied) {
     Window* view = loadedViewer(Help);
-    boxes_.answer(runtime::ButtonNo);
+    boxes_.answer(runtime::Button::No);
     find(view, [](Window& w) {
         w.entry(FieldSearchString)->enter(QStringLiteral("Record"));
         w.checkBox(FieldMatchCase)->click();
@@ -192,7 +192,7 @@ TEST_F(ViewerFindPrintTest, SettingsStayFromOneFindToTheNextButTheTextIsEmptied)
     EXPECT_EQ(box(view).selectedRow(), 0);
     ASSERT_EQ(boxes_.shown().size(), 1u);
 
-    boxes_.answer(runtime::ButtonYes);
+    boxes_.answer(runtime::Button::Yes);
     find(view, [](Window& w) {
         EXPECT_TRUE(w.entry(FieldSearchString)->text().isEmpty());
         EXPECT_TRUE(w.checkBox(FieldMatchCase)->isChecked());
@@ -219,7 +219,7 @@ TEST_F(ViewerFindPrintTest, FindClosedWithCancelDisablesFindNext) {
 
 TEST_F(ViewerFindPrintTest, FindWithoutAMatchStillEnablesFindNext) {
     Window* view = loadedViewer(Help);
-    boxes_.answer(runtime::ButtonNo);
+    boxes_.answer(runtime::Button::No);
     find(view, searchFor(QStringLiteral("kiwi")));
     EXPECT_EQ(boxes_.shown().size(), 1u);
     EXPECT_TRUE(view->button(FieldAsciiRepeat)->isEnabled());
@@ -232,7 +232,7 @@ TEST_F(ViewerFindPrintTest, AFindWindowClosedByItsCloseBoxKeepsThePreviousOutcom
 
     // The earlier Find stands, so the search runs again, for the text the window emptied:
     // that matches nothing, and No at the end stops it.
-    boxes_.answer(runtime::ButtonNo);
+    boxes_.answer(runtime::Button::No);
     view->button(FieldAsciiSearch)->click();
     ASSERT_TRUE(spinUntil([] { return windowLabelled(FindLabel) != nullptr; }));
     spinFor(30);

@@ -26,8 +26,8 @@ public:
 
 const QString End = QStringLiteral("End of File Error");
 const QString Beginning = QStringLiteral("Beginning of File Error");
-constexpr int Yes = runtime::ButtonYes;
-constexpr int No = runtime::ButtonNo;
+constexpr runtime::Button Yes = runtime::Button::Yes;
+constexpr runtime::Button No = runtime::Button::No;
 
 struct SearchCase {
     const char* name;
@@ -37,7 +37,7 @@ struct SearchCase {
     QString direction = QStringLiteral("Down");
     bool wholeWord = false;
     bool matchCase = false;
-    std::vector<int> answers; // to warning 29, in order
+    std::vector<runtime::Button> answers; // to warning 29, in order
     int expectSelected = 0;
     std::vector<QString> expectQuestions; // captions of the boxes shown
 };
@@ -51,7 +51,7 @@ class SearchCases : public ::testing::TestWithParam<SearchCase> {};
 TEST_P(SearchCases, SelectsTheLineFoundAndAsksAtTheEnds) {
     const SearchCase& c = GetParam();
     testing::ScriptedBoxes boxes;
-    for (int answer : c.answers) {
+    for (runtime::Button answer : c.answers) {
         boxes.answer(answer);
     }
     RecordingSelection list;
@@ -89,8 +89,8 @@ SearchCase wholeWordCat(const char* name, const char* line, bool matches) {
     return c;
 }
 
-SearchCase with(SearchCase c, const char* direction, std::vector<int> answers, int expectSelected,
-                std::vector<QString> questions) {
+SearchCase with(SearchCase c, const char* direction, std::vector<runtime::Button> answers,
+                int expectSelected, std::vector<QString> questions) {
     c.direction = QString::fromLatin1(direction);
     c.answers = std::move(answers);
     c.expectSelected = expectSelected;

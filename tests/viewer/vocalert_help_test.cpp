@@ -160,7 +160,7 @@ TEST_F(HelpViewerTest, CancelThenCancelInTheQuestionGoesOnReading) {
     ASSERT_NE(progress, nullptr);
     ASSERT_TRUE(spinUntil([&] { return box(view).rowCount() > 0; }));
 
-    boxes_.answer(runtime::ButtonCancel);
+    boxes_.answer(runtime::Button::Cancel);
     boxes_.setDelayMs(300);
     progress->button(FieldProgressCancel)->click();
     ASSERT_TRUE(spinUntil([&] { return !boxes_.shown().empty(); }));
@@ -176,7 +176,7 @@ TEST_F(HelpViewerTest, CancelThenCancelInTheQuestionGoesOnReading) {
     EXPECT_EQ(question.text,
               QStringLiteral("Are you certain you want to stop loading readme.txt?"));
     EXPECT_EQ(question.buttons, runtime::ButtonsOkCancel);
-    EXPECT_EQ(question.defaultButton, runtime::ButtonCancel);
+    EXPECT_EQ(question.defaultButton, runtime::Button::Cancel);
     EXPECT_EQ(shownLines(view), lines) << "reading went on to the end";
 }
 
@@ -189,7 +189,7 @@ TEST_F(HelpViewerTest, CancelThenOkStopsWithTheLinesReadSoFar) {
     ASSERT_NE(progress, nullptr);
     ASSERT_TRUE(spinUntil([&] { return box(view).rowCount() > 0; }));
 
-    boxes_.answer(runtime::ButtonOk);
+    boxes_.answer(runtime::Button::Ok);
     // The question waits a while, so that timer events queue up behind it.
     boxes_.setDelayMs(300);
     progress->button(FieldProgressCancel)->click();
@@ -242,11 +242,12 @@ TEST_F(HelpViewerTest, AnEmptyFileGivesWarning28WithoutAProgressWindow) {
     writeHelpBytes({});
     bool progressOpenAtWarning = true;
     QString warningText;
-    runtime::setMessageBoxResponder([&](runtime::MessageBoxRequest request) -> QCoro::Task<int> {
-        warningText = request.text;
-        progressOpenAtWarning = windowLabelled(ProgressLabel) != nullptr;
-        co_return runtime::ButtonOk;
-    });
+    runtime::setMessageBoxResponder(
+        [&](runtime::MessageBoxRequest request) -> QCoro::Task<runtime::Button> {
+            warningText = request.text;
+            progressOpenAtWarning = windowLabelled(ProgressLabel) != nullptr;
+            co_return runtime::Button::Ok;
+        });
     Window* view = startViewer();
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(spinUntil([&] { return !warningText.isEmpty(); }));

@@ -57,9 +57,9 @@ TEST_P(EveryEntry, ComposesAWholeBoxWithEveryPieceFilled) {
         << composed.box.text.toStdString();
     // The default is one of the box's buttons (7 alone has none).
     if (GetParam() == Warning::RecordReadError) {
-        EXPECT_EQ(composed.box.defaultButton, 0);
+        EXPECT_EQ(composed.box.defaultButton, runtime::Button::None);
     } else {
-        EXPECT_NE(composed.box.buttons & composed.box.defaultButton, 0);
+        EXPECT_TRUE(composed.box.buttons.has(composed.box.defaultButton));
     }
     // A message that reports the error reports the one handed over.
     if (composed.box.text.contains(QStringLiteral("Error"))) {
@@ -81,7 +81,9 @@ TEST_P(EveryEntry, ShowsItsComposedBoxAndReturnsTheButton) {
     EXPECT_EQ(boxes.last().defaultButton, composed.box.defaultButton);
     // The scripted answer is the default button (OK when there is none); showing never
     // ends the application, whatever the entry says.
-    EXPECT_EQ(button, composed.box.defaultButton != 0 ? composed.box.defaultButton : 1);
+    EXPECT_EQ(button, composed.box.defaultButton != runtime::Button::None
+                          ? composed.box.defaultButton
+                          : runtime::Button::Ok);
 }
 
 INSTANTIATE_TEST_SUITE_P(Warnings, EveryEntry, ::testing::ValuesIn(allWarnings()),
@@ -198,7 +200,7 @@ TEST(WarningFilling, NothingIsReadFromTheCurrentError) {
     auto task = warnings::showWarning(Warning::RecordRetrieval, runtime::currentError(),
                                       QStringLiteral("REMINDER"));
     runtime::clearError();
-    EXPECT_EQ(runTaskFor(std::move(task)), 1);
+    EXPECT_EQ(runTaskFor(std::move(task)), runtime::Button::Ok);
     EXPECT_EQ(boxes.last().text, QStringLiteral("Error: (Record Not Available (33)) attempting to "
                                                 "access a record from the REMINDER file.  "
                                                 "Returning to previous window."));
@@ -231,7 +233,7 @@ TEST(WarningVariants, ViewedFileEndAsksByDirection) {
     EXPECT_EQ(up.box.text, QStringLiteral("The beginning of the viewed file was encountered.  Do "
                                           "you want to start again from the end of the file?"));
     EXPECT_EQ(up.box.buttons, down.box.buttons);
-    EXPECT_EQ(up.box.defaultButton, runtime::ButtonYes);
+    EXPECT_EQ(up.box.defaultButton, runtime::Button::Yes);
 }
 
 TEST(WarningVariants, ProcessErrorNamesPutOrDelete) {
@@ -293,8 +295,8 @@ TEST(WarningEnds, OnlyTheOpeningAndCreationFailuresEndTheApplication) {
     }
     // The key rebuild question ends the application only when answered No.
     const auto rebuild = composeWarning(Warning::InvalidKey, Texts);
-    EXPECT_FALSE(rebuild.endsAfter(runtime::ButtonYes));
-    EXPECT_TRUE(rebuild.endsAfter(runtime::ButtonNo));
+    EXPECT_FALSE(rebuild.endsAfter(runtime::Button::Yes));
+    EXPECT_TRUE(rebuild.endsAfter(runtime::Button::No));
     EXPECT_EQ(rebuild.box.buttons, runtime::ButtonsYesNo);
 }
 

@@ -288,9 +288,9 @@ TEST_F(FormRecording, ASilentRecordingIsPointedOutInTheStatusBar) {
 
 struct SilentRow {
     const char* name;
-    int answer;      // to "Silent Recording"
-    bool saved;      // the form ends with the reminder saved
-    bool spokenText; // the wave file then holds the spoken text, not the silence
+    runtime::Button answer; // to "Silent Recording"
+    bool saved;             // the form ends with the reminder saved
+    bool spokenText;        // the wave file then holds the spoken text, not the silence
 };
 
 class SilentSave : public FormRecording, public ::testing::WithParamInterface<SilentRow> {};
@@ -324,12 +324,12 @@ TEST_P(SilentSave, AsksBeforeItKeepsARecordingThatPlaysNothing) {
     EXPECT_EQ(rms(wave.samples) > 0.01, GetParam().spokenText) << "RMS " << rms(wave.samples);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, SilentSave,
-                         ::testing::Values(SilentRow{"Keep", runtime::ButtonYes, true, false},
-                                           SilentRow{"SpeakTheText", runtime::ButtonNo, true, true},
-                                           SilentRow{"GoBack", runtime::ButtonCancel, false,
-                                                     false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Answers, SilentSave,
+    ::testing::Values(SilentRow{"Keep", runtime::Button::Yes, true, false},
+                      SilentRow{"SpeakTheText", runtime::Button::No, true, true},
+                      SilentRow{"GoBack", runtime::Button::Cancel, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FormRecording, PlayWhileARecordingRunsPlaysTheOldMessageAndTheRecordingGoesOn) {
     writeTone(path(QStringLiteral("REM00005.WAV")),

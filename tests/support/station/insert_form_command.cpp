@@ -31,9 +31,11 @@ bool formShown() {
 
 int holdInsertForm() {
     // Every box (the sound errors of a machine without a sound server) takes its default.
-    runtime::setMessageBoxResponder([](runtime::MessageBoxRequest request) -> QCoro::Task<int> {
-        co_return request.defaultButton != 0 ? request.defaultButton : runtime::ButtonOk;
-    });
+    runtime::setMessageBoxResponder(
+        [](runtime::MessageBoxRequest request) -> QCoro::Task<runtime::Button> {
+            co_return request.defaultButton != runtime::Button::None ? request.defaultButton
+                                                                     : runtime::Button::Ok;
+        });
     runtime::Thread thread(1, runtime::DefaultThreadStack);
     auto form = [](runtime::Thread& t) -> QCoro::Task<> {
         shell::ReminderFileUse use = co_await shell::ReminderFileUse::acquire(t);

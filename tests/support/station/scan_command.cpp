@@ -23,10 +23,11 @@ int scanMinute(const QString& minuteText) {
         return Failed;
     }
     runtime::setTestClock(minute.addMSecs(100), false);
-    runtime::setMessageBoxResponder([](runtime::MessageBoxRequest box) -> QCoro::Task<int> {
-        std::printf("box %s|%s\n", qPrintable(box.caption), qPrintable(box.text));
-        co_return runtime::ButtonOk;
-    });
+    runtime::setMessageBoxResponder(
+        [](runtime::MessageBoxRequest box) -> QCoro::Task<runtime::Button> {
+            std::printf("box %s|%s\n", qPrintable(box.caption), qPrintable(box.text));
+            co_return runtime::Button::Ok;
+        });
     runtime::Thread thread(1, 0);
     store::handStore(thread, shell::programStore());
     scheduler::DueReminderScan due(thread);

@@ -20,10 +20,11 @@
 namespace vocalert::testing::station {
 
 int scanInput() {
-    runtime::setMessageBoxResponder([](runtime::MessageBoxRequest box) -> QCoro::Task<int> {
-        std::printf("box %s|%s\n", qPrintable(box.caption), qPrintable(box.text));
-        co_return runtime::ButtonOk;
-    });
+    runtime::setMessageBoxResponder(
+        [](runtime::MessageBoxRequest box) -> QCoro::Task<runtime::Button> {
+            std::printf("box %s|%s\n", qPrintable(box.caption), qPrintable(box.text));
+            co_return runtime::Button::Ok;
+        });
     runtime::Thread thread(1, 0);
     store::handStore(thread, shell::programStore());
     // One scan for all the minutes, as a list window keeps one for its life.
