@@ -151,6 +151,7 @@ QCoro::Task<std::optional<Event>> Window::accept() {
     if (acceptingAll_) {
         continueAcceptAll();
     }
+    deliverTyping();
     while (queue_.empty()) {
         if (closed_) {
             co_return std::nullopt;
@@ -161,6 +162,9 @@ QCoro::Task<std::optional<Event>> Window::accept() {
     current_ = queue_.front();
     queue_.pop_front();
     switch (current_.kind) {
+    case EventKind::OpenWindow:
+        openTaken_ = true;
+        break;
     case EventKind::Timer:
         timerPending_ = false;
         break;
@@ -192,7 +196,7 @@ void Window::post(EventKind kind, FieldId field) {
 }
 
 void Window::userEvent(const Event& event) {
-    if (ended_ || closed_) {
+    if (ended_ || closed_ || heldAsTyping(event)) {
         return;
     }
     if (event.kind == EventKind::Timer) {
@@ -230,6 +234,7 @@ void Window::display() {
         host_->show();
         shown_ = true;
         post(EventKind::OpenWindow);
+        takeTypingFromHolder();
     }
 }
 

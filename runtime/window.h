@@ -46,6 +46,19 @@ public:
     void post(const Event& event);
     void post(EventKind kind, FieldId field = 0);
 
+    // Typing meant for the next window (window_typing.cpp). A procedure that answers a key
+    // by opening another window on its thread (the list's Insert opens the form) holds the
+    // characters typed into this window from then on, those already waiting included:
+    // they are not its own (type-ahead), they were typed for the window to come. The next
+    // window shown on the thread takes them as typed into its focused control, once its
+    // procedure has taken its OpenWindow event, and keeps those typed into it before then
+    // (a window the window manager made active before its first control had the focus
+    // would drop them); while the hold lasts, characters still reported here go there too.
+    // releaseTyping() ends the hold; characters that no window took are queued here again
+    // as they were reported.
+    void holdTypingForNextWindow();
+    void releaseTyping();
+
     // Shows the window on the first call; redisplays every control from its binding.
     void display();
     void display(FieldId field);
@@ -164,6 +177,10 @@ private:
 
     void buildControls();
     void orderFocus();
+    bool heldAsTyping(const Event& event);
+    void takeTypingFromHolder();
+    void typeIn(const QString& text);
+    void deliverTyping();
     void continueAcceptAll();
     std::vector<int> dataFields() const;
 
@@ -183,6 +200,11 @@ private:
     bool timerPending_ = false;
     bool acceptingAll_ = false;
     bool enterActsAsTab_ = false;
+    bool holdingTyping_ = false;
+    QString heldTyping_;            // held here, for the next window
+    QPointer<Window> typingTarget_; // the window that took them
+    QString typingIn_;              // taken from another window, to be typed in here
+    bool openTaken_ = false;        // the procedure has taken its OpenWindow event
     std::size_t passIndex_ = 0;
     std::vector<int> passFields_;
     QueuedResume waiter_{this, &thread_}; // the procedure waiting in accept()

@@ -50,6 +50,8 @@ QCoro::Task<> BrowseProcedure::Insert() {
 
     proc_.activeRequest = Request::Insert;
     const Response response = co_await CallForm();
+    // The form has had the typing held for it (browse_keys.cpp) or never opened.
+    window_->releaseTyping();
     InsertAgain = response == Response::Completed;
     if (InsertAgain) {
         // The form opens again for the next new reminder, until the user cancels it.

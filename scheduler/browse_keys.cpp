@@ -19,7 +19,7 @@ QCoro::Task<> BrowseProcedure::HandleAlertKey(const runtime::Event& event) {
             engine_->RecordFromEntry(*entry);
             break;
         case KeyCode::Insert:
-            window_->post(EventKind::Accepted, FieldInsert);
+            insertByKey();
             break;
         case KeyCode::Delete:
             window_->post(EventKind::Accepted, FieldDelete);
@@ -33,9 +33,18 @@ QCoro::Task<> BrowseProcedure::HandleAlertKey(const runtime::Event& event) {
         }
     } else if (event.key == KeyCode::Insert) {
         // Nothing to change or delete on an empty page; a new reminder can still be added.
-        window_->post(EventKind::Accepted, FieldInsert);
+        insertByKey();
     }
     engine_->PostSelection();
+}
+
+void BrowseProcedure::insertByKey() {
+    // What the user types on after Insert, before the form shows, is the new reminder's
+    // text, not a search in the list.
+    if (callees_.updateForm) {
+        window_->holdTypingForNextWindow();
+    }
+    window_->post(EventKind::Accepted, FieldInsert);
 }
 
 QCoro::Task<> BrowseProcedure::ShowPopupMenu(QPoint at) {

@@ -42,6 +42,8 @@ private:
     // browse_keys.cpp
     QCoro::Task<> HandleAlertKey(const runtime::Event& event);
     QCoro::Task<> ShowPopupMenu(QPoint at);
+    // Insert pressed in the list: the form for a new reminder, with what is typed on.
+    void insertByKey();
 
     // browse_form_calls.cpp
     QCoro::Task<> Insert();

@@ -277,6 +277,29 @@ TEST_F(ListWithForm, EscapeClosesTheFormButNeverTheList) {
     formEnded();
 }
 
+// Insert and typing straight on, before the form has shown: what was typed is the new
+// reminder's text in the form's first field, and the rest of it follows there; the list
+// did not search for it (its highlight stays).
+TEST_F(ListWithForm, KeysTypedRightAfterInsertGoToTheFormsFirstField) {
+    QWidget* listView = rowsOf().widget()->findChild<QTreeView*>();
+    ASSERT_NE(listView, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return !highlighted().isEmpty(); }));
+    const QString before = highlighted();
+    QTest::keyClick(listView, Qt::Key_Insert);
+    QTest::keyClicks(listView, QStringLiteral("Pick ")); // no wait for the form
+    ASSERT_TRUE(spinUntil([] { return form() != nullptr && form()->isShown(); }));
+    const auto word = [] { return form()->control(editor::FieldWord)->text(); };
+    ASSERT_TRUE(spinUntil([&] { return word() == QStringLiteral("Pick "); }))
+        << "the form's text reads \"" << qPrintable(word()) << "\"";
+    ASSERT_TRUE(spinUntil([] { return form()->focusedField() == editor::FieldWord; }));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("up the children"));
+    EXPECT_EQ(word(), QStringLiteral("Pick up the children"));
+    press(editor::FieldCancel);
+    formEnded();
+    ASSERT_TRUE(spinUntil([&] { return !highlighted().isEmpty(); }));
+    EXPECT_EQ(highlighted(), before);
+}
+
 // Text, Tab, a date, Tab, a time, typed straight on as a person types: each lands where it
 // belongs, and the reminder saved from the list plays at that date and time.
 TEST_F(ListWithForm, ATabAfterTheTextTakesTheTypedDateAndTimeIntoTheirFields) {
