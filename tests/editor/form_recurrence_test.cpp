@@ -393,7 +393,7 @@ TEST_F(RecurrenceForm, ARuleThatCannotBeWrittenLeavesTheChangedReminderAsItWas) 
     runtime::Window& window = openRecurrence();
     pick(window, "daily");
     ASSERT_TRUE(closeWith(window, FieldRecurrenceOk));
-    boxes.answerAlways(QStringLiteral("Record Update Error"), runtime::ButtonNo);
+    boxes.answerAlways(QStringLiteral("Record Update Error"), runtime::Button::No);
     click(FieldOk);
     ASSERT_TRUE(formEnds());
     EXPECT_NE(response(), Response::Completed);

@@ -56,12 +56,13 @@ int holdTransaction(const QByteArray& begin, int ms, const char* said, const cha
 bool openReminderFile() {
     // Nobody sees the station's boxes: each one is printed and takes its default, so that
     // an opening that warns ends (the program ends after some of them) instead of waiting.
-    runtime::setMessageBoxResponder([](runtime::MessageBoxRequest box) -> QCoro::Task<runtime::Button> {
-        std::printf("box %s|%s\n", qPrintable(box.caption), qPrintable(box.text));
-        std::fflush(stdout);
-        co_return box.defaultButton != runtime::Button::None ? box.defaultButton
-                                                             : runtime::Button::Ok;
-    });
+    runtime::setMessageBoxResponder(
+        [](runtime::MessageBoxRequest box) -> QCoro::Task<runtime::Button> {
+            std::printf("box %s|%s\n", qPrintable(box.caption), qPrintable(box.text));
+            std::fflush(stdout);
+            co_return box.defaultButton != runtime::Button::None ? box.defaultButton
+                                                                 : runtime::Button::Ok;
+        });
     runtime::Thread thread(1, 0);
     store::handStore(thread, shell::programStore());
     bool opened = false;
