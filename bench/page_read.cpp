@@ -13,12 +13,13 @@ double pageReadUs(runtime::Thread& thread, store::ReminderView& view, const QStr
     clock.start();
     file.clear();
     store::setWordText(file.record(), from);
-    view.openAtBuffer(store::ReminderKey::Key2);
+    if (!view.openAtBuffer(store::ReminderKey::Key2).ok()) {
+        return -1;
+    }
     int rows = 0;
     qsizetype sink = 0;
     for (; rows < 20; ++rows) {
-        view.next();
-        if (runtime::errorCode() != 0) {
+        if (!view.next().ok()) {
             break;
         }
         sink += view.position().size(); // the page keeps each row's position

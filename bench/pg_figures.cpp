@@ -144,16 +144,25 @@ bool PgFigures::sameAsFile(store::ReminderStore& file, int count) {
         recnos.push_back(recno);
     }
     for (const std::int64_t recno : recnos) {
-        int fileCode = 0;
-        int serverCode = 0;
-        const std::optional<store::schema::StoredRow> inFile = file.readRow(recno, fileCode);
-        const std::optional<store::schema::StoredRow> onServer = store_->readRow(recno, serverCode);
-        if (!inFile || !onServer || !sameRow(*inFile, *onServer)) {
+        const store::Result<std::optional<store::schema::StoredRow>> inFile = file.readRow(recno);
+        const store::Result<std::optional<store::schema::StoredRow>> onServer =
+            store_->readRow(recno);
+        const bool same =
+            inFile.ok() && onServer.ok() && *inFile && *onServer && sameRow(**inFile, **onServer);
+        if (!same) {
+            const auto described = [](const auto& read) {
+                return !read.ok() ? QString::number(read.status().code())
+                       : !*read   ? QStringLiteral("none")
+                                  : QStringLiteral("yes");
+            };
+            const QString driverText = !inFile.ok()     ? inFile.status().driverText()
+                                       : !onServer.ok() ? onServer.status().driverText()
+                                                        : QString();
             fail(QStringLiteral("record %1 differs from the file's (read: file %2, server %3, %4)")
                      .arg(recno)
-                     .arg(inFile ? QStringLiteral("yes") : QString::number(fileCode))
-                     .arg(onServer ? QStringLiteral("yes") : QString::number(serverCode))
-                     .arg(runtime::currentError().driverText));
+                     .arg(described(inFile))
+                     .arg(described(onServer))
+                     .arg(driverText));
             return false;
         }
     }

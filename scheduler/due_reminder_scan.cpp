@@ -94,12 +94,12 @@ QCoro::Task<> DueReminderScan::scanMinute(WallMinute minute, Boxes& boxes) {
     const std::vector<store::DateTimeRanges> ranges = dueRanges(minute);
     // A read first: in most minutes nothing is due, and such a minute writes nothing.
     if (alreadyScanned(store, minute) ||
-        (store::findPlayableInDateKey(store, ranges).empty() &&
+        (store::findPlayableInDateKey(store, ranges).valueOr({}).empty() &&
          store::readSnoozesUpTo(store, minute.index()).valueOr({}).empty())) {
         co_return;
     }
     // The minute is claimed, not queued for: one scan of one station gets it, and every
-    // other learns at once that it is taken (store/reminder_backend.h, tryClaimMinute).
+    // other learns at once that it is taken (store/transaction_role.h, tryClaimMinute).
     store::ReminderFile file(*own_);
     const store::Result<store::MinuteClaim> claim = co_await file.claimMinute(minute.index());
     // Other windows may have run while this one waited: this thread is the running one
@@ -111,8 +111,10 @@ QCoro::Task<> DueReminderScan::scanMinute(WallMinute minute, Boxes& boxes) {
         co_return;
     }
     // Read again inside the claim: another station may have changed the reminders since.
-    const std::vector<store::Position> due = store::findPlayableInDateKey(store, ranges);
-    const bool readFailed = runtime::errorCode() != 0;
+    const store::Result<std::vector<store::Position>> found =
+        store::findPlayableInDateKey(store, ranges);
+    const bool readFailed = !found.ok();
+    const std::vector<store::Position> due = found.valueOr({});
     store::Result<std::vector<store::Snooze>> snoozes = std::vector<store::Snooze>{};
     if (!readFailed) {
         snoozes = store::readSnoozesUpTo(store, minute.index());

@@ -7,7 +7,7 @@
 // Every due reminder plays in its minute, once, whichever window or station scans it:
 // - the scan compares with the minute it scans (scan_minute.h), from one reading of the
 //   clock, and finds the due reminders through REM:DATEKEY (due_rules.h);
-// - the scan that finds something due claims the minute (store/reminder_backend.h,
+// - the scan that finds something due claims the minute (store/transaction_role.h,
 //   tryClaimMinute): its transaction moves the scan mark (store/scan_mark.h) to the minute
 //   unless the mark covers it already, and a later scan of a minute not after it plays
 //   nothing. Of the stations that scan a minute at once, one claims it; the others learn

@@ -12,13 +12,6 @@ namespace vocalert::scheduler {
 
 namespace {
 
-bool readFoundNoRecord() {
-    return runtime::errorIs(runtime::ErrorCode::NoRecord);
-}
-bool failed() {
-    return runtime::errorCode() != 0;
-}
-
 // The busy cursor for the life of one rebuild, whichever way it ends.
 class BusyCursor {
 public:
@@ -75,18 +68,14 @@ void PageEngine::CloseView() {
 void PageEngine::openView(store::ReminderKey key, const store::Position& position) {
     standsOn_.clear();
     view_.close();
-    view_.openAtPosition(key, position);
+    viewStatus_ = view_.openAtPosition(key, position);
 }
 
 void PageEngine::readOn(ReadDirection direction) {
-    if (direction == ReadDirection::Forward) {
-        view_.next();
-    } else {
-        view_.previous();
-    }
+    viewStatus_ = direction == ReadDirection::Forward ? view_.next() : view_.previous();
     // Only a record just read is a place to go on from; after a failed read the view's
     // place is taken as unknown.
-    if (failed()) {
+    if (!viewStatus_.ok()) {
         standsOn_.clear();
     } else {
         standsOn_ = view_.position();
@@ -94,7 +83,7 @@ void PageEngine::readOn(ReadDirection direction) {
 }
 
 void PageEngine::regetAt(const store::Position& position) {
-    view_.reget(position);
+    viewStatus_ = view_.reget(position);
     standsOn_.clear();
 }
 
@@ -106,22 +95,22 @@ QCoro::Task<> PageEngine::readFailed() {
     // Once is enough: the window is closing, and every further read or opening would fail
     // the same way and only repeat a box.
     closeRequested_ = true;
-    co_await warnings::showWarning(warnings::Warning::RecordRetrieval, runtime::currentError(),
+    co_await warnings::showWarning(warnings::Warning::RecordRetrieval, viewStatus_.error(),
                                    store::ReminderFileLabel);
     list_.postCloseWindow();
 }
 
 QCoro::Task<> PageEngine::viewDidNotOpen() {
     if (!closeRequested_) {
-        co_await warnings::showWarning(warnings::Warning::ViewOpen, runtime::currentError());
+        co_await warnings::showWarning(warnings::Warning::ViewOpen, viewStatus_.error());
     }
 }
 
 QCoro::Task<> PageEngine::ResetView() {
     standsOn_.clear();
     view_.close();
-    view_.openAtStart(sortKey());
-    if (failed()) {
+    viewStatus_ = view_.openAtStart(sortKey());
+    if (!viewStatus_.ok()) {
         co_await viewDidNotOpen();
     }
 }
@@ -165,7 +154,7 @@ QCoro::Task<> PageEngine::ReadIntoPage() {
             openView(sortKey(), edge.position);
             regetAt(edge.position);
             // A record deleted meanwhile leaves the view just before its successor.
-            if (failed() && !readFoundNoRecord()) {
+            if (!viewStatus_.ok() && !viewStatus_.is(runtime::ErrorCode::NoRecord)) {
                 co_await readFailed();
                 co_return;
             }
@@ -175,11 +164,11 @@ QCoro::Task<> PageEngine::ReadIntoPage() {
     const int pageRows = rows();
     while (state_.rowsToRead != 0) {
         readOn(state_.readDirection);
-        if (readFoundNoRecord()) {
+        if (viewStatus_.is(runtime::ErrorCode::NoRecord)) {
             state_.addToPage = true;
             break;
         }
-        if (failed()) {
+        if (!viewStatus_.ok()) {
             co_await readFailed();
             co_return;
         }
@@ -289,16 +278,16 @@ QCoro::Task<bool> PageEngine::probeReminder(std::uint32_t wordId) {
     record().wordId = wordId;
     standsOn_.clear();
     view_.close();
-    view_.openAtBuffer(store::ReminderKey::Key1);
+    viewStatus_ = view_.openAtBuffer(store::ReminderKey::Key1);
     readOn(ReadDirection::Forward);
-    bool found = !failed() && record().wordId == wordId;
+    bool found = viewStatus_.ok() && record().wordId == wordId;
     // ... taken as that record in the sort order, and read there.
     if (found) {
         openView(sortKey(), view_.position());
         readOn(ReadDirection::Forward);
-        found = !failed() && record().wordId == wordId;
+        found = viewStatus_.ok() && record().wordId == wordId;
     }
-    if (failed() && !readFoundNoRecord()) {
+    if (!viewStatus_.ok() && !viewStatus_.is(runtime::ErrorCode::NoRecord)) {
         record() = before;
         co_await readFailed();
         co_return false;
@@ -313,8 +302,8 @@ QCoro::Task<bool> PageEngine::probeReminder(std::uint32_t wordId) {
 QCoro::Task<> PageEngine::LocateByKey() {
     standsOn_.clear();
     view_.close();
-    view_.openAtBuffer(sortKey());
-    if (failed()) {
+    viewStatus_ = view_.openAtBuffer(sortKey());
+    if (!viewStatus_.ok()) {
         co_await viewDidNotOpen();
     }
     state_.page.clear();

@@ -168,6 +168,9 @@ private:
     // The position of the record the view has just read, while reading on from it is
     // known to continue beyond it; empty otherwise.
     store::Position standsOn_;
+    // How the view's last opening or read ended: what the engine goes on from, and what a
+    // warning about it shows.
+    store::Status viewStatus_;
     bool closeRequested_ = false;
 };
 

@@ -157,10 +157,10 @@ QCoro::Task<> PageEngine::BuildKeyStops() {
     for (int which = 0; which < 2; ++which) {
         co_await ResetView();
         readOn(which == 0 ? ReadDirection::Backward : ReadDirection::Forward);
-        if (runtime::errorIs(runtime::ErrorCode::NoRecord)) {
+        if (viewStatus_.is(runtime::ErrorCode::NoRecord)) {
             co_return; // no records: the table stays as it was
         }
-        if (runtime::errorCode() != 0) {
+        if (!viewStatus_.ok()) {
             co_await readFailed();
             co_return;
         }

@@ -172,7 +172,7 @@ QCoro::Task<bool> OpenOrCreateFile(runtime::Thread& thread, CheckWait wait) {
 }
 
 int ReminderUsers(runtime::Thread& thread) {
-    return store::storeOf(thread).users;
+    return store::storeOf(thread).users.count();
 }
 
 namespace {
@@ -184,7 +184,7 @@ QCoro::Task<bool> acquireOn(runtime::Thread& thread, ReminderBackend& store, Che
     while (opening) {
         co_await pause(LockRetryMs);
     }
-    if (store.users == 0) {
+    if (store.users.none()) {
         opening = true;
         const bool opened = co_await OpenOrCreateFile(thread, wait);
         opening = false;
@@ -192,16 +192,13 @@ QCoro::Task<bool> acquireOn(runtime::Thread& thread, ReminderBackend& store, Che
             co_return false; // the user is not counted; warning 30 has been shown
         }
     }
-    ++store.users;
+    store.users.join();
     co_return true;
 }
 
 void releaseOn(ReminderBackend& store) {
-    if (store.users <= 0) {
-        return; // a release without an acquire
-    }
-    --store.users;
-    if (store.users == 0) {
+    // A release without an acquire changes nothing.
+    if (store.users.leave()) {
         store.close();
     }
 }

@@ -116,42 +116,42 @@ constexpr const char* SeriesSql =
 
 } // namespace
 
-std::optional<std::vector<std::int64_t>>
+store::Result<std::vector<std::int64_t>>
 ServerStore::findInDateKey(const std::vector<store::DateTimeRanges>& series) {
+    if (store::Status open = requireOpen(); !open.ok()) {
+        return open;
+    }
     std::vector<std::int64_t> recnos;
     for (const store::DateTimeRanges& ranges : series) {
         if (ranges.count < 1) {
             continue;
         }
-        bool ok = false;
-        pq::Result result;
+        store::Result<pq::Result> found = store::Status();
         if (const std::optional<Walk> walk = walkOf(ranges)) {
-            result = run("date_key_walk", WalkSql,
-                         pq::Params()
-                             .int64(walk->date)
-                             .int64(walk->dateStep)
-                             .int64(walk->first)
-                             .int64(walk->last)
-                             .int64(walk->timeStep)
-                             .int64(walk->count)
-                             .int64(WalkSteps),
-                         ok);
+            found = query("date_key_walk", WalkSql,
+                          pq::Params()
+                              .int64(walk->date)
+                              .int64(walk->dateStep)
+                              .int64(walk->first)
+                              .int64(walk->last)
+                              .int64(walk->timeStep)
+                              .int64(walk->count)
+                              .int64(WalkSteps));
         } else {
-            result = run("date_key_series", SeriesSql,
-                         pq::Params()
-                             .int64(ranges.date)
-                             .int64(ranges.dateStep)
-                             .int64(ranges.firstTime)
-                             .int64(ranges.lastTime)
-                             .int64(ranges.timeStep)
-                             .int64(ranges.count),
-                         ok);
+            found = query("date_key_series", SeriesSql,
+                          pq::Params()
+                              .int64(ranges.date)
+                              .int64(ranges.dateStep)
+                              .int64(ranges.firstTime)
+                              .int64(ranges.lastTime)
+                              .int64(ranges.timeStep)
+                              .int64(ranges.count));
         }
-        if (!ok) {
-            return std::nullopt;
+        if (!found.ok()) {
+            return found.status();
         }
-        for (int i = 0; i < result.rows(); ++i) {
-            recnos.push_back(result.int64(i, 0).value_or(0));
+        for (int i = 0; i < found->rows(); ++i) {
+            recnos.push_back(found->int64(i, 0).value_or(0));
         }
     }
     return recnos;

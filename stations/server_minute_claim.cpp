@@ -44,105 +44,90 @@ constexpr const char* AdvanceSeenSql =
     "WHERE NOT EXISTS (SELECT 1 FROM scan_seen) ON CONFLICT (id) DO NOTHING RETURNING 1) "
     "SELECT (SELECT count(*) FROM moved) + (SELECT count(*) FROM made)";
 
-void setLockTakenByWindow() {
-    runtime::setDriverError(QStringLiteral("55P03"),
-                            QStringLiteral("could not obtain lock on relation \"write_lock\""));
+store::Status lockTakenByWindow() {
+    return store::Status::driver(
+        QStringLiteral("55P03"),
+        QStringLiteral("could not obtain lock on relation \"write_lock\""));
 }
 
 } // namespace
 
-int ServerStore::tryClaimMinute(const void* owner, qint64 minute, store::MinuteClaim& claim) {
-    if (!requireOpen()) {
-        return int(ErrorCode::FileNotOpen);
+store::Result<store::MinuteClaim> ServerStore::tryClaimMinute(const store::LockOwner& owner,
+                                                              qint64 minute) {
+    if (!open_) {
+        return store::Status(ErrorCode::FileNotOpen);
     }
-    if (owner != nullptr && owner == lostOwner_) {
-        return failLost();
+    if (lostOwner_ == &owner) {
+        return lostStatus();
     }
     if (claimPending_ && transaction_.explicitBy(owner)) {
-        return takeClaimedWriteLock(owner, claim);
+        return takeClaimedWriteLock(owner);
     }
     if (transaction_.held()) {
-        setLockTakenByWindow(); // another window of this program writes: as for the lock
-        return int(ErrorCode::DriverError);
+        return lockTakenByWindow(); // another window of this program writes: as for the lock
     }
     releaseReads();
-    bool ok = false;
-    pq::Result begun = run({}, "BEGIN", {}, ok);
-    if (!ok) {
-        return int(ErrorCode::DriverError);
+    if (const store::Result<pq::Result> begun = query({}, "BEGIN", {}); !begun.ok()) {
+        return begun.status();
     }
     transaction_.beginExplicit(owner);
-    pq::Result wait = run({}, ClaimWaitSql, {}, ok);
-    pq::Result claimed;
-    if (ok) {
-        claimed = run("claim_minute", ClaimSql,
-                      pq::Params().int64(minute).int64(store::RepeatedHourMinutes), ok);
+    store::Result<pq::Result> claimed = query({}, ClaimWaitSql, {});
+    if (claimed.ok()) {
+        claimed = query("claim_minute", ClaimSql,
+                        pq::Params().int64(minute).int64(store::RepeatedHourMinutes));
     }
-    if (!ok) {
-        const runtime::CurrentError failure = runtime::currentError();
+    if (!claimed.ok()) {
         rollback(owner);
-        runtime::setDriverError(failure.driverCode, failure.driverText);
-        return int(ErrorCode::DriverError);
+        return claimed.status();
     }
-    if (claimed.rows() == 0) {
+    if (claimed->rows() == 0) {
         // Another station played the minute: it committed while this claim waited, or
         // before.
         rollback(owner);
-        runtime::clearError();
-        claim = store::MinuteClaim::Taken;
-        return 0;
+        return store::MinuteClaim::Taken;
     }
     claimPending_ = true;
-    return takeClaimedWriteLock(owner, claim);
+    return takeClaimedWriteLock(owner);
 }
 
-int ServerStore::takeClaimedWriteLock(const void* owner, store::MinuteClaim& claim) {
+store::Result<store::MinuteClaim> ServerStore::takeClaimedWriteLock(const store::LockOwner& owner) {
     // The plays write reminders that a form of another station may hold the write lock
     // for. The try runs under a savepoint, so that a lock taken undoes the try alone and
     // the claim waits on, held.
-    bool ok = false;
-    pq::Result saved = run({}, "SAVEPOINT claim_lock", {}, ok);
-    if (ok) {
-        pq::Result locked =
-            run("write_lock", "LOCK TABLE write_lock IN EXCLUSIVE MODE NOWAIT", {}, ok);
+    store::Result<pq::Result> locked = query({}, "SAVEPOINT claim_lock", {});
+    if (locked.ok()) {
+        locked = query("write_lock", "LOCK TABLE write_lock IN EXCLUSIVE MODE NOWAIT", {});
     }
-    if (!ok) {
-        const runtime::CurrentError failure = runtime::currentError();
+    if (!locked.ok()) {
         if (!transaction_.ownedBy(owner) || !connection_.isOk()) {
-            return int(ErrorCode::DriverError); // the connection went, and the claim with it
+            return locked.status(); // the connection went, and the claim with it
         }
         pq::Result undone = connection_.exec("ROLLBACK TO SAVEPOINT claim_lock");
         if (!undone.isOk()) {
-            failed(undone);
-            const runtime::CurrentError lost = runtime::currentError();
+            store::Status lost = failure(undone);
             rollback(owner);
-            runtime::setDriverError(lost.driverCode, lost.driverText);
-            return int(ErrorCode::DriverError);
+            return lost;
         }
-        runtime::setDriverError(failure.driverCode, failure.driverText);
-        return int(ErrorCode::DriverError);
+        return locked.status();
     }
     claimPending_ = false;
-    claim = store::MinuteClaim::Claimed;
-    runtime::clearError();
-    return 0;
+    return store::MinuteClaim::Claimed;
 }
 
 std::optional<store::Result<bool>> ServerStore::advanceSeenMarkAlone(qint64 minute) {
-    if (!requireOpen()) {
-        return store::Result<bool>(store::Status::fromCurrentError());
+    if (store::Status open = requireOpen(); !open.ok()) {
+        return store::Result<bool>(open);
     }
     if (transaction_.held()) {
         // On this connection the statement would join another window's transaction.
         return store::Result<bool>(false);
     }
-    bool ok = false;
-    pq::Result moved = run("advance_seen_mark", AdvanceSeenSql, pq::Params().int64(minute), ok);
-    if (!ok) {
-        return store::Result<bool>(store::Status::fromCurrentError());
+    const store::Result<pq::Result> moved =
+        query("advance_seen_mark", AdvanceSeenSql, pq::Params().int64(minute));
+    if (!moved.ok()) {
+        return store::Result<bool>(moved.status());
     }
-    runtime::clearError();
-    return store::Result<bool>(moved.rows() == 1 && moved.int64(0, 0).value_or(0) > 0);
+    return store::Result<bool>(moved->rows() == 1 && moved->int64(0, 0).value_or(0) > 0);
 }
 
 } // namespace vocalert::stations

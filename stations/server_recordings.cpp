@@ -41,26 +41,25 @@ constexpr const char* ReservedNameSql =
 
 } // namespace
 
-bool ServerStore::dropUnnamedRecording(const QByteArray& waveField) {
+store::Status ServerStore::dropUnnamedRecording(const QByteArray& waveField) {
     const QByteArray name = recordingNameOf(waveField);
     if (name.isEmpty()) {
-        return true;
+        return {};
     }
     const qsizetype end = waveField.indexOf('\0');
     const QByteArray named = end < 0 ? waveField : waveField.left(end);
     // One statement: whether anything still names it is decided as it is dropped. A
     // reminder's field is zero-padded, so its name is followed by a zero byte.
-    bool ok = false;
-    pq::Result dropped =
-        run("drop_unnamed_recording",
-            QByteArray("DELETE FROM recording WHERE name = $1 "
-                       "AND NOT EXISTS (SELECT 1 FROM reminder WHERE substring(wavefile || "
-                       "'\\x00'::bytea FROM 1 FOR length($2) + 1) = $2 || '\\x00'::bytea) "
-                       "AND NOT EXISTS (SELECT 1 FROM snoozed_reminder WHERE wavefile = $2) "
-                       "AND NOT EXISTS (SELECT 1 FROM reminder WHERE ") +
-                ReservedNameSql + " = $1)",
-            pq::Params().bytes(name).bytes(named), ok);
-    return ok;
+    const store::Result<pq::Result> dropped =
+        query("drop_unnamed_recording",
+              QByteArray("DELETE FROM recording WHERE name = $1 "
+                         "AND NOT EXISTS (SELECT 1 FROM reminder WHERE substring(wavefile || "
+                         "'\\x00'::bytea FROM 1 FOR length($2) + 1) = $2 || '\\x00'::bytea) "
+                         "AND NOT EXISTS (SELECT 1 FROM snoozed_reminder WHERE wavefile = $2) "
+                         "AND NOT EXISTS (SELECT 1 FROM reminder WHERE ") +
+                  ReservedNameSql + " = $1)",
+              pq::Params().bytes(name).bytes(named));
+    return dropped.status();
 }
 
 void ServerStore::sweepRecordings() {
@@ -115,7 +114,6 @@ void ServerStore::sweepRecordings() {
     }
     // A transaction that failed on the way ends undone: COMMIT rolls it back.
     pq::Result ended = exec("COMMIT");
-    runtime::clearError();
 }
 
 void ServerStore::keepForSnooze(const QByteArray& waveField) {
@@ -127,51 +125,52 @@ void ServerStore::keepForSnooze(const QByteArray& waveField) {
     if (name.isEmpty() || name.size() > MaxRecordingNameBytes || !copy.open(QIODevice::ReadOnly)) {
         return;
     }
-    bool ok = false;
-    pq::Result kept = run("keep_for_snooze",
-                          "INSERT INTO recording (name, sound, modified) "
-                          "VALUES ($1, $2, date_trunc('milliseconds', clock_timestamp())) "
-                          "ON CONFLICT (name) DO NOTHING",
-                          pq::Params().bytes(name).bytes(copy.readAll()), ok);
+    // A copy that cannot be kept again leaves the snooze as it is: it plays this copy.
+    const Result<pq::Result> kept =
+        query("keep_for_snooze",
+              "INSERT INTO recording (name, sound, modified) "
+              "VALUES ($1, $2, date_trunc('milliseconds', clock_timestamp())) "
+              "ON CONFLICT (name) DO NOTHING",
+              pq::Params().bytes(name).bytes(copy.readAll()));
 }
 
 Result<QDateTime> ServerStore::keepRecording(const QString& name, const QByteArray& sound) {
-    if (!requireOpen()) {
-        return Status::fromCurrentError();
+    if (Status open = requireOpen(); !open.ok()) {
+        return open;
     }
-    bool ok = false;
     // Whole milliseconds: a copy's modification time holds no finer.
-    pq::Result kept = run("keep_recording",
-                          "INSERT INTO recording (name, sound, modified) "
-                          "VALUES ($1, $2, date_trunc('milliseconds', clock_timestamp())) "
-                          "ON CONFLICT (name) DO UPDATE SET sound = excluded.sound, "
-                          "modified = excluded.modified "
-                          "RETURNING (extract(epoch FROM modified) * 1000000)::bigint",
-                          pq::Params().bytes(name.toUtf8()).bytes(sound), ok);
-    if (!ok) {
-        return Status::fromCurrentError();
+    const Result<pq::Result> kept =
+        query("keep_recording",
+              "INSERT INTO recording (name, sound, modified) "
+              "VALUES ($1, $2, date_trunc('milliseconds', clock_timestamp())) "
+              "ON CONFLICT (name) DO UPDATE SET sound = excluded.sound, "
+              "modified = excluded.modified "
+              "RETURNING (extract(epoch FROM modified) * 1000000)::bigint",
+              pq::Params().bytes(name.toUtf8()).bytes(sound));
+    if (!kept.ok()) {
+        return kept.status();
     }
-    pq::Result notified = run("notify", "SELECT pg_notify('vocalert_reminders', '')", {}, ok);
-    runtime::clearError();
-    return fromMicroseconds(kept.int64(0, 0).value_or(0));
+    // A notice that fails leaves the recording kept: the others fetch it when they play it.
+    const Result<pq::Result> notified =
+        query("notify", "SELECT pg_notify('vocalert_reminders', '')", {});
+    return fromMicroseconds(kept->int64(0, 0).value_or(0));
 }
 
 Result<std::optional<store::ReminderBackend::KeptRecording>>
 ServerStore::recordingAfter(const QString& name, const QDateTime& since) {
-    if (!requireOpen()) {
-        return Status::fromCurrentError();
+    if (Status open = requireOpen(); !open.ok()) {
+        return open;
     }
-    bool ok = false;
     const std::int64_t sinceUs = since.isValid() ? since.toMSecsSinceEpoch() * 1000 : -1;
-    pq::Result found =
-        run("recording_after",
-            "SELECT sound, (extract(epoch FROM modified) * 1000000)::bigint FROM recording "
-            "WHERE name = $1 AND (extract(epoch FROM modified) * 1000000)::bigint > $2",
-            pq::Params().bytes(name.toUtf8()).int64(sinceUs), ok);
-    if (!ok) {
-        return Status::fromCurrentError();
+    const Result<pq::Result> queried =
+        query("recording_after",
+              "SELECT sound, (extract(epoch FROM modified) * 1000000)::bigint FROM recording "
+              "WHERE name = $1 AND (extract(epoch FROM modified) * 1000000)::bigint > $2",
+              pq::Params().bytes(name.toUtf8()).int64(sinceUs));
+    if (!queried.ok()) {
+        return queried.status();
     }
-    runtime::clearError();
+    const pq::Result& found = *queried;
     if (found.rows() == 0) {
         return std::optional<KeptRecording>();
     }
@@ -180,16 +179,12 @@ ServerStore::recordingAfter(const QString& name, const QDateTime& since) {
 }
 
 Status ServerStore::forgetRecording(const QString& name) {
-    if (!requireOpen()) {
-        return Status::fromCurrentError();
+    if (Status open = requireOpen(); !open.ok()) {
+        return open;
     }
-    bool ok = false;
-    pq::Result forgot = run("forget_recording", "DELETE FROM recording WHERE name = $1",
-                            pq::Params().bytes(name.toUtf8()), ok);
-    if (ok) {
-        runtime::clearError();
-    }
-    return Status::fromCurrentError();
+    return query("forget_recording", "DELETE FROM recording WHERE name = $1",
+                 pq::Params().bytes(name.toUtf8()))
+        .status();
 }
 
 } // namespace vocalert::stations

@@ -12,10 +12,9 @@ using store::Direction;
 using store::Order;
 using Kind = store::Bound::Kind;
 
-std::unique_ptr<ServerRowRun> ServerRowRun::start(ServerStore& store, Order order,
-                                                  Direction direction, const Bound& bound) {
+std::unique_ptr<store::RowRun> ServerRowRun::start(ServerStore& store, Order order,
+                                                   Direction direction, const Bound& bound) {
     if (bound.kind == Kind::Nothing) {
-        runtime::setError(runtime::ErrorCode::NoRecord);
         return nullptr;
     }
     std::vector<Part> parts;
@@ -34,7 +33,7 @@ std::unique_ptr<ServerRowRun> ServerRowRun::start(ServerStore& store, Order orde
             parts = forward ? std::vector{Part::Texts} : std::vector{Part::Texts, Part::Blanks};
         }
     }
-    return std::unique_ptr<ServerRowRun>(
+    return std::unique_ptr<store::RowRun>(
         new ServerRowRun(store, order, direction, std::move(parts), bound));
 }
 
@@ -43,7 +42,7 @@ ServerRowRun::ServerRowRun(ServerStore& store, Order order, Direction direction,
     : store_(store), order_(order), direction_(direction), parts_(std::move(parts)),
       bound_(std::move(bound)) {}
 
-bool ServerRowRun::fetch() {
+store::Status ServerRowRun::fetch() {
     const bool forward = direction_ == Direction::Forward;
     const bool open = bound_.kind == Kind::Open;
     const char* cmp = forward ? (bound_.kind == Kind::Inclusive ? ">=" : ">")
@@ -98,13 +97,13 @@ bool ServerRowRun::fetch() {
     const QByteArray sql = QByteArray("SELECT ") + ServerColumns + " FROM reminder" +
                            (where.isEmpty() ? QByteArray() : " WHERE " + where) + " ORDER BY " +
                            orderBy + " LIMIT " + QByteArray::number(BatchSize);
-    bool ok = false;
     // Each shape of statement is prepared once per connection, under a name of its own.
     const QByteArray name = "run_" + QByteArray::number(qHash(sql), 16);
-    pq::Result result = store_.run(name, sql, params, ok);
-    if (!ok) {
-        return false;
+    const store::Result<pq::Result> fetched = store_.query(name, sql, params);
+    if (!fetched.ok()) {
+        return fetched.status();
     }
+    const pq::Result& result = *fetched;
     batch_.clear();
     next_ = 0;
     for (int i = 0; i < result.rows(); ++i) {
@@ -112,30 +111,28 @@ bool ServerRowRun::fetch() {
     }
     partEnded_ = result.rows() < BatchSize;
     fetched_ = true;
-    return true;
+    return {};
 }
 
-std::optional<store::schema::StoredRow> ServerRowRun::step() {
+store::Result<std::optional<store::schema::StoredRow>> ServerRowRun::step() {
     for (;;) {
         if (next_ < batch_.size()) {
             store::schema::StoredRow row = batch_[next_++];
             // The next batch starts just after this row, in this part's order.
             bound_.kind = Kind::Exclusive;
             bound_.values = store::valuesOf(order_, row);
-            runtime::clearError();
-            return row;
+            return std::optional<store::schema::StoredRow>(std::move(row));
         }
         if (fetched_ && partEnded_) {
             if (part_ + 1 >= parts_.size()) {
-                runtime::setError(runtime::ErrorCode::NoRecord);
-                return std::nullopt;
+                return std::optional<store::schema::StoredRow>();
             }
             ++part_;
             bound_ = Bound{};
             fetched_ = false;
         }
-        if (!fetch()) {
-            return std::nullopt;
+        if (store::Status fetched = fetch(); !fetched.ok()) {
+            return fetched;
         }
     }
 }
@@ -144,10 +141,10 @@ std::optional<store::schema::StoredRow> ServerRowRun::step() {
 
 namespace vocalert::stations {
 
-std::unique_ptr<store::RowRun> ServerStore::startRun(Order order, Direction direction,
-                                                     const Bound& bound) {
-    if (!requireOpen()) {
-        return nullptr;
+store::Result<std::unique_ptr<store::RowRun>>
+ServerStore::startRun(Order order, Direction direction, const Bound& bound) {
+    if (store::Status open = requireOpen(); !open.ok()) {
+        return open;
     }
     return ServerRowRun::start(*this, order, direction, bound);
 }

@@ -17,11 +17,11 @@ class ServerStore;
 
 class ServerRowRun final : public store::RowRun {
 public:
-    // Nothing when the run finds no record (error 33).
-    static std::unique_ptr<ServerRowRun> start(ServerStore& store, store::Order order,
-                                               store::Direction direction,
-                                               const store::Bound& bound);
-    std::optional<store::schema::StoredRow> step() override;
+    // A null run when it can find no record.
+    static std::unique_ptr<store::RowRun> start(ServerStore& store, store::Order order,
+                                                store::Direction direction,
+                                                const store::Bound& bound);
+    store::Result<std::optional<store::schema::StoredRow>> step() override;
 
     // The rows fetched at a time.
     static constexpr int BatchSize = 64;
@@ -31,7 +31,7 @@ private:
     enum class Part { Whole, Blanks, Texts };
     ServerRowRun(ServerStore& store, store::Order order, store::Direction direction,
                  std::vector<Part> parts, store::Bound bound);
-    bool fetch();
+    store::Status fetch();
 
     ServerStore& store_;
     store::Order order_;

@@ -121,18 +121,16 @@ pq::Params recordParams(const ReminderRecord& r) {
     return params;
 }
 
-std::optional<StoredRow> ServerStore::readRow(std::int64_t recno, int& rc) {
-    bool ok = false;
-    pq::Result result = run("read_row", select("WHERE recno = $1"), pq::Params().int64(recno), ok);
-    if (!ok) {
-        rc = int(ErrorCode::DriverError);
-        return std::nullopt;
+store::Result<std::optional<StoredRow>> ServerStore::readRow(std::int64_t recno) {
+    const store::Result<pq::Result> result =
+        query("read_row", select("WHERE recno = $1"), pq::Params().int64(recno));
+    if (!result.ok()) {
+        return result.status();
     }
-    rc = 0;
-    if (result.rows() == 0) {
-        return std::nullopt;
+    if (result->rows() == 0) {
+        return std::optional<StoredRow>();
     }
-    return decodeServerRow(result, 0);
+    return std::optional<StoredRow>(decodeServerRow(*result, 0));
 }
 
 namespace {
@@ -142,26 +140,31 @@ constexpr const char* NotifySql = "SELECT pg_notify('vocalert_reminders', '')";
 
 } // namespace
 
-int ServerStore::insertRow(const ReminderRecord& record, std::int64_t& recno) {
-    bool ok = false;
-    pq::Result result = run("insert_row",
-                            "INSERT INTO reminder (wordid, word, word_key, wavefile, repeat, "
-                            "repeatnum, mirroredrepeatnum, date, mirroreddate, time, "
-                            "mirroredtime, deletereminder) VALUES ($1, $2, $3, $4, $5, $6, $7, "
-                            "$8, $9, $10, $11, $12) RETURNING recno",
-                            recordParams(record), ok, true);
-    if (!ok) {
-        return runtime::currentError().code;
-    }
-    recno = result.int64(0, 0).value_or(0);
-    pq::Result notified = run("notify", NotifySql, {}, ok);
+void ServerStore::notifyWrite() {
+    // A notice that fails leaves the write as it is: the other stations read again at
+    // their next change of mark.
+    const store::Result<pq::Result> notified = query("notify", NotifySql, {});
     wrote();
-    runtime::clearError();
-    return 0;
 }
 
-int ServerStore::updateRow(std::int64_t recno, const ReminderRecord& record,
-                           const ReminderRecord& stored) {
+store::Result<std::int64_t> ServerStore::insertRow(const ReminderRecord& record) {
+    const store::Result<pq::Result> result =
+        query("insert_row",
+              "INSERT INTO reminder (wordid, word, word_key, wavefile, repeat, "
+              "repeatnum, mirroredrepeatnum, date, mirroreddate, time, "
+              "mirroredtime, deletereminder) VALUES ($1, $2, $3, $4, $5, $6, $7, "
+              "$8, $9, $10, $11, $12) RETURNING recno",
+              recordParams(record), true);
+    if (!result.ok()) {
+        return result.status();
+    }
+    const std::int64_t recno = result->int64(0, 0).value_or(0);
+    notifyWrite();
+    return recno;
+}
+
+store::Status ServerStore::updateRow(std::int64_t recno, const ReminderRecord& record,
+                                     const ReminderRecord& stored) {
     // Only the columns that changed, as in the file; the row's version moves with each.
     QByteArray sql = "UPDATE reminder SET row_version = row_version + 1";
     pq::Params params;
@@ -181,85 +184,78 @@ int ServerStore::updateRow(std::int64_t recno, const ReminderRecord& record,
         }
     }
     if (!any) {
-        return 0;
+        return {};
     }
     sql += " WHERE recno = $" + QByteArray::number(index);
     params.int64(recno);
-    bool ok = false;
-    pq::Result result = run({}, sql, params, ok, true);
-    if (!ok) {
-        return runtime::currentError().code;
+    if (const store::Result<pq::Result> result = query({}, sql, params, true); !result.ok()) {
+        return result.status();
     }
     // A reminder that names another recording now lets go of the one it named.
-    if (std::memcmp(record.waveFile, stored.waveFile, sizeof record.waveFile) != 0 &&
-        !dropUnnamedRecording(QByteArray(stored.waveFile, sizeof stored.waveFile))) {
-        return runtime::currentError().code;
+    if (std::memcmp(record.waveFile, stored.waveFile, sizeof record.waveFile) != 0) {
+        if (store::Status dropped =
+                dropUnnamedRecording(QByteArray(stored.waveFile, sizeof stored.waveFile));
+            !dropped.ok()) {
+            return dropped;
+        }
     }
-    pq::Result notified = run("notify", NotifySql, {}, ok);
-    wrote();
-    runtime::clearError();
-    return 0;
+    notifyWrite();
+    return {};
 }
 
-int ServerStore::deleteRow(std::int64_t recno, bool& found) {
-    found = false;
-    bool ok = false;
+store::Result<bool> ServerStore::deleteRow(std::int64_t recno) {
     // A reminder's recurrence rule goes with it, in the same write.
-    pq::Result rule = run("delete_rule",
-                          "DELETE FROM reminder_recurrence WHERE wordid = "
-                          "(SELECT wordid FROM reminder WHERE recno = $1)",
-                          pq::Params().int64(recno), ok, true);
-    if (!ok) {
-        return runtime::currentError().code;
+    const store::Result<pq::Result> rule = query("delete_rule",
+                                                 "DELETE FROM reminder_recurrence WHERE wordid = "
+                                                 "(SELECT wordid FROM reminder WHERE recno = $1)",
+                                                 pq::Params().int64(recno), true);
+    if (!rule.ok()) {
+        return rule.status();
     }
-    pq::Result result =
-        run("delete_row", "DELETE FROM reminder WHERE recno = $1 RETURNING wavefile",
-            pq::Params().int64(recno), ok, true);
-    if (!ok) {
-        return runtime::currentError().code;
+    const store::Result<pq::Result> result =
+        query("delete_row", "DELETE FROM reminder WHERE recno = $1 RETURNING wavefile",
+              pq::Params().int64(recno), true);
+    if (!result.ok()) {
+        return result.status();
     }
-    found = result.rows() > 0;
+    const bool found = result->rows() > 0;
     if (found) {
         // Its recording goes with it, in the same transaction, unless something else still
         // names it: a delete by the scan after the last play leaves none behind on the
         // server, where nothing else would ever drop it.
-        if (!dropUnnamedRecording(result.bytes(0, 0))) {
-            return runtime::currentError().code;
+        if (store::Status dropped = dropUnnamedRecording(result->bytes(0, 0)); !dropped.ok()) {
+            return dropped;
         }
-        pq::Result notified = run("notify", NotifySql, {}, ok);
-        wrote();
+        notifyWrite();
     }
-    runtime::clearError();
-    return 0;
+    return found;
 }
 
-bool ServerStore::holdsDuplicate(store::ReminderKey key, const ReminderRecord& buffer,
-                                 std::int64_t recno) {
-    bool ok = false;
-    pq::Result result;
+store::Result<bool> ServerStore::holdsDuplicate(store::ReminderKey key,
+                                                const ReminderRecord& buffer, std::int64_t recno) {
+    store::Result<pq::Result> result = store::Status();
     switch (key) {
     case store::ReminderKey::Key1:
-        result = run("duplicate_key1",
-                     "SELECT 1 FROM reminder WHERE wordid = $1 AND recno <> $2 LIMIT 1",
-                     pq::Params().int64(buffer.wordId).int64(recno), ok);
+        result = query("duplicate_key1",
+                       "SELECT 1 FROM reminder WHERE wordid = $1 AND recno <> $2 LIMIT 1",
+                       pq::Params().int64(buffer.wordId).int64(recno));
         break;
     case store::ReminderKey::Key2:
-        result = run("duplicate_key2",
-                     "SELECT 1 FROM reminder WHERE word_key = $1 AND recno <> $2 LIMIT 1",
-                     pq::Params().bytes(store::schema::wordKeyFor(buffer)).int64(recno), ok);
+        result = query("duplicate_key2",
+                       "SELECT 1 FROM reminder WHERE word_key = $1 AND recno <> $2 LIMIT 1",
+                       pq::Params().bytes(store::schema::wordKeyFor(buffer)).int64(recno));
         break;
     case store::ReminderKey::DateKey:
-        result = run("duplicate_datekey",
-                     "SELECT 1 FROM reminder WHERE date = $1 AND time = $2 AND recno <> $3 "
-                     "LIMIT 1",
-                     pq::Params().int32(buffer.date).int32(buffer.time).int64(recno), ok);
+        result = query("duplicate_datekey",
+                       "SELECT 1 FROM reminder WHERE date = $1 AND time = $2 AND recno <> $3 "
+                       "LIMIT 1",
+                       pq::Params().int32(buffer.date).int32(buffer.time).int64(recno));
         break;
     }
-    if (!ok) {
-        return false;
+    if (!result.ok()) {
+        return result.status();
     }
-    runtime::clearError();
-    return result.rows() > 0;
+    return result->rows() > 0;
 }
 
 } // namespace vocalert::stations

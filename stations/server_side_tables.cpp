@@ -12,15 +12,14 @@ using store::Result;
 using store::Status;
 
 Result<std::optional<qint64>> ServerSideTables::readMark(const char* name, const char* sql) {
-    if (!store_.requireOpen()) {
-        return Status::fromCurrentError();
+    if (Status open = store_.requireOpen(); !open.ok()) {
+        return open;
     }
-    bool ok = false;
-    pq::Result result = store_.run(name, sql, {}, ok);
-    if (!ok) {
-        return Status::fromCurrentError();
+    const Result<pq::Result> queried = store_.query(name, sql, {});
+    if (!queried.ok()) {
+        return queried.status();
     }
-    runtime::clearError();
+    const pq::Result& result = *queried;
     if (result.rows() == 0) {
         return std::optional<qint64>();
     }
@@ -28,15 +27,10 @@ Result<std::optional<qint64>> ServerSideTables::readMark(const char* name, const
 }
 
 Status ServerSideTables::write(const char* name, const char* sql, const pq::Params& params) {
-    if (!store_.requireOpen()) {
-        return Status::fromCurrentError();
+    if (Status open = store_.requireOpen(); !open.ok()) {
+        return open;
     }
-    bool ok = false;
-    pq::Result result = store_.run(name, sql, params, ok);
-    if (ok) {
-        runtime::clearError();
-    }
-    return Status::fromCurrentError();
+    return store_.query(name, sql, params).status();
 }
 
 Status ServerSideTables::writeTold(const char* name, const char* sql, const pq::Params& params) {
@@ -46,14 +40,12 @@ Status ServerSideTables::writeTold(const char* name, const char* sql, const pq::
     }
     // A rule changed alone changes what the stations' lists show ("recurs"): they are told
     // as of a record's write, when the transaction commits.
-    bool ok = false;
-    pq::Result notified =
-        store_.run("notify", "SELECT pg_notify('vocalert_reminders', '')", {}, ok);
-    if (!ok) {
-        return Status::fromCurrentError();
+    const store::Result<pq::Result> notified =
+        store_.query("notify", "SELECT pg_notify('vocalert_reminders', '')", {});
+    if (!notified.ok()) {
+        return notified.status();
     }
     store_.wrote();
-    runtime::clearError();
     return {};
 }
 
@@ -80,23 +72,21 @@ Status ServerSideTables::writeSeenMark(qint64 minute) {
 }
 
 Result<std::vector<store::MissedEntry>> ServerSideTables::readMissed() {
-    if (!store_.requireOpen()) {
-        return Status::fromCurrentError();
+    if (Status open = store_.requireOpen(); !open.ok()) {
+        return open;
     }
-    bool ok = false;
-    pq::Result result =
-        store_.run("read_missed",
-                   "SELECT wordid, minute FROM missed_reminder ORDER BY minute, wordid", {}, ok);
-    if (!ok) {
-        return Status::fromCurrentError();
+    const Result<pq::Result> queried = store_.query(
+        "read_missed", "SELECT wordid, minute FROM missed_reminder ORDER BY minute, wordid", {});
+    if (!queried.ok()) {
+        return queried.status();
     }
+    const pq::Result& result = *queried;
     std::vector<store::MissedEntry> entries;
     entries.reserve(std::size_t(result.rows()));
     for (int i = 0; i < result.rows(); ++i) {
         entries.push_back(
             {std::uint32_t(result.int64(i, 0).value_or(0)), result.int64(i, 1).value_or(0)});
     }
-    runtime::clearError();
     return entries;
 }
 
@@ -125,23 +115,23 @@ Status ServerSideTables::addSnooze(const store::Snooze& snooze) {
                                    .int64(snooze.minute));
     if (added.ok()) {
         store_.keepForSnooze(snooze.waveFile);
-        runtime::clearError();
     }
     return added;
 }
 
 Result<std::vector<store::Snooze>> ServerSideTables::readSnoozesUpTo(qint64 minute) {
-    if (!store_.requireOpen()) {
-        return Status::fromCurrentError();
+    if (Status open = store_.requireOpen(); !open.ok()) {
+        return open;
     }
-    bool ok = false;
-    pq::Result result = store_.run("read_snoozes",
-                                   "SELECT id, wordid, word, wavefile, minute FROM "
-                                   "snoozed_reminder WHERE minute <= $1 ORDER BY minute, id",
-                                   pq::Params().int64(minute), ok);
-    if (!ok) {
-        return Status::fromCurrentError();
+    const Result<pq::Result> queried =
+        store_.query("read_snoozes",
+                     "SELECT id, wordid, word, wavefile, minute FROM "
+                     "snoozed_reminder WHERE minute <= $1 ORDER BY minute, id",
+                     pq::Params().int64(minute));
+    if (!queried.ok()) {
+        return queried.status();
     }
+    const pq::Result& result = *queried;
     std::vector<store::Snooze> snoozes;
     snoozes.reserve(std::size_t(result.rows()));
     for (int i = 0; i < result.rows(); ++i) {
@@ -149,7 +139,6 @@ Result<std::vector<store::Snooze>> ServerSideTables::readSnoozesUpTo(qint64 minu
                            std::uint32_t(result.int64(i, 1).value_or(0)), result.bytes(i, 2),
                            result.bytes(i, 3), result.int64(i, 4).value_or(0)});
     }
-    runtime::clearError();
     return snoozes;
 }
 
@@ -158,21 +147,20 @@ Result<std::vector<store::Snooze>> ServerSideTables::readSnoozes() {
 }
 
 Status ServerSideTables::removeSnooze(qint64 id) {
-    if (!store_.requireOpen()) {
-        return Status::fromCurrentError();
+    if (Status open = store_.requireOpen(); !open.ok()) {
+        return open;
     }
     // The recording of a snooze whose reminder is gone goes with its last snooze.
-    bool ok = false;
-    pq::Result removed =
-        store_.run("remove_snooze", "DELETE FROM snoozed_reminder WHERE id = $1 RETURNING wavefile",
-                   pq::Params().int64(id), ok);
-    if (ok && removed.rows() > 0) {
-        ok = store_.dropUnnamedRecording(removed.bytes(0, 0));
+    const Result<pq::Result> removed = store_.query(
+        "remove_snooze", "DELETE FROM snoozed_reminder WHERE id = $1 RETURNING wavefile",
+        pq::Params().int64(id));
+    if (!removed.ok()) {
+        return removed.status();
     }
-    if (ok) {
-        runtime::clearError();
+    if (removed->rows() > 0) {
+        return store_.dropUnnamedRecording(removed->bytes(0, 0));
     }
-    return Status::fromCurrentError();
+    return {};
 }
 
 Status ServerSideTables::writeRecurrence(const store::Recurrence& recurrence) {
@@ -218,14 +206,14 @@ Status ServerSideTables::removeRecurrence(std::uint32_t wordId) {
 Result<std::vector<store::Recurrence>>
 ServerSideTables::readRecurrencesWhere(const char* name, const char* sql,
                                        const pq::Params& params) {
-    if (!store_.requireOpen()) {
-        return Status::fromCurrentError();
+    if (Status open = store_.requireOpen(); !open.ok()) {
+        return open;
     }
-    bool ok = false;
-    pq::Result result = store_.run(name, sql, params, ok);
-    if (!ok) {
-        return Status::fromCurrentError();
+    const Result<pq::Result> queried = store_.query(name, sql, params);
+    if (!queried.ok()) {
+        return queried.status();
     }
+    const pq::Result& result = *queried;
     std::vector<store::Recurrence> found;
     found.reserve(std::size_t(result.rows()));
     for (int i = 0; i < result.rows(); ++i) {
@@ -233,7 +221,6 @@ ServerSideTables::readRecurrencesWhere(const char* name, const char* sql,
                          qint32(result.int64(i, 2).value_or(0)),
                          qint32(result.int64(i, 3).value_or(0))});
     }
-    runtime::clearError();
     return found;
 }
 

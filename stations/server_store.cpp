@@ -39,7 +39,7 @@ ServerStore::~ServerStore() {
     close();
 }
 
-int ServerStore::failed(const pq::Result& result) {
+store::Status ServerStore::failure(const pq::Result& result) {
     QByteArray code = result.sqlStateCode();
     if (result.sqlState() == pq::SqlState::ConnectionLost) {
         connectionLost_ = true;
@@ -52,29 +52,27 @@ int ServerStore::failed(const pq::Result& result) {
     if (message.isEmpty()) {
         message = connection_.errorMessage();
     }
-    runtime::setDriverError(QString::fromLatin1(code), message);
-    return int(ErrorCode::DriverError);
+    return store::Status::driver(QString::fromLatin1(code), message);
 }
 
-bool ServerStore::ensureConnected() {
+store::Status ServerStore::connected() {
     if (!connectionLost_ && connection_.isOk()) {
-        return true;
+        return {};
     }
     if (transaction_.held()) {
         // The server undid the transaction with its session: connecting again here would
         // write the rest of it on its own.
         const QString message = connection_.errorMessage();
         transactionLost();
-        runtime::setDriverError(QStringLiteral("08006"),
-                                message.isEmpty() ? QStringLiteral("connection lost") : message);
-        return false;
+        return store::Status::driver(QStringLiteral("08006"),
+                                     message.isEmpty() ? QStringLiteral("connection lost")
+                                                       : message);
     }
     const pq::ConnectStatus status =
         connection_.native() != nullptr ? connection_.reconnect() : connection_.open(conninfo_);
     if (!status.ok) {
-        runtime::setDriverError(QString::fromLatin1(pq::connectFailureState(status.message)),
-                                status.message);
-        return false;
+        return store::Status::driver(QString::fromLatin1(pq::connectFailureState(status.message)),
+                                     status.message);
     }
     connectionLost_ = false;
     ++notifications_; // what was announced while the connection was down is unknown
@@ -83,7 +81,7 @@ bool ServerStore::ensureConnected() {
     for (const std::uint32_t id : reservations_) {
         takeReservationLock(id);
     }
-    return true;
+    return {};
 }
 
 namespace {
@@ -102,7 +100,7 @@ std::optional<bool> ServerStore::tryHoldReservation(std::uint32_t id) {
     if (reservations_.contains(id)) {
         return false; // another form of this station holds it
     }
-    if (!open_ || !ensureConnected() || !takeReservationLock(id)) {
+    if (!open_ || !connected().ok() || !takeReservationLock(id)) {
         return false;
     }
     reservations_.insert(id);
@@ -118,80 +116,69 @@ void ServerStore::releaseReservation(std::uint32_t id) {
         pq::Params().int64(ReservationKeySpace | std::int64_t(id)), pq::Format::Binary);
 }
 
-pq::Result ServerStore::run(const QByteArray& name, const QByteArray& sql, const pq::Params& params,
-                            bool& ok, bool write) {
-    ok = false;
-    if (!ensureConnected()) {
-        return pq::Result(connection_.errorMessage());
+store::Result<pq::Result> ServerStore::query(const QByteArray& name, const QByteArray& sql,
+                                             const pq::Params& params, bool write) {
+    if (store::Status status = connected(); !status.ok()) {
+        return status;
     }
     pq::Result result = name.isEmpty()
                             ? connection_.exec(sql, params, pq::Format::Binary)
                             : connection_.execPrepared(name, sql, params, pq::Format::Binary);
     if (result.isOk()) {
-        ok = true;
-        return result;
+        return store::Result<pq::Result>(std::move(result));
     }
     if (write && result.sqlState() == pq::SqlState::UniqueViolation) {
-        runtime::setError(ErrorCode::DuplicateKey);
-        return result;
+        return store::Status(ErrorCode::DuplicateKey);
     }
-    failed(result);
-    return result;
+    return failure(result);
 }
 
-int ServerStore::connectAndCheck(bool allowEmpty) {
+store::Status ServerStore::connectAndCheck(bool allowEmpty) {
     if (!settingProblem_.isEmpty()) {
-        runtime::setDriverError(QStringLiteral("08001"), settingProblem_);
-        return int(ErrorCode::DriverError);
+        return store::Status::driver(QStringLiteral("08001"), settingProblem_);
     }
     const pq::ConnectStatus status = connection_.open(conninfo_);
     if (!status.ok) {
-        runtime::setDriverError(QString::fromLatin1(pq::connectFailureState(status.message)),
-                                status.message);
         connection_.close();
-        return int(ErrorCode::DriverError);
+        return store::Status::driver(QString::fromLatin1(pq::connectFailureState(status.message)),
+                                     status.message);
     }
     connectionLost_ = false;
     refusal_.clear();
     const ServerCheck check = checkServerSchema(connection_);
-    int code = 0;
+    store::Status checked;
     switch (check.verdict) {
     case ServerVerdict::Valid:
         break;
     case ServerVerdict::Empty:
-        code = allowEmpty ? 0 : int(ErrorCode::FileNotFound);
+        if (!allowEmpty) {
+            checked = store::Status(ErrorCode::FileNotFound);
+        }
         break;
     case ServerVerdict::NotOurs:
         // 47 says only that the tables are not ours; which, and why, goes to the log
         // (standard error) and stays with the store for a caller that prints it.
-        code = int(ErrorCode::InvalidFile);
+        checked = store::Status(ErrorCode::InvalidFile);
         refusal_ = check.message;
         qWarning("server \"%s\": its reminder tables are refused (%s): %s", qUtf8Printable(name()),
-                 qUtf8Printable(runtime::errorTextFor(code)), qUtf8Printable(refusal_));
+                 qUtf8Printable(checked.error().text), qUtf8Printable(refusal_));
         break;
     case ServerVerdict::Failed:
-        runtime::setDriverError(QStringLiteral("08006"), check.message);
-        code = int(ErrorCode::DriverError);
+        checked = store::Status::driver(QStringLiteral("08006"), check.message);
         break;
     }
-    if (code != 0) {
-        if (code != int(ErrorCode::DriverError)) {
-            runtime::setError(code);
-        }
+    if (!checked.ok()) {
         connection_.close();
-        return code;
     }
-    runtime::clearError();
-    return 0;
+    return checked;
 }
 
 store::Status ServerStore::open() {
     if (open_) {
-        runtime::setError(ErrorCode::AlreadyOpen);
-        return store::Status::fromCurrentError();
+        return store::Status(ErrorCode::AlreadyOpen);
     }
-    if (connectAndCheck(false) != 0) {
-        return store::Status::fromCurrentError();
+    if (store::Status connected = connectAndCheck(false); !connected.ok()) {
+        return connected;
     }
     // Every station's writes announce themselves here; a station that hears one sees its
     // change mark move.
@@ -206,47 +193,42 @@ store::Status ServerStore::open() {
                      [this] { connectionLost_ = true; });
     pq::Result listening = listener_->listen(ChangeChannel);
     if (!listening.isOk()) {
-        failed(listening);
+        store::Status failed = failure(listening);
         listener_.reset();
         connection_.close();
-        return store::Status::fromCurrentError();
+        return failed;
     }
     sweepRecordings();
     open_ = true;
     ++writeCount_;
     reads_.advance();
-    runtime::clearError();
     return {};
 }
 
 store::Status ServerStore::create() {
-    if (connectAndCheck(true) != 0) {
-        return store::Status::fromCurrentError();
+    if (store::Status connected = connectAndCheck(true); !connected.ok()) {
+        return connected;
     }
     const QString failure = createServerSchema(connection_);
     connection_.close();
     if (!failure.isEmpty()) {
-        runtime::setDriverError(QStringLiteral("42000"), failure);
-        return store::Status::fromCurrentError();
+        return store::Status::driver(QStringLiteral("42000"), failure);
     }
-    runtime::clearError();
     return {};
 }
 
 store::Status ServerStore::rebuildKeys() {
     const bool wasOpen = open_;
-    if (!wasOpen && connectAndCheck(false) != 0) {
-        return store::Status::fromCurrentError();
+    if (!wasOpen) {
+        if (store::Status connected = connectAndCheck(false); !connected.ok()) {
+            return connected;
+        }
     }
-    bool ok = false;
-    pq::Result rebuilt = run({}, "REINDEX TABLE reminder", {}, ok);
+    const store::Result<pq::Result> rebuilt = query({}, "REINDEX TABLE reminder", {});
     if (!wasOpen) {
         connection_.close();
     }
-    if (ok) {
-        runtime::clearError();
-    }
-    return store::Status::fromCurrentError();
+    return rebuilt.status();
 }
 
 void ServerStore::close() {
@@ -264,12 +246,8 @@ void ServerStore::close() {
     reads_.advance();
 }
 
-bool ServerStore::requireOpen() {
-    if (!open_) {
-        runtime::setError(ErrorCode::FileNotOpen);
-        return false;
-    }
-    return true;
+store::Status ServerStore::requireOpen() const {
+    return open_ ? store::Status() : store::Status(ErrorCode::FileNotOpen);
 }
 
 void ServerStore::wrote() {
@@ -311,109 +289,94 @@ void ServerStore::finishTransaction() {
     reads_.advance();
 }
 
-int ServerStore::tryTakeWriteLock() {
+store::Status ServerStore::tryTakeWriteLock() {
     if (transaction_.held()) {
         // Another window of this program holds the lock: the same as another station.
-        runtime::setDriverError(QString::fromLatin1(LockNotAvailable),
-                                QStringLiteral("could not obtain lock on relation \"write_lock\""));
-        return int(ErrorCode::DriverError);
+        return store::Status::driver(
+            QString::fromLatin1(LockNotAvailable),
+            QStringLiteral("could not obtain lock on relation \"write_lock\""));
     }
     releaseReads();
-    bool ok = false;
-    pq::Result begun = run({}, "BEGIN", {}, ok);
-    if (!ok) {
-        return int(ErrorCode::DriverError);
+    if (const store::Result<pq::Result> begun = query({}, "BEGIN", {}); !begun.ok()) {
+        return begun.status();
     }
-    pq::Result locked = run("write_lock", "LOCK TABLE write_lock IN EXCLUSIVE MODE NOWAIT", {}, ok);
-    if (!ok) {
-        const runtime::CurrentError lockError = runtime::currentError();
+    const store::Result<pq::Result> locked =
+        query("write_lock", "LOCK TABLE write_lock IN EXCLUSIVE MODE NOWAIT", {});
+    if (!locked.ok()) {
         if (connection_.isOk()) {
             pq::Result rolledBack = connection_.exec("ROLLBACK");
         }
-        runtime::setDriverError(lockError.driverCode, lockError.driverText);
-        return int(ErrorCode::DriverError);
+        return locked.status();
     }
-    runtime::clearError();
-    return 0;
+    return {};
 }
 
-int ServerStore::failLost() {
-    runtime::setDriverError(QStringLiteral("08006"),
-                            QStringLiteral("the connection to the server was lost; the "
-                                           "transaction was undone"));
-    return int(ErrorCode::DriverError);
+store::Status ServerStore::lostStatus() {
+    return store::Status::driver(QStringLiteral("08006"),
+                                 QStringLiteral("the connection to the server was lost; the "
+                                                "transaction was undone"));
 }
 
-int ServerStore::tryBegin(const void* owner) {
-    if (!requireOpen()) {
-        return int(ErrorCode::FileNotOpen);
+store::Status ServerStore::tryBegin(const store::LockOwner& owner) {
+    if (!open_) {
+        return store::Status(ErrorCode::FileNotOpen);
     }
-    if (owner != nullptr && owner == lostOwner_) {
-        return failLost();
+    if (lostOwner_ == &owner) {
+        return lostStatus();
     }
     if (transaction_.explicitBy(owner)) {
-        runtime::clearError();
-        return 0;
+        return {};
     }
-    if (const int code = tryTakeWriteLock(); code != 0) {
-        return code;
+    if (store::Status locked = tryTakeWriteLock(); !locked.ok()) {
+        return locked;
     }
     transaction_.beginExplicit(owner);
-    return 0;
+    return {};
 }
 
-int ServerStore::tryBeginWrite(const void* owner, bool& implicit) {
-    implicit = false;
-    if (!requireOpen()) {
-        return int(ErrorCode::FileNotOpen);
+store::Result<bool> ServerStore::tryBeginWrite(const store::LockOwner& owner) {
+    if (!open_) {
+        return store::Status(ErrorCode::FileNotOpen);
     }
-    if (owner != nullptr && owner == lostOwner_) {
-        return failLost();
+    if (lostOwner_ == &owner) {
+        return lostStatus();
     }
     if (ownsTransaction(owner)) {
-        runtime::clearError();
-        return 0;
+        return false;
     }
-    if (const int code = tryTakeWriteLock(); code != 0) {
-        return code;
+    if (store::Status locked = tryTakeWriteLock(); !locked.ok()) {
+        return locked;
     }
     transaction_.beginImplicit(owner);
-    implicit = true;
-    return 0;
+    return true;
 }
 
-int ServerStore::tryCommit(const void* owner) {
-    if (owner != nullptr && owner == lostOwner_) {
+store::Status ServerStore::tryCommit(const store::LockOwner& owner) {
+    if (lostOwner_ == &owner) {
         lostOwner_ = nullptr;
-        return failLost();
+        return lostStatus();
     }
     if (!ownsTransaction(owner)) {
-        runtime::clearError();
-        return 0;
+        return {};
     }
     releaseReads();
-    bool ok = false;
-    pq::Result committed = run({}, "COMMIT", {}, ok);
-    if (!ok) {
+    if (const store::Result<pq::Result> committed = query({}, "COMMIT", {}); !committed.ok()) {
         // A commit that fails is undone on the server; so it is here.
-        const runtime::CurrentError failure = runtime::currentError();
         rollback(owner);
-        runtime::setDriverError(failure.driverCode, failure.driverText);
-        return int(ErrorCode::DriverError);
+        return committed.status();
     }
     ++commits_;
     finishTransaction();
-    runtime::clearError();
-    return 0;
+    return {};
 }
 
-int ServerStore::rollback(const void* owner) {
-    if (owner != nullptr && owner == lostOwner_) {
+void ServerStore::rollback(const store::LockOwner& owner) {
+    if (lostOwner_ == &owner) {
         lostOwner_ = nullptr;
-        return 0;
+        return;
     }
     if (!ownsTransaction(owner)) {
-        return 0;
+        return;
     }
     releaseReads();
     if (connection_.isOk()) {
@@ -421,7 +384,6 @@ int ServerStore::rollback(const void* owner) {
     }
     ++writeCount_;
     finishTransaction();
-    return 0;
 }
 
 } // namespace vocalert::stations

@@ -56,13 +56,13 @@ public:
     store::Status rebuildKeys() override;
     void close() override;
     bool isOpen() const override { return open_; }
-    bool requireOpen() override;
+    store::Status requireOpen() const override;
 
-    std::optional<store::schema::StoredRow> readRow(std::int64_t recno, int& rc) override;
-    int insertRow(const store::ReminderRecord& record, std::int64_t& recno) override;
-    int updateRow(std::int64_t recno, const store::ReminderRecord& record,
-                  const store::ReminderRecord& stored) override;
-    int deleteRow(std::int64_t recno, bool& found) override;
+    store::Result<std::optional<store::schema::StoredRow>> readRow(std::int64_t recno) override;
+    store::Result<std::int64_t> insertRow(const store::ReminderRecord& record) override;
+    store::Status updateRow(std::int64_t recno, const store::ReminderRecord& record,
+                            const store::ReminderRecord& stored) override;
+    store::Result<bool> deleteRow(std::int64_t recno) override;
 
     std::uint64_t writeCount() const override { return writeCount_; }
     std::uint64_t readEpoch() const override { return reads_.epoch(); }
@@ -70,25 +70,26 @@ public:
 
     void releaseReadsLater() override { reads_.releaseLater(); }
     void releaseReads() override { reads_.releaseNow(); }
-    void attach(store::KeyCursor* cursor) override { reads_.attach(cursor); }
-    void detach(store::KeyCursor* cursor) override { reads_.detach(cursor); }
+    void attach(store::ReadHolder* holder) override { reads_.attach(holder); }
+    void detach(store::ReadHolder* holder) override { reads_.detach(holder); }
 
-    int tryBegin(const void* owner) override;
-    int tryBeginWrite(const void* owner, bool& implicit) override;
-    int tryCommit(const void* owner) override;
-    int rollback(const void* owner) override;
+    store::Status tryBegin(const store::LockOwner& owner) override;
+    store::Result<bool> tryBeginWrite(const store::LockOwner& owner) override;
+    store::Status tryCommit(const store::LockOwner& owner) override;
+    void rollback(const store::LockOwner& owner) override;
     bool inTransaction() const override { return transaction_.held(); }
     // A transaction the server undid is still its owner's until it commits (which fails)
     // or rolls back; every write in it fails meanwhile.
-    bool ownsTransaction(const void* owner) const override {
-        return transaction_.ownedBy(owner) || (owner != nullptr && owner == lostOwner_);
+    bool ownsTransaction(const store::LockOwner& owner) const override {
+        return transaction_.ownedBy(owner) || (lostOwner_ == &owner);
     }
     std::uint64_t transactionSerial() const override { return transaction_.serial(); }
 
     // The minute's claim and the seen mark as conditional statements of their own
     // (server_minute_claim.cpp): no station waits for the write lock to learn that another
     // has the minute, and none takes it for a minute with nothing due.
-    int tryClaimMinute(const void* owner, qint64 minute, store::MinuteClaim& claim) override;
+    store::Result<store::MinuteClaim> tryClaimMinute(const store::LockOwner& owner,
+                                                     qint64 minute) override;
     std::optional<store::Result<bool>> advanceSeenMarkAlone(qint64 minute) override;
 
     // The server checks its own pages: no check runs, none ends.
@@ -100,11 +101,11 @@ public:
 
     std::uint64_t commits() const override { return commits_; }
 
-    std::unique_ptr<store::RowRun> startRun(store::Order order, store::Direction direction,
-                                            const store::Bound& bound) override;
-    bool holdsDuplicate(store::ReminderKey key, const store::ReminderRecord& buffer,
-                        std::int64_t recno) override;
-    std::optional<std::vector<std::int64_t>>
+    store::Result<std::unique_ptr<store::RowRun>>
+    startRun(store::Order order, store::Direction direction, const store::Bound& bound) override;
+    store::Result<bool> holdsDuplicate(store::ReminderKey key, const store::ReminderRecord& buffer,
+                                       std::int64_t recno) override;
+    store::Result<std::vector<std::int64_t>>
     findInDateKey(const std::vector<store::DateTimeRanges>& series) override;
     std::optional<store::ChangeMark> changeMark() const override;
     store::SideTables& sideTables() override { return *sideTables_; }
@@ -120,30 +121,34 @@ public:
     store::Status forgetRecording(const QString& name) override;
 
     // For the parts of this store: runs a statement, connecting again first when the
-    // connection was lost; a failure sets the runtime error (90, or 40 for a duplicate key
-    // when `write`) and gives false.
-    pq::Result run(const QByteArray& name, const QByteArray& sql, const pq::Params& params,
-                   bool& ok, bool write = false);
-    // Sets error 90 from a failed result; returns the runtime code.
-    int failed(const pq::Result& result);
+    // connection was lost; a failure gives its status (90, or 40 for a duplicate key when
+    // `write`).
+    store::Result<pq::Result> query(const QByteArray& name, const QByteArray& sql,
+                                    const pq::Params& params, bool write = false);
+    // A failed result as a status (90); a lost connection is taken note of.
+    store::Status failure(const pq::Result& result);
     pq::Connection& connection() { return connection_; }
     // The recording that `waveField` (a reminder's or a snooze's REM:WAVEFILE bytes) names
     // is dropped when no reminder, no snooze and no reserved identifier names it any more;
-    // in the caller's transaction. False when the statement failed (the runtime error set).
-    bool dropUnnamedRecording(const QByteArray& waveField);
+    // in the caller's transaction. Fails with 90.
+    store::Status dropUnnamedRecording(const QByteArray& waveField);
     // A snooze just kept: the recording it names is kept again from this station's copy
     // when the server holds it no more.
     void keepForSnooze(const QByteArray& waveField);
+    // A write was made: the other stations are told, when its transaction commits.
+    void notifyWrite();
 
 private:
-    bool ensureConnected();
+    // Connects again when the connection was lost; fails with 90 (08006 when a
+    // transaction went with it).
+    store::Status connected();
     bool takeReservationLock(std::uint32_t id);
-    int connectAndCheck(bool allowEmpty);
-    int tryTakeWriteLock();
-    int takeClaimedWriteLock(const void* owner, store::MinuteClaim& claim);
+    store::Status connectAndCheck(bool allowEmpty);
+    store::Status tryTakeWriteLock();
+    store::Result<store::MinuteClaim> takeClaimedWriteLock(const store::LockOwner& owner);
     void transactionLost();
     void finishTransaction();
-    int failLost();
+    static store::Status lostStatus();
     void sweepRecordings();
 
     QString setting_; // as VOXNOTE.INI gives it: never shown as it is
@@ -158,7 +163,7 @@ private:
     store::TransactionOwner transaction_;
     // The owner whose explicit transaction the server undid with a lost session: its
     // commit fails rather than report a success.
-    const void* lostOwner_ = nullptr;
+    const store::LockOwner* lostOwner_ = nullptr;
     // The open transaction holds a minute's claim and still waits for the write lock.
     bool claimPending_ = false;
     std::unique_ptr<store::SideTables> sideTables_;

@@ -7,105 +7,90 @@ namespace vocalert::store {
 
 namespace {
 
-int notOpen() {
-    runtime::setError(runtime::ErrorCode::FileNotOpen);
-    return int(runtime::ErrorCode::FileNotOpen);
-}
-
-Status notOpenStatus() {
-    notOpen();
-    return Status::fromCurrentError();
+// The status of every operation on no file.
+Status notOpen() {
+    return Status(runtime::ErrorCode::FileNotOpen);
 }
 
 // The side tables of no file: none can be read or written.
 class ClosedSideTables final : public SideTables {
 public:
-    Result<std::optional<qint64>> readScanMark() override { return notOpenStatus(); }
-    Status writeScanMark(qint64) override { return notOpenStatus(); }
-    Result<std::optional<qint64>> readSeenMark() override { return notOpenStatus(); }
-    Status writeSeenMark(qint64) override { return notOpenStatus(); }
-    Result<std::vector<MissedEntry>> readMissed() override { return notOpenStatus(); }
-    Status addMissed(const MissedEntry&) override { return notOpenStatus(); }
-    Status removeMissed(std::uint32_t) override { return notOpenStatus(); }
-    Status addSnooze(const Snooze&) override { return notOpenStatus(); }
-    Result<std::vector<Snooze>> readSnoozesUpTo(qint64) override { return notOpenStatus(); }
-    Result<std::vector<Snooze>> readSnoozes() override { return notOpenStatus(); }
-    Status removeSnooze(qint64) override { return notOpenStatus(); }
-    Status writeRecurrence(const Recurrence&) override { return notOpenStatus(); }
-    Result<std::optional<Recurrence>> readRecurrence(std::uint32_t) override {
-        return notOpenStatus();
-    }
-    Result<std::vector<Recurrence>> readRecurrences() override { return notOpenStatus(); }
-    Status removeRecurrence(std::uint32_t) override { return notOpenStatus(); }
+    Result<std::optional<qint64>> readScanMark() override { return notOpen(); }
+    Status writeScanMark(qint64) override { return notOpen(); }
+    Result<std::optional<qint64>> readSeenMark() override { return notOpen(); }
+    Status writeSeenMark(qint64) override { return notOpen(); }
+    Result<std::vector<MissedEntry>> readMissed() override { return notOpen(); }
+    Status addMissed(const MissedEntry&) override { return notOpen(); }
+    Status removeMissed(std::uint32_t) override { return notOpen(); }
+    Status addSnooze(const Snooze&) override { return notOpen(); }
+    Result<std::vector<Snooze>> readSnoozesUpTo(qint64) override { return notOpen(); }
+    Result<std::vector<Snooze>> readSnoozes() override { return notOpen(); }
+    Status removeSnooze(qint64) override { return notOpen(); }
+    Status writeRecurrence(const Recurrence&) override { return notOpen(); }
+    Result<std::optional<Recurrence>> readRecurrence(std::uint32_t) override { return notOpen(); }
+    Result<std::vector<Recurrence>> readRecurrences() override { return notOpen(); }
+    Status removeRecurrence(std::uint32_t) override { return notOpen(); }
 };
 
 } // namespace
 
 Status ClosedStore::open() {
-    return notOpenStatus();
+    return notOpen();
 }
 Status ClosedStore::create() {
-    return notOpenStatus();
+    return notOpen();
 }
 Status ClosedStore::rebuildKeys() {
-    return notOpenStatus();
-}
-bool ClosedStore::requireOpen() {
-    notOpen();
-    return false;
-}
-std::optional<schema::StoredRow> ClosedStore::readRow(std::int64_t, int& rc) {
-    rc = notOpen();
-    return std::nullopt;
-}
-int ClosedStore::insertRow(const ReminderRecord&, std::int64_t&) {
     return notOpen();
 }
-int ClosedStore::updateRow(std::int64_t, const ReminderRecord&, const ReminderRecord&) {
+Status ClosedStore::requireOpen() const {
     return notOpen();
 }
-int ClosedStore::deleteRow(std::int64_t, bool& found) {
-    found = false;
+Result<std::optional<schema::StoredRow>> ClosedStore::readRow(std::int64_t) {
     return notOpen();
 }
-int ClosedStore::tryBegin(const void*) {
+Result<std::int64_t> ClosedStore::insertRow(const ReminderRecord&) {
     return notOpen();
 }
-int ClosedStore::tryClaimMinute(const void*, qint64, MinuteClaim&) {
+Status ClosedStore::updateRow(std::int64_t, const ReminderRecord&, const ReminderRecord&) {
     return notOpen();
 }
-int ClosedStore::tryBeginWrite(const void*, bool& implicit) {
-    implicit = false;
+Result<bool> ClosedStore::deleteRow(std::int64_t) {
     return notOpen();
 }
-int ClosedStore::tryCommit(const void*) {
+Status ClosedStore::tryBegin(const LockOwner&) {
+    return notOpen();
+}
+Result<MinuteClaim> ClosedStore::tryClaimMinute(const LockOwner&, qint64) {
+    return notOpen();
+}
+Result<bool> ClosedStore::tryBeginWrite(const LockOwner&) {
+    return notOpen();
+}
+Status ClosedStore::tryCommit(const LockOwner&) {
     return notOpen();
 }
 Status ClosedStore::checkVerdict() {
-    return notOpenStatus();
+    return notOpen();
 }
-std::unique_ptr<RowRun> ClosedStore::startRun(Order, Direction, const Bound&) {
-    notOpen();
-    return nullptr;
+Result<std::unique_ptr<RowRun>> ClosedStore::startRun(Order, Direction, const Bound&) {
+    return notOpen();
 }
-bool ClosedStore::holdsDuplicate(ReminderKey, const ReminderRecord&, std::int64_t) {
-    notOpen();
-    return false;
+Result<bool> ClosedStore::holdsDuplicate(ReminderKey, const ReminderRecord&, std::int64_t) {
+    return notOpen();
 }
-std::optional<std::vector<std::int64_t>>
-ClosedStore::findInDateKey(const std::vector<DateTimeRanges>&) {
-    notOpen();
-    return std::nullopt;
+Result<std::vector<std::int64_t>> ClosedStore::findInDateKey(const std::vector<DateTimeRanges>&) {
+    return notOpen();
 }
 Result<QDateTime> ClosedStore::keepRecording(const QString&, const QByteArray&) {
-    return notOpenStatus();
+    return notOpen();
 }
 Result<std::optional<ReminderBackend::KeptRecording>>
 ClosedStore::recordingAfter(const QString&, const QDateTime&) {
-    return notOpenStatus();
+    return notOpen();
 }
 Status ClosedStore::forgetRecording(const QString&) {
-    return notOpenStatus();
+    return notOpen();
 }
 SideTables& ClosedStore::sideTables() {
     static ClosedSideTables none;

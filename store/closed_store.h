@@ -6,6 +6,7 @@
 // (shell/program_store.h).
 
 #include "store/reminder_backend.h"
+#include "store/reminder_file_name.h"
 
 namespace vocalert::store {
 
@@ -16,13 +17,13 @@ public:
     Status rebuildKeys() override;
     void close() override {}
     bool isOpen() const override { return false; }
-    bool requireOpen() override;
+    Status requireOpen() const override;
 
-    std::optional<schema::StoredRow> readRow(std::int64_t recno, int& rc) override;
-    int insertRow(const ReminderRecord& record, std::int64_t& recno) override;
-    int updateRow(std::int64_t recno, const ReminderRecord& record,
-                  const ReminderRecord& stored) override;
-    int deleteRow(std::int64_t recno, bool& found) override;
+    Result<std::optional<schema::StoredRow>> readRow(std::int64_t recno) override;
+    Result<std::int64_t> insertRow(const ReminderRecord& record) override;
+    Status updateRow(std::int64_t recno, const ReminderRecord& record,
+                     const ReminderRecord& stored) override;
+    Result<bool> deleteRow(std::int64_t recno) override;
 
     std::uint64_t writeCount() const override { return 0; }
     std::uint64_t readEpoch() const override { return 0; }
@@ -30,17 +31,17 @@ public:
 
     void releaseReadsLater() override {}
     void releaseReads() override {}
-    void attach(KeyCursor*) override {}
-    void detach(KeyCursor*) override {}
+    void attach(ReadHolder*) override {}
+    void detach(ReadHolder*) override {}
 
-    int tryBegin(const void* owner) override;
-    int tryBeginWrite(const void* owner, bool& implicit) override;
-    int tryCommit(const void* owner) override;
-    int tryClaimMinute(const void* owner, qint64 minute, MinuteClaim& claim) override;
+    Status tryBegin(const LockOwner& owner) override;
+    Result<bool> tryBeginWrite(const LockOwner& owner) override;
+    Status tryCommit(const LockOwner& owner) override;
+    Result<MinuteClaim> tryClaimMinute(const LockOwner& owner, qint64 minute) override;
     std::optional<Result<bool>> advanceSeenMarkAlone(qint64) override { return std::nullopt; }
-    int rollback(const void*) override { return 0; }
+    void rollback(const LockOwner&) override {}
     bool inTransaction() const override { return false; }
-    bool ownsTransaction(const void*) const override { return false; }
+    bool ownsTransaction(const LockOwner&) const override { return false; }
     std::uint64_t transactionSerial() const override { return 0; }
 
     bool checking() const override { return false; }
@@ -50,9 +51,11 @@ public:
     std::uint64_t checkSerial() const override { return 0; }
     std::uint64_t commits() const override { return 0; }
 
-    std::unique_ptr<RowRun> startRun(Order order, Direction direction, const Bound& bound) override;
-    bool holdsDuplicate(ReminderKey key, const ReminderRecord& buffer, std::int64_t recno) override;
-    std::optional<std::vector<std::int64_t>>
+    Result<std::unique_ptr<RowRun>> startRun(Order order, Direction direction,
+                                             const Bound& bound) override;
+    Result<bool> holdsDuplicate(ReminderKey key, const ReminderRecord& buffer,
+                                std::int64_t recno) override;
+    Result<std::vector<std::int64_t>>
     findInDateKey(const std::vector<DateTimeRanges>& series) override;
     std::optional<ChangeMark> changeMark() const override { return std::nullopt; }
     SideTables& sideTables() override;

@@ -1,6 +1,5 @@
 #include "store/date_key_ranges.h"
 
-#include "core/error_state.h"
 #include "store/order_values.h"
 #include "store/reminder_backend.h"
 
@@ -8,16 +7,13 @@
 
 namespace vocalert::store {
 
-std::vector<Position> findPlayableInDateKey(ReminderBackend& store,
-                                            const std::vector<DateTimeRanges>& series) {
-    if (!store.requireOpen()) {
-        return {};
+Result<std::vector<Position>> findPlayableInDateKey(ReminderBackend& store,
+                                                    const std::vector<DateTimeRanges>& series) {
+    Result<std::vector<std::int64_t>> found = store.findInDateKey(series);
+    if (!found.ok()) {
+        return found.status();
     }
-    std::optional<std::vector<std::int64_t>> found = store.findInDateKey(series);
-    if (!found) {
-        return {};
-    }
-    std::vector<std::int64_t>& recnos = *found;
+    std::vector<std::int64_t>& recnos = found.value();
     std::sort(recnos.begin(), recnos.end());
     recnos.erase(std::unique(recnos.begin(), recnos.end()), recnos.end());
     std::vector<Position> positions;
@@ -27,7 +23,6 @@ std::vector<Position> findPlayableInDateKey(ReminderBackend& store,
         values.recno = recno;
         positions.push_back(encodePosition(Order::Record, values));
     }
-    runtime::clearError();
     return positions;
 }
 

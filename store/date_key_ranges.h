@@ -5,7 +5,9 @@
 // in a minute this way, so that a minute with nothing due costs a few hundred index
 // searches, however large the file.
 
-#include "store/reminder_file.h"
+#include "store/date_time_ranges.h"
+#include "store/reminder_key.h"
+#include "store/status.h"
 
 #include <cstdint>
 #include <vector>
@@ -14,21 +16,10 @@ namespace vocalert::store {
 
 class ReminderBackend;
 
-// The ranges k = 0 .. count - 1: REM:DATE equal to date + k * dateStep, and REM:TIME from
-// firstTime + k * timeStep to lastTime + k * timeStep, both included.
-struct DateTimeRanges {
-    std::int64_t date = 0;
-    std::int64_t dateStep = 0;
-    std::int64_t firstTime = 0;
-    std::int64_t lastTime = 0;
-    std::int64_t timeStep = 0;
-    std::int64_t count = 1;
-};
-
-// The records of `store` that lie in any of the ranges and still have plays to come (REM:REPEATNUM
-// above 0), each once, in record order, as positions in record order (for
-// ReminderFile::reget). Sets the runtime error: 0, 37 (file not open) or 90 (SQLite failed).
-std::vector<Position> findPlayableInDateKey(ReminderBackend& store,
-                                            const std::vector<DateTimeRanges>& series);
+// The records of `store` that lie in any of the ranges and still have plays to come
+// (REM:REPEATNUM above 0), each once, in record order, as positions in record order (for
+// ReminderFile::reget). Fails with 37 (file not open) or 90 (the store failed).
+Result<std::vector<Position>> findPlayableInDateKey(ReminderBackend& store,
+                                                    const std::vector<DateTimeRanges>& series);
 
 } // namespace vocalert::store

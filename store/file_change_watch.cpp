@@ -2,7 +2,7 @@
 
 namespace vocalert::store {
 
-FileChangeWatch::FileChangeWatch(const ReminderBackend& store)
+FileChangeWatch::FileChangeWatch(const ChangeWatchRole& store)
     : store_(&store), seen_(store.changeMark()) {}
 
 bool FileChangeWatch::changed() {

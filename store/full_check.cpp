@@ -3,7 +3,7 @@
 #include "core/error_state.h"
 #include "store/background_check.h"
 #include "store/lock_wait.h"
-#include "store/reminder_file.h"
+#include "store/reminder_file_name.h"
 #include "store/store_feedback.h"
 
 #include <QCoreApplication>
@@ -89,31 +89,23 @@ void FullCheck::closed() {
     ++serial_;
 }
 
-int FullCheck::settleVerdict() {
+Status FullCheck::verdict() const {
     if (!verdict_) {
-        setLockTaken();
-        return int(runtime::ErrorCode::DriverError);
+        return lockTakenStatus();
     }
     const schema::Check& check = *verdict_;
-    int code = 0;
     switch (check.verdict) {
     case schema::Verdict::Valid:
-        runtime::clearError();
-        return 0;
+        return {};
     case schema::Verdict::KeysDamaged:
-        code = int(runtime::ErrorCode::InvalidKeyFile);
-        runtime::setError(code);
-        return code;
+        return Status(runtime::ErrorCode::InvalidKeyFile);
     case schema::Verdict::Empty:
     case schema::Verdict::NotReminder:
-        code = int(runtime::ErrorCode::InvalidFile);
-        runtime::setError(code);
-        return code;
+        return Status(runtime::ErrorCode::InvalidFile);
     case schema::Verdict::Damaged:
         break;
     }
-    runtime::setDriverError(QString::number(check.code), check.message);
-    return int(runtime::ErrorCode::DriverError);
+    return Status::driver(QString::number(check.code), check.message);
 }
 
 void FullCheck::settled(bool sound) {
@@ -122,17 +114,15 @@ void FullCheck::settled(bool sound) {
     verdict_.reset();
 }
 
-bool FullCheck::refuseWrites() {
+Status FullCheck::writeRefusal() const {
     if (checking_) {
-        setLockTaken(); // the check is waited for as a lock is
-        return true;
+        return lockTakenStatus(); // the check is waited for as a lock is
     }
     if (unsound_) {
-        runtime::setDriverError(QString::number(SQLITE_CORRUPT),
-                                QString::fromUtf8(sqlite3_errstr(SQLITE_CORRUPT)));
-        return true;
+        return Status::driver(QString::number(SQLITE_CORRUPT),
+                              QString::fromUtf8(sqlite3_errstr(SQLITE_CORRUPT)));
     }
-    return false;
+    return {};
 }
 
 } // namespace vocalert::store

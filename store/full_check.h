@@ -5,6 +5,7 @@
 // it is closed. Once it has found a file sound, later opens in this run trust the file.
 
 #include "store/reminder_schema.h"
+#include "store/status.h"
 
 #include <QString>
 
@@ -52,12 +53,12 @@ public:
     bool checking() const { return checking_; }
     bool ended() const { return verdict_.has_value(); }
     std::uint64_t serial() const { return serial_; }
-    // Sets the runtime error to what the ended check found and gives its code (90 as a
-    // lock when it has not ended).
-    int settleVerdict();
+    // What the ended check found (90 as a lock when it has not ended).
+    Status verdict() const;
     void settled(bool sound);
-    // Sets the runtime error and gives true when a transaction must not begin now.
-    bool refuseWrites();
+    // Why a transaction must not begin now (a lock while checking, SQLite's "malformed"
+    // once found unsound); success when it may.
+    Status writeRefusal() const;
 
 private:
     void finished();

@@ -65,10 +65,11 @@ void KeyCursor::placeAtPosition(const Position& position) {
         placeAt(decoded->values);
         return;
     }
-    int rc = 0;
-    const auto row = store_.isOpen() ? store_.readRow(decoded->values.recno, rc) : std::nullopt;
-    if (row) {
-        placeAt(valuesOf(order_, *row));
+    const Result<std::optional<schema::StoredRow>> row =
+        store_.isOpen() ? store_.readRow(decoded->values.recno)
+                        : Result<std::optional<schema::StoredRow>>(std::nullopt);
+    if (row.ok() && *row) {
+        placeAt(valuesOf(order_, **row));
     } else {
         placeNowhere();
     }
@@ -89,9 +90,9 @@ void KeyCursor::dropStatements() {
     release();
 }
 
-std::optional<schema::StoredRow> KeyCursor::read(Direction direction, bool keep) {
-    if (!store_.requireOpen()) {
-        return std::nullopt;
+Result<std::optional<schema::StoredRow>> KeyCursor::read(Direction direction, bool keep) {
+    if (!store_.isOpen()) {
+        return Status(runtime::ErrorCode::FileNotOpen);
     }
     if (lookahead_ && (direction != Direction::Forward || epoch_ != store_.readEpoch())) {
         lookahead_.reset();
@@ -102,51 +103,52 @@ std::optional<schema::StoredRow> KeyCursor::read(Direction direction, bool keep)
             lookahead_.reset();
             moveTo(*row);
         }
-        runtime::clearError();
         return row;
     }
     if (run_ && (epoch_ != store_.readEpoch() || runDirection_ != direction)) {
         run_.reset();
     }
     if (!run_) {
-        run_ = store_.startRun(order_, direction,
-                               direction == Direction::Forward ? forward_ : backward_);
-        if (!run_) {
-            return std::nullopt;
+        Result<std::unique_ptr<RowRun>> started = store_.startRun(
+            order_, direction, direction == Direction::Forward ? forward_ : backward_);
+        if (!started.ok()) {
+            return started.status();
         }
+        if (!started.value()) {
+            return std::optional<schema::StoredRow>(); // the run can find no record
+        }
+        run_ = std::move(started.value());
         runDirection_ = direction;
         epoch_ = store_.readEpoch();
         store_.releaseReadsLater();
     }
-    std::optional<schema::StoredRow> row = run_->step();
-    if (!row) {
+    Result<std::optional<schema::StoredRow>> row = run_->step();
+    if (!row.ok() || !*row) {
         run_.reset();
-        return std::nullopt;
+        return row;
     }
     if (keep) {
-        lookahead_ = row;
+        lookahead_ = *row;
     } else {
-        moveTo(*row);
+        moveTo(**row);
     }
     return row;
 }
 
-std::optional<schema::StoredRow> KeyCursor::next() {
+Result<std::optional<schema::StoredRow>> KeyCursor::next() {
     return read(Direction::Forward, false);
 }
 
-std::optional<schema::StoredRow> KeyCursor::previous() {
+Result<std::optional<schema::StoredRow>> KeyCursor::previous() {
     return read(Direction::Backward, false);
 }
 
-bool KeyCursor::atEnd() {
-    if (read(Direction::Forward, true)) {
-        return false;
+Result<bool> KeyCursor::atEnd() {
+    const Result<std::optional<schema::StoredRow>> row = read(Direction::Forward, true);
+    if (!row.ok()) {
+        return row.status();
     }
-    if (runtime::errorIs(runtime::ErrorCode::NoRecord)) {
-        runtime::clearError();
-    }
-    return true;
+    return !row->has_value();
 }
 
 } // namespace vocalert::store

@@ -7,7 +7,9 @@
 // keep other stations from committing), the run is ended and the next read searches again
 // from the place.
 
+#include "store/ordered_read_role.h"
 #include "store/row_run.h"
+#include "store/status.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,12 +19,12 @@ namespace vocalert::store {
 
 class ReminderBackend;
 
-// A cursor reads through the store that was current when it was made, to its end.
-class KeyCursor {
+// A cursor reads through the store it was made on, to its end.
+class KeyCursor final : public ReadHolder {
 public:
     // Reads `store`, which outlives the cursor.
     KeyCursor(ReminderBackend& store, Order order);
-    ~KeyCursor();
+    ~KeyCursor() override;
     KeyCursor(const KeyCursor&) = delete;
     KeyCursor& operator=(const KeyCursor&) = delete;
 
@@ -41,19 +43,20 @@ public:
     // record is gone).
     void placeAtPosition(const Position& position);
 
-    // Reads one record. Sets the runtime error: 0, 33 (none), 90 (SQLite failed).
-    std::optional<schema::StoredRow> next();
-    std::optional<schema::StoredRow> previous();
+    // Reads one record; nothing when none follows. Fails with 37 (not open) or 90 (the
+    // store failed); the runtime's current error is left alone.
+    Result<std::optional<schema::StoredRow>> next();
+    Result<std::optional<schema::StoredRow>> previous();
     // Whether next() would find nothing; keeps what it found for next().
-    bool atEnd();
+    Result<bool> atEnd();
 
     // Ends the running read (the place is kept).
-    void release();
+    void release() override;
     // The same, as the connection closes.
-    void dropStatements();
+    void dropStatements() override;
 
 private:
-    std::optional<schema::StoredRow> read(Direction direction, bool keep);
+    Result<std::optional<schema::StoredRow>> read(Direction direction, bool keep);
     void moveTo(const schema::StoredRow& row);
 
     ReminderBackend& store_;

@@ -24,8 +24,8 @@ bool isLockCode(const QString& driverCode) {
 } // namespace
 
 bool lockTaken() {
-    const runtime::CurrentError& e = runtime::currentError();
-    return e.code == int(runtime::ErrorCode::DriverError) && isLockCode(e.driverCode);
+    return runtime::errorIs(runtime::ErrorCode::DriverError) &&
+           isLockCode(runtime::currentError().driverCode);
 }
 
 bool isLock(const Status& status) {
@@ -57,9 +57,9 @@ ServerRefusal serverRefusal(const Status& status) {
     return ServerRefusal::None;
 }
 
-void setLockTaken() {
-    runtime::setDriverError(QString::number(SQLITE_BUSY),
-                            QString::fromUtf8(sqlite3_errstr(SQLITE_BUSY)));
+Status lockTakenStatus() {
+    return Status::driver(QString::number(SQLITE_BUSY),
+                          QString::fromUtf8(sqlite3_errstr(SQLITE_BUSY)));
 }
 
 QCoro::Task<> pause(int ms) {

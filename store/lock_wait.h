@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 
+#include <type_traits>
 #include <utility>
 
 namespace vocalert::store {
@@ -39,40 +40,38 @@ bool isUnreachable(const Status& status);
 enum class ServerRefusal { None, NoRoom, StartingOrStopping, ConnectionLost };
 ServerRefusal serverRefusal(const Status& status);
 
-// Sets the current error to the one a lock gives: 90, "database is locked (5)".
-void setLockTaken();
+// The failure a lock gives: 90, "database is locked (5)".
+Status lockTakenStatus();
 
 // Resumes after `ms` milliseconds, the event loop running meanwhile, as the thread that
 // was running when it was called.
 QCoro::Task<> pause(int ms);
 
-// Runs `step` (returning a runtime error code) until it succeeds, fails for another reason
-// than a lock, or LockWaitMs have passed since `waited` was started; gives its last code.
-template <class Step> QCoro::Task<int> retryWhileLocked(Step step, QElapsedTimer waited) {
-    int code = step();
-    while (code != 0 && lockTaken() && waited.elapsed() < LockWaitMs) {
-        co_await pause(LockRetryMs);
-        code = step();
-    }
-    co_return code;
+inline const Status& statusOf(const Status& status) {
+    return status;
+}
+template <class T> const Status& statusOf(const Result<T>& result) {
+    return result.status();
 }
 
-template <class Step> QCoro::Task<int> retryWhileLocked(Step step) {
-    QElapsedTimer waited;
-    waited.start();
-    co_return co_await retryWhileLocked(std::move(step), waited);
+// Runs `step` (giving a Status or a Result) until it succeeds, fails for another reason
+// than a lock, or LockWaitMs have passed since `waited` was started; gives its last
+// outcome.
+template <class Step, class Outcome = std::invoke_result_t<Step&>>
+QCoro::Task<Outcome> retryStatusWhileLocked(Step step, QElapsedTimer waited) {
+    Outcome outcome = step();
+    while (isLock(statusOf(outcome)) && waited.elapsed() < LockWaitMs) {
+        co_await pause(LockRetryMs);
+        outcome = step();
+    }
+    co_return outcome;
 }
 
-// The same for a step that gives its status; gives the last status.
-template <class Step> QCoro::Task<Status> retryStatusWhileLocked(Step step) {
+template <class Step, class Outcome = std::invoke_result_t<Step&>>
+QCoro::Task<Outcome> retryStatusWhileLocked(Step step) {
     QElapsedTimer waited;
     waited.start();
-    Status status = step();
-    while (!status.ok() && isLock(status) && waited.elapsed() < LockWaitMs) {
-        co_await pause(LockRetryMs);
-        status = step();
-    }
-    co_return status;
+    co_return co_await retryStatusWhileLocked(std::move(step), waited);
 }
 
 } // namespace vocalert::store

@@ -4,12 +4,13 @@
 // scan mark read under it and written when it does not cover the minute. Two scans of one
 // minute take the lock one after the other; the second finds the mark written.
 
-#include "store/reminder_backend.h"
+#include "store/side_tables.h"
+#include "store/transaction_role.h"
 
 namespace vocalert::store {
 
-// ReminderBackend::tryClaimMinute for `store` in that way.
-int claimUnderWriteLock(ReminderBackend& store, const void* owner, qint64 minute,
-                        MinuteClaim& claim);
+// TransactionRole::tryClaimMinute for `store`, whose side tables are `tables`, in that way.
+Result<MinuteClaim> claimUnderWriteLock(TransactionRole& store, SideTables& tables,
+                                        const LockOwner& owner, qint64 minute);
 
 } // namespace vocalert::store

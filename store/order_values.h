@@ -2,7 +2,7 @@
 // The orders REMINDER is read in (record order and the three keys' orders), where a record
 // stands in one of them, and the positions that find a record again.
 
-#include "store/reminder_file.h"
+#include "store/reminder_key.h"
 #include "store/stored_row.h"
 
 #include <QByteArray>

@@ -1,7 +1,5 @@
 #include "store/read_release.h"
 
-#include "store/key_cursor.h"
-
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -11,12 +9,12 @@ namespace vocalert::store {
 ReadRelease::ReadRelease() : context_(std::make_unique<QObject>()) {}
 ReadRelease::~ReadRelease() = default;
 
-void ReadRelease::attach(KeyCursor* cursor) {
-    cursors_.push_back(cursor);
+void ReadRelease::attach(ReadHolder* holder) {
+    holders_.push_back(holder);
 }
 
-void ReadRelease::detach(KeyCursor* cursor) {
-    std::erase(cursors_, cursor);
+void ReadRelease::detach(ReadHolder* holder) {
+    std::erase(holders_, holder);
 }
 
 void ReadRelease::releaseLater() {
@@ -35,15 +33,15 @@ void ReadRelease::releaseLater() {
 }
 
 void ReadRelease::releaseNow() {
-    for (KeyCursor* cursor : cursors_) {
-        cursor->release();
+    for (ReadHolder* holder : holders_) {
+        holder->release();
     }
     ++epoch_;
 }
 
 void ReadRelease::dropStatements() {
-    for (KeyCursor* cursor : cursors_) {
-        cursor->dropStatements();
+    for (ReadHolder* holder : holders_) {
+        holder->dropStatements();
     }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
-// The cursors reading through one connection, and the ending of their reads: a read left
-// open would hold the file's shared lock across events, and a write or commit ends every
-// read first. The read epoch rises whenever running reads were ended, so that a cursor
-// knows its running statement is gone.
+// The holders of reads (the cursors) reading through one connection, and the ending of their reads:
+// a read left open would hold the file's shared lock across events, and a write or commit ends
+// every read first. The read epoch rises whenever running reads were ended, so that a cursor knows
+// its running statement is gone.
+
+#include "store/ordered_read_role.h"
 
 #include <cstdint>
 #include <memory>
@@ -12,8 +14,6 @@ class QObject;
 
 namespace vocalert::store {
 
-class KeyCursor;
-
 class ReadRelease {
 public:
     ReadRelease();
@@ -21,22 +21,22 @@ public:
     ReadRelease& operator=(const ReadRelease&) = delete;
     ~ReadRelease();
 
-    void attach(KeyCursor* cursor);
-    void detach(KeyCursor* cursor);
+    void attach(ReadHolder* holder);
+    void detach(ReadHolder* holder);
 
-    // Ends every cursor's read when control returns to the event loop (once, however
+    // Ends every holder's read when control returns to the event loop (once, however
     // often asked meanwhile); nothing without an event loop.
     void releaseLater();
-    // Ends every cursor's read now.
+    // Ends every holder's read now.
     void releaseNow();
-    // Every cursor drops its prepared statements: the connection is closing.
+    // Every holder drops its prepared statements: the connection is closing.
     void dropStatements();
 
     std::uint64_t epoch() const { return epoch_; }
     void advance() { ++epoch_; }
 
 private:
-    std::vector<KeyCursor*> cursors_;
+    std::vector<ReadHolder*> holders_;
     std::uint64_t epoch_ = 1;
     bool pending_ = false;
     // Receives the release posted for later: destroyed with this, it takes it along.

@@ -11,8 +11,7 @@ namespace vocalert::store {
 namespace {
 
 Status fileError() {
-    runtime::setError(runtime::ErrorCode::AccessDenied);
-    return Status::fromCurrentError();
+    return Status(runtime::ErrorCode::AccessDenied);
 }
 
 } // namespace

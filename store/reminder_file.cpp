@@ -15,58 +15,52 @@ namespace vocalert::store {
 namespace {
 
 // Takes the file's write lock for one write of this thread, waiting on a timer for
-// another station's lock and for another window's transaction to end. implicit: the write
-// is a transaction of its own, which endWrite ends. (Inside the thread's own transaction
-// the writes need neither: a scan puts back every record it reads, and goes straight on.)
-QCoro::Task<int> beginWrite(ReminderThreadState* state, bool& implicit) {
+// another station's lock and for another window's transaction to end. True: the write is a
+// transaction of its own, which endWrite ends. (Inside the thread's own transaction the
+// writes need neither: a scan puts back every record it reads, and goes straight on.)
+QCoro::Task<Result<bool>> beginWrite(ReminderThreadState* state) {
     ReminderBackend& store = state->backend();
     // No write reaches a file before its check has found it sound; a user waits here.
     co_await waitForFileCheck(store, true);
-    co_return co_await retryWhileLocked([&] { return store.tryBeginWrite(state, implicit); });
+    co_return co_await retryStatusWhileLocked([&] { return store.tryBeginWrite(*state); });
 }
 
 // Commits the transaction of `state`, waiting on a timer while other stations' reads keep
 // the commit from finishing; rolled back (error 90) when they outlast the wait.
-QCoro::Task<int> commitWaiting(ReminderThreadState* state) {
+QCoro::Task<Status> commitWaiting(ReminderThreadState* state) {
     ReminderBackend& store = state->backend();
-    const int code = co_await retryWhileLocked([&] { return store.tryCommit(state); });
-    if (code != 0) {
-        store.rollback(state);
+    Status committed = co_await retryStatusWhileLocked([&] { return store.tryCommit(*state); });
+    if (!committed.ok()) {
+        store.rollback(*state);
     }
-    co_return code;
+    co_return committed;
 }
 
-// Ends the transaction of one write: committed when the write succeeded (code 0), else
-// rolled back. Gives the write's code, or the commit's.
-QCoro::Task<int> endWrite(ReminderThreadState* state, int code) {
-    if (code != 0) {
-        state->backend().rollback(state);
-        co_return code;
+// Ends the transaction of one write: committed when the write succeeded, else rolled back.
+// Gives the write's status, or the commit's.
+QCoro::Task<Status> endWrite(ReminderThreadState* state, Status written) {
+    if (!written.ok()) {
+        state->backend().rollback(*state);
+        co_return written;
     }
     co_return co_await commitWaiting(state);
 }
 
 // The prologue of a write of the thread's current record (a put or a remove): the file
-// open, a current record, and the write lock the thread's (implicit: a transaction of this
-// one write, which endWrite ends). False when the write cannot go on; the runtime error
-// says why.
-QCoro::Task<bool> beginWriteOfCurrent(ReminderThreadState* state, bool& implicit) {
+// open, a current record, and the write lock the thread's. True: a transaction of this one
+// write, which endWrite ends. Fails when the write cannot go on.
+QCoro::Task<Result<bool>> beginWriteOfCurrent(ReminderThreadState* state) {
     ReminderBackend& store = state->backend();
-    implicit = false;
-    if (!store.requireOpen()) {
-        co_return false;
+    if (!store.isOpen()) {
+        co_return Status(runtime::ErrorCode::FileNotOpen);
     }
     if (state->current.recno == 0) {
-        runtime::setError(runtime::ErrorCode::NoRecord);
+        co_return Status(runtime::ErrorCode::NoRecord);
+    }
+    if (store.ownsTransaction(*state)) {
         co_return false;
     }
-    if (!store.ownsTransaction(state)) {
-        const int begun = co_await beginWrite(state, implicit);
-        if (begun != 0) {
-            co_return false;
-        }
-    }
-    co_return true;
+    co_return co_await beginWrite(state);
 }
 
 } // namespace
@@ -77,7 +71,7 @@ ReminderThreadState::ReminderThreadState() : buffer(clearedRecord()) {}
 
 ReminderThreadState::~ReminderThreadState() {
     // A thread that ends inside its transaction must not leave the file locked.
-    backend().rollback(this);
+    backend().rollback(*this);
 }
 
 void ReminderThreadState::deliver(const schema::StoredRow& row) {
@@ -172,19 +166,32 @@ void ReminderFile::setAtPosition(const Position& position) {
     cursor.placeAtPosition(position);
 }
 
-void ReminderFile::readNext() {
-    if (auto row = state_->sequentialCursor().next()) {
-        state_->deliver(*row);
+namespace {
+
+// A record read becomes the thread's current record; none is 33, the buffer as it was.
+Status deliverRead(ReminderThreadState& state,
+                   const Result<std::optional<schema::StoredRow>>& row) {
+    if (!row.ok()) {
+        return row.status();
     }
+    if (!*row) {
+        return Status(runtime::ErrorCode::NoRecord);
+    }
+    state.deliver(**row);
+    return {};
 }
 
-void ReminderFile::readPrevious() {
-    if (auto row = state_->sequentialCursor().previous()) {
-        state_->deliver(*row);
-    }
+} // namespace
+
+Status ReminderFile::readNext() {
+    return deliverRead(*state_, state_->sequentialCursor().next());
 }
 
-bool ReminderFile::readAtEnd() {
+Status ReminderFile::readPrevious() {
+    return deliverRead(*state_, state_->sequentialCursor().previous());
+}
+
+Result<bool> ReminderFile::readAtEnd() {
     return state_->sequentialCursor().atEnd();
 }
 
@@ -205,64 +212,54 @@ Position ReminderFile::position() const {
                                                                         state_->current.stored)));
 }
 
-void ReminderFile::readAt(const Position& position) {
+Status ReminderFile::readAt(const Position& position) {
     ReminderBackend& store = state_->backend();
-    if (!store.requireOpen()) {
-        return;
+    if (!store.isOpen()) {
+        return Status(runtime::ErrorCode::FileNotOpen);
     }
     const std::optional<DecodedPosition> decoded = decodePosition(position);
     if (!decoded) {
-        runtime::setError(runtime::ErrorCode::NoRecord);
-        return;
+        return Status(runtime::ErrorCode::NoRecord);
     }
-    int rc = SQLITE_OK;
-    const std::optional<schema::StoredRow> row = store.readRow(decoded->values.recno, rc);
-    if (rc != SQLITE_OK) {
-        return; // error 90 already set
-    }
-    if (!row) {
-        runtime::setError(runtime::ErrorCode::NoRecord);
-        return;
-    }
-    state_->deliver(*row);
-    runtime::clearError();
+    return deliverRead(*state_, store.readRow(decoded->values.recno));
 }
 
 void ReminderFile::watch() {
     state_->watch.armed = true;
 }
 
-QCoro::Task<> ReminderFile::writeAdd() {
+QCoro::Task<Status> ReminderFile::writeAdd() {
     ReminderThreadState* const state = state_; // the handle may be a temporary
     ReminderBackend& store = state->backend();
     bool implicit = false;
-    if (!store.ownsTransaction(state)) {
-        const int begun = co_await beginWrite(state, implicit);
-        if (begun != 0) {
-            co_return;
+    if (!store.ownsTransaction(*state)) {
+        const Result<bool> begun = co_await beginWrite(state);
+        if (!begun.ok()) {
+            co_return begun.status();
         }
+        implicit = *begun;
     }
-    std::int64_t recno = 0;
-    int code = store.insertRow(state->buffer, recno);
+    const Result<std::int64_t> added = store.insertRow(state->buffer);
+    Status written = added.status();
     if (implicit) {
-        code = co_await endWrite(state, code);
+        written = co_await endWrite(state, written);
     }
-    if (code != 0) {
-        co_return;
+    if (!written.ok()) {
+        co_return written;
     }
-    state->wrote(recno);
+    state->wrote(*added);
     state->watch.active = false;
-    runtime::clearError();
+    co_return Status();
 }
 
-QCoro::Task<> ReminderFile::writePut() {
+QCoro::Task<Status> ReminderFile::writePut() {
     ReminderThreadState* const state = state_;
     ReminderBackend& store = state->backend();
-    bool implicit = false;
-    const bool begun = co_await beginWriteOfCurrent(state, implicit);
-    if (!begun) {
-        co_return;
+    const Result<bool> begun = co_await beginWriteOfCurrent(state);
+    if (!begun.ok()) {
+        co_return begun.status();
     }
+    const bool implicit = *begun;
     CurrentRecord& current = state->current;
     ChangeWatch& watch = state->watch;
     const bool watching = watch.active && watch.recno == current.recno;
@@ -272,101 +269,94 @@ QCoro::Task<> ReminderFile::writePut() {
     const bool certain = !implicit && current.transactionSerial != 0 &&
                          current.transactionSerial == store.transactionSerial() &&
                          current.writeCount == store.writeCount();
-    int code = 0;
+    Status written;
     if (certain && (!watching || watch.image == current.stored)) {
         if (!(state->buffer == current.stored)) {
-            code = store.updateRow(current.recno, state->buffer, current.stored);
+            written = store.updateRow(current.recno, state->buffer, current.stored);
         }
     } else {
         // Compare and write under the write lock, so no other station writes in between.
-        int rc = SQLITE_OK;
-        const std::optional<schema::StoredRow> stored = store.readRow(current.recno, rc);
-        if (rc != SQLITE_OK) {
-            code = int(runtime::ErrorCode::DriverError);
-        } else if (!stored) {
-            code = int(watching ? runtime::ErrorCode::RecordChanged : runtime::ErrorCode::NoRecord);
-            runtime::setError(code);
-        } else if (watching && !(stored->record == watch.image)) {
-            code = int(runtime::ErrorCode::RecordChanged);
-            runtime::setError(code);
+        const Result<std::optional<schema::StoredRow>> stored = store.readRow(current.recno);
+        if (!stored.ok()) {
+            written = stored.status();
+        } else if (!*stored) {
+            written =
+                Status(watching ? runtime::ErrorCode::RecordChanged : runtime::ErrorCode::NoRecord);
+        } else if (watching && !((*stored)->record == watch.image)) {
+            written = Status(runtime::ErrorCode::RecordChanged);
         } else {
-            code = store.updateRow(current.recno, state->buffer, stored->record);
+            written = store.updateRow(current.recno, state->buffer, (*stored)->record);
         }
     }
     if (implicit) {
-        code = co_await endWrite(state, code);
+        written = co_await endWrite(state, written);
     }
-    if (code != 0) {
-        co_return;
+    if (!written.ok()) {
+        co_return written;
     }
     state->wrote(current.recno);
     if (watching) {
         watch.image = state->buffer;
     }
-    runtime::clearError();
+    co_return Status();
 }
 
-QCoro::Task<> ReminderFile::writeRemove() {
+QCoro::Task<Status> ReminderFile::writeRemove() {
     ReminderThreadState* const state = state_;
     ReminderBackend& store = state->backend();
-    bool implicit = false;
-    const bool begun = co_await beginWriteOfCurrent(state, implicit);
-    if (!begun) {
-        co_return;
+    const Result<bool> begun = co_await beginWriteOfCurrent(state);
+    if (!begun.ok()) {
+        co_return begun.status();
     }
-    bool found = false;
-    int code = store.deleteRow(state->current.recno, found);
-    if (code == 0 && !found) {
-        code = int(runtime::ErrorCode::NoRecord);
-        runtime::setError(code);
+    const Result<bool> found = store.deleteRow(state->current.recno);
+    Status written = found.status();
+    if (found.ok() && !*found) {
+        written = Status(runtime::ErrorCode::NoRecord);
     }
-    if (implicit) {
-        code = co_await endWrite(state, code);
+    if (*begun) {
+        written = co_await endWrite(state, written);
     }
-    if (code != 0) {
-        co_return;
+    if (!written.ok()) {
+        co_return written;
     }
     state->current.recno = 0;
     state->watch.active = false;
-    runtime::clearError();
+    co_return Status();
 }
 
-bool ReminderFile::lookUpDuplicate(ReminderKey key) {
+Result<bool> ReminderFile::lookUpDuplicate(ReminderKey key) {
     ReminderBackend& store = state_->backend();
-    if (!store.requireOpen()) {
-        return false;
+    if (!store.isOpen()) {
+        return Status(runtime::ErrorCode::FileNotOpen);
     }
     if (key == ReminderKey::Key2 && wordIsBlank(state_->buffer)) {
-        runtime::clearError();
         return false;
     }
     return store.holdsDuplicate(key, state_->buffer, state_->current.recno);
 }
 
-QCoro::Task<> ReminderFile::begin() {
+QCoro::Task<Status> ReminderFile::begin() {
     ReminderThreadState* const state = state_;
     ReminderBackend& store = state->backend();
     // No write reaches a file before its check has found it sound.
     co_await waitForFileCheck(store, false);
-    co_await retryWhileLocked([&] { return store.tryBegin(state); });
+    co_return co_await retryStatusWhileLocked([&] { return store.tryBegin(*state); });
 }
 
 Status ReminderFile::tryBeginTransaction() {
-    state_->backend().tryBegin(state_);
-    return Status::fromCurrentError();
+    return fillCurrentError(state_->backend().tryBegin(*state_));
 }
 
-QCoro::Task<> ReminderFile::commitOwn() {
+QCoro::Task<Status> ReminderFile::commitOwn() {
     ReminderThreadState* const state = state_;
-    if (!state->backend().ownsTransaction(state)) {
-        runtime::clearError(); // none open, or another window's: nothing to do
-        co_return;
+    if (!state->backend().ownsTransaction(*state)) {
+        co_return Status(); // none open, or another window's: nothing to do
     }
-    co_await commitWaiting(state);
+    co_return co_await commitWaiting(state);
 }
 
 void ReminderFile::rollback() {
-    state_->backend().rollback(state_);
+    state_->backend().rollback(*state_);
     runtime::clearError();
 }
 
@@ -375,59 +365,52 @@ void ReminderFile::rollback() {
 // taken the status yet) is the same.
 
 Status ReminderFile::next() {
-    readNext();
-    return Status::fromCurrentError();
+    return fillCurrentError(readNext());
 }
 
 Status ReminderFile::previous() {
-    readPrevious();
-    return Status::fromCurrentError();
+    return fillCurrentError(readPrevious());
 }
 
 Result<bool> ReminderFile::atEnd() {
-    const bool end = readAtEnd();
-    if (const Status status = Status::fromCurrentError(); !status.ok()) {
-        return status;
-    }
+    Result<bool> end = readAtEnd();
+    fillCurrentError(end.status());
     return end;
 }
 
 Status ReminderFile::reget(const Position& position) {
-    readAt(position);
-    return Status::fromCurrentError();
+    return fillCurrentError(readAt(position));
 }
 
 Result<bool> ReminderFile::duplicates(ReminderKey key) {
-    const bool found = lookUpDuplicate(key);
-    if (const Status status = Status::fromCurrentError(); !status.ok()) {
-        return status;
-    }
+    Result<bool> found = lookUpDuplicate(key);
+    fillCurrentError(found.status());
     return found;
 }
 
 QCoro::Task<Status> ReminderFile::add() {
-    co_await writeAdd();
-    co_return Status::fromCurrentError();
+    const Status status = co_await writeAdd();
+    co_return fillCurrentError(status);
 }
 
 QCoro::Task<Status> ReminderFile::put() {
-    co_await writePut();
-    co_return Status::fromCurrentError();
+    const Status status = co_await writePut();
+    co_return fillCurrentError(status);
 }
 
 QCoro::Task<Status> ReminderFile::remove() {
-    co_await writeRemove();
-    co_return Status::fromCurrentError();
+    const Status status = co_await writeRemove();
+    co_return fillCurrentError(status);
 }
 
 QCoro::Task<Status> ReminderFile::beginTransaction() {
-    co_await begin();
-    co_return Status::fromCurrentError();
+    const Status status = co_await begin();
+    co_return fillCurrentError(status);
 }
 
 QCoro::Task<Status> ReminderFile::commit() {
-    co_await commitOwn();
-    co_return Status::fromCurrentError();
+    const Status status = co_await commitOwn();
+    co_return fillCurrentError(status);
 }
 
 bool ReminderFile::isOpen() const {
@@ -439,7 +422,7 @@ ReminderBackend& ReminderFile::backend() const {
 }
 
 bool ReminderFile::inTransaction() const {
-    return state_->backend().ownsTransaction(state_);
+    return state_->backend().ownsTransaction(*state_);
 }
 
 } // namespace vocalert::store

@@ -15,6 +15,8 @@
 //   52 already open, 89 record changed by another station,
 //   90 SQLite failed (SQLite's message and result code as the driver's text and code).
 
+#include "store/reminder_file_name.h"
+#include "store/reminder_key.h"
 #include "store/reminder_record.h"
 #include "store/scan_mark.h"
 #include "store/status.h"
@@ -31,34 +33,6 @@ namespace vocalert::store {
 
 class ReminderBackend;
 struct ReminderThreadState;
-
-// The file name without extension, and the name under which the driver opens it.
-inline const QString ReminderFileLabel = QStringLiteral("REMINDER");
-QString reminderFileName(); // "REMINDER.sqlite"
-
-// The three keys, in ascending order of their components.
-enum class ReminderKey {
-    Key1,    // REM:KEY1: REM:WORDID, unique
-    Key2,    // REM:KEY2: REM:WORD ignoring letter case, unique among non-blank texts
-    DateKey, // REM:DATEKEY: REM:DATE, then REM:TIME, duplicates allowed
-};
-
-// How the duplicate-key warning names a key: "Sorted By WordID", "Sorted By Reminder";
-// REM:DATEKEY allows duplicates and has no name there (empty).
-QString keyDescription(ReminderKey key);
-
-// The text REM:KEY2 orders and compares by: REM:WORD with its letters in capitals
-// (Windows-1252 letters included), all 30 bytes. The browse compares against it when it
-// places its scroll thumb.
-QByteArray upperWordKey(const QByteArray& word);
-
-// An opaque value that finds a record again: 512 bytes, zero-filled after its contents.
-// It holds the record's place in one order (a key or the record order). Positioning at
-// a position whose record has since been deleted places the reading before the record
-// that now follows in that order. Two positions of the same unchanged record are equal
-// byte for byte; an empty QByteArray is "no position".
-using Position = QByteArray;
-inline constexpr int PositionSize = 512;
 
 // -- Opening and closing -----------------------------------------------------------------
 // Opening, with its warnings, and counting the procedures that use the file are the
@@ -149,7 +123,7 @@ public:
     void rollback();            // 0
     bool inTransaction() const; // this thread holds an open transaction
 
-    // The minute scan's claim of `minute` (ReminderBackend::tryClaimMinute): Claimed with
+    // The minute scan's claim of `minute` (TransactionRole::tryClaimMinute): Claimed with
     // this thread's transaction open, the scan mark in it saying `minute`; Taken when
     // another scan has played the minute. Waits up to 2 seconds for a lock as
     // beginTransaction does, then fails with 90 (minute_claim.cpp).
@@ -157,17 +131,17 @@ public:
 
 private:
     friend class ReminderView;
-    // The operations, leaving their error as the current one.
-    void readNext();
-    void readPrevious();
-    bool readAtEnd();
-    void readAt(const Position& position);
-    bool lookUpDuplicate(ReminderKey key);
-    QCoro::Task<> writeAdd();
-    QCoro::Task<> writePut();
-    QCoro::Task<> writeRemove();
-    QCoro::Task<> begin();
-    QCoro::Task<> commitOwn();
+    // The operations; the public ones leave their status as the current error too.
+    Status readNext();
+    Status readPrevious();
+    Result<bool> readAtEnd();
+    Status readAt(const Position& position);
+    Result<bool> lookUpDuplicate(ReminderKey key);
+    QCoro::Task<Status> writeAdd();
+    QCoro::Task<Status> writePut();
+    QCoro::Task<Status> writeRemove();
+    QCoro::Task<Status> begin();
+    QCoro::Task<Status> commitOwn();
 
     ReminderThreadState* state_;
 };

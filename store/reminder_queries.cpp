@@ -1,46 +1,48 @@
 // The reads of the SQLite store that look for records by their keys' values.
 #include "core/error_state.h"
 #include "store/reminder_store.h"
+#include "store/sqlite_row_run.h"
 
 #include <algorithm>
 
 namespace vocalert::store {
 
-bool ReminderStore::holdsDuplicate(ReminderKey key, const ReminderRecord& buffer,
-                                   std::int64_t recno) {
-    SqliteStatement* s = nullptr;
+Result<bool> ReminderStore::holdsDuplicate(ReminderKey key, const ReminderRecord& buffer,
+                                           std::int64_t recno) {
+    QByteArray sql;
     switch (key) {
     case ReminderKey::Key1:
-        s = statement("SELECT 1 FROM reminder WHERE wordid = ? AND recno <> ? LIMIT 1");
-        if (s != nullptr) {
-            s->bind(1, buffer.wordId);
-        }
+        sql = "SELECT 1 FROM reminder WHERE wordid = ? AND recno <> ? LIMIT 1";
         break;
     case ReminderKey::Key2:
-        s = statement("SELECT 1 FROM reminder WHERE word_key = ? AND recno <> ? LIMIT 1");
-        if (s != nullptr) {
-            s->bindBlob(1, schema::wordKeyFor(buffer));
-        }
+        sql = "SELECT 1 FROM reminder WHERE word_key = ? AND recno <> ? LIMIT 1";
         break;
     case ReminderKey::DateKey:
-        s = statement("SELECT 1 FROM reminder WHERE date = ? AND time = ? AND recno <> ? LIMIT 1");
-        if (s != nullptr) {
-            s->bind(1, buffer.date);
-            s->bind(2, buffer.time);
-        }
+        sql = "SELECT 1 FROM reminder WHERE date = ? AND time = ? AND recno <> ? LIMIT 1";
         break;
     }
-    if (s == nullptr) {
-        return false;
+    const Result<SqliteStatement*> prepared = this->prepared(sql);
+    if (!prepared.ok()) {
+        return prepared.status();
+    }
+    SqliteStatement* s = *prepared;
+    switch (key) {
+    case ReminderKey::Key1:
+        s->bind(1, buffer.wordId);
+        break;
+    case ReminderKey::Key2:
+        s->bindBlob(1, schema::wordKeyFor(buffer));
+        break;
+    case ReminderKey::DateKey:
+        s->bind(1, buffer.date);
+        s->bind(2, buffer.time);
+        break;
     }
     s->bind(sqlite3_bind_parameter_count(s->get()), recno);
     const int rc = s->step();
-    const bool found = rc == SQLITE_ROW;
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        sqliteFailed(rc);
-    } else {
-        runtime::clearError();
-    }
+    const Result<bool> found = rc == SQLITE_ROW || rc == SQLITE_DONE
+                                   ? Result<bool>(rc == SQLITE_ROW)
+                                   : Result<bool>(sqliteFailure(rc));
     s->reset();
     return found;
 }
@@ -58,12 +60,16 @@ constexpr const char* SeriesSql =
 
 } // namespace
 
-std::optional<std::vector<std::int64_t>>
+Result<std::vector<std::int64_t>>
 ReminderStore::findInDateKey(const std::vector<DateTimeRanges>& series) {
-    SqliteStatement* s = statement(SeriesSql);
-    if (s == nullptr) {
-        return std::nullopt;
+    if (Status open = requireOpen(); !open.ok()) {
+        return open;
     }
+    const Result<SqliteStatement*> prepared = this->prepared(SeriesSql);
+    if (!prepared.ok()) {
+        return prepared.status();
+    }
+    SqliteStatement* s = *prepared;
     std::vector<std::int64_t> recnos;
     for (const DateTimeRanges& ranges : series) {
         if (ranges.count < 1) {
@@ -81,8 +87,7 @@ ReminderStore::findInDateKey(const std::vector<DateTimeRanges>& series) {
         }
         s->reset();
         if (rc != SQLITE_DONE) {
-            sqliteFailed(rc);
-            return std::nullopt;
+            return sqliteFailure(rc);
         }
     }
     return recnos;
@@ -123,8 +128,11 @@ QString ReminderStore::location() const {
     return name != nullptr ? QString::fromUtf8(name) : QString();
 }
 
-std::unique_ptr<RowRun> ReminderStore::startRun(Order order, Direction direction,
-                                                const Bound& bound) {
+Result<std::unique_ptr<RowRun>> ReminderStore::startRun(Order order, Direction direction,
+                                                        const Bound& bound) {
+    if (Status open = requireOpen(); !open.ok()) {
+        return open;
+    }
     return SqliteRowRun::start(*this, order, direction, bound);
 }
 

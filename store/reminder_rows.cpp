@@ -1,6 +1,5 @@
 // Single-record operations of the store, each one statement (a delete two: the
 // reminder's recurrence rule goes first).
-#include "core/error_state.h"
 #include "store/reminder_schema.h"
 #include "store/reminder_store.h"
 #include "store/sqlite_mark_table.h"
@@ -9,24 +8,20 @@
 
 namespace vocalert::store {
 
-std::optional<schema::StoredRow> ReminderStore::readRow(std::int64_t recno, int& rc) {
-    SqliteStatement* s =
-        statement(QByteArray("SELECT ") + schema::Columns + " FROM reminder WHERE recno = ?");
-    if (s == nullptr) {
-        rc = SQLITE_ERROR;
-        return std::nullopt;
+Result<std::optional<schema::StoredRow>> ReminderStore::readRow(std::int64_t recno) {
+    const Result<SqliteStatement*> prepared =
+        this->prepared(QByteArray("SELECT ") + schema::Columns + " FROM reminder WHERE recno = ?");
+    if (!prepared.ok()) {
+        return prepared.status();
     }
+    SqliteStatement* s = *prepared;
     s->bind(1, recno);
-    rc = s->step();
-    std::optional<schema::StoredRow> row;
+    const int rc = s->step();
+    Result<std::optional<schema::StoredRow>> row = std::optional<schema::StoredRow>();
     if (rc == SQLITE_ROW) {
-        row = schema::decodeRow(*s);
-        rc = SQLITE_OK;
-    } else if (rc == SQLITE_DONE) {
-        rc = SQLITE_OK;
-    }
-    if (rc != SQLITE_OK) {
-        sqliteFailed(rc);
+        row = std::optional<schema::StoredRow>(schema::decodeRow(*s));
+    } else if (rc != SQLITE_DONE) {
+        row = sqliteFailure(rc);
     }
     s->reset();
     return row;
@@ -41,29 +36,29 @@ constexpr const char* InsertSql =
 
 } // namespace
 
-int ReminderStore::insertRow(const ReminderRecord& record, std::int64_t& recno) {
-    SqliteStatement* s = statement(InsertSql);
-    if (s == nullptr) {
-        return int(runtime::ErrorCode::DriverError);
+Result<std::int64_t> ReminderStore::insertRow(const ReminderRecord& record) {
+    const Result<SqliteStatement*> prepared = this->prepared(InsertSql);
+    if (!prepared.ok()) {
+        return prepared.status();
     }
+    SqliteStatement* s = *prepared;
     int index = 1;
     for (int f = 0; f < schema::FieldCount; ++f) {
         index += schema::field(f).bind(*s, index, record);
     }
     const int rc = s->step();
-    int code = 0;
-    if (rc == SQLITE_DONE) {
-        recno = sqlite3_last_insert_rowid(db_.get());
-        wrote();
-    } else {
-        code = writeFailed(rc);
-    }
+    Result<std::int64_t> recno = rc == SQLITE_DONE
+                                     ? Result<std::int64_t>(sqlite3_last_insert_rowid(db_.get()))
+                                     : Result<std::int64_t>(writeFailure(rc));
     s->reset();
-    return code;
+    if (recno.ok()) {
+        wrote();
+    }
+    return recno;
 }
 
-int ReminderStore::updateRow(std::int64_t recno, const ReminderRecord& record,
-                             const ReminderRecord& stored) {
+Status ReminderStore::updateRow(std::int64_t recno, const ReminderRecord& record,
+                                const ReminderRecord& stored) {
     // Only the columns that changed: rewriting an indexed column costs its index an
     // update even when the value is the same.
     QByteArray sql = "UPDATE reminder SET ";
@@ -76,13 +71,14 @@ int ReminderStore::updateRow(std::int64_t recno, const ReminderRecord& record,
         }
     }
     if (!any) {
-        return 0;
+        return {};
     }
     sql += " WHERE recno = ?";
-    SqliteStatement* s = statement(sql);
-    if (s == nullptr) {
-        return int(runtime::ErrorCode::DriverError);
+    const Result<SqliteStatement*> prepared = this->prepared(sql);
+    if (!prepared.ok()) {
+        return prepared.status();
     }
+    SqliteStatement* s = *prepared;
     int index = 1;
     for (int f = 0; f < schema::FieldCount; ++f) {
         if (schema::field(f).differs(record, stored)) {
@@ -91,54 +87,49 @@ int ReminderStore::updateRow(std::int64_t recno, const ReminderRecord& record,
     }
     s->bind(index, recno);
     const int rc = s->step();
-    int code = 0;
-    if (rc == SQLITE_DONE) {
-        wrote();
-    } else {
-        code = writeFailed(rc);
-    }
+    Status status = rc == SQLITE_DONE ? Status() : writeFailure(rc);
     s->reset();
-    return code;
+    if (status.ok()) {
+        wrote();
+    }
+    return status;
 }
 
-int ReminderStore::deleteRow(std::int64_t recno, bool& found) {
-    found = false;
+Result<bool> ReminderStore::deleteRow(std::int64_t recno) {
     // A reminder's recurrence rule goes with it, in the same write.
-    const std::optional<bool> recurs = markTableExists(*this, schema::RecurrenceTable);
-    if (!recurs) {
-        return runtime::currentError().code;
+    const Result<bool> recurs = markTableFound(*this, schema::RecurrenceTable);
+    if (!recurs.ok()) {
+        return recurs.status();
     }
     if (*recurs) {
-        SqliteStatement* rule = statement("DELETE FROM reminder_recurrence WHERE wordid = "
-                                          "(SELECT wordid FROM reminder WHERE recno = ?)");
-        if (rule == nullptr) {
-            return int(runtime::ErrorCode::DriverError);
+        const Result<SqliteStatement*> rule =
+            prepared("DELETE FROM reminder_recurrence WHERE wordid = "
+                     "(SELECT wordid FROM reminder WHERE recno = ?)");
+        if (!rule.ok()) {
+            return rule.status();
         }
-        rule->bind(1, recno);
-        const int rc = rule->step();
-        rule->reset();
+        (*rule)->bind(1, recno);
+        const int rc = (*rule)->step();
+        (*rule)->reset();
         if (rc != SQLITE_DONE) {
-            return sqliteFailed(rc);
+            return sqliteFailure(rc);
         }
     }
-    SqliteStatement* s = statement("DELETE FROM reminder WHERE recno = ?");
-    if (s == nullptr) {
-        return int(runtime::ErrorCode::DriverError);
+    const Result<SqliteStatement*> prepared =
+        this->prepared("DELETE FROM reminder WHERE recno = ?");
+    if (!prepared.ok()) {
+        return prepared.status();
     }
+    SqliteStatement* s = *prepared;
     s->bind(1, recno);
     const int rc = s->step();
-    int code = 0;
-    found = false;
-    if (rc == SQLITE_DONE) {
-        found = sqlite3_changes(db_.get()) > 0;
-        if (found) {
-            wrote();
-        }
-    } else {
-        code = sqliteFailed(rc);
-    }
+    const Result<bool> found = rc == SQLITE_DONE ? Result<bool>(sqlite3_changes(db_.get()) > 0)
+                                                 : Result<bool>(sqliteFailure(rc));
     s->reset();
-    return code;
+    if (found.ok() && *found) {
+        wrote();
+    }
+    return found;
 }
 
 } // namespace vocalert::store

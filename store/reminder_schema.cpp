@@ -1,6 +1,6 @@
 #include "store/reminder_schema.h"
 
-#include "store/reminder_file.h"
+#include "store/reminder_key.h"
 
 #include <QStringList>
 

@@ -3,7 +3,7 @@
 
 #include "core/error_state.h"
 #include "store/busy_wait.h"
-#include "store/reminder_file.h"
+#include "store/reminder_file_name.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -48,94 +48,61 @@ std::optional<FileIdentity> identityOf(const QString& name) {
 
 } // namespace
 
-QString reminderFileName() {
-    return ReminderFileLabel + QStringLiteral(".sqlite");
-}
-
 ReminderStore::ReminderStore() = default;
 ReminderStore::~ReminderStore() = default;
 
-bool ReminderStore::requireOpen() {
-    if (!db_) {
-        runtime::setError(runtime::ErrorCode::FileNotOpen);
-        return false;
-    }
-    return true;
+Status ReminderStore::requireOpen() const {
+    return db_ ? Status() : Status(runtime::ErrorCode::FileNotOpen);
 }
 
-int ReminderStore::sqliteFailed(int rc) {
+Status ReminderStore::sqliteFailure(int rc) const {
     const QString message =
         db_ ? cantOpenReason(db_.get(), rc, db_.message()) : QString::fromUtf8(sqlite3_errstr(rc));
-    runtime::setDriverError(QString::number(rc), message);
-    return int(runtime::ErrorCode::DriverError);
+    return Status::driver(QString::number(rc), message);
 }
 
-int ReminderStore::writeFailed(int rc) {
+Status ReminderStore::writeFailure(int rc) const {
     const int extended = db_ ? sqlite3_extended_errcode(db_.get()) : rc;
     if (extended == SQLITE_CONSTRAINT_UNIQUE || extended == SQLITE_CONSTRAINT_PRIMARYKEY) {
-        runtime::setError(runtime::ErrorCode::DuplicateKey);
-        return int(runtime::ErrorCode::DuplicateKey);
+        return Status(runtime::ErrorCode::DuplicateKey);
     }
-    return sqliteFailed(rc);
+    return sqliteFailure(rc);
 }
 
-int ReminderStore::openConnection(int flags) {
+Status ReminderStore::openConnection(int flags) {
     const int rc = db_.open(reminderFileName(), flags | SQLITE_OPEN_NOMUTEX);
     if (rc != SQLITE_OK) {
-        int code = 0;
-        if (sqlite3_system_errno(db_.get()) == EACCES) {
-            // Permission refused by the system is the runtime's "Access Denied".
-            code = int(runtime::ErrorCode::AccessDenied);
-            runtime::setError(code);
-        } else {
-            code = sqliteFailed(rc);
-        }
+        // Permission refused by the system is the runtime's "Access Denied".
+        Status failed = sqlite3_system_errno(db_.get()) == EACCES
+                            ? Status(runtime::ErrorCode::AccessDenied)
+                            : sqliteFailure(rc);
         db_.close();
-        return code;
+        return failed;
     }
     // Opening waits for locks on a timer, between tries: SQLite must not block meanwhile.
     sqlite3_busy_timeout(db_.get(), 0);
     // The file comes from other stations: never run functions its schema names.
     db_.exec("PRAGMA trusted_schema = OFF");
-    return 0;
-}
-
-Status ReminderStore::open() {
-    openFile();
-    return Status::fromCurrentError();
-}
-
-Status ReminderStore::create() {
-    createFile();
-    return Status::fromCurrentError();
-}
-
-Status ReminderStore::rebuildKeys() {
-    rebuildFileKeys();
-    return Status::fromCurrentError();
+    return {};
 }
 
 Status ReminderStore::checkVerdict() {
-    check_.settleVerdict();
-    return Status::fromCurrentError();
+    return check_.verdict();
 }
 
-int ReminderStore::openFile() {
+Status ReminderStore::open() {
     if (db_) {
-        runtime::setError(runtime::ErrorCode::AlreadyOpen);
-        return int(runtime::ErrorCode::AlreadyOpen);
+        return Status(runtime::ErrorCode::AlreadyOpen);
     }
     if (!QFileInfo::exists(reminderFileName())) {
-        runtime::setError(runtime::ErrorCode::FileNotFound);
-        return int(runtime::ErrorCode::FileNotFound);
+        return Status(runtime::ErrorCode::FileNotFound);
     }
-    if (int code = openConnection(SQLITE_OPEN_READWRITE); code != 0) {
-        return code;
+    if (Status opened = openConnection(SQLITE_OPEN_READWRITE); !opened.ok()) {
+        return opened;
     }
     if (sqlite3_db_readonly(db_.get(), "main") == 1) {
         db_.close();
-        runtime::setError(runtime::ErrorCode::AccessDenied);
-        return int(runtime::ErrorCode::AccessDenied);
+        return Status(runtime::ErrorCode::AccessDenied);
     }
     // The full check reads every page of the file (seconds for a large one): once it has
     // found a file sound, later opens in this run trust it.
@@ -144,38 +111,34 @@ int ReminderStore::openFile() {
     // What the schema holds is checked here (a moment); the check of every page and key
     // follows in the background once the file is open.
     const schema::Check check = schema::checkFile(db_, false);
-    int code = 0;
+    Status refused;
     switch (check.verdict) {
     case schema::Verdict::Valid:
         break;
     case schema::Verdict::Empty:
-        code = int(runtime::ErrorCode::FileNotFound);
-        runtime::setError(code);
+        refused = Status(runtime::ErrorCode::FileNotFound);
         break;
     case schema::Verdict::NotReminder:
-        code = int(runtime::ErrorCode::InvalidFile);
-        runtime::setError(code);
+        refused = Status(runtime::ErrorCode::InvalidFile);
         break;
     case schema::Verdict::KeysDamaged:
-        code = int(runtime::ErrorCode::InvalidKeyFile);
-        runtime::setError(code);
+        refused = Status(runtime::ErrorCode::InvalidKeyFile);
         break;
     case schema::Verdict::Damaged:
-        code = int(runtime::ErrorCode::DriverError);
-        runtime::setDriverError(QString::number(check.code),
-                                cantOpenReason(db_.get(), check.code, check.message));
+        refused = Status::driver(QString::number(check.code),
+                                 cantOpenReason(db_.get(), check.code, check.message));
         break;
     }
-    if (code != 0) {
+    if (!refused.ok()) {
         db_.close();
-        return code;
+        return refused;
     }
     // A rollback journal with full syncs: the file may lie on a network share, where WAL
     // does not work, and a write cut off by a crash must come back whole or not at all.
     if (const int rc = db_.exec("PRAGMA journal_mode = DELETE"); rc != SQLITE_OK) {
-        code = sqliteFailed(rc);
+        Status failed = sqliteFailure(rc);
         db_.close();
-        return code;
+        return failed;
     }
     db_.exec("PRAGMA synchronous = FULL");
     sqlite3_busy_timeout(db_.get(), ReadBusyTimeoutMs);
@@ -183,27 +146,24 @@ int ReminderStore::openFile() {
     if (full) {
         check_.start(identity);
     }
-    runtime::clearError();
-    return 0;
+    return {};
 }
 
-int ReminderStore::createFile() {
+Status ReminderStore::create() {
     if (db_) {
-        runtime::setError(runtime::ErrorCode::AlreadyOpen);
-        return int(runtime::ErrorCode::AlreadyOpen);
+        return Status(runtime::ErrorCode::AlreadyOpen);
     }
     // A REMINDER that is a link to an existing file is the user's and is used; a link to
     // nothing would make SQLite create a new file wherever it points, outside the folder.
     const QByteArray name = QFile::encodeName(reminderFileName());
     struct stat target {};
     if (isSymbolicLink(name) && ::stat(name.constData(), &target) != 0) {
-        runtime::setDriverError(
+        return Status::driver(
             QString::number(SQLITE_CANTOPEN),
             QStringLiteral("%1 is a symbolic link to nothing").arg(reminderFileName()));
-        return int(runtime::ErrorCode::DriverError);
     }
-    if (int code = openConnection(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE); code != 0) {
-        return code;
+    if (Status opened = openConnection(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE); !opened.ok()) {
+        return opened;
     }
     // Another copy of the program may be creating the same file right now: the write
     // lock makes one of them create it and the other find it made.
@@ -216,28 +176,26 @@ int ReminderStore::createFile() {
             rc = check.code != SQLITE_OK ? check.code : SQLITE_ERROR;
         }
     }
-    int code = 0;
     if (rc == SQLITE_OK) {
         rc = db_.exec("COMMIT");
     }
+    Status created;
     if (rc != SQLITE_OK) {
-        code = sqliteFailed(rc);
+        created = sqliteFailure(rc);
         db_.exec("ROLLBACK");
-    } else {
-        runtime::clearError();
     }
     db_.close();
-    return code;
+    return created;
 }
 
-int ReminderStore::rebuildFileKeys() {
+Status ReminderStore::rebuildKeys() {
     // The background check may find the keys damaged with the file open and shown: then
     // they are rebuilt through the open connection, the windows' reads ended first.
     const bool wasOpen = bool(db_);
     if (wasOpen) {
         releaseReads();
-    } else if (int code = openConnection(SQLITE_OPEN_READWRITE); code != 0) {
-        return code;
+    } else if (Status opened = openConnection(SQLITE_OPEN_READWRITE); !opened.ok()) {
+        return opened;
     }
     if (wasOpen) {
         sqlite3_busy_timeout(db_.get(), 0); // a lock is waited for between tries
@@ -247,26 +205,21 @@ int ReminderStore::rebuildFileKeys() {
     if (wasOpen) {
         sqlite3_busy_timeout(db_.get(), ReadBusyTimeoutMs);
     }
-    int code = 0;
     const std::optional<FileIdentity> identity = identityOf(reminderFileName());
+    Status rebuilt;
     if (rc != SQLITE_OK) {
-        runtime::setDriverError(QString::number(rc), message);
-        code = int(runtime::ErrorCode::DriverError);
-    } else {
+        rebuilt = Status::driver(QString::number(rc), message);
+    } else if (identity) {
         // The rebuilt file is checked in full again: at its next opening, or now.
-        if (identity) {
-            check_.forget(*identity);
-        }
-        runtime::clearError();
+        check_.forget(*identity);
     }
     if (!wasOpen) {
         db_.close();
-    } else if (code == 0) {
+    } else if (rebuilt.ok()) {
         wrote(); // every key was built anew: what the windows read is read again
         check_.start(identity);
-        runtime::clearError();
     }
-    return code;
+    return rebuilt;
 }
 
 void ReminderStore::close() {
@@ -282,23 +235,24 @@ void ReminderStore::close() {
     reads_.advance();
 }
 
-SqliteStatement* ReminderStore::statement(const QByteArray& sql) {
+Result<SqliteStatement*> ReminderStore::prepared(const QByteArray& sql) {
     int rc = SQLITE_OK;
     SqliteStatement* s = statements_.cached(db_.get(), sql, rc);
     if (s == nullptr) {
-        sqliteFailed(rc);
+        return sqliteFailure(rc);
     }
     return s;
 }
 
-SqliteStatement ReminderStore::borrowStatement(const QByteArray& sql) {
+Result<SqliteStatement> ReminderStore::borrowStatement(const QByteArray& sql) {
     int rc = SQLITE_OK;
     SqliteStatement statement = statements_.borrow(db_.get(), sql, rc);
     if (rc != SQLITE_OK) {
-        sqliteFailed(rc);
+        Status failed = sqliteFailure(rc);
         statement.finalize();
+        return failed;
     }
-    return statement;
+    return Result<SqliteStatement>(std::move(statement));
 }
 
 void ReminderStore::returnStatement(const QByteArray& sql, SqliteStatement statement) {
@@ -320,12 +274,12 @@ void ReminderStore::releaseReads() {
     reads_.releaseNow();
 }
 
-void ReminderStore::attach(KeyCursor* cursor) {
-    reads_.attach(cursor);
+void ReminderStore::attach(ReadHolder* holder) {
+    reads_.attach(holder);
 }
 
-void ReminderStore::detach(KeyCursor* cursor) {
-    reads_.detach(cursor);
+void ReminderStore::detach(ReadHolder* holder) {
+    reads_.detach(holder);
 }
 
 } // namespace vocalert::store

@@ -5,6 +5,7 @@
 // and its sequential reading place.
 
 #include "store/key_cursor.h"
+#include "store/lock_owner.h"
 #include "store/reminder_record.h"
 #include "store/reminder_schema.h"
 
@@ -35,7 +36,8 @@ struct ChangeWatch {
     ReminderRecord image;
 };
 
-struct ReminderThreadState {
+// A thread owns its transactions as its state (store/lock_owner.h).
+struct ReminderThreadState : LockOwner {
     ReminderThreadState();
     ~ReminderThreadState();
 

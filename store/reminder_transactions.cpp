@@ -1,5 +1,4 @@
 // The store's transactions: nothing here waits; a lock taken fails a try at once.
-#include "core/error_state.h"
 #include "store/busy_wait.h"
 #include "store/lock_wait.h"
 #include "store/minute_claim.h"
@@ -7,63 +6,57 @@
 
 namespace vocalert::store {
 
-int ReminderStore::tryBeginImmediate() {
+Status ReminderStore::tryBeginImmediate() {
     releaseReads();
     if (const int rc = execNoWait(db_, "BEGIN IMMEDIATE"); rc != SQLITE_OK) {
-        return sqliteFailed(rc);
+        return sqliteFailure(rc);
     }
-    runtime::clearError();
-    return 0;
+    return {};
 }
 
-int ReminderStore::tryBegin(const void* owner) {
-    if (!requireOpen()) {
-        return 37;
+Status ReminderStore::tryBegin(const LockOwner& owner) {
+    if (Status open = requireOpen(); !open.ok()) {
+        return open;
     }
     if (transaction_.explicitBy(owner)) {
-        runtime::clearError();
-        return 0;
+        return {};
     }
-    if (int code = tryTakeWriteLock(); code != 0) {
-        return code;
+    if (Status locked = tryTakeWriteLock(); !locked.ok()) {
+        return locked;
     }
     transaction_.beginExplicit(owner);
-    return 0;
+    return {};
 }
 
-int ReminderStore::tryClaimMinute(const void* owner, qint64 minute, MinuteClaim& claim) {
-    return claimUnderWriteLock(*this, owner, minute, claim);
+Result<MinuteClaim> ReminderStore::tryClaimMinute(const LockOwner& owner, qint64 minute) {
+    return claimUnderWriteLock(*this, sideTables_, owner, minute);
 }
 
-int ReminderStore::tryTakeWriteLock() {
-    if (check_.refuseWrites()) {
-        return int(runtime::ErrorCode::DriverError);
+Status ReminderStore::tryTakeWriteLock() {
+    if (Status refused = check_.writeRefusal(); !refused.ok()) {
+        return refused;
     }
     if (transaction_.held()) {
         // Another window of this program holds the lock: to this thread that is the same
         // as another station holding it. (A write joining that window's transaction would
         // be undone by its roll-back.) It is waited for as for another station.
-        setLockTaken();
-        return int(runtime::ErrorCode::DriverError);
+        return lockTakenStatus();
     }
     return tryBeginImmediate();
 }
 
-int ReminderStore::tryBeginWrite(const void* owner, bool& implicit) {
-    implicit = false;
-    if (!requireOpen()) {
-        return 37;
+Result<bool> ReminderStore::tryBeginWrite(const LockOwner& owner) {
+    if (Status open = requireOpen(); !open.ok()) {
+        return open;
     }
     if (ownsTransaction(owner)) {
-        runtime::clearError();
-        return 0; // the write belongs to the owner's own transaction
+        return false; // the write belongs to the owner's own transaction
     }
-    if (int code = tryTakeWriteLock(); code != 0) {
-        return code;
+    if (Status locked = tryTakeWriteLock(); !locked.ok()) {
+        return locked;
     }
     transaction_.beginImplicit(owner);
-    implicit = true;
-    return 0;
+    return true;
 }
 
 void ReminderStore::finishTransaction() {
@@ -71,31 +64,28 @@ void ReminderStore::finishTransaction() {
     reads_.advance();
 }
 
-int ReminderStore::tryCommit(const void* owner) {
+Status ReminderStore::tryCommit(const LockOwner& owner) {
     if (!ownsTransaction(owner)) {
-        runtime::clearError();
-        return 0;
+        return {};
     }
     releaseReads();
     const int rc = execNoWait(db_, "COMMIT");
     if (rc == SQLITE_BUSY) {
-        return sqliteFailed(rc); // still open: other stations are reading
+        return sqliteFailure(rc); // still open: other stations are reading
     }
-    int code = 0;
     if (rc != SQLITE_OK) {
         // A commit that cannot finish is undone, and says so, rather than left hanging.
-        code = sqliteFailed(rc);
+        Status failed = sqliteFailure(rc);
         rollback(owner);
-    } else {
-        runtime::clearError();
-        finishTransaction();
+        return failed;
     }
-    return code;
+    finishTransaction();
+    return {};
 }
 
-int ReminderStore::rollback(const void* owner) {
+void ReminderStore::rollback(const LockOwner& owner) {
     if (!ownsTransaction(owner)) {
-        return 0;
+        return;
     }
     releaseReads();
     if (sqlite3_get_autocommit(db_.get()) == 0) {
@@ -103,7 +93,6 @@ int ReminderStore::rollback(const void* owner) {
     }
     ++writeCount_; // what was read inside is no longer what the file holds
     finishTransaction();
-    return 0;
 }
 
 } // namespace vocalert::store

@@ -12,7 +12,7 @@ ReminderView::ReminderView(runtime::Thread& thread)
 
 ReminderView::~ReminderView() = default;
 
-void ReminderView::openAtStart(ReminderKey key) {
+Status ReminderView::openAtStart(ReminderKey key) {
     key_ = key;
     position_.clear();
     if (&cursor_->store() != &file_.backend()) {
@@ -21,29 +21,27 @@ void ReminderView::openAtStart(ReminderKey key) {
         cursor_ = std::make_unique<KeyCursor>(file_.backend(), orderOf(key));
     }
     cursor_->setOrder(orderOf(key));
-    open_ = file_.backend().requireOpen();
-    if (open_) {
-        runtime::clearError();
-    }
+    open_ = file_.backend().isOpen();
+    return fillCurrentError(open_ ? Status() : Status(runtime::ErrorCode::FileNotOpen));
 }
 
-void ReminderView::openAtEnd(ReminderKey key) {
-    openAtStart(key);
+Status ReminderView::openAtEnd(ReminderKey key) {
+    const Status opened = openAtStart(key);
     cursor_->placeAtEnd();
+    return opened;
 }
 
-void ReminderView::openAtBuffer(ReminderKey key) {
-    openAtStart(key);
+Status ReminderView::openAtBuffer(ReminderKey key) {
+    const Status opened = openAtStart(key);
     const auto [low, high] = bufferBounds(orderOf(key), file_.record());
     cursor_->placeAtValues(low, high);
+    return opened;
 }
 
-void ReminderView::openAtPosition(ReminderKey key, const Position& position) {
-    openAtStart(key);
+Status ReminderView::openAtPosition(ReminderKey key, const Position& position) {
+    const Status opened = openAtStart(key);
     cursor_->placeAtPosition(position);
-    if (open_) {
-        runtime::clearError();
-    }
+    return fillCurrentError(opened);
 }
 
 void ReminderView::close() {
@@ -59,31 +57,33 @@ ReminderKey ReminderView::key() const {
     return key_;
 }
 
-bool ReminderView::deliver(bool forward) {
+Status ReminderView::deliver(bool forward) {
     if (!open_) {
-        runtime::setError(runtime::ErrorCode::FileNotOpen);
-        return false;
+        return Status(runtime::ErrorCode::FileNotOpen);
     }
     // A blank record is an insert form's reservation (here or at another station): it is no
     // reminder yet and is not listed. Texts are never blank otherwise.
-    std::optional<schema::StoredRow> row;
+    Result<std::optional<schema::StoredRow>> row = std::optional<schema::StoredRow>();
     do {
         row = forward ? cursor_->next() : cursor_->previous();
-    } while (row && wordIsBlank(row->record));
-    if (!row) {
-        return false;
+    } while (row.ok() && *row && wordIsBlank((*row)->record));
+    if (!row.ok()) {
+        return row.status();
     }
-    file_.state_->deliver(*row);
-    position_ = encodePosition(cursor_->order(), valuesOf(cursor_->order(), *row));
-    return true;
+    if (!*row) {
+        return Status(runtime::ErrorCode::NoRecord);
+    }
+    file_.state_->deliver(**row);
+    position_ = encodePosition(cursor_->order(), valuesOf(cursor_->order(), **row));
+    return {};
 }
 
-void ReminderView::next() {
-    deliver(true);
+Status ReminderView::next() {
+    return fillCurrentError(deliver(true));
 }
 
-void ReminderView::previous() {
-    deliver(false);
+Status ReminderView::previous() {
+    return fillCurrentError(deliver(false));
 }
 
 Position ReminderView::position() const {
@@ -94,15 +94,16 @@ void ReminderView::watch() {
     file_.watch();
 }
 
-void ReminderView::reget(const Position& position) {
-    if (!file_.reget(position).ok()) {
-        return;
+Status ReminderView::reget(const Position& position) {
+    if (Status read = file_.reget(position); !read.ok()) {
+        return read;
     }
     const CurrentRecord& current = file_.state_->current;
     const schema::StoredRow row = rowFor(current.recno, current.stored);
     const OrderValues values = valuesOf(cursor_->order(), row);
     cursor_->placeAfter(values);
     position_ = encodePosition(cursor_->order(), values);
+    return {};
 }
 
 } // namespace vocalert::store

@@ -9,6 +9,7 @@
 //
 // Errors as for ReminderFile (store/reminder_file.h): 0; 33 past either end of the order
 // (the buffer keeps what it held); 37 when the file is not open; 90 when SQLite failed.
+// Each operation gives its status and leaves the same as the runtime's current error.
 
 #include "store/reminder_file.h"
 
@@ -33,16 +34,16 @@ public:
     //   atPosition: next() and previous() both read the position's record first; when it
     //               was deleted, next() reads the one after it, previous() the one before.
     // Opening gives error 0, or 37 when the file is not open.
-    void openAtStart(ReminderKey key);
-    void openAtEnd(ReminderKey key);
-    void openAtBuffer(ReminderKey key);
-    void openAtPosition(ReminderKey key, const Position& position);
+    Status openAtStart(ReminderKey key);
+    Status openAtEnd(ReminderKey key);
+    Status openAtBuffer(ReminderKey key);
+    Status openAtPosition(ReminderKey key, const Position& position);
     void close();
     bool isOpen() const;
     ReminderKey key() const;
 
-    void next();
-    void previous();
+    Status next();
+    Status previous();
 
     // The position of the record this view read last; empty when it read none since it
     // was opened.
@@ -52,10 +53,10 @@ public:
     void watch();
     // Reads exactly the record at `position` into the buffer (33 when it no longer
     // exists); the view's reading place moves to it.
-    void reget(const Position& position);
+    Status reget(const Position& position);
 
 private:
-    bool deliver(bool forward);
+    Status deliver(bool forward);
 
     ReminderFile file_;
     std::unique_ptr<KeyCursor> cursor_;

@@ -15,7 +15,7 @@
 // description, so nothing else in the program can drop them by closing another handle.
 //
 // A store whose stations do not share a folder (a server) keeps the sign itself, where
-// every station sees it (ReminderBackend::tryHoldReservation); no lock file is made then.
+// every station sees it (ReservationRole::tryHoldReservation); no lock file is made then.
 
 #include <QByteArray>
 #include <QString>

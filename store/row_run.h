@@ -2,10 +2,11 @@
 // One ordered reading of REMINDER: the records of one order from a bound, forwards or
 // backwards, one at a time. A cursor (store/key_cursor.h) starts a run from its place and
 // steps it while reads follow each other; the store may end its runs whenever it ends its
-// reads (store/reminder_backend.h), and the cursor then starts again from its place. Each
+// reads (store/ordered_read_role.h), and the cursor then starts again from its place. Each
 // store of reminders runs them in its own way.
 
 #include "store/order_values.h"
+#include "store/status.h"
 #include "store/stored_row.h"
 
 #include <optional>
@@ -25,9 +26,9 @@ struct Bound {
 class RowRun {
 public:
     virtual ~RowRun() = default;
-    // The next record of the run, the runtime error cleared; nothing at its end (error 33)
-    // or when the store failed (error 90, its text as the driver's).
-    virtual std::optional<schema::StoredRow> step() = 0;
+    // The next record of the run; nothing at its end. Fails with 90 (the store's text as
+    // the driver's).
+    virtual Result<std::optional<schema::StoredRow>> step() = 0;
 
 protected:
     RowRun() = default;

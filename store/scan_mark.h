@@ -31,7 +31,7 @@ Result<std::optional<qint64>> readScanMark(ReminderBackend& store);
 // with 37 or 90, left as the runtime error too.
 Status writeScanMark(ReminderBackend& store, qint64 minute);
 
-// How the minute scan's claim of a minute ended (store/reminder_backend.h).
+// How the minute scan's claim of a minute ended (store/transaction_role.h).
 enum class MinuteClaim {
     Claimed, // this scan plays the minute: its transaction is open
     Taken,   // another scan played it already: no transaction is open

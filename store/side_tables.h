@@ -3,8 +3,10 @@
 // list: the scan mark (store/scan_mark.h), the seen mark and the missed list
 // (store/missed_marks.h), the snoozes (store/snoozes.h) and the recurrence rules
 // (store/recurrences.h). Procedures use the functions
-// of those headers, which reach the tables of the store they are handed; each store of reminders
-// keeps them in its own way. Every call gives its status and leaves it as the runtime error.
+// of those headers, which reach the tables of the store they are handed; each store of
+// reminders keeps them in its own way. Every call gives its status and leaves the runtime's
+// current error alone; the procedures' calls (side_table_calls.cpp) leave it as the runtime
+// error too.
 
 #include "store/missed_marks.h"
 #include "store/recurrences.h"

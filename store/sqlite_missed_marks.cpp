@@ -1,6 +1,5 @@
 #include "store/sqlite_side_tables.h"
 
-#include "core/error_state.h"
 #include "store/reminder_schema.h"
 #include "store/reminder_store.h"
 #include "store/sqlite_mark_table.h"
@@ -27,134 +26,41 @@ constexpr const char* AddMissedSql =
     "INSERT INTO missed_reminder (wordid, minute) VALUES (?, ?) ON CONFLICT (wordid) DO NOTHING";
 constexpr const char* RemoveMissedSql = "DELETE FROM missed_reminder WHERE wordid = ?";
 
-std::optional<qint64> readSeenMarkLeavingError(ReminderStore& store) {
-    if (!store.requireOpen()) {
-        return std::nullopt;
-    }
-    const std::optional<bool> exists = markTableExists(store, schema::ScanSeenTable);
-    if (!exists) {
-        return std::nullopt;
-    }
-    std::optional<qint64> mark;
-    if (*exists) {
-        SqliteStatement* s = store.statement(ReadSeenSql);
-        if (s == nullptr) {
-            return std::nullopt;
-        }
-        const int rc = s->step();
-        if (rc == SQLITE_ROW) {
-            mark = s->integer(0);
-        }
-        s->reset();
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-            store.sqliteFailed(rc);
-            return std::nullopt;
-        }
-    }
-    runtime::clearError();
-    return mark;
-}
-
-void writeSeenMarkLeavingError(ReminderStore& store, qint64 minute) {
-    if (!store.requireOpen() || !createMarkTable(store, CreateSeenSql)) {
-        return;
-    }
-    SqliteStatement* s = store.statement(WriteSeenSql);
-    if (s == nullptr) {
-        return;
-    }
-    s->bind(1, minute);
-    runToEnd(store, s);
-}
-
-std::vector<MissedEntry> readMissedLeavingError(ReminderStore& store) {
-    std::vector<MissedEntry> entries;
-    if (!store.requireOpen()) {
-        return entries;
-    }
-    const std::optional<bool> exists = markTableExists(store, schema::MissedTable);
-    if (!exists) {
-        return entries;
-    }
-    if (*exists) {
-        SqliteStatement* s = store.statement(ReadMissedSql);
-        if (s == nullptr) {
-            return entries;
-        }
-        int rc = SQLITE_ROW;
-        while ((rc = s->step()) == SQLITE_ROW) {
-            entries.push_back({std::uint32_t(s->integer(0)), s->integer(1)});
-        }
-        s->reset();
-        if (rc != SQLITE_DONE) {
-            store.sqliteFailed(rc);
-            return {};
-        }
-    }
-    runtime::clearError();
-    return entries;
-}
-
-void addMissedLeavingError(ReminderStore& store, const MissedEntry& entry) {
-    if (!store.requireOpen() || !createMarkTable(store, CreateMissedSql)) {
-        return;
-    }
-    SqliteStatement* s = store.statement(AddMissedSql);
-    if (s == nullptr) {
-        return;
-    }
-    s->bind(1, qint64(entry.wordId));
-    s->bind(2, entry.minute);
-    runToEnd(store, s);
-}
-
-void removeMissedLeavingError(ReminderStore& store, std::uint32_t wordId) {
-    if (!store.requireOpen()) {
-        return;
-    }
-    const std::optional<bool> exists = markTableExists(store, schema::MissedTable);
-    if (!exists || !*exists) {
-        return;
-    }
-    SqliteStatement* s = store.statement(RemoveMissedSql);
-    if (s == nullptr) {
-        return;
-    }
-    s->bind(1, qint64(wordId));
-    runToEnd(store, s);
-}
-
 } // namespace
 
 Result<std::optional<qint64>> SqliteSideTables::readSeenMark() {
-    std::optional<qint64> value = readSeenMarkLeavingError(store_);
-    if (Status status = Status::fromCurrentError(); !status.ok()) {
-        return status;
+    const Result<std::vector<qint64>> marks = readMarkRows<qint64>(
+        store_, schema::ScanSeenTable, ReadSeenSql, [](SqliteStatement&) {},
+        [](const SqliteStatement& s) { return s.integer(0); });
+    if (!marks.ok()) {
+        return marks.status();
     }
-    return value;
+    return marks->empty() ? std::optional<qint64>() : std::optional<qint64>(marks->front());
 }
 
 Status SqliteSideTables::writeSeenMark(qint64 minute) {
-    writeSeenMarkLeavingError(store_, minute);
-    return Status::fromCurrentError();
+    return writeMarkRows(store_, CreateSeenSql, WriteSeenSql,
+                         [minute](SqliteStatement& s) { s.bind(1, minute); });
 }
 
 Result<std::vector<MissedEntry>> SqliteSideTables::readMissed() {
-    std::vector<MissedEntry> value = readMissedLeavingError(store_);
-    if (Status status = Status::fromCurrentError(); !status.ok()) {
-        return status;
-    }
-    return value;
+    return readMarkRows<MissedEntry>(
+        store_, schema::MissedTable, ReadMissedSql, [](SqliteStatement&) {},
+        [](const SqliteStatement& s) {
+            return MissedEntry{std::uint32_t(s.integer(0)), s.integer(1)};
+        });
 }
 
 Status SqliteSideTables::addMissed(const MissedEntry& entry) {
-    addMissedLeavingError(store_, entry);
-    return Status::fromCurrentError();
+    return writeMarkRows(store_, CreateMissedSql, AddMissedSql, [&entry](SqliteStatement& s) {
+        s.bind(1, qint64(entry.wordId));
+        s.bind(2, entry.minute);
+    });
 }
 
 Status SqliteSideTables::removeMissed(std::uint32_t wordId) {
-    removeMissedLeavingError(store_, wordId);
-    return Status::fromCurrentError();
+    return removeMarkRows(store_, schema::MissedTable, RemoveMissedSql,
+                          [wordId](SqliteStatement& s) { s.bind(1, qint64(wordId)); });
 }
 
 } // namespace vocalert::store

@@ -87,18 +87,17 @@ std::vector<SqliteRowRun::Segment> SqliteRowRun::segmentsFor(Order order, Direct
     return {{textsFrom, true}, {blanks, false}};
 }
 
-std::unique_ptr<SqliteRowRun> SqliteRowRun::start(ReminderStore& store, Order order,
-                                                  Direction direction, const Bound& bound) {
+Result<std::unique_ptr<RowRun>> SqliteRowRun::start(ReminderStore& store, Order order,
+                                                    Direction direction, const Bound& bound) {
     std::vector<Segment> segments = segmentsFor(order, direction, bound);
     if (segments.empty()) {
-        runtime::setError(runtime::ErrorCode::NoRecord);
-        return nullptr;
+        return std::unique_ptr<RowRun>();
     }
     std::unique_ptr<SqliteRowRun> run(new SqliteRowRun(store, std::move(segments), bound));
-    if (!run->take(0)) {
-        return nullptr;
+    if (Status taken = run->take(0); !taken.ok()) {
+        return taken;
     }
-    return run;
+    return std::unique_ptr<RowRun>(std::move(run));
 }
 
 SqliteRowRun::SqliteRowRun(ReminderStore& store, std::vector<Segment> segments, const Bound& bound)
@@ -108,17 +107,18 @@ SqliteRowRun::~SqliteRowRun() {
     putBack();
 }
 
-bool SqliteRowRun::take(std::size_t segment) {
+Status SqliteRowRun::take(std::size_t segment) {
     putBack();
     segment_ = segment;
-    live_ = store_.borrowStatement(segments_[segment].sql);
-    if (!live_) {
-        return false;
+    Result<SqliteStatement> borrowed = store_.borrowStatement(segments_[segment].sql);
+    if (!borrowed.ok()) {
+        return borrowed.status();
     }
+    live_ = std::move(borrowed.value());
     if (segments_[segment].bindValues) {
         bindValues(live_, bound_.values);
     }
-    return true;
+    return {};
 }
 
 void SqliteRowRun::putBack() {
@@ -128,29 +128,26 @@ void SqliteRowRun::putBack() {
     }
 }
 
-std::optional<schema::StoredRow> SqliteRowRun::step() {
+Result<std::optional<schema::StoredRow>> SqliteRowRun::step() {
     for (;;) {
         if (!live_) {
-            runtime::setError(runtime::ErrorCode::NoRecord);
-            return std::nullopt;
+            return std::optional<schema::StoredRow>();
         }
         const int rc = live_.step();
         if (rc == SQLITE_ROW) {
-            runtime::clearError();
-            return schema::decodeRow(live_);
+            return std::optional<schema::StoredRow>(schema::decodeRow(live_));
         }
         if (rc != SQLITE_DONE) {
-            store_.sqliteFailed(rc);
+            Status failed = store_.sqliteFailure(rc);
             putBack();
-            return std::nullopt;
+            return failed;
         }
         if (segment_ + 1 >= segments_.size()) {
             putBack();
-            runtime::setError(runtime::ErrorCode::NoRecord);
-            return std::nullopt;
+            return std::optional<schema::StoredRow>();
         }
-        if (!take(segment_ + 1)) {
-            return std::nullopt;
+        if (Status taken = take(segment_ + 1); !taken.ok()) {
+            return taken;
         }
     }
 }

@@ -18,15 +18,15 @@ class ReminderStore;
 
 class SqliteRowRun final : public RowRun {
 public:
-    // Nothing when the run finds no record (error 33) or its statement cannot be prepared
-    // (error 90).
-    static std::unique_ptr<SqliteRowRun> start(ReminderStore& store, Order order,
-                                               Direction direction, const Bound& bound);
+    // A null run when it can find no record; fails with 90 when its statement cannot be
+    // prepared.
+    static Result<std::unique_ptr<RowRun>> start(ReminderStore& store, Order order,
+                                                 Direction direction, const Bound& bound);
     ~SqliteRowRun() override;
     SqliteRowRun(const SqliteRowRun&) = delete;
     SqliteRowRun& operator=(const SqliteRowRun&) = delete;
 
-    std::optional<schema::StoredRow> step() override;
+    Result<std::optional<schema::StoredRow>> step() override;
 
     struct Segment {
         QByteArray sql;
@@ -37,7 +37,7 @@ public:
 
 private:
     SqliteRowRun(ReminderStore& store, std::vector<Segment> segments, const Bound& bound);
-    bool take(std::size_t segment);
+    Status take(std::size_t segment);
     void putBack();
 
     ReminderStore& store_;

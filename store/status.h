@@ -29,14 +29,6 @@ public:
         status.driverText_ = std::move(driverText);
         return status;
     }
-    // The current error as a status (where the store still sets the current error).
-    static Status fromCurrentError() {
-        const runtime::CurrentError& error = runtime::currentError();
-        if (error.code == int(runtime::ErrorCode::DriverError)) {
-            return driver(error.driverCode, error.driverText);
-        }
-        return Status(error.code);
-    }
 
     bool ok() const { return code_ == 0; }
     int code() const { return code_; }

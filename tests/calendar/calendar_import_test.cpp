@@ -124,11 +124,11 @@ TEST_P(CalendarImportTest, RecordingThatCannotBeWrittenUndoesEverything) {
 
 TEST_P(CalendarImportTest, WaitsForAnotherStationsLockAndWritesNothingWithoutIt) {
     std::unique_ptr<store::ReminderBackend> other = openAnother();
-    const char owner = 'o';
-    { ASSERT_EQ(other->tryBegin(&owner), 0); }
+    const store::LockOwner owner;
+    ASSERT_TRUE(other->tryBegin(owner).ok());
     const ImportOutcome outcome = import(planOf({"plain_alarm.ics"}));
     EXPECT_EQ(outcome.failure, ImportFailure::Locked) << qPrintable(outcome.message);
-    { other->rollback(&owner); }
+    other->rollback(owner);
     EXPECT_TRUE(idsForwards(std::nullopt).empty());
     EXPECT_FALSE(QFile::exists(QStringLiteral("REM00001.WAV")));
     // Once the lock is gone the same import goes through.

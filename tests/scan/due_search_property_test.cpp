@@ -130,10 +130,10 @@ TEST_F(DueSearch, SelectsExactlyWhatReadingEveryRecordWould) {
                 minute.minuteOfDay = pick(0, 1) == 0 ? 0 : 1439;
             }
             const std::vector<store::Position> expected = dueByReadingEverything(minute);
-            const std::vector<store::Position> found =
+            const store::Result<std::vector<store::Position>> found =
                 store::findPlayableInDateKey(reminders, scheduler::dueRanges(minute));
-            ASSERT_EQ(runtime::errorCode(), 0);
-            ASSERT_EQ(found, expected) << "round " << round << ", minute " << minute.index();
+            ASSERT_TRUE(found.ok()) << found.status().code();
+            ASSERT_EQ(*found, expected) << "round " << round << ", minute " << minute.index();
             dueFound += int(expected.size());
         }
     }

@@ -49,17 +49,16 @@ protected:
     // Adds the reminders in one transaction; their record numbers, in order.
     std::vector<std::int64_t> add(const std::vector<Named>& reminders) {
         std::vector<std::int64_t> recnos;
-        EXPECT_EQ(store_->tryBegin(this), 0);
+        EXPECT_TRUE(store_->tryBegin(owner_).ok());
         for (const Named& named : reminders) {
             store::ReminderRecord record = store::clearedRecord();
             record.wordId = named.id;
             store::setWaveFileText(record, QString::fromLatin1(named.waveFile));
-            std::int64_t recno = 0;
-            EXPECT_EQ(store_->insertRow(record, recno), 0)
-                << qPrintable(runtime::currentError().driverText);
-            recnos.push_back(recno);
+            const store::Result<std::int64_t> recno = store_->insertRow(record);
+            EXPECT_TRUE(recno.ok()) << qPrintable(recno.status().driverText());
+            recnos.push_back(recno.valueOr(0));
         }
-        EXPECT_EQ(store_->tryCommit(this), 0);
+        EXPECT_TRUE(store_->tryCommit(owner_).ok());
         return recnos;
     }
     void keep(const char* name) {
@@ -67,16 +66,15 @@ protected:
             << qPrintable(runtime::currentError().driverText);
     }
     int remove(std::int64_t recno, bool commit = true) {
-        EXPECT_EQ(store_->tryBegin(this), 0);
-        bool found = false;
-        const int code = store_->deleteRow(recno, found);
-        EXPECT_TRUE(found);
+        EXPECT_TRUE(store_->tryBegin(owner_).ok());
+        const store::Result<bool> found = store_->deleteRow(recno);
+        EXPECT_TRUE(found.valueOr(false));
         if (commit) {
-            EXPECT_EQ(store_->tryCommit(this), 0);
+            EXPECT_TRUE(store_->tryCommit(owner_).ok());
         } else {
-            store_->rollback(this);
+            store_->rollback(owner_);
         }
-        return code;
+        return found.status().code();
     }
     // The names of the recordings the server holds.
     QSet<QString> held() {
@@ -99,6 +97,8 @@ protected:
     }
 
     PgTestDatabase database_;
+    // The transactions of the test, as one thread.
+    const store::LockOwner owner_;
     std::unique_ptr<stations::ServerStore> store_;
     pq::Connection look_;
 };
@@ -137,7 +137,7 @@ TEST_P(DeleteDrops, TheRecordingNothingElseNames) {
         snooze.minute = 100;
         ASSERT_TRUE(store_->sideTables().addSnooze(snooze).ok());
     }
-    EXPECT_EQ(remove(recnos.front()), 0) << qPrintable(runtime::currentError().driverText);
+    EXPECT_EQ(remove(recnos.front()), 0);
     EXPECT_EQ(held().contains(QString::fromLatin1(c.reminders.front().waveFile)), !c.dropped);
     EXPECT_TRUE(held().contains(QStringLiteral("OTHER.WAV")));
     if (c.snoozed) {
@@ -178,10 +178,10 @@ TEST_F(ServerRecordings, AReminderThatNamesAnotherRecordingLetsGoOfItsOld) {
     store::setWaveFileText(stored, QStringLiteral("OLD.WAV"));
     store::ReminderRecord changed = stored;
     store::setWaveFileText(changed, QStringLiteral("NEW.WAV"));
-    ASSERT_EQ(store_->tryBegin(this), 0);
-    EXPECT_EQ(store_->updateRow(recnos.front(), changed, stored), 0)
-        << qPrintable(runtime::currentError().driverText);
-    ASSERT_EQ(store_->tryCommit(this), 0);
+    ASSERT_TRUE(store_->tryBegin(owner_).ok());
+    const store::Status updated = store_->updateRow(recnos.front(), changed, stored);
+    EXPECT_TRUE(updated.ok()) << qPrintable(updated.driverText());
+    ASSERT_TRUE(store_->tryCommit(owner_).ok());
     EXPECT_EQ(held(), names({"NEW.WAV"}));
 }
 

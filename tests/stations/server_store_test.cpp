@@ -113,10 +113,10 @@ TEST_P(ServerStore, AServerMadeBeforeTheRulesGetsTheirTableAtOpening) {
     ASSERT_TRUE(store_->open().ok());
     EXPECT_EQ(store::readRecurrences(*store_).valueOr({{1, QByteArray("FREQ=DAILY"), 1, 1}}),
               std::vector<store::Recurrence>{});
-    const int holder = 0;
-    ASSERT_EQ(store_->tryBegin(&holder), 0);
+    const store::LockOwner holder;
+    ASSERT_TRUE(store_->tryBegin(holder).ok());
     ASSERT_TRUE(store::writeRecurrence(*store_, {3, QByteArray("FREQ=DAILY"), 10, 100}).ok());
-    ASSERT_EQ(store_->tryCommit(&holder), 0);
+    ASSERT_TRUE(store_->tryCommit(holder).ok());
     store_->close();
 
     for (const char* sql :

@@ -171,8 +171,8 @@ TEST_P(StoreCases, AChangeByAnotherStationIsFoundByTheWatchedPut) {
 // seconds with the event loop running, then fails as a lock; once it ends, writes go on.
 TEST_P(StoreCases, AWriteWaitsForAnotherStationsLockWithTheEventLoopLive) {
     std::unique_ptr<store::ReminderBackend> second = openAnother();
-    const int holder = 0;
-    ASSERT_EQ(second->tryBegin(&holder), 0);
+    const store::LockOwner holder;
+    ASSERT_TRUE(second->tryBegin(holder).ok());
 
     int ticks = 0;
     QTimer tick;
@@ -185,7 +185,7 @@ TEST_P(StoreCases, AWriteWaitsForAnotherStationsLockWithTheEventLoopLive) {
     EXPECT_TRUE(store::lockTaken()) << qPrintable(runtime::currentError().driverText);
     EXPECT_GT(ticks, 5);
 
-    ASSERT_EQ(second->tryCommit(&holder), 0);
+    ASSERT_TRUE(second->tryCommit(holder).ok());
     EXPECT_EQ(add(1, QStringLiteral("After the lock")), 0);
     EXPECT_EQ(idsForwards(ReminderKey::Key1), (std::vector<std::uint32_t>{1}));
     second->close();
@@ -196,8 +196,8 @@ TEST_P(StoreCases, TheSideTablesAreSharedByEveryStation) {
     EXPECT_EQ(store::readScanMark(*store_).valueOr(std::optional<qint64>(-1)), std::nullopt);
     std::unique_ptr<store::ReminderBackend> second = openAnother();
     {
-        const int owner = 0;
-        ASSERT_EQ(second->tryBegin(&owner), 0);
+        const store::LockOwner owner;
+        ASSERT_TRUE(second->tryBegin(owner).ok());
         ASSERT_TRUE(store::writeScanMark(*second, 4242).ok());
         ASSERT_TRUE(store::writeSeenMark(*second, 4243).ok());
         ASSERT_TRUE(store::addMissed(*second, {7, 4100}).ok());
@@ -211,7 +211,7 @@ TEST_P(StoreCases, TheSideTablesAreSharedByEveryStation) {
         ASSERT_TRUE(store::addSnooze(*second, snooze).ok());
         snooze.minute = 4250;
         ASSERT_TRUE(store::addSnooze(*second, snooze).ok());
-        ASSERT_EQ(second->tryCommit(&owner), 0);
+        ASSERT_TRUE(second->tryCommit(owner).ok());
     }
     EXPECT_EQ(store::readScanMark(*store_).valueOr(std::nullopt), std::optional<qint64>(4242));
     EXPECT_EQ(store::readSeenMark(*store_).valueOr(std::nullopt), std::optional<qint64>(4243));
@@ -235,6 +235,22 @@ TEST_P(StoreCases, TheSideTablesAreSharedByEveryStation) {
 
 // The recurrence rules, by identifier: written at one station, read at another, replaced,
 // removed; deleting a reminder deletes its rule and no other.
+// Removing what was never kept succeeds, also from a file made before its side tables and
+// with an earlier failure still the current error: each removal answers for itself.
+TEST_P(StoreCases, RemovingWhatWasNeverKeptSucceedsWhateverFailedBefore) {
+    const std::vector<std::pair<const char*, std::function<store::Status()>>> removals = {
+        {"missed", [this] { return store::removeMissed(*store_, 5); }},
+        {"snooze", [this] { return store::removeSnooze(*store_, 77); }},
+        {"recurrence", [this] { return store::removeRecurrence(*store_, 7); }},
+    };
+    for (const auto& [what, remove] : removals) {
+        runtime::setError(runtime::ErrorCode::NoRecord);
+        const store::Status removed = remove();
+        EXPECT_TRUE(removed.ok()) << what << ": " << removed.code();
+        EXPECT_EQ(runtime::errorCode(), 0) << what;
+    }
+}
+
 TEST_P(StoreCases, RecurrenceRulesAreKeptByIdentifierAndGoWithTheirReminder) {
     ASSERT_EQ(add(7, QStringLiteral("Bins out"), 100, 6000), 0);
     ASSERT_EQ(add(9, QStringLiteral("Rent"), 101, 7000), 0);
@@ -244,12 +260,12 @@ TEST_P(StoreCases, RecurrenceRulesAreKeptByIdentifierAndGoWithTheirReminder) {
     const store::Recurrence monthly{9, QByteArray("FREQ=MONTHLY;BYMONTHDAY=1"), 101, 7000};
     std::unique_ptr<store::ReminderBackend> second = openAnother();
     {
-        const int owner = 0;
-        ASSERT_EQ(second->tryBegin(&owner), 0);
+        const store::LockOwner owner;
+        ASSERT_TRUE(second->tryBegin(owner).ok());
         ASSERT_TRUE(store::writeRecurrence(*second, monthly).ok());
         ASSERT_TRUE(store::writeRecurrence(*second, {7, QByteArray("FREQ=DAILY"), 90, 100}).ok());
         ASSERT_TRUE(store::writeRecurrence(*second, weekly).ok()); // in place of the daily one
-        ASSERT_EQ(second->tryCommit(&owner), 0);
+        ASSERT_TRUE(second->tryCommit(owner).ok());
     }
     EXPECT_EQ(store::readRecurrence(*store_, 7).valueOr(std::nullopt), std::optional(weekly));
     EXPECT_EQ(store::readRecurrence(*store_, 9).valueOr(std::nullopt), std::optional(monthly));
@@ -264,11 +280,11 @@ TEST_P(StoreCases, RecurrenceRulesAreKeptByIdentifierAndGoWithTheirReminder) {
     EXPECT_EQ(store::readRecurrences(*store_).valueOr({}), std::vector<store::Recurrence>{weekly});
     { EXPECT_EQ(store::readRecurrence(*second, 9).valueOr(std::optional(weekly)), std::nullopt); }
 
-    const int owner = 0;
-    ASSERT_EQ(store_->tryBegin(&owner), 0);
+    const store::LockOwner owner;
+    ASSERT_TRUE(store_->tryBegin(owner).ok());
     ASSERT_TRUE(store::removeRecurrence(*store_, 7).ok());
     ASSERT_TRUE(store::removeRecurrence(*store_, 7).ok()); // no longer recurs: nothing to do
-    ASSERT_EQ(store_->tryCommit(&owner), 0);
+    ASSERT_TRUE(store_->tryCommit(owner).ok());
     EXPECT_EQ(store::readRecurrences(*store_).valueOr({weekly}), std::vector<store::Recurrence>{});
     ASSERT_TRUE(readById(7)); // the reminder itself stays, a dated one
     EXPECT_EQ(file.record().date, 100);
@@ -294,10 +310,11 @@ TEST_P(StoreCases, TheDateKeySeriesFindsThePlayableRecordsOnce) {
         {0, 0, 6000, 6000, 0, 1},   // the daily ones at 6000
         {100, 0, 6000, 6000, 0, 1}, // record 1 again
     };
-    const std::vector<store::Position> found = store::findPlayableInDateKey(*store_, series);
-    EXPECT_EQ(runtime::errorCode(), 0);
+    const store::Result<std::vector<store::Position>> found =
+        store::findPlayableInDateKey(*store_, series);
+    ASSERT_TRUE(found.ok()) << found.status().code();
     std::vector<std::uint32_t> ids;
-    for (const store::Position& position : found) {
+    for (const store::Position& position : *found) {
         ASSERT_TRUE(file.reget(position).ok());
         ids.push_back(file.record().wordId);
     }
@@ -370,9 +387,10 @@ TEST_P(StoreCases, AViewPassesOverAReservationOfAnotherStation) {
     const auto read = [&](bool forward) {
         std::vector<std::uint32_t> ids;
         for (int i = 0; i < 10; ++i) {
-            forward ? view.next() : view.previous();
-            if (runtime::errorCode() != 0) {
-                EXPECT_EQ(runtime::errorCode(), 33);
+            const store::Status read = forward ? view.next() : view.previous();
+            if (!read.ok()) {
+                EXPECT_EQ(read.code(), 33);
+                EXPECT_EQ(runtime::errorCode(), 33); // left as the current error too
                 break;
             }
             ids.push_back(ReminderFile(thread).record().wordId);
@@ -385,12 +403,12 @@ TEST_P(StoreCases, AViewPassesOverAReservationOfAnotherStation) {
         {ReminderKey::Key1, {1, 2, 3}},
     };
     for (const auto& [key, ids] : orders) {
-        view.openAtStart(key);
+        ASSERT_TRUE(view.openAtStart(key).ok());
         EXPECT_EQ(read(true), ids);
-        view.openAtEnd(key);
+        ASSERT_TRUE(view.openAtEnd(key).ok());
         EXPECT_EQ(read(false), reversed(ids));
-        view.openAtStart(key);
-        view.next();
+        ASSERT_TRUE(view.openAtStart(key).ok());
+        EXPECT_TRUE(view.next().ok());
         EXPECT_EQ(read(false), std::vector<std::uint32_t>{}) << "nothing before the first";
     }
     second->close();

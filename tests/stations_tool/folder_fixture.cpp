@@ -126,18 +126,18 @@ void fillFolder(const QString& dir, const SampleReminders& sample) {
         const InFolder in(dir);
         store::ReminderStore store;
         openMaking(store, true);
-        const char owner = 0;
-        ASSERT_EQ(store.tryBegin(&owner), 0);
+        const store::LockOwner owner;
+        ASSERT_TRUE(store.tryBegin(owner).ok());
         for (std::size_t i = 0; i < sample.records.size(); ++i) {
-            std::int64_t recno = 0;
-            ASSERT_EQ(store.insertRow(sample.records[i], recno), 0);
+            ASSERT_TRUE(store.insertRow(sample.records[i]).ok());
             if (i == sample.records.size() / 2) {
                 store::ReminderRecord doomed = store::clearedRecord();
                 doomed.wordId = 4000000000U;
-                ASSERT_EQ(store.insertRow(doomed, recno), 0);
-                bool found = false;
-                ASSERT_EQ(store.deleteRow(recno, found), 0);
-                ASSERT_TRUE(found);
+                const store::Result<std::int64_t> recno = store.insertRow(doomed);
+                ASSERT_TRUE(recno.ok());
+                const store::Result<bool> found = store.deleteRow(*recno);
+                ASSERT_TRUE(found.ok());
+                ASSERT_TRUE(*found);
             }
         }
         store::SideTables& side = store.sideTables();
@@ -156,7 +156,7 @@ void fillFolder(const QString& dir, const SampleReminders& sample) {
         for (const store::Recurrence& recurrence : sample.recurrences) {
             ASSERT_TRUE(side.writeRecurrence(recurrence).ok());
         }
-        ASSERT_EQ(store.tryCommit(&owner), 0);
+        ASSERT_TRUE(store.tryCommit(owner).ok());
         store.close();
     }
     for (const auto& [name, sound] : sample.waves) {
@@ -173,14 +173,16 @@ FolderReminders readFolder(const QString& dir) {
         EXPECT_TRUE(QFile::exists(store::reminderFileName())) << qPrintable(dir);
         store::ReminderStore store;
         openMaking(store, false);
-        std::unique_ptr<store::RowRun> run =
+        store::Result<std::unique_ptr<store::RowRun>> run =
             store.startRun(store::Order::Record, store::Direction::Forward, store::Bound{});
-        while (run) {
-            std::optional<store::schema::StoredRow> row = run->step();
-            if (!row) {
+        EXPECT_TRUE(run.ok()) << run.status().code();
+        while (run.ok() && run.value()) {
+            const store::Result<std::optional<store::schema::StoredRow>> row = run.value()->step();
+            EXPECT_TRUE(row.ok()) << row.status().code();
+            if (!row.ok() || !*row) {
                 break;
             }
-            read.images.push_back(store::recordImage(row->record));
+            read.images.push_back(store::recordImage((*row)->record));
         }
         store::SideTables& side = store.sideTables();
         read.scanMark = side.readScanMark().valueOr({});

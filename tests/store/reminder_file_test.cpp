@@ -494,8 +494,8 @@ TEST_F(FileOps, ReadsLetGoOfTheFileWhenTheProgramReturnsToItsEventLoop) {
         ASSERT_EQ(addReminder(id, QStringLiteral("r%1").arg(id)), 0);
     }
     store::ReminderView view(thread);
-    view.openAtStart(ReminderKey::Key2);
-    view.next(); // the view's read stays open while reads follow
+    ASSERT_TRUE(view.openAtStart(ReminderKey::Key2).ok());
+    EXPECT_TRUE(view.next().ok()); // the view's read stays open while reads follow
     OtherConnection other;
     QCoreApplication::processEvents(); // back in the event loop between two events
     // Another station's commit needs every reader gone.
@@ -504,7 +504,7 @@ TEST_F(FileOps, ReadsLetGoOfTheFileWhenTheProgramReturnsToItsEventLoop) {
                          "deletereminder) VALUES (99, zeroblob(30), NULL, zeroblob(51), "
                          "x'20', 0, 0, 0, 0, 0, 0, x'20')"),
               SQLITE_OK);
-    view.next();
+    EXPECT_TRUE(view.next().ok());
     EXPECT_EQ(view.position().size(), 512);
     EXPECT_EQ(runtime::errorCode(), 0);
 }

@@ -27,9 +27,10 @@ protected:
     Ids readAll(ReminderView& view, bool forward, int limit = 100) {
         Ids ids;
         for (int i = 0; i < limit; ++i) {
-            forward ? view.next() : view.previous();
-            if (runtime::errorCode() != 0) {
-                EXPECT_EQ(runtime::errorCode(), 33);
+            const store::Status read = forward ? view.next() : view.previous();
+            if (!read.ok()) {
+                EXPECT_EQ(read.code(), 33);
+                EXPECT_EQ(runtime::errorCode(), 33); // left as the current error too
                 break;
             }
             ids.push_back(store::ReminderFile(thread).record().wordId);
@@ -48,20 +49,20 @@ TEST_F(View, ReadsEachKeyForwardsAndBackwards) {
         {ReminderKey::Key1, {1, 2, 3, 5}},
     };
     for (const auto& [key, ids] : orders) {
-        view.openAtStart(key);
+        ASSERT_TRUE(view.openAtStart(key).ok());
         EXPECT_EQ(readAll(view, true), ids);
-        view.openAtStart(key);
+        ASSERT_TRUE(view.openAtStart(key).ok());
         EXPECT_EQ(readAll(view, false), Ids(ids.rbegin(), ids.rend()));
-        view.openAtEnd(key);
+        ASSERT_TRUE(view.openAtEnd(key).ok());
         EXPECT_EQ(readAll(view, true), Ids{});
-        view.openAtEnd(key);
+        ASSERT_TRUE(view.openAtEnd(key).ok());
         EXPECT_EQ(readAll(view, false, 2), (Ids{ids[3], ids[2]}));
     }
 }
 
 TEST_F(View, TurnsAroundWhereItStands) {
     ReminderView view(thread);
-    view.openAtStart(ReminderKey::Key2);
+    ASSERT_TRUE(view.openAtStart(ReminderKey::Key2).ok());
     EXPECT_EQ(readAll(view, true, 3), (Ids{2, 5, 3}));
     EXPECT_EQ(readAll(view, false, 2), (Ids{5, 2}));
     EXPECT_EQ(readAll(view, false, 1), Ids{}); // the blank one before it is passed over
@@ -73,34 +74,34 @@ TEST_F(View, OpensAtTheKeyValuesInTheBuffer) {
     store::ReminderFile file(thread);
     file.clear();
     store::setWordText(file.record(), QStringLiteral("b"));
-    view.openAtBuffer(ReminderKey::Key2);
+    ASSERT_TRUE(view.openAtBuffer(ReminderKey::Key2).ok());
     EXPECT_EQ(readAll(view, true, 1), (Ids{5}));
     // A blank text is the lowest value: the first reminder (the blank record passed over).
     file.clear();
-    view.openAtBuffer(ReminderKey::Key2);
+    ASSERT_TRUE(view.openAtBuffer(ReminderKey::Key2).ok());
     EXPECT_EQ(readAll(view, true, 1), (Ids{2}));
     // Typing "7" in the date order finds the first dated reminder.
     file.clear();
     file.record().date = 7;
-    view.openAtBuffer(ReminderKey::DateKey);
+    ASSERT_TRUE(view.openAtBuffer(ReminderKey::DateKey).ok());
     EXPECT_EQ(readAll(view, true, 1), (Ids{3}));
     file.clear();
     file.record().date = 999;
-    view.openAtBuffer(ReminderKey::DateKey);
+    ASSERT_TRUE(view.openAtBuffer(ReminderKey::DateKey).ok());
     EXPECT_EQ(readAll(view, true), Ids{});
-    view.openAtBuffer(ReminderKey::DateKey);
+    ASSERT_TRUE(view.openAtBuffer(ReminderKey::DateKey).ok());
     EXPECT_EQ(readAll(view, false, 1), (Ids{1}));
 }
 
 TEST_F(View, PositionsReopenTheViewAndSurviveDeletion) {
     ReminderView view(thread);
-    view.openAtStart(ReminderKey::Key2);
+    ASSERT_TRUE(view.openAtStart(ReminderKey::Key2).ok());
     readAll(view, true, 2); // 2, 5
     const store::Position bravo = view.position();
     view.close();
-    view.openAtPosition(ReminderKey::Key2, bravo);
+    ASSERT_TRUE(view.openAtPosition(ReminderKey::Key2, bravo).ok());
     EXPECT_EQ(readAll(view, true, 2), (Ids{5, 3}));
-    view.openAtPosition(ReminderKey::Key2, bravo);
+    ASSERT_TRUE(view.openAtPosition(ReminderKey::Key2, bravo).ok());
     EXPECT_EQ(readAll(view, false, 2), (Ids{5, 2}));
 
     // Another window deletes "bravo".
@@ -108,9 +109,9 @@ TEST_F(View, PositionsReopenTheViewAndSurviveDeletion) {
     store::handStore(other, reminders);
     ASSERT_TRUE(readById(5, &other));
     runTask(store::ReminderFile(other).remove());
-    view.openAtPosition(ReminderKey::Key2, bravo);
+    ASSERT_TRUE(view.openAtPosition(ReminderKey::Key2, bravo).ok());
     EXPECT_EQ(readAll(view, true, 1), (Ids{3}));
-    view.openAtPosition(ReminderKey::Key2, bravo);
+    ASSERT_TRUE(view.openAtPosition(ReminderKey::Key2, bravo).ok());
     EXPECT_EQ(readAll(view, false, 1), (Ids{2}));
 }
 
@@ -122,7 +123,7 @@ TEST_F(View, DeliversTheWholeRecordAndMakesItCurrent) {
     file.record().deleteReminder[0] = '1';
     runTask(file.put());
     file.clear();
-    view.openAtStart(ReminderKey::Key1);
+    ASSERT_TRUE(view.openAtStart(ReminderKey::Key1).ok());
     readAll(view, true, 3);
     EXPECT_EQ(file.record().mirroredTime, 77);
     EXPECT_EQ(file.record().deleteReminder[0], '1');
@@ -134,18 +135,18 @@ TEST_F(View, DeliversTheWholeRecordAndMakesItCurrent) {
 
 TEST_F(View, RegetReadsExactlyThatRecordWithChangeDetection) {
     ReminderView view(thread);
-    view.openAtStart(ReminderKey::DateKey);
+    ASSERT_TRUE(view.openAtStart(ReminderKey::DateKey).ok());
     readAll(view, true, 1); // 2
     const store::Position alpha = view.position();
     readAll(view, true, 2); // 3, 5
     view.watch();
-    view.reget(alpha);
+    ASSERT_TRUE(view.reget(alpha).ok());
     store::ReminderFile file(thread);
     EXPECT_EQ(file.record().wordId, 2u);
     EXPECT_EQ(readAll(view, true, 1), (Ids{3})); // reading goes on after it
     // The watch was armed for the reget only: the read after it ended it.
     view.watch();
-    view.reget(alpha);
+    ASSERT_TRUE(view.reget(alpha).ok());
     runtime::Thread other(2, 0);
     store::handStore(other, reminders);
     ASSERT_TRUE(readById(2, &other));
@@ -159,8 +160,8 @@ TEST_F(View, RegetReadsExactlyThatRecordWithChangeDetection) {
 TEST_F(View, TwoViewsKeepTheirOwnPlaces) {
     ReminderView first(thread);
     ReminderView second(thread);
-    first.openAtStart(ReminderKey::Key1);
-    second.openAtStart(ReminderKey::Key2);
+    ASSERT_TRUE(first.openAtStart(ReminderKey::Key1).ok());
+    ASSERT_TRUE(second.openAtStart(ReminderKey::Key2).ok());
     EXPECT_EQ(readAll(first, true, 2), (Ids{1, 2}));
     EXPECT_EQ(readAll(second, true, 2), (Ids{2, 5}));
     EXPECT_EQ(readAll(first, true, 1), (Ids{3}));
@@ -169,14 +170,14 @@ TEST_F(View, TwoViewsKeepTheirOwnPlaces) {
 
 TEST_F(View, AClosedViewOrFileReadsNothing) {
     ReminderView view(thread);
-    view.next();
+    EXPECT_EQ(view.next().code(), 37);
     EXPECT_EQ(runtime::errorCode(), 37);
-    view.openAtStart(ReminderKey::Key1);
+    ASSERT_TRUE(view.openAtStart(ReminderKey::Key1).ok());
     releaseAll();
-    view.next();
+    EXPECT_EQ(view.next().code(), 37);
     EXPECT_EQ(runtime::errorCode(), 37);
     // After the file opens again the view works again.
     acquire();
-    view.openAtStart(ReminderKey::Key1);
+    ASSERT_TRUE(view.openAtStart(ReminderKey::Key1).ok());
     EXPECT_EQ(readAll(view, true, 1), (Ids{1}));
 }

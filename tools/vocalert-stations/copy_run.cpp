@@ -92,8 +92,8 @@ private:
     QString serverName_;
     bool exporting_;
     // The owners of the two transactions.
-    const char sourceOwner_ = 's';
-    const char targetOwner_ = 't';
+    const vocalert::store::LockOwner sourceOwner_;
+    const vocalert::store::LockOwner targetOwner_;
     StoreContents contents_;
     std::optional<StagedRecordings> staged_;
     QSet<QString> recordingsSeen_;
@@ -120,12 +120,12 @@ CopyOutcome Copy::openBoth() {
 CopyOutcome Copy::readSource() {
     // Read whole under the source's write lock, so that the records and the side tables
     // are of one moment even while stations work on it; the lock goes before the writing.
-    const Status begun = beginWaiting(source(), &sourceOwner_);
+    const Status begun = beginWaiting(source(), sourceOwner_);
     if (!begun.ok()) {
         return storeFailed(sourceName(), failureText(begun));
     }
     Result<StoreContents> read = readContents(source());
-    source().rollback(&sourceOwner_);
+    source().rollback(sourceOwner_);
     if (!read.ok()) {
         return storeFailed(sourceName(), failureText(read.status()));
     }
@@ -207,13 +207,13 @@ Status Copy::writeSideTables() {
 }
 
 CopyOutcome Copy::targetFailed(const Status& status) {
-    target().rollback(&targetOwner_);
+    target().rollback(targetOwner_);
     return storeFailed(targetName(), failureText(status));
 }
 
 CopyOutcome Copy::writeTarget() {
     ReminderBackend& to = target();
-    const Status begun = beginWaiting(to, &targetOwner_);
+    const Status begun = beginWaiting(to, targetOwner_);
     if (!begun.ok()) {
         return targetFailed(begun);
     }
@@ -224,7 +224,7 @@ CopyOutcome Copy::writeTarget() {
         return targetFailed(held.status());
     }
     if (held.value().holdsReminders() && !request_.replace) {
-        to.rollback(&targetOwner_);
+        to.rollback(targetOwner_);
         return {ExitCode::Refused,
                 {},
                 QStringLiteral("%1 already holds %2; nothing was copied (--replace empties it "
@@ -246,9 +246,8 @@ CopyOutcome Copy::writeTarget() {
     std::int64_t done = 0;
     for (const vocalert::store::schema::StoredRow& row : contents_.rows) {
         // In record order: the target numbers them in the same order.
-        std::int64_t recno = 0;
-        if (const int code = to.insertRow(row.record, recno); code != 0) {
-            return targetFailed(Status::fromCurrentError());
+        if (const Result<std::int64_t> added = to.insertRow(row.record); !added.ok()) {
+            return targetFailed(added.status());
         }
         if (const Status copied = copyRecording(vocalert::store::waveFileText(row.record));
             !copied.ok()) {
@@ -259,7 +258,7 @@ CopyOutcome Copy::writeTarget() {
     if (const Status sideWritten = writeSideTables(); !sideWritten.ok()) {
         return targetFailed(sideWritten);
     }
-    const Status committed = commitWaiting(to, &targetOwner_);
+    const Status committed = commitWaiting(to, targetOwner_);
     if (!committed.ok()) {
         return targetFailed(committed);
     }

@@ -25,26 +25,24 @@ QString counted(qsizetype count, const char* one, const char* many) {
 // Every record of the store in record order; the failure of the run otherwise.
 Result<std::vector<vocalert::store::schema::StoredRow>> readRows(ReminderBackend& store) {
     std::vector<vocalert::store::schema::StoredRow> rows;
-    std::unique_ptr<vocalert::store::RowRun> run =
+    Result<std::unique_ptr<vocalert::store::RowRun>> run =
         store.startRun(Order::Record, Direction::Forward, Bound{});
-    if (!run) {
-        // No run: no record (33), or the store failed.
-        if (vocalert::runtime::errorCode() == int(vocalert::runtime::ErrorCode::NoRecord)) {
-            return rows;
-        }
-        return Status::fromCurrentError();
+    if (!run.ok()) {
+        return run.status();
+    }
+    if (!run.value()) {
+        return rows; // no record
     }
     for (;;) {
-        std::optional<vocalert::store::schema::StoredRow> row = run->step();
-        if (!row) {
-            break;
+        Result<std::optional<vocalert::store::schema::StoredRow>> row = run.value()->step();
+        if (!row.ok()) {
+            return row.status();
         }
-        rows.push_back(*row);
+        if (!*row) {
+            return rows;
+        }
+        rows.push_back(**row);
     }
-    if (vocalert::runtime::errorCode() != int(vocalert::runtime::ErrorCode::NoRecord)) {
-        return Status::fromCurrentError();
-    }
-    return rows;
 }
 
 } // namespace

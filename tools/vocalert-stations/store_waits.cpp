@@ -10,6 +10,7 @@
 namespace stations_tool {
 
 using vocalert::runtime::ErrorCode;
+using vocalert::store::LockOwner;
 using vocalert::store::ReminderBackend;
 using vocalert::store::Status;
 
@@ -32,10 +33,6 @@ Status retryWhileLocked(const std::function<Status()>& step) {
         status = step();
     }
     return status;
-}
-
-Status fromCode(int code) {
-    return code == 0 ? Status() : Status::fromCurrentError();
 }
 
 } // namespace
@@ -68,12 +65,12 @@ Status openStore(ReminderBackend& store, bool make) {
     return {};
 }
 
-Status beginWaiting(ReminderBackend& store, const void* owner) {
-    return retryWhileLocked([&] { return fromCode(store.tryBegin(owner)); });
+Status beginWaiting(ReminderBackend& store, const LockOwner& owner) {
+    return retryWhileLocked([&] { return store.tryBegin(owner); });
 }
 
-Status commitWaiting(ReminderBackend& store, const void* owner) {
-    return retryWhileLocked([&] { return fromCode(store.tryCommit(owner)); });
+Status commitWaiting(ReminderBackend& store, const LockOwner& owner) {
+    return retryWhileLocked([&] { return store.tryCommit(owner); });
 }
 
 } // namespace stations_tool

@@ -20,8 +20,10 @@ inline constexpr int ToolLockWaitMs = 15000;
 vocalert::store::Status openStore(vocalert::store::ReminderBackend& store, bool make);
 
 // Opens a transaction of `owner` on `store`, waiting for other stations' locks.
-vocalert::store::Status beginWaiting(vocalert::store::ReminderBackend& store, const void* owner);
+vocalert::store::Status beginWaiting(vocalert::store::ReminderBackend& store,
+                                     const vocalert::store::LockOwner& owner);
 // Commits it, waiting while other stations' reads keep the file from committing.
-vocalert::store::Status commitWaiting(vocalert::store::ReminderBackend& store, const void* owner);
+vocalert::store::Status commitWaiting(vocalert::store::ReminderBackend& store,
+                                      const vocalert::store::LockOwner& owner);
 
 } // namespace stations_tool

@@ -12,13 +12,10 @@
 namespace stations_tool {
 
 using vocalert::store::ReminderBackend;
+using vocalert::store::Result;
 using vocalert::store::Status;
 
 namespace {
-
-Status fromCode(int code) {
-    return code == 0 ? Status() : Status::fromCurrentError();
-}
 
 // The side tables offer no removal of a mark (a scan only ever moves it on), so the one
 // row of each mark table is deleted through the store's own connection, inside its
@@ -27,12 +24,10 @@ Status deleteMarkRow(ReminderBackend& store, const char* table) {
     const QByteArray sql = QByteArray("DELETE FROM ") + table;
     if (auto* file = dynamic_cast<vocalert::store::ReminderStore*>(&store)) {
         const int rc = sqlite3_exec(file->db(), sql.constData(), nullptr, nullptr, nullptr);
-        return fromCode(rc == SQLITE_OK ? 0 : file->sqliteFailed(rc));
+        return rc == SQLITE_OK ? Status() : file->sqliteFailure(rc);
     }
     if (auto* server = dynamic_cast<vocalert::stations::ServerStore*>(&store)) {
-        bool ok = false;
-        const vocalert::pq::Result deleted = server->run({}, sql, {}, ok, true);
-        return ok ? Status() : Status::fromCurrentError();
+        return server->query({}, sql, {}, true).status();
     }
     return Status(vocalert::runtime::ErrorCode::InvalidFile);
 }
@@ -41,9 +36,8 @@ Status deleteMarkRow(ReminderBackend& store, const char* table) {
 
 Status emptyReminders(ReminderBackend& store, const StoreContents& held) {
     for (const vocalert::store::schema::StoredRow& row : held.rows) {
-        bool found = false;
-        if (const Status deleted = fromCode(store.deleteRow(row.recno, found)); !deleted.ok()) {
-            return deleted;
+        if (const Result<bool> deleted = store.deleteRow(row.recno); !deleted.ok()) {
+            return deleted.status();
         }
     }
     vocalert::store::SideTables& side = store.sideTables();

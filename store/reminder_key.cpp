@@ -1,4 +1,6 @@
-#include "store/reminder_file.h"
+#include "store/reminder_key.h"
+
+#include "store/reminder_record.h"
 
 #include <array>
 
