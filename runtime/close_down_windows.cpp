@@ -1,6 +1,7 @@
 #include "runtime/close_down_windows.h"
 
 #include "core/thread.h"
+#include "runtime/file_dialog.h"
 #include "runtime/message_box.h"
 #include "runtime/window.h"
 
@@ -50,7 +51,11 @@ void takePartInCloseDowns() {
         return;
     }
     installed = true;
-    setCloseDownHooks({.dismissBoxes = dismissMessageBoxes,
+    setCloseDownHooks({.dismissBoxes =
+                           [] {
+                               dismissMessageBoxes();
+                               dismissFileDialogs();
+                           },
                        .tellWindows = tellNewWindows,
                        .toldButNotTaken = toldButNotTaken});
 }

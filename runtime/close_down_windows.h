@@ -2,7 +2,7 @@
 // Internal to the runtime: the part the windows and message boxes take in a close-down of
 // the threads (thread.h's closeDownAll), installed as its hooks. Each window but the frame
 // is told once (the close-down event), whichever call of closeDownAll reaches it, and the
-// real boxes waiting are dismissed.
+// real boxes and file dialogs waiting are dismissed.
 
 namespace vocalert::runtime {
 

@@ -1,6 +1,7 @@
 #include "runtime/file_dialog.h"
 
 #include "core/thread.h"
+#include "runtime/close_down_windows.h"
 #include "runtime/window.h"
 
 #include <QApplication>
@@ -8,6 +9,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QPointer>
+
+#include <vector>
 
 namespace vocalert::runtime {
 
@@ -17,6 +20,8 @@ FileDialogResponder& responder() {
     static FileDialogResponder installed;
     return installed;
 }
+
+std::vector<QPointer<QFileDialog>> realDialogs;
 
 } // namespace
 
@@ -47,17 +52,29 @@ QCoro::Task<QString> chooseFile(FileDialogRequest request, Window* parent) {
         dialog->selectFile(request.suggestedName);
     }
     dialog->setWindowModality(owner != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+    takePartInCloseDowns(); // a close-down cancels the dialog
+    realDialogs.push_back(dialog);
     dialog->open();
     const int result = co_await qCoro(dialog.data(), &QDialog::finished);
     markRunning(asking);
     QString chosen;
     if (dialog) {
+        std::erase(realDialogs, dialog);
         if (result == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
             chosen = dialog->selectedFiles().constFirst();
         }
         dialog->deleteLater();
     }
     co_return chosen;
+}
+
+void dismissFileDialogs() {
+    const auto dialogs = realDialogs;
+    for (const auto& dialog : dialogs) {
+        if (dialog) {
+            dialog->reject();
+        }
+    }
 }
 
 } // namespace vocalert::runtime

@@ -27,4 +27,8 @@ using FileDialogResponder = std::function<QCoro::Task<QString>(FileDialogRequest
 // Empty: real dialogs are shown.
 void setFileDialogResponder(FileDialogResponder installed);
 
+// Cancels every real dialog that is waiting: used when the application closes down, as for
+// the message boxes, so that no procedure stays waiting for a choice nobody is left to make.
+void dismissFileDialogs();
+
 } // namespace vocalert::runtime

@@ -1,0 +1,66 @@
+// The real file dialog on the offscreen platform: what a close-down of the program does to
+// one that is still open.
+#include "runtime/file_dialog.h"
+
+#include "core/thread.h"
+#include "tests/support/run_task.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace vocalert;
+using vocalert::testing::HangMs;
+using vocalert::testing::runTask;
+using vocalert::testing::spinUntil;
+
+namespace {
+
+QFileDialog* openDialog() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible()) {
+            return dialog;
+        }
+    }
+    return nullptr;
+}
+
+QCoro::Task<> chooseToSave(std::optional<QString>& out) {
+    runtime::FileDialogRequest request;
+    request.caption = QStringLiteral("Save Calendar File");
+    request.filter = QStringLiteral("iCalendar files (*.ics)");
+    request.save = true;
+    request.suggestedName = QStringLiteral("reminders.ics");
+    out = co_await runtime::chooseFile(request);
+}
+
+// The procedure that waits in the dialog ends with the close-down, as one in a message box
+// does: the dialog is cancelled, not left for a user who is gone.
+TEST(FileDialog, AnOpenDialogIsCancelledByTheCloseDown) {
+    std::optional<QString> chosen;
+    runtime::startThread([&chosen](runtime::Thread&) { return chooseToSave(chosen); });
+    QPointer<QFileDialog> dialog;
+    ASSERT_TRUE(spinUntil([&] { return (dialog = openDialog()) != nullptr; }));
+    std::optional<int> result;
+    QObject::connect(dialog, &QDialog::finished, [&result](int r) { result = r; });
+
+    // A deadline far beyond what the close-down needs: it ends when the thread has ended.
+    runTask(runtime::closeDownAll(HangMs), 2 * HangMs);
+    const int left = runtime::runningThreads();
+    const bool finished = result.has_value();
+    if (!finished && dialog) {
+        dialog->reject(); // the procedure still refers to this test's variables
+        spinUntil([&] { return chosen.has_value(); });
+    }
+    EXPECT_EQ(left, 0) << "the close-down ended at its deadline";
+    ASSERT_TRUE(finished) << "the close-down left the dialog open";
+    EXPECT_EQ(*result, QDialog::Rejected);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_TRUE(chosen->isEmpty()) << qPrintable(*chosen);
+}
+
+} // namespace
