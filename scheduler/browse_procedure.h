@@ -9,6 +9,7 @@
 #include "scheduler/browse_page_list.h"
 #include "scheduler/browse_reminders.h"
 #include "scheduler/due_reminder_scan.h"
+#include "scheduler/list_selection.h"
 #include "scheduler/page_engine.h"
 #include "shell/procedure.h"
 #include "store/file_change_watch.h"
@@ -82,6 +83,9 @@ private:
     runtime::Window* window_ = nullptr;
     std::unique_ptr<BrowsePageList> list_;
     std::unique_ptr<PageEngine> engine_;
+    // What the frame's menu items that act on the list's selection find (list_selection.h),
+    // while the window is open.
+    std::optional<ListSelectionEntry> selection_;
 
     // The minute timer's scan, with its TimerRefreshPending: the page is read again after
     // the event that ran it.

@@ -64,6 +64,14 @@ QCoro::Task<> BrowseProcedure::run() {
     takeBackListsClosed();
     list_ = std::make_unique<BrowsePageList>(*window_, store);
     engine_ = std::make_unique<PageEngine>(thread_, *list_);
+    selection_.emplace(*window_, [this]() -> std::optional<HighlightedReminder> {
+        const PageEntry* entry = highlightedEntry();
+        if (entry == nullptr) {
+            return std::nullopt;
+        }
+        return HighlightedReminder{entry->wordId,
+                                   BrowsePageList::rowOf(*entry).constFirst().toString()};
+    });
     proc_.restorePosition();
     list_->list().reportKeys(
         {KeyCode::DoubleClick, KeyCode::Insert, KeyCode::Delete, KeyCode::CtrlEnter});
@@ -91,6 +99,7 @@ QCoro::Task<> BrowseProcedure::run() {
         }
     }
 
+    selection_.reset();
     changePoll_.stop();
     co_await finishOpeningCheck();
     // The view's reading ends before the file may close with its last user.

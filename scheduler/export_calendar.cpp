@@ -1,4 +1,5 @@
-// File > Export Calendar...: every reminder into the iCalendar file chosen.
+// File > Export Calendar...: every reminder, or the one highlighted in the current list
+// window, into the iCalendar file chosen.
 #include "scheduler/calendar_windows.h"
 
 #include "calendar/calendar_export.h"
@@ -7,11 +8,53 @@
 #include "runtime/file_dialog.h"
 #include "runtime/message_box.h"
 #include "runtime/wait_cursor.h"
+#include "scheduler/list_selection.h"
 #include "shell/reminder_opening.h"
+
+#include <cstdint>
+#include <optional>
+#include <set>
 
 namespace vocalert::scheduler {
 
+namespace {
+
+enum class ExportScope { Every, Selected, Cancelled };
+
+// Asked when the menu item is chosen over a list window with a highlighted reminder. Enter
+// answers All, what the menu item does without a list.
+QCoro::Task<ExportScope> askScope(const HighlightedReminder& highlighted) {
+    runtime::MessageBoxRequest box;
+    box.caption = QStringLiteral("Export Calendar");
+    box.icon = runtime::BoxIcon::Question;
+    box.text = QStringLiteral("Export only the reminder highlighted in the list, \"%1\", or "
+                              "every reminder?")
+                   .arg(highlighted.text);
+    box.buttons = runtime::ButtonsYesNoCancel;
+    box.defaultButton = runtime::Button::No;
+    box.buttonTexts = {{runtime::Button::Yes, QStringLiteral("&Highlighted")},
+                       {runtime::Button::No, QStringLiteral("&All")}};
+    const runtime::Button pressed = co_await runtime::messageBox(box);
+    co_return pressed == runtime::Button::Yes ? ExportScope::Selected
+    : pressed == runtime::Button::No          ? ExportScope::Every
+                                              : ExportScope::Cancelled;
+}
+
+} // namespace
+
 QCoro::Task<> ExportCalendar(runtime::Thread& thread) {
+    // The list's highlight as the menu item was chosen, before a box or dialog takes the
+    // place of the current window.
+    std::optional<std::set<std::uint32_t>> only;
+    if (const std::optional<HighlightedReminder> highlighted = highlightedInActiveList()) {
+        const ExportScope scope = co_await askScope(*highlighted);
+        if (scope == ExportScope::Cancelled) {
+            co_return;
+        }
+        if (scope == ExportScope::Selected) {
+            only = std::set<std::uint32_t>{highlighted->id};
+        }
+    }
     runtime::FileDialogRequest request;
     request.caption = QStringLiteral("Save Calendar File");
     request.filter = QStringLiteral("iCalendar files (*.ics)");
@@ -31,7 +74,7 @@ QCoro::Task<> ExportCalendar(runtime::Thread& thread) {
     {
         runtime::WaitCursor waiting;
         const store::Result<std::vector<calendar::ExportedReminder>> reminders =
-            calendar::collectReminders(thread);
+            calendar::collectReminders(thread, only);
         const QByteArray bytes =
             reminders.ok()
                 ? calendar::writeCalendar(reminders.value(), QDateTime::currentDateTime())

@@ -55,7 +55,9 @@ runtime::WindowDescription mainFrameDescription() {
                               QStringLiteral("Make reminders of the events of an iCalendar file")),
                          item(QStringLiteral("&Export Calendar..."),
                               QStringLiteral("?EXPORTCALENDAR"), FieldExportCalendar,
-                              QStringLiteral("Write every reminder to an iCalendar file")),
+                              QStringLiteral(
+                                  "Write every reminder, or the list's highlighted one, to an "
+                                  "iCalendar file")),
                          item(QStringLiteral("Speech &Voice..."), QStringLiteral("?SPEECHVOICE"),
                               FieldSpeechVoice,
                               QStringLiteral("Choose the voice that speaks reminder texts")),
