@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The calendar's menu items in a real X session: File > Import Calendar..., a file typed
 # into the dialog, the Import Calendar window's preview, Import; the reminder file holds the
-# reminders and their recordings. Then File > Export Calendar... writes them to a file.
+# reminders and their recordings. Then File > Export Calendar... writes them to a file, and
+# over the list window the highlighted one alone.
 # Usage: calendar_e2e.sh VOCALERT FIXTURES
 # E2E_SHOTS=folder keeps the screenshots.
 set -euo pipefail
@@ -47,6 +48,30 @@ shot "$shots/export-done.png"
 [[ $(grep -c '^BEGIN:VEVENT' "$work/exported.ics") == 2 ]] || fail "the export has not two events"
 grep -q '^SUMMARY:Meeting' "$work/exported.ics" || fail "the export lacks a reminder's text"
 xdotool key --clearmodifiers Return
+wait_for_no_window "Export Calendar" || fail "the export's box stayed"
+
+# Over the list window, the export asks whether to write the highlighted reminder only.
+open_list || fail "the list window did not open"
+xdotool key --clearmodifiers Down # from "Meeting" to "meeting (2)"
+open_menu f || fail "the File menu did not open over the list"
+xdotool key --clearmodifiers e
+question=$(wait_for_window "Export Calendar") || fail "the export over the list asked nothing"
+shot "$shots/export-question.png"
+wait_until window_active "$question" || true
+xdotool key --clearmodifiers alt+h
+dialog=$(wait_for_window "Save Calendar File") || fail "no file dialog for the highlighted one"
+wait_until window_active "$dialog" || true
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 10 "$work/highlighted"
+xdotool key --clearmodifiers Return
+wait_for_file "$work/highlighted.ics" || fail "the export of the highlighted one wrote no file"
+wait_for_window "Export Calendar" >/dev/null || fail "the second export said nothing"
+[[ $(grep -c '^BEGIN:VEVENT' "$work/highlighted.ics") == 1 ]] ||
+  fail "the export of the highlighted one has not one event"
+grep -q '^SUMMARY:meeting (2)' "$work/highlighted.ics" ||
+  fail "the export holds another reminder: $(grep '^SUMMARY' "$work/highlighted.ics")"
+xdotool key --clearmodifiers Return
+wait_for_no_window "Export Calendar" || fail "the second export's box stayed"
 menu_exit "$frame" "$pid"
 [[ $exit_status == 0 ]] || fail "Exit did not end the program with status 0 ($exit_status)"
 echo "1 passed, 0 failed"
