@@ -24,11 +24,14 @@ protected:
         runtime::setFileDialogResponder([this](runtime::FileDialogRequest request) {
             return answerDialog(std::move(request));
         });
+    }
+    ~ExportTest() override { runtime::setFileDialogResponder({}); }
+
+    void addThree() {
         add(1, QStringLiteral("Alpha"), 90000, 1 + 6000 * 450);
         add(2, QStringLiteral("Bravo"), 90001, 1 + 6000 * 570);
         add(3, QStringLiteral("Charlie"), 90002, 1 + 6000 * 690);
     }
-    ~ExportTest() override { runtime::setFileDialogResponder({}); }
 
     QCoro::Task<QString> answerDialog(runtime::FileDialogRequest request) {
         EXPECT_TRUE(request.save);
@@ -86,6 +89,7 @@ class ExportAnswerTest : public ExportTest, public ::testing::WithParamInterface
 
 TEST_P(ExportAnswerTest, TheAnswerDecidesWhatIsWritten) {
     const AnswerCase& c = GetParam();
+    addThree();
     runtime::Window& list = openBrowse();
     activate(list);
     clickRow(list, 2);
@@ -118,6 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The highlight moved before the menu item: the reminder highlighted then is the one written.
 TEST_F(ExportTest, TheRowHighlightedWhenChosenIsWritten) {
+    addThree();
     runtime::Window& list = openBrowse();
     activate(list);
     clickRow(list, 3);
@@ -128,11 +133,26 @@ TEST_F(ExportTest, TheRowHighlightedWhenChosenIsWritten) {
 }
 
 TEST_F(ExportTest, WithoutAListEveryReminderIsWrittenUnasked) {
+    addThree();
     exportNow();
     EXPECT_TRUE(questions().empty());
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(exportedTexts(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Bravo"),
                                             QStringLiteral("Charlie")}));
+}
+
+// An empty list highlights nothing: there is nothing to ask.
+TEST_F(ExportTest, AnEmptyListAsksNothing) {
+    runtime::Window& list = openBrowse();
+    activate(list);
+    ASSERT_EQ(listOf(list).rowCount(), 0);
+    exportNow();
+    EXPECT_TRUE(questions().empty());
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(exportedTexts().isEmpty());
+    ASSERT_FALSE(boxes.shown().empty());
+    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("0 reminder(s) exported")))
+        << qPrintable(boxes.last().text);
 }
 
 } // namespace
