@@ -1,10 +1,10 @@
 #include "runtime/file_dialog.h"
 
 #include "core/thread.h"
+#include "runtime/active_owner.h"
 #include "runtime/close_down_windows.h"
 #include "runtime/window.h"
 
-#include <QApplication>
 #include <QCoro/QCoroSignal>
 #include <QDir>
 #include <QFileDialog>
@@ -40,7 +40,7 @@ QCoro::Task<QString> chooseFile(FileDialogRequest request, Window* parent) {
         markRunning(asking);
         co_return chosen;
     }
-    QWidget* owner = parent != nullptr ? parent->widget() : QApplication::activeWindow();
+    QWidget* owner = parent != nullptr ? parent->widget() : activeOwner();
     QPointer<QFileDialog> dialog =
         new QFileDialog(owner, request.caption, QDir::currentPath(), request.filter);
     // Qt's own dialog: the same on every desktop, and one a screen reader and xdotool reach.

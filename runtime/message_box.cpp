@@ -1,6 +1,7 @@
 #include "runtime/message_box.h"
 
 #include "core/thread.h"
+#include "runtime/active_owner.h"
 #include "runtime/close_down_windows.h"
 #include "runtime/window.h"
 
@@ -158,22 +159,6 @@ bool hasMessageBoxResponder() {
 int openMessageBoxes() {
     return waiting;
 }
-
-namespace {
-
-// The owner of a box asked without a window: the active window, but never a box that was
-// just answered. Hidden, it waits for its deletion, and would take the new box with it: the
-// asking procedure would wait for an answer that never comes.
-QWidget* activeOwner() {
-    QWidget* owner = QApplication::activeWindow();
-    while (owner != nullptr && !owner->isVisible()) {
-        QWidget* above = owner->parentWidget();
-        owner = above != nullptr ? above->window() : nullptr;
-    }
-    return owner;
-}
-
-} // namespace
 
 QCoro::Task<Button> messageBox(MessageBoxRequest request, Window* parent) {
     WaitingBox counted;

@@ -3,11 +3,14 @@
 #include "runtime/file_dialog.h"
 
 #include "core/thread.h"
+#include "runtime/message_box.h"
 #include "tests/support/run_task.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +64,44 @@ TEST(FileDialog, AnOpenDialogIsCancelledByTheCloseDown) {
     EXPECT_EQ(*result, QDialog::Rejected);
     ASSERT_TRUE(chosen.has_value());
     EXPECT_TRUE(chosen->isEmpty()) << qPrintable(*chosen);
+}
+
+QMessageBox* openBox() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+            return box;
+        }
+    }
+    return nullptr;
+}
+
+// A procedure that asks which file right after a box was answered ("Export only the
+// highlighted reminder?"): the answered box is still the active window, hidden and waiting
+// for its deletion. The dialog outlives it and its choice arrives.
+TEST(FileDialog, ADialogOpenedRightAfterABoxOutlivesIt) {
+    std::optional<QString> chosen;
+    QPointer<QMessageBox> answered;
+    auto task = [](std::optional<QString>& out, QPointer<QMessageBox>& last) -> QCoro::Task<> {
+        co_await runtime::messageBox({QStringLiteral("Export only the highlighted one?"),
+                                      QStringLiteral("Export Calendar"), runtime::BoxIcon::Question,
+                                      runtime::ButtonsYesNoCancel, runtime::Button::No});
+        // On a desktop the window system moves the activation on later: the box just
+        // answered is still the active window when the dialog opens.
+        QApplication::setActiveWindow(last);
+        co_await chooseToSave(out);
+    }(chosen, answered);
+    QMessageBox* box = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (box = openBox()) != nullptr; }));
+    answered = box;
+    box->button(QMessageBox::No)->click();
+    QPointer<QFileDialog> dialog;
+    ASSERT_TRUE(spinUntil([&] { return (dialog = openDialog()) != nullptr; }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(answered);
+    ASSERT_TRUE(dialog) << "the dialog went with the answered box";
+    dialog->reject();
+    ASSERT_TRUE(spinUntil([&] { return chosen.has_value(); }));
+    EXPECT_TRUE(chosen->isEmpty());
 }
 
 } // namespace
