@@ -47,7 +47,7 @@ Said failure(CalendarExit exit, const QString& message) {
 }
 
 QString statusText(const Status& status) {
-    const runtime::CurrentError error = status.error();
+    const core::CurrentError error = status.error();
     return error.driverText.isEmpty()
                ? QStringLiteral("%1 (error %2)").arg(error.text).arg(error.code)
                : error.driverText;
@@ -69,7 +69,7 @@ QCoro::Task<Status> openStore(store::ReminderBackend& store, bool make) {
         co_await pause(RetryMs);
         opened = store.open();
     }
-    if (make && opened.is(runtime::ErrorCode::FileNotFound)) {
+    if (make && opened.is(core::ErrorCode::FileNotFound)) {
         const Status created = store.create();
         if (!created.ok()) {
             co_return created;
@@ -94,7 +94,7 @@ QString counted(int count, const char* one, const char* many) {
     return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? one : many));
 }
 
-QCoro::Task<Said> importFile(runtime::Thread& thread, const QString& path) {
+QCoro::Task<Said> importFile(core::Thread& thread, const QString& path) {
     const calendar::ReadResult read =
         calendar::readCalendarFile(path, QDateTime::currentDateTime());
     if (read.refusal != calendar::Refusal::None) {
@@ -130,7 +130,7 @@ QCoro::Task<Said> importFile(runtime::Thread& thread, const QString& path) {
     co_return Said{CalendarExit::Done, lines.join(QLatin1Char('\n')), {}};
 }
 
-QCoro::Task<Said> exportFile(runtime::Thread& thread, const QString& path) {
+QCoro::Task<Said> exportFile(core::Thread& thread, const QString& path) {
     const store::Result<std::vector<calendar::ExportedReminder>> reminders =
         calendar::collectReminders(thread);
     if (!reminders.ok()) {
@@ -141,7 +141,7 @@ QCoro::Task<Said> exportFile(runtime::Thread& thread, const QString& path) {
     const QByteArray bytes =
         calendar::writeCalendar(reminders.value(), QDateTime::currentDateTime());
     // A symbolic link at the name is replaced, never written through.
-    if (bytes.isEmpty() || !runtime::replaceFolderFile(path, bytes)) {
+    if (bytes.isEmpty() || !core::replaceFolderFile(path, bytes)) {
         co_return failure(
             CalendarExit::FileFailed,
             QStringLiteral("The calendar file \"%1\" could not be written.").arg(path));
@@ -158,7 +158,7 @@ QCoro::Task<Said> exportFile(runtime::Thread& thread, const QString& path) {
                    {}};
 }
 
-QCoro::Task<Said> runRequest(runtime::Thread& thread, store::ReminderBackend* own,
+QCoro::Task<Said> runRequest(core::Thread& thread, store::ReminderBackend* own,
                              const CalendarRequest& request, const QString& path) {
     const bool importing = request.direction == CalendarDirection::Import;
     store::handStore(thread, *own);
@@ -167,7 +167,7 @@ QCoro::Task<Said> runRequest(runtime::Thread& thread, store::ReminderBackend* ow
         own->close();
         co_return failure(
             CalendarExit::StoreFailed,
-            opened.is(runtime::ErrorCode::FileNotFound)
+            opened.is(core::ErrorCode::FileNotFound)
                 ? QStringLiteral("There are no reminders in %1 to export.").arg(QDir::currentPath())
                 : QStringLiteral("The reminders (%1) could not be opened: %2")
                       .arg(own->name(), statusText(opened)));
@@ -209,7 +209,7 @@ int runCalendarCommand(int& argc, char** argv, const CalendarRequest& request) {
         own = std::make_unique<store::ReminderStore>();
     }
     Said said;
-    runtime::run([&](runtime::Thread& thread) -> QCoro::Task<> {
+    core::run([&](core::Thread& thread) -> QCoro::Task<> {
         said = co_await runRequest(thread, own.get(), request, path);
     });
     const bool printed = print(stdout, said.out);

@@ -30,7 +30,7 @@ vocalert::shell::MainProcedures procedures(const vocalert::app::StartOptions& op
     table.startInTray = options.intoTray;
     table.logoScreen = vocalert::shell::LogoScreen;
     table.aboutVocalert = vocalert::shell::AboutVocalert;
-    table.browseReminders = [](vocalert::runtime::Thread& t) {
+    table.browseReminders = [](vocalert::core::Thread& t) {
         return vocalert::scheduler::BrowseReminders(t);
     };
     table.vocalertHelp = vocalert::viewer::VocalertHelp;
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     // Ties the windows to the installed menu entry (Wayland's app id), and so to its icon.
     QApplication::setDesktopFileName(QStringLiteral("org.vocalert.Vocalert"));
     QApplication::setQuitOnLastWindowClosed(false); // the frame's procedure decides when to end
-    return vocalert::runtime::run([table = procedures(options)](vocalert::runtime::Thread& thread) {
+    return vocalert::core::run([table = procedures(options)](vocalert::core::Thread& thread) {
         return vocalert::shell::Main(thread, table);
     });
 }

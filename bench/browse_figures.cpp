@@ -138,7 +138,7 @@ VOCALERT_FIGURES(browse) {
             co_return box.defaultButton != runtime::Button::None ? box.defaultButton
                                                                  : runtime::Button::Ok;
         });
-    runtime::Thread frameThread(0, runtime::DefaultThreadStack);
+    core::Thread frameThread(0, core::DefaultThreadStack);
     auto frame = std::make_unique<runtime::Window>(shell::mainFrameDescription(), frameThread);
     frame->display();
 

@@ -38,7 +38,7 @@ int runClaimStation() {
     runtime::setMessageBoxResponder([](runtime::MessageBoxRequest) -> QCoro::Task<runtime::Button> {
         co_return runtime::Button::Ok;
     });
-    runtime::Thread thread(1, 0);
+    core::Thread thread(1, 0);
     store::handStore(thread, store);
     scheduler::DueReminderScan due(thread);
     std::printf("ready %d\n", store.connection().backendPid());
@@ -53,7 +53,7 @@ int runClaimStation() {
         if (!minute.isValid()) {
             return 2;
         }
-        runtime::setTestClock(minute.addMSecs(100), false);
+        core::setTestClock(minute.addMSecs(100), false);
         testing::finish(due.PlayDueReminders(minute));
         testing::finish(due.RecordMinutesSeen());
         for (const scheduler::PlayedReminder& play : due.lastReport().plays) {

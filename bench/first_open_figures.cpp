@@ -212,15 +212,15 @@ void firstOpenFigures() {
     // check). Right after the rounds above, no minute would be left to check.
     std::vector<double> keys;
     for (int round = 0; round < Rounds; ++round) {
-        runtime::advanceTestClock(GapBetweenOpeningsMs);
+        core::advanceTestClock(GapBetweenOpeningsMs);
         const std::optional<std::vector<double>> pressed = keysDuringFirstOpen(name);
         if (!pressed) {
-            runtime::resetClock();
+            core::resetClock();
             return;
         }
         keys.insert(keys.end(), pressed->begin(), pressed->end());
     }
-    runtime::resetClock();
+    core::resetClock();
     if (keys.empty()) {
         figuresFailed("browse", QStringLiteral("no key was pressed while the file was checked"));
         return;

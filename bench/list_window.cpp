@@ -29,7 +29,7 @@ QString wordFor(int i, int count) {
 }
 
 bool fill(int count) {
-    runtime::Thread thread(1, runtime::DefaultThreadStack);
+    core::Thread thread(1, core::DefaultThreadStack);
     shell::ReminderFileUse use = testing::finishWith(shell::ReminderFileUse::acquire(thread));
     store::ReminderFile file(thread);
     if (!use.held() || !file.tryBeginTransaction().ok()) {
@@ -44,19 +44,19 @@ bool fill(int count) {
             r, QStringLiteral("REM%1.WAV").arg(i % 100000, 5, 10, QLatin1Char('0')));
         r.repeatNum = 1;
         r.mirroredRepeatNum = 1;
-        r.date = runtime::today() + 1 + i / 50; // all in the future: nothing is missed
+        r.date = core::today() + 1 + i / 50; // all in the future: nothing is missed
         r.mirroredDate = r.date;
         r.time = 1 + (i % 50) * 6000;
         r.mirroredTime = r.time;
         r.deleteReminder[0] = '0';
         testing::finish(file.add());
-        if (runtime::errorCode() != 0) {
+        if (core::errorCode() != 0) {
             file.rollback();
             return false;
         }
     }
     testing::finish(file.commit());
-    return runtime::errorCode() == 0;
+    return core::errorCode() == 0;
 }
 
 runtime::Window* listWindow() {
@@ -124,7 +124,7 @@ protected:
 
 runtime::Window* openList(const std::function<void()>& spin) {
     FirstListPaint painted;
-    runtime::startThread([](runtime::Thread& t) { return scheduler::BrowseReminders(t, {}); });
+    core::startThread([](core::Thread& t) { return scheduler::BrowseReminders(t, {}); });
     const auto shownYet = [&painted] { return painted.window != nullptr; };
     bool shown = false;
     if (spin) {
@@ -148,7 +148,7 @@ runtime::Window* openList(const std::function<void()>& spin) {
 
 bool closeList(runtime::Window* window) {
     window->post(runtime::EventKind::CloseWindow);
-    return spinUntil([] { return runtime::runningThreads() == 0; }, LongWaitMs);
+    return spinUntil([] { return core::runningThreads() == 0; }, LongWaitMs);
 }
 
 } // namespace vocalert::bench

@@ -30,7 +30,7 @@ struct ScanTiming {
 
 ScanTiming timeScan(scheduler::DueReminderScan& scan, const QDateTime& minute,
                     const SyncCounter& counter) {
-    runtime::setTestClock(minute.addMSecs(50), false);
+    core::setTestClock(minute.addMSecs(50), false);
     const std::uint64_t syncsBefore = counter.syncs();
     QElapsedTimer clock;
     clock.start();
@@ -45,7 +45,7 @@ QDateTime minuteOfScanDay(int minuteOfDay) {
     return QDateTime(ScanDay, QTime(minuteOfDay / 60, minuteOfDay % 60), Qt::LocalTime);
 }
 
-bool addDueReminders(runtime::Thread& thread, std::uint32_t firstId, int count) {
+bool addDueReminders(core::Thread& thread, std::uint32_t firstId, int count) {
     store::ReminderFile file(thread);
     if (!file.tryBeginTransaction().ok()) {
         return false;
@@ -57,19 +57,19 @@ bool addDueReminders(runtime::Thread& thread, std::uint32_t firstId, int count) 
         // scan's own work.
         store::setWaveFileText(file.record(), QStringLiteral("NONE%1.WAV").arg(i));
         file.record().repeatNum = 255;
-        file.record().date = runtime::dayNumber(ScanDay);
+        file.record().date = core::dayNumber(ScanDay);
         file.record().time =
             minuteOfScanDay(FirstFreeMinute).time().msecsSinceStartOfDay() / 10 + 1;
         testing::finish(file.add());
-        if (runtime::errorCode() != 0) {
+        if (core::errorCode() != 0) {
             return false;
         }
     }
     testing::finish(file.commit());
-    return runtime::errorCode() == 0;
+    return core::errorCode() == 0;
 }
 
-bool idleScanFigures(runtime::Thread& thread, const SyncCounter& counter, const char* set,
+bool idleScanFigures(core::Thread& thread, const SyncCounter& counter, const char* set,
                      const char* msName, const char* syncName) {
     scheduler::DueReminderScan scan(thread);
     std::vector<double> ms;
@@ -93,7 +93,7 @@ bool idleScanFigures(runtime::Thread& thread, const SyncCounter& counter, const 
     return quiet;
 }
 
-bool dueScanFigures(runtime::Thread& thread, const SyncCounter& counter, const char* set,
+bool dueScanFigures(core::Thread& thread, const SyncCounter& counter, const char* set,
                     const char* msName, const char* syncName) {
     scheduler::DueReminderScan scan(thread);
     std::vector<double> ms;

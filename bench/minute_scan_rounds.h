@@ -23,18 +23,18 @@ QDateTime minuteOfScanDay(int minuteOfDay);
 
 // Adds `count` reminders due at the first free minute, each with 255 plays a minute apart
 // and a wave file that does not exist; false when an add failed.
-bool addDueReminders(runtime::Thread& thread, std::uint32_t firstId, int count);
+bool addDueReminders(core::Thread& thread, std::uint32_t firstId, int count);
 
 // Prints the median of 21 scans of free minutes as `msName`, and the fsyncs of all of them
 // as `syncName` unless that is null. `set` names the figure set in what a failure prints;
 // false when a reminder played.
-bool idleScanFigures(runtime::Thread& thread, const SyncCounter& counter, const char* set,
+bool idleScanFigures(core::Thread& thread, const SyncCounter& counter, const char* set,
                      const char* msName, const char* syncName);
 
 // Prints the median of 11 scans of minutes in which the reminders of addDueReminders(100)
 // are due as `msName`, and the median of their fsyncs as `syncName` unless that is null;
 // false when a scan did not play all of them.
-bool dueScanFigures(runtime::Thread& thread, const SyncCounter& counter, const char* set,
+bool dueScanFigures(core::Thread& thread, const SyncCounter& counter, const char* set,
                     const char* msName, const char* syncName);
 
 } // namespace vocalert::bench

@@ -66,13 +66,13 @@ QString wordFor(int i) {
     return letter + QStringLiteral("%1").arg(i, 7, 10, QLatin1Char('0'));
 }
 
-double fill(runtime::Thread& thread) {
+double fill(core::Thread& thread) {
     QElapsedTimer clock;
     clock.start();
     store::ReminderFile file(thread);
     if (!file.tryBeginTransaction().ok()) {
         std::fprintf(stderr, "page_engine: no transaction: %s\n",
-                     qPrintable(runtime::currentError().text));
+                     qPrintable(core::currentError().text));
         return -1;
     }
     for (int i = 1; i <= ReminderCount; ++i) {
@@ -90,9 +90,9 @@ double fill(runtime::Thread& thread) {
         r.mirroredTime = r.time;
         r.deleteReminder[0] = '0';
         testing::finish(file.add());
-        if (runtime::errorCode() != 0) {
+        if (core::errorCode() != 0) {
             std::fprintf(stderr, "page_engine: add failed at %d: %s\n", i,
-                         qPrintable(runtime::currentError().text));
+                         qPrintable(core::currentError().text));
             file.rollback();
             return -1;
         }
@@ -176,7 +176,7 @@ VOCALERT_FIGURES(page_engine) {
             co_return box.defaultButton != runtime::Button::None ? box.defaultButton
                                                                  : runtime::Button::Ok;
         });
-    runtime::Thread thread(1, runtime::DefaultThreadStack);
+    core::Thread thread(1, core::DefaultThreadStack);
     shell::ReminderFileUse use = testing::finishWith(shell::ReminderFileUse::acquire(thread));
     const double fillSeconds = fill(thread);
     if (fillSeconds < 0) {

@@ -7,7 +7,7 @@
 
 namespace vocalert::bench {
 
-double pageReadUs(runtime::Thread& thread, store::ReminderView& view, const QString& from) {
+double pageReadUs(core::Thread& thread, store::ReminderView& view, const QString& from) {
     store::ReminderFile file(thread);
     QElapsedTimer clock;
     clock.start();

@@ -11,6 +11,6 @@
 namespace vocalert::bench {
 
 // The microseconds the page took; -1 when it did not read 20 records.
-double pageReadUs(runtime::Thread& thread, store::ReminderView& view, const QString& from);
+double pageReadUs(core::Thread& thread, store::ReminderView& view, const QString& from);
 
 } // namespace vocalert::bench

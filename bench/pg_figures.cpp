@@ -108,15 +108,14 @@ bool PgFigures::fill(Records records, int count) {
         fail(QStringLiteral("could not make the tables: ") + made);
         return false;
     }
-    pq::Result filled =
-        records == Records::StoreFile
-            ? connection.exec(storeFileFill(), pq::Params().int64(count))
-            : connection.exec(scanFileFill(), pq::Params()
-                                                  .int64(count)
-                                                  .int64(runtime::dayNumber(ScanDay))
-                                                  .int64(FirstFreeMinute)
-                                                  .int64(FreeMinutes)
-                                                  .int64(runtime::TimeUnitsPerMinute));
+    pq::Result filled = records == Records::StoreFile
+                            ? connection.exec(storeFileFill(), pq::Params().int64(count))
+                            : connection.exec(scanFileFill(), pq::Params()
+                                                                  .int64(count)
+                                                                  .int64(core::dayNumber(ScanDay))
+                                                                  .int64(FirstFreeMinute)
+                                                                  .int64(FreeMinutes)
+                                                                  .int64(core::TimeUnitsPerMinute));
     if (!filled.isOk() || filled.affectedRows() != count) {
         fail(QStringLiteral("could not fill %1 records: %2").arg(count).arg(filled.message()));
         return false;
@@ -190,12 +189,12 @@ void PgFigures::openFigure() {
     printFigure("pg_open_1m_ms", median(opening), "ms");
 }
 
-void PgFigures::pageFigure(runtime::Thread& thread, const QString& from) {
+void PgFigures::pageFigure(core::Thread& thread, const QString& from) {
     if (!ready_) {
         return;
     }
     // The same procedure's reads on a thread of their own that works on the server.
-    runtime::Thread onServer(thread.id(), 0);
+    core::Thread onServer(thread.id(), 0);
     store::handStore(onServer, *store_);
     store::ReminderView view(onServer); // a browse window keeps its view
     std::vector<double> pages;
@@ -203,7 +202,7 @@ void PgFigures::pageFigure(runtime::Thread& thread, const QString& from) {
         const double us = pageReadUs(onServer, view, from);
         if (us < 0) {
             fail(QStringLiteral("pg_page_1m_us: the page did not read 20 records: ") +
-                 runtime::currentError().driverText);
+                 core::currentError().driverText);
             return;
         }
         pages.push_back(us);
@@ -211,24 +210,24 @@ void PgFigures::pageFigure(runtime::Thread& thread, const QString& from) {
     printFigure("pg_page_1m_us", median(pages), "us");
 }
 
-void PgFigures::idleScanFigure(runtime::Thread& thread, const SyncCounter& counter) {
+void PgFigures::idleScanFigure(core::Thread& thread, const SyncCounter& counter) {
     if (!ready_) {
         return;
     }
-    runtime::Thread onServer(thread.id(), 0);
+    core::Thread onServer(thread.id(), 0);
     store::handStore(onServer, *store_);
     idleScanFigures(onServer, counter, set_, "pg_minute_scan_1m_ms", nullptr);
 }
 
-void PgFigures::dueScanFigure(runtime::Thread& thread, const SyncCounter& counter) {
+void PgFigures::dueScanFigure(core::Thread& thread, const SyncCounter& counter) {
     if (!ready_) {
         return;
     }
-    runtime::Thread onServer(thread.id(), 0);
+    core::Thread onServer(thread.id(), 0);
     store::handStore(onServer, *store_);
     if (!addDueReminders(onServer, 2000001, 100)) {
         fail(QStringLiteral("pg_minute_scan_due_1m_ms: could not add the due reminders: ") +
-             runtime::currentError().driverText);
+             core::currentError().driverText);
         return;
     }
     dueScanFigures(onServer, counter, set_, "pg_minute_scan_due_1m_ms", nullptr);

@@ -37,12 +37,12 @@ public:
     void openFigure();
     // pg_page_1m_us: the median of several reads of the browse page from `from` in REM:KEY2
     // (bench/page_read.h).
-    void pageFigure(runtime::Thread& thread, const QString& from);
+    void pageFigure(core::Thread& thread, const QString& from);
     // pg_minute_scan_1m_ms: scans of minutes in which nothing is due (bench/minute_scan_rounds.h).
-    void idleScanFigure(runtime::Thread& thread, const SyncCounter& counter);
+    void idleScanFigure(core::Thread& thread, const SyncCounter& counter);
     // pg_minute_scan_due_1m_ms: adds the 100 due reminders, then scans the minutes they are
     // due in.
-    void dueScanFigure(runtime::Thread& thread, const SyncCounter& counter);
+    void dueScanFigure(core::Thread& thread, const SyncCounter& counter);
 
 private:
     bool fill(Records records, int count);

@@ -26,29 +26,29 @@ const QByteArray Rules[] = {
 
 } // namespace
 
-bool addRecurrences(runtime::Thread& thread, int count) {
+bool addRecurrences(core::Thread& thread, int count) {
     store::ReminderFile file(thread);
     if (!file.tryBeginTransaction().ok()) {
         return false;
     }
-    const std::int32_t start = runtime::dayNumber(ScanDay) - 300;
+    const std::int32_t start = core::dayNumber(ScanDay) - 300;
     for (int i = 0; i < count; ++i) {
         const std::uint32_t id = std::uint32_t(i) * 10 + 1;
         const store::Recurrence recurrence{id, Rules[i % 3], start + i % 300,
-                                           (i % 1440) * runtime::TimeUnitsPerMinute + 1};
+                                           (i % 1440) * core::TimeUnitsPerMinute + 1};
         if (!store::writeRecurrence(file.backend(), recurrence).ok()) {
             file.rollback();
             return false;
         }
     }
     testing::finish(file.commit());
-    return runtime::errorCode() == 0;
+    return core::errorCode() == 0;
 }
 
-bool advanceOccurrenceFigure(runtime::Thread& thread, std::uint32_t id, const char* set,
+bool advanceOccurrenceFigure(core::Thread& thread, std::uint32_t id, const char* set,
                              const char* msName) {
-    const std::int32_t day = runtime::dayNumber(ScanDay);
-    const std::int32_t time = runtime::FirstTime + 9 * 60 * runtime::TimeUnitsPerMinute;
+    const std::int32_t day = core::dayNumber(ScanDay);
+    const std::int32_t time = core::FirstTime + 9 * 60 * core::TimeUnitsPerMinute;
     store::ReminderFile file(thread);
     if (!file.tryBeginTransaction().ok()) {
         return false;
@@ -63,12 +63,12 @@ bool advanceOccurrenceFigure(runtime::Thread& thread, std::uint32_t id, const ch
     file.record().time = time;
     file.record().mirroredTime = time;
     testing::finish(file.add());
-    const bool kept = runtime::errorCode() == 0 &&
+    const bool kept = core::errorCode() == 0 &&
                       store::writeRecurrence(
                           file.backend(), {id, QByteArray("FREQ=WEEKLY;BYDAY=MO,WE,FR"), day, time})
                           .ok();
     testing::finish(file.commit());
-    if (!kept || runtime::errorCode() != 0) {
+    if (!kept || core::errorCode() != 0) {
         figuresFailed(set,
                       QStringLiteral("%1: could not add the reminder").arg(QLatin1String(msName)));
         return false;
@@ -95,7 +95,7 @@ bool advanceOccurrenceFigure(runtime::Thread& thread, std::uint32_t id, const ch
         testing::finish(file.put());
         testing::finish(file.commit());
         ms.push_back(double(timer.nsecsElapsed()) / 1e6);
-        if (after != scheduler::AfterPlay::Keep || runtime::errorCode() != 0 ||
+        if (after != scheduler::AfterPlay::Keep || core::errorCode() != 0 ||
             file.record().date <= previous) {
             figuresFailed(
                 set, QStringLiteral("%1: the reminder did not move on").arg(QLatin1String(msName)));

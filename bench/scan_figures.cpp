@@ -54,8 +54,8 @@ double median(std::vector<double> values) {
 
 // Reminders on the 400 days round today (so the dated ranges of every day a time can have
 // run into hold records), one in a hundred daily, at every minute but the free ones.
-bool fill(runtime::Thread& thread, int count) {
-    const std::int32_t today = runtime::dayNumber(Today);
+bool fill(core::Thread& thread, int count) {
+    const std::int32_t today = core::dayNumber(Today);
     store::ReminderFile file(thread);
     if (!file.tryBeginTransaction().ok()) {
         return false;
@@ -71,14 +71,14 @@ bool fill(runtime::Thread& thread, int count) {
                                QStringLiteral("REM%1.WAV").arg(i + 1, 5, 10, QLatin1Char('0')));
         file.record().repeatNum = 1;
         file.record().date = i % 100 == 0 ? 0 : today - 200 + i % 400;
-        file.record().time = minute * runtime::TimeUnitsPerMinute + 1 + i % 6000;
+        file.record().time = minute * core::TimeUnitsPerMinute + 1 + i % 6000;
         testing::finish(file.add());
-        if (runtime::errorCode() != 0) {
+        if (core::errorCode() != 0) {
             return false;
         }
     }
     testing::finish(file.commit());
-    return runtime::errorCode() == 0;
+    return core::errorCode() == 0;
 }
 
 // -- The first sound of a minute -----------------------------------------------------------
@@ -140,7 +140,7 @@ private:
     std::vector<std::pair<qint64, qsizetype>> arrivals_;
 };
 
-void onsetFigures(runtime::Thread& thread) {
+void onsetFigures(core::Thread& thread) {
     testing::writeEightBitWave(QStringLiteral("REM00001.WAV"),
                                testing::eightBitSine(1000, 0.5, 0.5, CaptureRate), CaptureRate);
     QElapsedTimer clock;
@@ -160,16 +160,16 @@ void onsetFigures(runtime::Thread& thread) {
             file.record().wordId = std::uint32_t(round + 1);
             store::setWaveFileText(file.record(), QStringLiteral("REM00001.WAV"));
             file.record().repeatNum = 1;
-            file.record().date = runtime::dayNumber(Today);
+            file.record().date = core::dayNumber(Today);
             file.record().time = minute.time().msecsSinceStartOfDay() / 10 + 1;
             testing::finish(file.add());
         }
         // The clock runs towards the minute, and a list window's minute timer (the
         // runtime's own) ticks just after the minute begins.
-        runtime::setTestClock(minute.addMSecs(-1500), true);
+        core::setTestClock(minute.addMSecs(-1500), true);
         const qint64 minuteStartNs = clock.nsecsElapsed() + 1500 * 1000000LL;
         std::optional<QCoro::Task<>> running;
-        runtime::MinuteTimer timer(
+        core::MinuteTimer timer(
             [&](const QDateTime& tick) {
                 if (!running) {
                     running.emplace(scan.PlayDueReminders(tick));
@@ -253,7 +253,7 @@ VOCALERT_FIGURES(scan) {
     // The reminder file of these figures, handed to the thread that reads it.
     ReminderStore store;
     // Declared after the store: the thread's cursors read through it to their end.
-    runtime::Thread thread(1, 0);
+    core::Thread thread(1, 0);
     store::handStore(thread, store);
 
     if (sound && freshFile(store, folder + QStringLiteral("/onset"))) {
@@ -295,7 +295,7 @@ VOCALERT_FIGURES(scan) {
     store.close();
 
     runtime::setMessageBoxResponder({});
-    runtime::resetClock();
+    core::resetClock();
     QDir::setCurrent(previous);
     if (sound) {
         stopSoundServer(soundDir);

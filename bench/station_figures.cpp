@@ -182,16 +182,16 @@ int countFailedLocks(const QByteArray& log) {
 }
 
 // Adds a reminder on a day that no scan reaches, through the store as a window would.
-bool addReminder(runtime::Thread& thread, std::uint32_t wordId) {
+bool addReminder(core::Thread& thread, std::uint32_t wordId) {
     store::ReminderFile file(thread);
     file.record() = store::clearedRecord();
     file.record().wordId = wordId;
     store::setWordText(file.record(), QStringLiteral("written %1").arg(wordId));
-    file.record().date = runtime::dayNumber(Day.addDays(30));
-    file.record().time = runtime::timeValue(QTime(12, 0));
+    file.record().date = core::dayNumber(Day.addDays(30));
+    file.record().time = core::timeValue(QTime(12, 0));
     file.record().repeatNum = 1;
     testing::finish(file.add());
-    return runtime::errorCode() == 0;
+    return core::errorCode() == 0;
 }
 
 // The 95th percentile of `values` (nearest rank).
@@ -205,7 +205,7 @@ double percentile95(std::vector<double> values) {
 // percentile of the milliseconds from the write's start until each saw it, or nothing (and
 // the set failed).
 std::optional<double> fanoutRound(std::vector<std::unique_ptr<Station>>& stations,
-                                  runtime::Thread& thread, std::uint32_t wordId) {
+                                  core::Thread& thread, std::uint32_t wordId) {
     const std::vector<qsizetype> from = ends(stations);
     for (const auto& station : stations) {
         station->write("watch");
@@ -255,7 +255,7 @@ VOCALERT_FIGURES(pg_stations) {
     // This program makes the tables and the minute's due reminders.
     stations::ServerStore own(QString::fromUtf8(server.conninfo()));
     store::Status opened = own.open();
-    if (opened.is(runtime::ErrorCode::FileNotFound)) {
+    if (opened.is(core::ErrorCode::FileNotFound)) {
         static_cast<void>(own.create());
         opened = own.open();
     }
@@ -263,21 +263,21 @@ VOCALERT_FIGURES(pg_stations) {
         figuresFailed(Set, QStringLiteral("the server did not open: ") + opened.error().driverText);
         return;
     }
-    runtime::Thread thread(1, 0);
+    core::Thread thread(1, 0);
     store::handStore(thread, own);
     for (int id = 1; id <= DueReminders; ++id) {
         store::ReminderFile file(thread);
         file.record() = store::clearedRecord();
         file.record().wordId = std::uint32_t(id);
         store::setWordText(file.record(), QStringLiteral("due %1").arg(id));
-        file.record().date = runtime::dayNumber(Day);
-        file.record().time = runtime::timeValue(QTime(12, 0));
+        file.record().date = core::dayNumber(Day);
+        file.record().time = core::timeValue(QTime(12, 0));
         file.record().repeatNum = 1;
         file.record().mirroredDate = file.record().date;
         file.record().mirroredTime = file.record().time;
         file.record().mirroredRepeatNum = 1;
         testing::finish(file.add());
-        if (runtime::errorCode() != 0) {
+        if (core::errorCode() != 0) {
             figuresFailed(Set, QStringLiteral("a due reminder was not added"));
             return;
         }

@@ -39,7 +39,7 @@ QString textFor(int i, int count) {
     return QStringLiteral("reminder %1").arg((qint64(i) * 7919) % count, 7, 10, QLatin1Char('0'));
 }
 
-bool fill(runtime::Thread& thread, int count) {
+bool fill(core::Thread& thread, int count) {
     store::ReminderFile file(thread);
     if (!file.tryBeginTransaction().ok()) {
         return false;
@@ -55,12 +55,12 @@ bool fill(runtime::Thread& thread, int count) {
         // In 64 bits: i * 6000 passes the range of an int from i = 357,914 on.
         file.record().time = std::int32_t(1 + (qint64(i) * 6000) % 8640000);
         testing::finish(file.add());
-        if (runtime::errorCode() != 0) {
+        if (core::errorCode() != 0) {
             return false;
         }
     }
     testing::finish(file.commit());
-    return runtime::errorCode() == 0;
+    return core::errorCode() == 0;
 }
 
 // Opens the file and waits until it may be written: the first open of a file in a run
@@ -72,7 +72,7 @@ bool openFile(ReminderStore& store) {
 }
 
 // The minute scan: every record in record order, each put back, in one transaction.
-double storeScanMs(runtime::Thread& thread, int& records) {
+double storeScanMs(core::Thread& thread, int& records) {
     store::ReminderFile file(thread);
     QElapsedTimer clock;
     clock.start();
@@ -123,7 +123,7 @@ double barePageUs(store::SqliteStatement& page, const QByteArray& middleKey) {
     return rows == 20 && sink != 0 ? us : -1;
 }
 
-void scanFigures(ReminderStore& store, runtime::Thread& thread) {
+void scanFigures(ReminderStore& store, core::Thread& thread) {
     if (!fill(thread, 100000)) {
         bench::figuresFailed("store", QStringLiteral("could not fill the 100,000-record file"));
         return;
@@ -161,7 +161,7 @@ void scanFigures(ReminderStore& store, runtime::Thread& thread) {
     bench::printFigure("open_100k_ms", median(opening), "ms");
 }
 
-void pageFigures(ReminderStore& store, runtime::Thread& thread) {
+void pageFigures(ReminderStore& store, core::Thread& thread) {
     const int count = 1000000;
     if (!fill(thread, count)) {
         bench::figuresFailed("store", QStringLiteral("could not fill the 1,000,000-record file"));
@@ -227,7 +227,7 @@ VOCALERT_FIGURES(store) {
     // The reminder file of these figures, handed to the thread that reads it.
     ReminderStore store;
     // Declared after the store: the thread's cursors read through it to their end.
-    runtime::Thread thread(1, 0);
+    core::Thread thread(1, 0);
     store::handStore(thread, store);
 
     QDir(folder).mkpath(QStringLiteral("scan"));

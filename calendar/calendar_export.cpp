@@ -45,16 +45,15 @@ ExportedReminder exported(store::ReminderBackend& store, const store::ReminderRe
     reminder.text = store::wordText(record);
     reminder.plays = std::max<int>(1, record.repeatNum);
     // A time pushed past midnight by repeats stands for the day it reaches.
-    const qint64 daysOn =
-        record.time > runtime::LastTime
-            ? (qint64(record.time) - runtime::FirstTime) / runtime::TimeUnitsPerDay
-            : 0;
-    reminder.date = record.date > 0 ? runtime::dateOfDay(record.date + daysOn) : QDate();
-    reminder.time = runtime::timeOfValue(record.time);
+    const qint64 daysOn = record.time > core::LastTime
+                              ? (qint64(record.time) - core::FirstTime) / core::TimeUnitsPerDay
+                              : 0;
+    reminder.date = record.date > 0 ? core::dateOfDay(record.date + daysOn) : QDate();
+    reminder.time = core::timeOfValue(record.time);
     if (const auto rule = rules.constFind(record.wordId); rule != rules.constEnd()) {
         reminder.rule = QString::fromUtf8(rule->rule);
-        reminder.seriesStart = {runtime::dateOfDay(rule->startDate),
-                                runtime::timeOfValue(rule->startTime)};
+        reminder.seriesStart = {core::dateOfDay(rule->startDate),
+                                core::timeOfValue(rule->startTime)};
         if (!reminder.seriesStart.date.isValid() || !reminder.seriesStart.time.isValid()) {
             reminder.rule.clear();
         }
@@ -66,7 +65,7 @@ ExportedReminder exported(store::ReminderBackend& store, const store::ReminderRe
 } // namespace
 
 store::Result<std::vector<ExportedReminder>>
-collectReminders(runtime::Thread& thread, const std::optional<std::set<std::uint32_t>>& only) {
+collectReminders(core::Thread& thread, const std::optional<std::set<std::uint32_t>>& only) {
     store::ReminderFile file(thread);
     const store::Result<std::vector<store::Recurrence>> recurrences =
         store::readRecurrences(file.backend());
@@ -85,7 +84,7 @@ collectReminders(runtime::Thread& thread, const std::optional<std::set<std::uint
             reminders.push_back(exported(file.backend(), file.record(), rules));
         }
     }
-    if (!read.is(runtime::ErrorCode::NoRecord)) {
+    if (!read.is(core::ErrorCode::NoRecord)) {
         return read;
     }
     return reminders;

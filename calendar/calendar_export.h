@@ -12,7 +12,7 @@
 #include <set>
 #include <vector>
 
-namespace vocalert::runtime {
+namespace vocalert::core {
 class Thread;
 }
 
@@ -20,6 +20,6 @@ namespace vocalert::calendar {
 
 // Every reminder, or those whose identifiers `only` holds.
 store::Result<std::vector<ExportedReminder>>
-collectReminders(runtime::Thread& thread, const std::optional<std::set<std::uint32_t>>& only = {});
+collectReminders(core::Thread& thread, const std::optional<std::set<std::uint32_t>>& only = {});
 
 } // namespace vocalert::calendar

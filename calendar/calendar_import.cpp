@@ -39,8 +39,8 @@ struct Prepared {
 // working while a long calendar is spoken.
 constexpr int SpokenPerTurn = 8;
 
-QCoro::Task<std::vector<Prepared>> prepareRecordings(runtime::Thread& thread,
-                                                     const ImportPlan& plan, const QString& voice,
+QCoro::Task<std::vector<Prepared>> prepareRecordings(core::Thread& thread, const ImportPlan& plan,
+                                                     const QString& voice,
                                                      const ImportProgress& progress, int total,
                                                      ImportOutcome& outcome) {
     std::vector<Prepared> prepared;
@@ -74,7 +74,7 @@ QCoro::Task<std::vector<Prepared>> prepareRecordings(runtime::Thread& thread,
         }
         if (done % SpokenPerTurn == 0) {
             co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-            runtime::markRunning(&thread);
+            core::markRunning(&thread);
         }
     }
     co_return prepared;
@@ -96,7 +96,7 @@ public:
     bool write(const QString& name, const QByteArray& wave) {
         const QString path = QDir::current().filePath(name);
         paths_ << path; // a half-written one goes too
-        return runtime::replaceFolderFile(path, wave);
+        return core::replaceFolderFile(path, wave);
     }
     void keep() { kept_ = true; }
 
@@ -114,7 +114,7 @@ ImportOutcome failed(ImportFailure failure, const Status& status, QString messag
 }
 
 QString statusText(const Status& status) {
-    const runtime::CurrentError error = status.error();
+    const core::CurrentError error = status.error();
     return error.driverText.isEmpty()
                ? QStringLiteral("%1 (error %2)").arg(error.text).arg(error.code)
                : error.driverText;
@@ -124,7 +124,7 @@ QString statusText(const Status& status) {
 store::Result<std::uint32_t> highestIdentifier(ReminderFile& file) {
     file.setToEnd(store::ReminderKey::Key1);
     const Status read = file.previous();
-    if (read.is(runtime::ErrorCode::NoRecord)) {
+    if (read.is(core::ErrorCode::NoRecord)) {
         return std::uint32_t(0);
     }
     if (!read.ok()) {
@@ -157,8 +157,8 @@ store::ReminderRecord recordOf(const PlannedReminder& planned, std::uint32_t id)
     record.wordId = id;
     store::setWordText(record, planned.text);
     store::setWaveFileText(record, editor::WaveFileName(id));
-    record.date = planned.date.isValid() ? runtime::dayNumber(planned.date) : runtime::NoDate;
-    record.time = planned.time.isValid() ? runtime::timeValue(planned.time) : runtime::NoTime;
+    record.date = planned.date.isValid() ? core::dayNumber(planned.date) : core::NoDate;
+    record.time = planned.time.isValid() ? core::timeValue(planned.time) : core::NoTime;
     record.repeatNum = std::uint8_t(planned.plays);
     record.mirroredRepeatNum = record.repeatNum;
     record.mirroredDate = record.date;
@@ -168,7 +168,7 @@ store::ReminderRecord recordOf(const PlannedReminder& planned, std::uint32_t id)
 
 } // namespace
 
-QCoro::Task<ImportOutcome> ImportReminders(runtime::Thread& thread, const ImportPlan& plan,
+QCoro::Task<ImportOutcome> ImportReminders(core::Thread& thread, const ImportPlan& plan,
                                            const QString& voice, ImportProgress progress) {
     const int count = int(plan.reminders.size());
     const int total = 2 * count;
@@ -223,10 +223,10 @@ QCoro::Task<ImportOutcome> ImportReminders(runtime::Thread& thread, const Import
         const Status added = co_await file.add();
         Status step = added;
         if (step.ok() && planned.recurs()) {
-            step = store::writeRecurrence(file.backend(),
-                                          {id, planned.rule.toUtf8(),
-                                           runtime::dayNumber(planned.seriesStart.date),
-                                           runtime::timeValue(planned.seriesStart.time)});
+            step =
+                store::writeRecurrence(file.backend(), {id, planned.rule.toUtf8(),
+                                                        core::dayNumber(planned.seriesStart.date),
+                                                        core::timeValue(planned.seriesStart.time)});
         }
         const Prepared& recording = prepared[std::size_t(i)];
         const QString waveFile = editor::WaveFileName(id);

@@ -19,7 +19,7 @@
 
 #include <functional>
 
-namespace vocalert::runtime {
+namespace vocalert::core {
 class Thread;
 }
 
@@ -47,7 +47,7 @@ struct ImportOutcome {
 // Called as the work goes on: `done` of `total` steps (speaking, then writing).
 using ImportProgress = std::function<void(int done, int total)>;
 
-QCoro::Task<ImportOutcome> ImportReminders(runtime::Thread& thread, const ImportPlan& plan,
+QCoro::Task<ImportOutcome> ImportReminders(core::Thread& thread, const ImportPlan& plan,
                                            const QString& voice, ImportProgress progress = {});
 
 } // namespace vocalert::calendar

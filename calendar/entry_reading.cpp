@@ -305,7 +305,7 @@ void placeInSeries(PlannedReminder& planned, const QDateTime& now) {
     }
     const std::optional<store::WallMoment> next =
         rule->nextAfter(start, {before.date(), before.time()});
-    if (!next || runtime::dayNumber(next->date) == runtime::NoDate) {
+    if (!next || core::dayNumber(next->date) == core::NoDate) {
         planned.notes << QStringLiteral("the series has ended: it will not play");
         return;
     }
@@ -359,7 +359,7 @@ std::optional<PlannedReminder> readEntry(icalcomponent* entry, const QDateTime& 
             rule.clear();
         }
     }
-    if (runtime::dayNumber(at.date) == runtime::NoDate) {
+    if (core::dayNumber(at.date) == core::NoDate) {
         whyNot = QStringLiteral("%1 is dated %2, outside the dates a reminder can have: left out")
                      .arg(named, at.date.toString(Qt::ISODate));
         return std::nullopt;

@@ -23,7 +23,7 @@ QString reminderText(const QString& text, QStringList& notes) {
             ++i; // both halves of one character go as one
             kept += QLatin1Char('?');
             replaced = true;
-        } else if (!runtime::isAnsi(QString(c))) {
+        } else if (!core::isAnsi(QString(c))) {
             kept += QLatin1Char('?');
             replaced = true;
         } else {

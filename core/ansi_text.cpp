@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace vocalert::runtime {
+namespace vocalert::core {
 
 namespace {
 // The bytes 0x80..0x9F of Windows-1252. The five codes the code page leaves unassigned
@@ -80,4 +80,4 @@ QString firstNonAnsi(const QString& text) {
     return {};
 }
 
-} // namespace vocalert::runtime
+} // namespace vocalert::core

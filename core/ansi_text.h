@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace vocalert::runtime {
+namespace vocalert::core {
 
 // Bytes to text. Every byte has a character (the five unassigned codes map to their C1
 // control characters), so a round trip through toAnsi keeps the bytes exact.
@@ -23,4 +23,4 @@ bool isAnsi(const QString& text);
 // beyond the first plane), or empty text when every one has a code.
 QString firstNonAnsi(const QString& text);
 
-} // namespace vocalert::runtime
+} // namespace vocalert::core

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace vocalert::runtime {
+namespace vocalert::core {
 
 namespace {
 std::vector<ClockWatch*>& watches() {
@@ -65,4 +65,4 @@ ClockWatch::~ClockWatch() {
     std::erase(watches(), this);
 }
 
-} // namespace vocalert::runtime
+} // namespace vocalert::core

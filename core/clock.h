@@ -11,7 +11,7 @@
 
 #include <functional>
 
-namespace vocalert::runtime {
+namespace vocalert::core {
 
 // The current moment in local time: the system clock, or the clock a test set.
 QDateTime clockNow();
@@ -38,4 +38,4 @@ private:
     friend void notifyClockWatches();
 };
 
-} // namespace vocalert::runtime
+} // namespace vocalert::core

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-namespace vocalert::runtime {
+namespace vocalert::core {
 
 // The current moment in local time, as a replacement clock tells it.
 using ClockSource = std::function<QDateTime()>;
@@ -19,4 +19,4 @@ void setClockSource(ClockSource replacement);
 // Tells every ClockWatch that the clock was set or moved by hand.
 void notifyClockWatches();
 
-} // namespace vocalert::runtime
+} // namespace vocalert::core

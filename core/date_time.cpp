@@ -1,6 +1,6 @@
 #include "core/date_time.h"
 
-namespace vocalert::runtime {
+namespace vocalert::core {
 
 namespace {
 // Julian day of the day before day 1, so that day number = Julian day - this.
@@ -48,4 +48,4 @@ QTime timeOfValue(qint64 value) {
     return QTime::fromMSecsSinceStartOfDay(hundredths * 10);
 }
 
-} // namespace vocalert::runtime
+} // namespace vocalert::core

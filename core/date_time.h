@@ -15,7 +15,7 @@
 #include <QTime>
 #include <QtGlobal>
 
-namespace vocalert::runtime {
+namespace vocalert::core {
 
 inline constexpr qint32 NoDate = 0;
 inline constexpr qint32 NoTime = 0;
@@ -43,4 +43,4 @@ qint32 timeValue(const QTime& time);
 // NoTime and negative values.
 QTime timeOfValue(qint64 value);
 
-} // namespace vocalert::runtime
+} // namespace vocalert::core

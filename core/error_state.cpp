@@ -2,7 +2,7 @@
 
 #include "core/thread.h"
 
-namespace vocalert::runtime {
+namespace vocalert::core {
 
 namespace {
 // The running thread's error, or the one of code that runs on no thread.
@@ -76,4 +76,4 @@ const CurrentError& currentError() {
     return state();
 }
 
-} // namespace vocalert::runtime
+} // namespace vocalert::core

@@ -10,7 +10,7 @@
 
 #include <QString>
 
-namespace vocalert::runtime {
+namespace vocalert::core {
 
 // Every code the program sets or tells apart, with its runtime text (errorTextFor).
 enum class ErrorCode : int {
@@ -54,4 +54,4 @@ inline bool errorIs(ErrorCode code) {
     return currentError().code == static_cast<int>(code);
 }
 
-} // namespace vocalert::runtime
+} // namespace vocalert::core

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace vocalert::runtime {
+namespace vocalert::core {
 
 namespace {
 
@@ -145,4 +145,4 @@ bool setFolderFileTime(const QString& path, const QDateTime& time) {
                        pair.times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-} // namespace vocalert::runtime
+} // namespace vocalert::core

@@ -15,7 +15,7 @@
 #include <QDateTime>
 #include <QString>
 
-namespace vocalert::runtime {
+namespace vocalert::core {
 
 class FolderFile {
 public:
@@ -53,4 +53,4 @@ bool replaceFolderFile(const QString& path, QByteArrayView bytes);
 // the file it points to is not touched.
 bool setFolderFileTime(const QString& path, const QDateTime& time);
 
-} // namespace vocalert::runtime
+} // namespace vocalert::core

@@ -9,7 +9,7 @@
 #include <optional>
 #include <utility>
 
-namespace vocalert::runtime {
+namespace vocalert::core {
 
 namespace {
 
@@ -267,4 +267,4 @@ bool writeIniString(const QString& fileName, const QString& section, const QStri
     return file.setValue(section, key, value) && file.save();
 }
 
-} // namespace vocalert::runtime
+} // namespace vocalert::core

@@ -16,7 +16,7 @@
 #include <optional>
 #include <vector>
 
-namespace vocalert::runtime {
+namespace vocalert::core {
 
 class IniFile {
 public:
@@ -81,4 +81,4 @@ QString readIniString(const QString& fileName, const QString& section, const QSt
 bool writeIniString(const QString& fileName, const QString& section, const QString& key,
                     const QString& value);
 
-} // namespace vocalert::runtime
+} // namespace vocalert::core

@@ -5,7 +5,7 @@
 
 #include <utility>
 
-namespace vocalert::runtime {
+namespace vocalert::core {
 
 struct MinuteTicks::Awaiter {
     MinuteTicks* ticks;
@@ -52,4 +52,4 @@ void MinuteTicks::tick(const QDateTime& minute) {
     waiter_.wake(); // from the event loop, never inside the timer's own handler
 }
 
-} // namespace vocalert::runtime
+} // namespace vocalert::core

@@ -19,7 +19,7 @@
 #include <memory>
 #include <optional>
 
-namespace vocalert::runtime {
+namespace vocalert::core {
 
 class MinuteTimer;
 class Thread;
@@ -48,4 +48,4 @@ private:
     QueuedResume waiter_; // the procedure waiting in next()
 };
 
-} // namespace vocalert::runtime
+} // namespace vocalert::core

@@ -1,6 +1,6 @@
 #include "core/minute_timer.h"
 
-namespace vocalert::runtime {
+namespace vocalert::core {
 
 MinuteTimer::MinuteTimer(Tick tick, QObject* parent)
     : QObject(parent), tick_(std::move(tick)), lastMinute_(minuteOf(clockNow())),
@@ -41,4 +41,4 @@ void MinuteTimer::armForNextMinute() {
     boundary_.start(60000 - intoMinute + AfterBoundaryMs);
 }
 
-} // namespace vocalert::runtime
+} // namespace vocalert::core

@@ -19,7 +19,7 @@
 
 #include <functional>
 
-namespace vocalert::runtime {
+namespace vocalert::core {
 
 class MinuteTimer : public QObject {
 public:
@@ -46,4 +46,4 @@ private:
     ClockWatch watch_;
 };
 
-} // namespace vocalert::runtime
+} // namespace vocalert::core

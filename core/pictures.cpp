@@ -8,7 +8,7 @@
 
 #include <array>
 
-namespace vocalert::runtime {
+namespace vocalert::core {
 
 namespace {
 
@@ -330,4 +330,4 @@ std::optional<qint64> parsePicture(const QString& picture, const QString& text) 
     return parsed ? parsePicture(*parsed, text) : std::nullopt;
 }
 
-} // namespace vocalert::runtime
+} // namespace vocalert::core

@@ -32,7 +32,7 @@
 
 #include <optional>
 
-namespace vocalert::runtime {
+namespace vocalert::core {
 
 enum class PictureKind {
     Text,      // s<N>
@@ -85,4 +85,4 @@ QString formatText(const QString& picture, const QString& text);
 std::optional<qint64> parsePicture(const Picture& picture, const QString& text);
 std::optional<qint64> parsePicture(const QString& picture, const QString& text);
 
-} // namespace vocalert::runtime
+} // namespace vocalert::core

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace vocalert::runtime {
+namespace vocalert::core {
 
 namespace {
 
@@ -96,4 +96,4 @@ PlainFileResult removeFile(const QString& name) {
     return file.remove() ? PlainFileResult::Done : PlainFileResult::Failed;
 }
 
-} // namespace vocalert::runtime
+} // namespace vocalert::core

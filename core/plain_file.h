@@ -6,7 +6,7 @@
 
 #include <QString>
 
-namespace vocalert::runtime {
+namespace vocalert::core {
 
 // True for a name that can only mean a file of the current directory: not empty, no
 // directory part (neither '/' nor '\\', no drive letter), no "..", no blanks or control
@@ -28,4 +28,4 @@ PlainFileResult copyFile(const QString& source, const QString& target);
 // Removes the file `name`.
 PlainFileResult removeFile(const QString& name);
 
-} // namespace vocalert::runtime
+} // namespace vocalert::core

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace vocalert::runtime {
+namespace vocalert::core {
 
 void QueuedResume::wake() {
     if (!waiter_ || wakeScheduled_) {
@@ -29,4 +29,4 @@ void QueuedResume::resumeNow() {
     }
 }
 
-} // namespace vocalert::runtime
+} // namespace vocalert::core

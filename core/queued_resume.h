@@ -8,7 +8,7 @@
 
 #include <coroutine>
 
-namespace vocalert::runtime {
+namespace vocalert::core {
 
 class Thread;
 
@@ -39,4 +39,4 @@ private:
     bool wakeScheduled_ = false;
 };
 
-} // namespace vocalert::runtime
+} // namespace vocalert::core

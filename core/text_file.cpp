@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
-namespace vocalert::runtime {
+namespace vocalert::core {
 
 namespace {
 
@@ -251,4 +251,4 @@ bool TextFile::next() {
     return true;
 }
 
-} // namespace vocalert::runtime
+} // namespace vocalert::core

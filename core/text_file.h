@@ -27,7 +27,7 @@
 #include <QString>
 #include <QtGlobal>
 
-namespace vocalert::runtime {
+namespace vocalert::core {
 
 enum class TextEncoding { Windows1252, Utf8 };
 
@@ -85,4 +85,4 @@ QString textFileLine(const QByteArray& bytes, TextEncoding encoding = TextEncodi
 // above U+10FFFF, no sequence cut off at the end).
 bool isValidUtf8(QByteArrayView bytes);
 
-} // namespace vocalert::runtime
+} // namespace vocalert::core

@@ -7,7 +7,7 @@
 
 #include <chrono>
 
-namespace vocalert::runtime {
+namespace vocalert::core {
 
 Thread::Thread(int id, int stackSize) : id_(id), stackSize_(stackSize) {}
 
@@ -145,4 +145,4 @@ int run(Procedure main) {
     return QCoreApplication::exec();
 }
 
-} // namespace vocalert::runtime
+} // namespace vocalert::core

@@ -21,7 +21,7 @@
 #include <typeindex>
 #include <unordered_map>
 
-namespace vocalert::runtime {
+namespace vocalert::core {
 
 // Request and response words of the call protocol.
 enum class Request : int { None = 0, Insert = 1, Change = 2, Delete = 3 };
@@ -122,4 +122,4 @@ void setCloseDownHooks(CloseDownHooks installed);
 // would wait for it with the frame already gone.
 bool closeDownWaitingFor(const Thread* thread);
 
-} // namespace vocalert::runtime
+} // namespace vocalert::core

@@ -40,7 +40,7 @@ QCoro::Task<Status> commitAfter(ReminderFile& file, Status written) {
 
 } // namespace
 
-QCoro::Task<int> GuardedUpdateReminder(runtime::Thread& thread,
+QCoro::Task<int> GuardedUpdateReminder(core::Thread& thread,
                                        std::function<store::Status()> alsoWrite) {
     ReminderFile file(thread);
     const Status begun = co_await file.beginTransaction();
@@ -57,19 +57,19 @@ QCoro::Task<int> GuardedUpdateReminder(runtime::Thread& thread,
     if (done.ok()) {
         co_return 0;
     }
-    const QString cause = done.is(runtime::ErrorCode::RecordChanged)
+    const QString cause = done.is(core::ErrorCode::RecordChanged)
                               ? QStringLiteral("Record Changed by Another Station")
                               : ReminderFileLabel;
     co_await warnAndRollBack(file, done, Warning::UpdateOperationError, warnings::Variant(), cause);
     co_return 1;
 }
 
-QCoro::Task<int> GuardedUpdateReminder(runtime::Thread& thread) {
+QCoro::Task<int> GuardedUpdateReminder(core::Thread& thread) {
     const int result = co_await GuardedUpdateReminder(thread, {});
     co_return result;
 }
 
-QCoro::Task<int> GuardedDeleteReminder(runtime::Thread& thread) {
+QCoro::Task<int> GuardedDeleteReminder(core::Thread& thread) {
     ReminderFile file(thread);
     // The record's place in REM:KEY1, in a zero-filled block of 512 bytes.
     store::Position block(store::PositionSize, '\0');

@@ -12,21 +12,21 @@
 
 #include <functional>
 
-namespace vocalert::runtime {
+namespace vocalert::core {
 class Thread;
 }
 
 namespace vocalert::editor {
 
 // Writes the buffer back to the record it was read from.
-QCoro::Task<int> GuardedUpdateReminder(runtime::Thread& thread);
+QCoro::Task<int> GuardedUpdateReminder(core::Thread& thread);
 // The same, and then `alsoWrite` in the same transaction: what it writes commits with the
 // record or not at all.
-QCoro::Task<int> GuardedUpdateReminder(runtime::Thread& thread,
+QCoro::Task<int> GuardedUpdateReminder(core::Thread& thread,
                                        std::function<store::Status()> alsoWrite);
 
 // Re-reads the current record by its REM:KEY1 position and deletes it. A re-read that
 // fails (the record is gone) deletes nothing.
-QCoro::Task<int> GuardedDeleteReminder(runtime::Thread& thread);
+QCoro::Task<int> GuardedDeleteReminder(core::Thread& thread);
 
 } // namespace vocalert::editor

@@ -29,7 +29,7 @@ store::Result<std::uint32_t> lowestFreeIdentifier(store::ReminderFile& file) {
         identifiers.insert(file.record().wordId);
         waveFiles.insert(store::waveFileText(file.record()).toUpper());
     }
-    if (!read.is(runtime::ErrorCode::NoRecord)) {
+    if (!read.is(core::ErrorCode::NoRecord)) {
         return read;
     }
     for (std::uint32_t id = 1; id < HighestIdentifier; ++id) {
@@ -37,7 +37,7 @@ store::Result<std::uint32_t> lowestFreeIdentifier(store::ReminderFile& file) {
             return id;
         }
     }
-    return store::Status(runtime::ErrorCode::NoRecord);
+    return store::Status(core::ErrorCode::NoRecord);
 }
 
 constexpr int MaxIdentifiersSkipped = 64;
@@ -45,9 +45,9 @@ constexpr int MaxIdentifiersSkipped = 64;
 // The current error for a lock file that could not be made: the file's name and the
 // system's reason, with its errno as the code.
 void setLockFailure(std::uint32_t id, int systemError) {
-    runtime::setDriverError(QString::number(systemError),
-                            QStringLiteral("the reservation lock %1 cannot be made: %2")
-                                .arg(store::reservationLockName(id), qt_error_string(systemError)));
+    core::setDriverError(QString::number(systemError),
+                         QStringLiteral("the reservation lock %1 cannot be made: %2")
+                             .arg(store::reservationLockName(id), qt_error_string(systemError)));
 }
 
 } // namespace
@@ -69,7 +69,7 @@ QCoro::Task<IdentifierAssignment> AssignIdentifier(store::ReminderFile& file,
             reservedId = *free;
         } else if (last.ok()) {
             reservedId = file.record().wordId + 1;
-        } else if (!last.is(runtime::ErrorCode::NoRecord)) {
+        } else if (!last.is(core::ErrorCode::NoRecord)) {
             co_await warnings::showWarning(warnings::Warning::RecordRetrieval, last.error(),
                                            store::ReminderFileLabel);
             co_return IdentifierAssignment{IdentifierOutcome::ReadFailed, 0};
@@ -94,7 +94,7 @@ QCoro::Task<IdentifierAssignment> AssignIdentifier(store::ReminderFile& file,
             // removes it under the open form: nothing is reserved, and the user is told why.
             setLockFailure(reservedId, lockError);
             const runtime::Button answer = co_await warnings::showWarning(
-                warnings::Warning::AutoIncrementError, runtime::currentError());
+                warnings::Warning::AutoIncrementError, core::currentError());
             if (answer != runtime::Button::Retry) {
                 co_return IdentifierAssignment{IdentifierOutcome::Cancelled, 0};
             }
@@ -105,7 +105,7 @@ QCoro::Task<IdentifierAssignment> AssignIdentifier(store::ReminderFile& file,
         file.record().wordId = reservedId;
         savedRecord = file.record();
         // Every identifier tried is held by another form: a failed add, tried again.
-        store::Status added(runtime::ErrorCode::DuplicateKey);
+        store::Status added(core::ErrorCode::DuplicateKey);
         if (lock) {
             const store::Status tried = co_await file.add();
             added = tried;

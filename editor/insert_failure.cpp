@@ -8,7 +8,7 @@ InsertFailureReport insertFailureReport(const store::Status& write,
                                         const store::Result<bool>& byText,
                                         const store::Result<bool>& byIdentifier) {
     using warnings::Warning;
-    if (write.is(runtime::ErrorCode::DuplicateKey)) {
+    if (write.is(core::ErrorCode::DuplicateKey)) {
         if (byText.valueOr(false)) {
             return {Warning::DuplicateKey, {store::keyDescription(store::ReminderKey::Key2)}, {}};
         }

@@ -15,7 +15,7 @@ namespace vocalert::editor {
 struct InsertFailureReport {
     warnings::Warning warning;
     warnings::WarningTexts texts;
-    runtime::CurrentError error;
+    core::CurrentError error;
 };
 
 // `byText` and `byIdentifier` are the look-ups of REM:KEY2 and REM:KEY1 (ReminderFile::

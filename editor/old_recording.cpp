@@ -17,7 +17,7 @@ QString inCurrentDirectory(const QString& name) {
 } // namespace
 
 void OldRecording::take(const QString& name) {
-    runtime::copyFile(name, BackupWaveFile);
+    core::copyFile(name, BackupWaveFile);
     keep(name);
 }
 
@@ -39,12 +39,12 @@ void OldRecording::putBack() const {
         return;
     }
     if (!existed_) {
-        runtime::removeFile(name_);
+        core::removeFile(name_);
         return;
     }
     // Replaced in one step: a write that fails half-way leaves the file as it was, and a
     // name that became a symbolic link is replaced in the folder, not followed.
-    runtime::replaceFolderFile(inCurrentDirectory(name_), contents_);
+    core::replaceFolderFile(inCurrentDirectory(name_), contents_);
 }
 
 } // namespace vocalert::editor

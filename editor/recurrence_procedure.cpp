@@ -79,10 +79,10 @@ QString unitOf(RepeatKind kind) {
 // One line of the preview: "Mon 1/11/27   9:12PM", as the form's pictures show them.
 QString previewLine(const store::WallMoment& moment, bool withTime) {
     QString line = moment.date.toString(QStringLiteral("ddd ")) +
-                   runtime::formatPicture(QStringLiteral("d1"), runtime::dayNumber(moment.date));
+                   core::formatPicture(QStringLiteral("d1"), core::dayNumber(moment.date));
     if (withTime) {
         line += QStringLiteral("   ") +
-                runtime::formatPicture(QStringLiteral("t3"), runtime::timeValue(moment.time));
+                core::formatPicture(QStringLiteral("t3"), core::timeValue(moment.time));
     }
     return line;
 }
@@ -134,8 +134,8 @@ public:
                                                          : EndKind::Never;
                                          });
         window_.control(FieldUntil)
-            ->bindNumber([&c] { return qint64(runtime::dayNumber(c.until)); },
-                         [&c](qint64 day) { c.until = runtime::dateOfDay(qint32(day)); });
+            ->bindNumber([&c] { return qint64(core::dayNumber(c.until)); },
+                         [&c](qint64 day) { c.until = core::dateOfDay(qint32(day)); });
         window_.control(FieldCount)
             ->bindNumber([&c] { return qint64(c.count); }, [&c](qint64 n) { c.count = int(n); });
     }
@@ -190,7 +190,7 @@ private:
 } // namespace
 
 QCoro::Task<std::optional<RecurrenceChoice>>
-RecurrenceWindow(runtime::Thread& thread, RecurrenceChoice choice, RecurrenceStart start) {
+RecurrenceWindow(core::Thread& thread, RecurrenceChoice choice, RecurrenceStart start) {
     // Called from the form, on its thread: the form's request and response stay its own.
     shell::WindowProcedure proc(thread, QStringLiteral("RecurrenceWindow"));
     runtime::Window& window = proc.open(recurrenceWindowDescription());
@@ -230,7 +230,7 @@ RecurrenceWindow(runtime::Thread& thread, RecurrenceChoice choice, RecurrenceSta
         }
     }
     // The window's own part of the thread's response is none of the form's business.
-    const runtime::Response formResponse = thread.callResponse;
+    const core::Response formResponse = thread.callResponse;
     proc.end();
     thread.callResponse = formResponse;
     co_return chosen;

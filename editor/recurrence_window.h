@@ -45,6 +45,6 @@ runtime::WindowDescription recurrenceWindowDescription();
 // Opens the window on `thread` with `choice` shown; the choice made on OK, nothing on
 // Cancel.
 QCoro::Task<std::optional<RecurrenceChoice>>
-RecurrenceWindow(runtime::Thread& thread, RecurrenceChoice choice, RecurrenceStart start);
+RecurrenceWindow(core::Thread& thread, RecurrenceChoice choice, RecurrenceStart start);
 
 } // namespace vocalert::editor

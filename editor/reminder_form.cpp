@@ -15,9 +15,9 @@
 
 namespace vocalert::editor {
 
+using core::Request;
+using core::Response;
 using runtime::EventKind;
-using runtime::Request;
-using runtime::Response;
 
 namespace {
 
@@ -27,7 +27,7 @@ const QString NeedsTextMessage =
 
 } // namespace
 
-ReminderForm::ReminderForm(runtime::Thread& thread)
+ReminderForm::ReminderForm(core::Thread& thread)
     : thread_(thread), proc_(thread, ProcedureName), file_(thread),
       savedRecord_(store::clearedRecord()), recording_(*this) {}
 
@@ -288,8 +288,8 @@ void ReminderForm::wordAccepted(const runtime::Event& event) {
 
 QCoro::Task<> ReminderForm::resetDateAndTime() {
     store::ReminderRecord& record = file_.record();
-    record.date = record.mirroredDate = runtime::today();
-    record.time = record.mirroredTime = runtime::timeOfDay();
+    record.date = record.mirroredDate = core::today();
+    record.time = record.mirroredTime = core::timeOfDay();
     // Written at once, as the buffer stands; what comes of it is not looked at: the buffer
     // keeps the values and Save writes them again.
     const store::Status written = co_await file_.put();
@@ -300,7 +300,7 @@ QCoro::Task<> ReminderForm::resetDateAndTime() {
 void ReminderForm::help() {
     // On a thread of its own: the form stays open and usable beside the viewer, which
     // outlives the form if the user leaves it open.
-    runtime::startThread(viewer::VocalertHelp, runtime::DefaultThreadStack);
+    core::startThread(viewer::VocalertHelp, core::DefaultThreadStack);
     proc_.resumeAfterCall();
 }
 
@@ -332,7 +332,7 @@ QCoro::Task<> ReminderForm::waveFileFollowUp() {
     if (is(Request::Delete) && completed) {
         const bool usable = co_await waveFileUsable();
         if (usable) {
-            runtime::removeFile(waveFile());
+            core::removeFile(waveFile());
         }
     } else if (is(Request::Change) && !completed) {
         oldRecording_.putBack();
@@ -344,7 +344,7 @@ QCoro::Task<> ReminderForm::waveFileFollowUp() {
 QCoro::Task<bool> ReminderForm::waveFileUsable() {
     // The name comes from the shared file, which another station writes: one that could
     // reach outside the current folder is refused, as the sound commands refuse it.
-    if (runtime::isBareFileName(waveFile())) {
+    if (core::isBareFileName(waveFile())) {
         co_return true;
     }
     // A reserved record has no wave-file name yet: nothing to keep or remove, no error.

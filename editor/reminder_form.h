@@ -27,7 +27,7 @@ namespace vocalert::editor {
 
 class ReminderForm final : public RecordingControls {
 public:
-    explicit ReminderForm(runtime::Thread& thread);
+    explicit ReminderForm(core::Thread& thread);
     ~ReminderForm() override;
     ReminderForm(const ReminderForm&) = delete;
     ReminderForm& operator=(const ReminderForm&) = delete;
@@ -92,9 +92,9 @@ private:
     QCoro::Task<bool> waveFileUsable();
     QString waveFile() const;
     QCoro::Task<> shareSavedRecording();
-    bool is(runtime::Request request) const { return proc_.entryRequest == request; }
+    bool is(core::Request request) const { return proc_.entryRequest == request; }
 
-    runtime::Thread& thread_;
+    core::Thread& thread_;
     shell::WindowProcedure proc_;
     runtime::Window* window_ = nullptr;
     store::ReminderFile file_;

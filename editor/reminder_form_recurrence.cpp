@@ -16,9 +16,9 @@ namespace vocalert::editor {
 namespace {
 
 RecurrenceStart startOf(const store::ReminderRecord& record) {
-    RecurrenceStart start{.date = runtime::dateOfDay(record.date), .time = std::nullopt};
-    if (record.time >= runtime::FirstTime) {
-        start.time = runtime::timeOfValue(record.time);
+    RecurrenceStart start{.date = core::dateOfDay(record.date), .time = std::nullopt};
+    if (record.time >= core::FirstTime) {
+        start.time = core::timeOfValue(record.time);
     }
     return start;
 }
@@ -27,8 +27,8 @@ RecurrenceStart startOf(const store::ReminderRecord& record) {
 
 void ReminderForm::readRecurrence() {
     const store::ReminderRecord& record = file_.record();
-    recurrence_ = choiceStartingOn(runtime::dateOfDay(record.date));
-    if (is(runtime::Request::Insert)) {
+    recurrence_ = choiceStartingOn(core::dateOfDay(record.date));
+    if (is(core::Request::Insert)) {
         return;
     }
     const store::Result<std::optional<store::Recurrence>> read =
@@ -41,7 +41,7 @@ void ReminderForm::readRecurrence() {
     storedRecurrence_ = read.value();
     if (storedRecurrence_) {
         recurrence_ = choiceOfRule(QString::fromUtf8(storedRecurrence_->rule),
-                                   runtime::dateOfDay(storedRecurrence_->startDate));
+                                   core::dateOfDay(storedRecurrence_->startDate));
     }
 }
 
@@ -75,7 +75,7 @@ QCoro::Task<> ReminderForm::editRecurrence() {
 QCoro::Task<bool> ReminderForm::prepareRecurrence() {
     store::ReminderRecord& record = file_.record();
     savedRecurrence_ = storedRecurrence_;
-    if (recurrenceUnread_ || is(runtime::Request::Delete)) {
+    if (recurrenceUnread_ || is(core::Request::Delete)) {
         co_return true;
     }
     if (recurrence_.repeat == RepeatKind::None) {
@@ -101,12 +101,12 @@ QCoro::Task<bool> ReminderForm::prepareRecurrence() {
         box.icon = runtime::BoxIcon::Exclamation;
         co_await runtime::messageBox(box, window_);
         window_->display();
-        window_->select(record.date == runtime::NoDate ? FieldDate : FieldRecurrence);
+        window_->select(record.date == core::NoDate ? FieldDate : FieldRecurrence);
         co_return false;
     }
     // Kept as a dated reminder at its first occurrence, with every play of it to come.
     const store::WallMoment& first = preview.occurrences.front();
-    record.date = record.mirroredDate = runtime::dayNumber(first.date);
+    record.date = record.mirroredDate = core::dayNumber(first.date);
     record.mirroredTime = record.time;
     record.mirroredRepeatNum = record.repeatNum;
     savedRecurrence_ = store::Recurrence{.wordId = record.wordId,

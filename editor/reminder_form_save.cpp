@@ -16,15 +16,15 @@
 
 namespace vocalert::editor {
 
+using core::Request;
+using core::Response;
 using runtime::EventKind;
-using runtime::Request;
-using runtime::Response;
 
 QCoro::Task<bool> ReminderForm::keepsWhatWillPlay() {
     if (proc_.activeRequest == Request::Delete) {
         co_return true;
     }
-    if (file_.record().time < runtime::FirstTime) {
+    if (file_.record().time < core::FirstTime) {
         // The scan plays a reminder in the minute of its time: without one it never plays.
         runtime::MessageBoxRequest box;
         box.caption = QStringLiteral("No Time");
@@ -128,7 +128,7 @@ QCoro::Task<> ReminderForm::saveInsert() {
     }
     store::Result<bool> byText = false;
     store::Result<bool> byIdentifier = false;
-    if (written.is(runtime::ErrorCode::DuplicateKey)) {
+    if (written.is(core::ErrorCode::DuplicateKey)) {
         byText = file_.duplicates(store::ReminderKey::Key2);
         if (!byText.valueOr(false)) {
             byIdentifier = file_.duplicates(store::ReminderKey::Key1);

@@ -15,7 +15,7 @@
 
 namespace vocalert::editor {
 
-using runtime::Request;
+using core::Request;
 
 namespace {
 
@@ -76,7 +76,7 @@ QCoro::Task<> ReminderForm::speakIfNothingRecorded() {
     // already there (recorded or spoken in this form, or left by a cancelled insert under the
     // same name and heard through Play) is kept.
     if (!is(Request::Insert) || !speakWhenNotRecorded() || store::wordIsBlank(file_.record()) ||
-        !runtime::isBareFileName(waveFile()) ||
+        !core::isBareFileName(waveFile()) ||
         QFileInfo::exists(QDir::current().filePath(waveFile()))) {
         co_return;
     }

@@ -171,9 +171,9 @@ runtime::WindowDescription reminderUpdateFormDescription() {
                  .tooltip = QStringLiteral("Enter a specific time to begin playing this reminder."),
                  .statusMessage = QStringLiteral("Enter time of reminder."),
                  .picture = QStringLiteral("t3"),
-                 .rangeLow = runtime::FirstTime,
-                 .rangeHigh = runtime::LastTime,
-                 .step = runtime::TimeUnitsPerMinute},
+                 .rangeLow = core::FirstTime,
+                 .rangeHigh = core::LastTime,
+                 .step = core::TimeUnitsPerMinute},
                 prompt(FieldRepeatPrompt, QStringLiteral("?PROMPT8"),
                        QStringLiteral("Repeat reminder"), {33, 60, -1, -1}),
                 // The count is one byte in the record: without these limits a step from 0

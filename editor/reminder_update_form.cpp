@@ -4,7 +4,7 @@
 
 namespace vocalert::editor {
 
-QCoro::Task<> ReminderUpdateForm(runtime::Thread& thread) {
+QCoro::Task<> ReminderUpdateForm(core::Thread& thread) {
     ReminderForm form(thread);
     co_await form.run();
 }

@@ -15,6 +15,6 @@
 
 namespace vocalert::editor {
 
-QCoro::Task<> ReminderUpdateForm(runtime::Thread& thread);
+QCoro::Task<> ReminderUpdateForm(core::Thread& thread);
 
 } // namespace vocalert::editor

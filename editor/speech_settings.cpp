@@ -8,7 +8,7 @@ namespace vocalert::editor {
 
 QString speechVoice() {
     const QString chosen =
-        runtime::readIniString(shell::IniFileName, SpeechSection, QStringLiteral("Voice"));
+        core::readIniString(shell::IniFileName, SpeechSection, QStringLiteral("Voice"));
     if (!chosen.isEmpty()) {
         return chosen;
     }
@@ -18,13 +18,12 @@ QString speechVoice() {
 }
 
 bool setSpeechVoice(const QString& voice) {
-    return runtime::writeIniString(shell::IniFileName, SpeechSection, QStringLiteral("Voice"),
-                                   voice);
+    return core::writeIniString(shell::IniFileName, SpeechSection, QStringLiteral("Voice"), voice);
 }
 
 bool speakWhenNotRecorded() {
-    return runtime::readIniString(shell::IniFileName, SpeechSection,
-                                  QStringLiteral("SpeakWhenNotRecorded"))
+    return core::readIniString(shell::IniFileName, SpeechSection,
+                               QStringLiteral("SpeakWhenNotRecorded"))
                .trimmed() != QLatin1String("0");
 }
 

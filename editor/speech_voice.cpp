@@ -101,7 +101,7 @@ runtime::WindowDescription speechVoiceDescription() {
     };
 }
 
-QCoro::Task<> SpeechVoice(runtime::Thread& thread) {
+QCoro::Task<> SpeechVoice(core::Thread& thread) {
     shell::WindowProcedure proc(thread, QStringLiteral("SpeechVoice"));
     runtime::Window& window = proc.open(speechVoiceDescription());
     proc.takeRequest();
@@ -155,11 +155,11 @@ QCoro::Task<> SpeechVoice(runtime::Thread& thread) {
             if (row >= 1 && row <= int(voices.size())) {
                 setSpeechVoice(voices[std::size_t(row - 1)].identifier);
             }
-            proc.pendingResponse = runtime::Response::Completed;
+            proc.pendingResponse = core::Response::Completed;
             window.post(EventKind::CloseWindow);
             break;
         case FieldVoiceCancel:
-            proc.pendingResponse = runtime::Response::Cancelled;
+            proc.pendingResponse = core::Response::Cancelled;
             window.post(EventKind::CloseWindow);
             break;
         default:

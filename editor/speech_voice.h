@@ -23,6 +23,6 @@ inline const QString VoiceSampleText = QStringLiteral("1, 2, 3, 4, 5.");
 
 runtime::WindowDescription speechVoiceDescription();
 
-QCoro::Task<> SpeechVoice(runtime::Thread& thread);
+QCoro::Task<> SpeechVoice(core::Thread& thread);
 
 } // namespace vocalert::editor

@@ -80,7 +80,7 @@ QCoro::Task<> VoiceRecording::startRecording() {
     controls_.showRecordButton(QStringLiteral("&Stop"), QStringLiteral("~trffc14.ico"));
     co_await send(SetCommand, QStringLiteral("1MCI Error"));
     co_await send(QStringLiteral("record newsound to ") +
-                      runtime::formatPicture(QStringLiteral("p<<####p"), recordLimitMs_),
+                      core::formatPicture(QStringLiteral("p<<####p"), recordLimitMs_),
                   QStringLiteral("2MCI Error"));
     isRecording_ = true;
     meter_.start();

@@ -5,7 +5,7 @@
 namespace vocalert::editor {
 
 QString WaveFileName(std::uint32_t wordId) {
-    return QStringLiteral("REM") + runtime::formatPicture(QStringLiteral("p#####p"), wordId) +
+    return QStringLiteral("REM") + core::formatPicture(QStringLiteral("p#####p"), wordId) +
            QStringLiteral(".WAV");
 }
 

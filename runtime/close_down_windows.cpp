@@ -33,7 +33,7 @@ void tellNewWindows() {
     }
 }
 
-bool toldButNotTaken(const Thread& thread) {
+bool toldButNotTaken(const core::Thread& thread) {
     for (const QPointer<Window>& told : toldWindows()) {
         if (told && &told->thread() == &thread && !told->isClosed() &&
             told->event().kind != EventKind::CloseDown) {
@@ -51,13 +51,13 @@ void takePartInCloseDowns() {
         return;
     }
     installed = true;
-    setCloseDownHooks({.dismissBoxes =
-                           [] {
-                               dismissMessageBoxes();
-                               dismissFileDialogs();
-                           },
-                       .tellWindows = tellNewWindows,
-                       .toldButNotTaken = toldButNotTaken});
+    core::setCloseDownHooks({.dismissBoxes =
+                                 [] {
+                                     dismissMessageBoxes();
+                                     dismissFileDialogs();
+                                 },
+                             .tellWindows = tellNewWindows,
+                             .toldButNotTaken = toldButNotTaken});
 }
 
 } // namespace vocalert::runtime

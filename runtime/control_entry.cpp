@@ -30,14 +30,14 @@ QLineEdit* lineOf(const Control& control) {
     return w->findChild<QLineEdit*>();
 }
 
-bool holdsValue(const std::optional<Picture>& picture) {
-    return picture && picture->kind != PictureKind::Text;
+bool holdsValue(const std::optional<core::Picture>& picture) {
+    return picture && picture->kind != core::PictureKind::Text;
 }
 
 // Numbers and patterns read best right-aligned, as the picture pads them.
-bool alignsRight(const std::optional<Picture>& picture) {
-    return picture &&
-           (picture->kind == PictureKind::Number || picture->kind == PictureKind::Pattern);
+bool alignsRight(const std::optional<core::Picture>& picture) {
+    return picture && (picture->kind == core::PictureKind::Number ||
+                       picture->kind == core::PictureKind::Pattern);
 }
 
 // Refuses, as it is typed or pasted, a character that the record's Windows-1252 text cannot
@@ -49,7 +49,7 @@ public:
     AnsiValidator(int places, QObject* parent) : QValidator(parent), places_(places) {}
 
     State validate(QString& input, int& position) const override {
-        refused_ = firstNonAnsi(input);
+        refused_ = core::firstNonAnsi(input);
         if (!refused_.isEmpty()) {
             return Invalid;
         }
@@ -112,9 +112,9 @@ void refuseNonAnsiAsTyped(EntryControl& control, QLineEdit* line, bool ownValida
 
 void EntryControl::build(QWidget* parent) {
     auto* line = new QLineEdit(parent);
-    const auto picture = readPicture(description_.picture);
+    const auto picture = core::readPicture(description_.picture);
     // What cannot be kept cannot be typed either, and is named when it is cut off.
-    const int places = picture && picture->kind == PictureKind::Text ? picture->places : 0;
+    const int places = picture && picture->kind == core::PictureKind::Text ? picture->places : 0;
     if (alignsRight(picture)) {
         line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
@@ -136,14 +136,14 @@ void EntryControl::setText(const QString& text) {
 }
 
 QString EntryControl::shownValue() const {
-    const auto picture = readPicture(description_.picture);
+    const auto picture = core::readPicture(description_.picture);
     if (getNumber_) {
         const qint64 value = getNumber_();
-        return picture ? formatPicture(*picture, value).trimmed() : QString::number(value);
+        return picture ? core::formatPicture(*picture, value).trimmed() : QString::number(value);
     }
     if (getText_) {
         QString value = getText_();
-        if (picture && picture->kind == PictureKind::Text) {
+        if (picture && picture->kind == core::PictureKind::Text) {
             value = value.left(picture->places);
         }
         return withoutTrailingBlanks(value);
@@ -215,8 +215,8 @@ void EntryControl::markTaken() {
 }
 
 std::optional<qint64> EntryControl::readNumber(const QString& typed) const {
-    if (const auto picture = readPicture(description_.picture)) {
-        return parsePicture(*picture, typed);
+    if (const auto picture = core::readPicture(description_.picture)) {
+        return core::parsePicture(*picture, typed);
     }
     const QString digits = typed.trimmed();
     if (digits.isEmpty()) {
@@ -232,11 +232,11 @@ bool EntryControl::update() {
         return true; // nothing typed: the bound value stays as it is, in range or not
     }
     const QString typed = text();
-    if (const QString refused = firstNonAnsi(typed); !refused.isEmpty()) {
+    if (const QString refused = core::firstNonAnsi(typed); !refused.isEmpty()) {
         noteRefusal(refusedCharacterMessage(refused), true);
         return false; // the record keeps Windows-1252 text only
     }
-    const auto picture = readPicture(description_.picture);
+    const auto picture = core::readPicture(description_.picture);
     if (getNumber_ || setNumber_ || holdsValue(picture)) {
         const auto value = readNumber(typed);
         if (!value || !acceptsNumber(*value)) {
@@ -246,18 +246,20 @@ bool EntryControl::update() {
         if (setNumber_) {
             setNumber_(*value);
         } else if (setText_) {
-            setText_(picture ? formatPicture(*picture, *value).trimmed() : QString::number(*value));
+            setText_(picture ? core::formatPicture(*picture, *value).trimmed()
+                             : QString::number(*value));
         }
         markTaken();
         if (getNumber_ || getText_) {
             display();
         } else {
-            setText(picture ? formatPicture(*picture, *value).trimmed() : QString::number(*value));
+            setText(picture ? core::formatPicture(*picture, *value).trimmed()
+                            : QString::number(*value));
         }
         return true;
     }
     const QString value =
-        picture && picture->kind == PictureKind::Text ? typed.left(picture->places) : typed;
+        picture && picture->kind == core::PictureKind::Text ? typed.left(picture->places) : typed;
     if (setText_) {
         setText_(value);
     }

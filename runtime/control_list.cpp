@@ -69,16 +69,16 @@ private:
 
 // A cell's value through its column's picture: text for text pictures, numbers for the
 // others; a value the picture cannot show is shown as it is.
-QString cellText(const std::optional<Picture>& picture, const QVariant& value) {
+QString cellText(const std::optional<core::Picture>& picture, const QVariant& value) {
     if (!picture) {
         return value.toString();
     }
-    if (picture->kind == PictureKind::Text) {
-        return withoutTrailingBlanks(formatText(*picture, value.toString()));
+    if (picture->kind == core::PictureKind::Text) {
+        return withoutTrailingBlanks(core::formatText(*picture, value.toString()));
     }
     bool ok = false;
     const qint64 number = value.toLongLong(&ok);
-    return ok ? formatPicture(*picture, number) : value.toString();
+    return ok ? core::formatPicture(*picture, number) : value.toString();
 }
 
 } // namespace
@@ -209,11 +209,11 @@ void ListControl::setRows(const std::vector<QVariantList>& rows) {
     const auto limit = static_cast<std::size_t>(visibleRows());
     const int columns = std::max(1, static_cast<int>(columns_.size()));
     // Each column's picture read once for the page, not once a cell.
-    std::vector<std::optional<Picture>> pictures;
+    std::vector<std::optional<core::Picture>> pictures;
     pictures.reserve(static_cast<std::size_t>(columns));
     for (int c = 0; c < columns; ++c) {
         pictures.push_back(c < static_cast<int>(columns_.size())
-                               ? readPicture(columns_[static_cast<std::size_t>(c)].picture)
+                               ? core::readPicture(columns_[static_cast<std::size_t>(c)].picture)
                                : std::nullopt);
     }
     std::vector<QStringList> page;

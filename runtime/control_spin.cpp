@@ -42,7 +42,7 @@ class SpinBox : public QAbstractSpinBox {
 
     // A character that a record cannot hold is refused as it is typed.
     QValidator::State validate(QString& input, int& position) const override {
-        const QString refused = firstNonAnsi(input);
+        const QString refused = core::firstNonAnsi(input);
         if (!refused.isEmpty()) {
             lineEdit()->setProperty("vocalertRefused", refused);
             return QValidator::Invalid;
@@ -82,8 +82,8 @@ class SpinBox : public QAbstractSpinBox {
         menu->setAttribute(Qt::WA_DeleteOnClose);
         auto* calendar = new QCalendarWidget(menu);
         calendar->setObjectName(QStringLiteral("calendarPicker"));
-        const QDate shown = dateOfDay(owner_.value());
-        const QDate now = dateOfDay(today());
+        const QDate shown = core::dateOfDay(owner_.value());
+        const QDate now = core::dateOfDay(core::today());
         calendar->setSelectedDate(shown.isValid() ? shown : now);
         auto* action = new QWidgetAction(menu);
         action->setDefaultWidget(calendar);
@@ -91,7 +91,7 @@ class SpinBox : public QAbstractSpinBox {
         const auto picked = [this, menu](QDate date) {
             menu->close();
             if (alive_) {
-                owner_.pickDate(dayNumber(date));
+                owner_.pickDate(core::dayNumber(date));
             }
         };
         QObject::connect(calendar, &QCalendarWidget::clicked, menu, picked);
@@ -158,48 +158,48 @@ struct Limits {
 } // namespace
 
 void SpinControl::build(QWidget* parent) {
-    const auto picture = readPicture(description_.picture);
-    auto* spin = new SpinBox(*this, parent, !picture || picture->kind == PictureKind::Number);
-    if (picture && picture->kind == PictureKind::Text) {
+    const auto picture = core::readPicture(description_.picture);
+    auto* spin = new SpinBox(*this, parent, !picture || picture->kind == core::PictureKind::Number);
+    if (picture && picture->kind == core::PictureKind::Text) {
         spin->lineEdit()->setMaxLength(picture->places);
     }
-    if (picture &&
-        (picture->kind == PictureKind::Number || picture->kind == PictureKind::Pattern)) {
+    if (picture && (picture->kind == core::PictureKind::Number ||
+                    picture->kind == core::PictureKind::Pattern)) {
         spin->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     spin->lineEdit()->setText(description_.text);
     refuseNonAnsiAsTyped(*this, spin->lineEdit(), false);
-    if (picture &&
-        (picture->kind == PictureKind::ShortDate || picture->kind == PictureKind::LongDate)) {
+    if (picture && (picture->kind == core::PictureKind::ShortDate ||
+                    picture->kind == core::PictureKind::LongDate)) {
         spin->addCalendar();
     }
     setWidget(spin);
 }
 
 qint64 SpinControl::stepped(qint64 value, int steps) const {
-    const auto picture = readPicture(description_.picture);
-    const PictureKind kind = picture ? picture->kind : PictureKind::Number;
+    const auto picture = core::readPicture(description_.picture);
+    const core::PictureKind kind = picture ? picture->kind : core::PictureKind::Number;
     const qint64 unit = std::max<qint64>(1, description_.step);
     Limits limits{description_.rangeLow, description_.rangeHigh,
                   description_.rangeLow < description_.rangeHigh};
 
-    if (kind == PictureKind::ShortTime || kind == PictureKind::LongTime) {
+    if (kind == core::PictureKind::ShortTime || kind == core::PictureKind::LongTime) {
         // A time steps within the day; a repeat pushed past midnight counts as the time of
         // day it has reached.
         if (!limits.bounded) {
-            limits = {FirstTime, LastTime, true};
+            limits = {core::FirstTime, core::LastTime, true};
         }
-        if (value > LastTime) {
-            value = (value - 1) % TimeUnitsPerDay + 1;
+        if (value > core::LastTime) {
+            value = (value - 1) % core::TimeUnitsPerDay + 1;
         }
-    } else if (kind == PictureKind::ShortDate || kind == PictureKind::LongDate) {
+    } else if (kind == core::PictureKind::ShortDate || kind == core::PictureKind::LongDate) {
         if (!limits.bounded) {
-            limits = {1, lastDayNumber(), true};
+            limits = {1, core::lastDayNumber(), true};
         }
-        if (value == NoDate) {
-            return std::clamp<qint64>(today(), limits.low, limits.high); // no date yet: today
+        if (value == core::NoDate) {
+            return std::clamp<qint64>(core::today(), limits.low, limits.high); // no date yet: today
         }
-    } else if (picture && kind == PictureKind::Number && !limits.bounded) {
+    } else if (picture && kind == core::PictureKind::Number && !limits.bounded) {
         limits = {0, largestNumber(picture->places), true}; // unsigned, in its places
     }
     if (!limits.bounded) {
@@ -234,10 +234,10 @@ qint64 SpinControl::value() const {
 }
 
 bool SpinControl::acceptsNumber(qint64 value) const {
-    const auto picture = readPicture(description_.picture);
-    const bool dateOrTime = picture && picture->kind != PictureKind::Text &&
-                            picture->kind != PictureKind::Number &&
-                            picture->kind != PictureKind::Pattern;
+    const auto picture = core::readPicture(description_.picture);
+    const bool dateOrTime = picture && picture->kind != core::PictureKind::Text &&
+                            picture->kind != core::PictureKind::Number &&
+                            picture->kind != core::PictureKind::Pattern;
     if (dateOrTime && value == 0) {
         return true; // emptied: no date, no time
     }
@@ -255,8 +255,9 @@ void SpinControl::step(int steps) {
         return; // typed text that does not fit is not stepped from
     }
     const qint64 next = stepped(value(), steps);
-    const auto picture = readPicture(description_.picture);
-    const QString shown = picture ? formatPicture(*picture, next).trimmed() : QString::number(next);
+    const auto picture = core::readPicture(description_.picture);
+    const QString shown =
+        picture ? core::formatPicture(*picture, next).trimmed() : QString::number(next);
     if (setNumber_) {
         setNumber_(next);
     } else if (setText_) {
@@ -267,14 +268,15 @@ void SpinControl::step(int steps) {
 }
 
 void SpinControl::pickDate(qint64 day) {
-    if (!isEnabled() || day == NoDate) {
+    if (!isEnabled() || day == core::NoDate) {
         return;
     }
     if (hasTypedInput() && !commitInput()) {
         return; // as for a step: typed text that does not fit is mended first
     }
-    const auto picture = readPicture(description_.picture);
-    const QString shown = picture ? formatPicture(*picture, day).trimmed() : QString::number(day);
+    const auto picture = core::readPicture(description_.picture);
+    const QString shown =
+        picture ? core::formatPicture(*picture, day).trimmed() : QString::number(day);
     if (setNumber_) {
         setNumber_(day);
     } else if (setText_) {

@@ -30,14 +30,14 @@ void setFileDialogResponder(FileDialogResponder installed) {
 }
 
 QCoro::Task<QString> chooseFile(FileDialogRequest request, Window* parent) {
-    Thread* const asking = runningThread();
-    if (closeDownWaitingFor(asking)) {
+    core::Thread* const asking = core::runningThread();
+    if (core::closeDownWaitingFor(asking)) {
         co_return QString(); // nobody is left to choose
     }
     if (responder()) {
         FileDialogResponder answer = responder();
         const QString chosen = co_await answer(std::move(request));
-        markRunning(asking);
+        core::markRunning(asking);
         co_return chosen;
     }
     QWidget* owner = parent != nullptr ? parent->widget() : activeOwner();
@@ -56,7 +56,7 @@ QCoro::Task<QString> chooseFile(FileDialogRequest request, Window* parent) {
     realDialogs.push_back(dialog);
     dialog->open();
     const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-    markRunning(asking);
+    core::markRunning(asking);
     QString chosen;
     if (dialog) {
         std::erase(realDialogs, dialog);

@@ -10,14 +10,14 @@ namespace {
 
 // A date the user knows at once: the last day of this year.
 qint32 sampleDay() {
-    const QDate now = dateOfDay(today());
+    const QDate now = core::dateOfDay(core::today());
     const int year = now.isValid() ? now.year() : QDate::currentDate().year();
-    return dayNumber(QDate(year, 12, 31));
+    return core::dayNumber(QDate(year, 12, 31));
 }
 
 // Half past five in the afternoon, a time no one misreads.
 qint32 sampleTime() {
-    return timeValue(QTime(17, 30, 15));
+    return core::timeValue(QTime(17, 30, 15));
 }
 
 QString numberHint(const ControlDescription& control, int places) {
@@ -32,21 +32,22 @@ QString numberHint(const ControlDescription& control, int places) {
 } // namespace
 
 QString inputHint(const ControlDescription& control) {
-    const auto picture = readPicture(control.picture);
+    const auto picture = core::readPicture(control.picture);
     if (!picture) {
         return QStringLiteral("Type a number");
     }
     switch (picture->kind) {
-    case PictureKind::ShortDate:
-    case PictureKind::LongDate:
-        return QStringLiteral("Type a date as ") + formatPicture(*picture, sampleDay()).trimmed();
-    case PictureKind::ShortTime:
-    case PictureKind::LongTime:
+    case core::PictureKind::ShortDate:
+    case core::PictureKind::LongDate:
+        return QStringLiteral("Type a date as ") +
+               core::formatPicture(*picture, sampleDay()).trimmed();
+    case core::PictureKind::ShortTime:
+    case core::PictureKind::LongTime:
         return QStringLiteral("Type a time as ") + formatPicture(*picture, sampleTime()).trimmed();
-    case PictureKind::Number:
-    case PictureKind::Pattern:
+    case core::PictureKind::Number:
+    case core::PictureKind::Pattern:
         return numberHint(control, picture->places);
-    case PictureKind::Text:
+    case core::PictureKind::Text:
         return QStringLiteral("Type no more than %1 characters").arg(picture->places);
     }
     return {};

@@ -165,18 +165,18 @@ QCoro::Task<Button> messageBox(MessageBoxRequest request, Window* parent) {
     NormalCursorWhileWaiting normalCursor;
     // The answer resumes the asking thread from the event loop: it runs again from there,
     // with its own current error.
-    Thread* const asking = runningThread();
+    core::Thread* const asking = core::runningThread();
     if (request.buttons.empty()) {
         request.buttons = Button::Ok;
     }
-    if (closeDownWaitingFor(asking)) {
+    if (core::closeDownWaitingFor(asking)) {
         co_return escapeAnswer(request.buttons);
     }
     if (responder()) {
         // Copy the responder: a test may replace it while this box waits.
         MessageBoxResponder answer = responder();
         const Button pressed = co_await answer(std::move(request));
-        markRunning(asking);
+        core::markRunning(asking);
         co_return pressed;
     }
 
@@ -223,7 +223,7 @@ QCoro::Task<Button> messageBox(MessageBoxRequest request, Window* parent) {
     box->open();
     box->setAttribute(Qt::WA_KeyboardFocusChange); // after showing, which clears it
     co_await qCoro(box.data(), &QDialog::finished);
-    markRunning(asking);
+    core::markRunning(asking);
 
     Button answer = escapeAnswer(request.buttons);
     if (box) {

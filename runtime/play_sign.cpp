@@ -46,7 +46,7 @@ void clearSign() {
 // Looks again at the next minute boundary, and at least every second: a test clock that is
 // moved on is seen at once, as the minute timers see it.
 void armClearer() {
-    const QTime now = clockNow().time();
+    const QTime now = core::clockNow().time();
     clearer->start(std::min(60000 - (now.second() * 1000 + now.msec()), 1000));
 }
 
@@ -58,7 +58,7 @@ void showPlaySign(const QString& text) {
         return;
     }
     // Several reminders of one minute each keep their line.
-    const bool sameMinute = !shown.isEmpty() && minuteOf(clockNow()) == signMinute;
+    const bool sameMinute = !shown.isEmpty() && core::minuteOf(core::clockNow()) == signMinute;
     if (!sameMinute) {
         shown = text;
     } else if (!shown.split(QLatin1Char('\n')).contains(text)) {
@@ -69,12 +69,12 @@ void showPlaySign(const QString& text) {
     if (QWidget* widget = frame->widget(); widget && !widget->isActiveWindow()) {
         QApplication::alert(widget);
     }
-    signMinute = minuteOf(clockNow());
+    signMinute = core::minuteOf(core::clockNow());
     if (!clearer) {
         clearer = new QTimer(QCoreApplication::instance());
         clearer->setSingleShot(true);
         QObject::connect(clearer, &QTimer::timeout, [] {
-            if (minuteOf(clockNow()) != signMinute) {
+            if (core::minuteOf(core::clockNow()) != signMinute) {
                 clearSign();
             } else {
                 armClearer();

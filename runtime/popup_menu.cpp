@@ -55,7 +55,7 @@ struct MenuClosed {
     void await_resume() const noexcept {}
 };
 
-void finish(const std::shared_ptr<MenuOutcome>& outcome, Thread* thread) {
+void finish(const std::shared_ptr<MenuOutcome>& outcome, core::Thread* thread) {
     if (outcome->resumeQueued) {
         return;
     }
@@ -65,7 +65,7 @@ void finish(const std::shared_ptr<MenuOutcome>& outcome, Thread* thread) {
         [outcome, thread] {
             outcome->closed = true;
             if (auto handle = std::exchange(outcome->waiter, {})) {
-                markRunning(thread);
+                core::markRunning(thread);
                 handle.resume();
             }
         },
@@ -82,9 +82,9 @@ QCoro::Task<int> popupMenu(Window& window, QString menuText, QPoint at) {
     const std::vector<MenuItem> items = itemsOf(menuText);
     if (responder()) {
         PopupMenuResponder answer = responder(); // a test may replace it meanwhile
-        Thread* thread = &window.thread();
+        core::Thread* thread = &window.thread();
         const int chosen = co_await answer(menuText);
-        markRunning(thread);
+        core::markRunning(thread);
         const bool choosable = chosen >= 1 && chosen <= static_cast<int>(items.size()) &&
                                !items[static_cast<std::size_t>(chosen - 1)].greyed;
         co_return choosable ? chosen : 0;
@@ -108,7 +108,7 @@ QCoro::Task<int> popupMenu(Window& window, QString menuText, QPoint at) {
     }
     // A choice is signalled after the menu hides, in the same pass: resuming from the
     // event loop sees it.
-    Thread* thread = &window.thread(); // alive: its procedure waits here
+    core::Thread* thread = &window.thread(); // alive: its procedure waits here
     QObject::connect(menu, &QMenu::aboutToHide, qApp,
                      [outcome, thread] { finish(outcome, thread); });
     QObject::connect(menu, &QObject::destroyed, qApp,

@@ -43,7 +43,7 @@ bool Report::isOpen() const {
 
 bool Report::open() {
     if (job_) {
-        clearError();
+        core::clearError();
         return true;
     }
     pages_ = 0;
@@ -58,7 +58,7 @@ bool Report::open() {
         printer_->outputFormat() == QPrinter::PdfFormat && printer_->outputFileName().isEmpty();
     auto job = std::make_unique<Job>();
     if (pdfWithoutFile || !job->painter.begin(printer_)) {
-        setDriverError(PrinterDriver, QStringLiteral("no printer can be used"));
+        core::setDriverError(PrinterDriver, QStringLiteral("no printer can be used"));
         return false;
     }
     job->dotsPerThousandth = printer_->resolution() / 1000.0;
@@ -73,13 +73,13 @@ bool Report::open() {
     job->nextBandTop = description_.area.top;
     job_ = std::move(job);
     pages_ = 1;
-    clearError();
+    core::clearError();
     return true;
 }
 
 bool Report::printDetail(const QStringList& values) {
     if (!job_) {
-        setError(ErrorCode::FileNotOpen);
+        core::setError(core::ErrorCode::FileNotOpen);
         return false;
     }
     const ReportArea& area = description_.area;
@@ -87,7 +87,7 @@ bool Report::printDetail(const QStringList& values) {
     const bool pageHasBands = job_->nextBandTop > area.top;
     if (pageHasBands && job_->nextBandTop + band.height > area.top + area.height) {
         if (!printer_->newPage()) {
-            setDriverError(PrinterDriver, QStringLiteral("the printer refused a new page"));
+            core::setDriverError(PrinterDriver, QStringLiteral("the printer refused a new page"));
             return false;
         }
         ++pages_;
@@ -105,7 +105,7 @@ bool Report::printDetail(const QStringList& values) {
         const QString value = i < static_cast<std::size_t>(values.size())
                                   ? values[static_cast<qsizetype>(i)]
                                   : QString();
-        const QString shown = withoutTrailingBlanks(formatText(control.picture, value));
+        const QString shown = withoutTrailingBlanks(core::formatText(control.picture, value));
         const QPointF topLeft = job_->toDevice(area.left + control.x, bandTop + control.y);
         const QRectF box(topLeft, QPointF(areaRect.right(),
                                           topLeft.y() + job_->length(band.height - control.y)));
@@ -114,7 +114,7 @@ bool Report::printDetail(const QStringList& values) {
     painter.restore();
     job_->nextBandTop += band.height;
     ++bands_;
-    clearError();
+    core::clearError();
     return true;
 }
 
@@ -125,10 +125,10 @@ bool Report::close() {
     const bool finished = job_->painter.end();
     job_.reset();
     if (!finished) {
-        setDriverError(PrinterDriver, QStringLiteral("the print job could not be finished"));
+        core::setDriverError(PrinterDriver, QStringLiteral("the print job could not be finished"));
         return false;
     }
-    clearError();
+    core::clearError();
     return true;
 }
 

@@ -50,7 +50,7 @@ std::vector<Window*> openWindows() {
     return registry();
 }
 
-Window* lastWindowOf(Thread& thread) {
+Window* lastWindowOf(core::Thread& thread) {
     const auto& open = thread.local<ThreadWindows>().open;
     return open.empty() ? nullptr : open.back();
 }
@@ -70,7 +70,7 @@ void Window::wakeWaiter() {
     waiter_.wake();
 }
 
-Window::Window(const WindowDescription& description, Thread& thread)
+Window::Window(const WindowDescription& description, core::Thread& thread)
     : description_(description), thread_(thread),
       host_(std::make_unique<WindowHost>(*this, description_)) {
     watchUserInput();

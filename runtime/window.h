@@ -21,20 +21,23 @@
 
 class QWidget;
 
+namespace vocalert::core {
+class Thread;
+}
+
 namespace vocalert::runtime {
 
-class Thread;
 class WindowHost;
 
 class Window : public QObject {
     Q_OBJECT
 public:
     // Opens the window from its description for `thread`; it is shown by the first display().
-    Window(const WindowDescription& description, Thread& thread);
+    Window(const WindowDescription& description, core::Thread& thread);
     ~Window() override;
 
     const WindowDescription& description() const { return description_; }
-    Thread& thread() const { return thread_; }
+    core::Thread& thread() const { return thread_; }
 
     // The next event; std::nullopt once the loop is over (after a CloseWindow or CloseDown
     // event was taken and the procedure did not keep the window open with cancelClose()).
@@ -185,7 +188,7 @@ private:
     std::vector<int> dataFields() const;
 
     WindowDescription description_;
-    Thread& thread_;
+    core::Thread& thread_;
     std::unique_ptr<WindowHost> host_;
     std::vector<std::unique_ptr<Control>> controls_;
     std::vector<Control*> focusOrder_;
@@ -207,7 +210,7 @@ private:
     bool openTaken_ = false;        // the procedure has taken its OpenWindow event
     std::size_t passIndex_ = 0;
     std::vector<int> passFields_;
-    QueuedResume waiter_{this, &thread_}; // the procedure waiting in accept()
+    core::QueuedResume waiter_{this, &thread_}; // the procedure waiting in accept()
     friend class WindowHost;
 };
 
@@ -215,6 +218,6 @@ private:
 std::vector<Window*> openWindows();
 
 // The window `thread` opened last and has not yet closed; nullptr when none.
-Window* lastWindowOf(Thread& thread);
+Window* lastWindowOf(core::Thread& thread);
 
 } // namespace vocalert::runtime

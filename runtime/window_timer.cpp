@@ -12,7 +12,7 @@ WindowTimer::WindowTimer(const TimerDescription& description, Tick tick, QObject
     case TimerKind::None:
         break;
     case TimerKind::ClockMinute:
-        minutes_ = new MinuteTimer(std::move(tick), this);
+        minutes_ = new core::MinuteTimer(std::move(tick), this);
         break;
     case TimerKind::Interval:
         if (description.hundredths <= 0) {

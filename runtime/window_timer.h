@@ -14,9 +14,11 @@
 
 class QTimer;
 
-namespace vocalert::runtime {
-
+namespace vocalert::core {
 class MinuteTimer;
+}
+
+namespace vocalert::runtime {
 
 class WindowTimer : public QObject {
 public:
@@ -29,7 +31,7 @@ public:
 
 private:
     QPointer<QTimer> interval_;
-    QPointer<MinuteTimer> minutes_;
+    QPointer<core::MinuteTimer> minutes_;
 };
 
 } // namespace vocalert::runtime

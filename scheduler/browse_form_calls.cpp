@@ -9,9 +9,9 @@
 
 namespace vocalert::scheduler {
 
+using core::Request;
+using core::Response;
 using runtime::EventKind;
-using runtime::Request;
-using runtime::Response;
 
 QCoro::Task<Response> BrowseProcedure::CallForm() {
     // The view holds no reading open while the form writes.
@@ -24,7 +24,7 @@ QCoro::Task<Response> BrowseProcedure::CallForm() {
     co_return response;
 }
 
-QCoro::Task<> BrowseProcedure::callWhileScanning(const runtime::Procedure& callee) {
+QCoro::Task<> BrowseProcedure::callWhileScanning(const core::Procedure& callee) {
     ScanDuringCall scanning(thread_, scan_);
     co_await callee(thread_);
     co_await scanning.finish();

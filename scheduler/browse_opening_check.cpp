@@ -11,7 +11,7 @@ void BrowseProcedure::startOpeningCheck(qint64 upTo) {
     // Eager: runs to its first wait (for the full check, or the file's lock) and returns.
     openingCheck_.emplace(checkMissed(upTo));
     // It may have ended at once: this window's procedure goes on as the running one.
-    runtime::markRunning(&thread_);
+    core::markRunning(&thread_);
 }
 
 bool BrowseProcedure::openingCheckRunning() const {
@@ -24,7 +24,7 @@ QCoro::Task<> BrowseProcedure::finishOpeningCheck() {
     }
     co_await std::move(*openingCheck_);
     openingCheck_.reset();
-    runtime::markRunning(&thread_);
+    core::markRunning(&thread_);
 }
 
 } // namespace vocalert::scheduler

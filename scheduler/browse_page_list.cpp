@@ -27,8 +27,8 @@ QVariantList BrowsePageList::rowOf(const PageEntry& entry) {
         word.chop(1);
     }
     const auto waveLength = static_cast<int>(strnlen(entry.waveFile.data(), entry.waveFile.size()));
-    return {runtime::fromAnsi(word), entry.date, entry.time, static_cast<int>(entry.repeats),
-            runtime::fromAnsi(QByteArray(entry.waveFile.data(), waveLength))};
+    return {core::fromAnsi(word), entry.date, entry.time, static_cast<int>(entry.repeats),
+            core::fromAnsi(QByteArray(entry.waveFile.data(), waveLength))};
 }
 
 int BrowsePageList::visibleRows() const {
@@ -41,15 +41,15 @@ namespace {
 // page's reads left it: showing a page is no read of the page engine's, and a rule that
 // could not be read only goes without its sign.
 bool recurs(store::ReminderBackend& store, std::uint32_t wordId) {
-    const runtime::CurrentError before = runtime::currentError();
+    const core::CurrentError before = core::currentError();
     const store::Result<std::optional<store::Recurrence>> rule =
         store::readRecurrence(store, wordId);
     if (before.code == 0) {
-        runtime::clearError();
-    } else if (before.code == int(runtime::ErrorCode::DriverError)) {
-        runtime::setDriverError(before.driverCode, before.driverText);
+        core::clearError();
+    } else if (before.code == int(core::ErrorCode::DriverError)) {
+        core::setDriverError(before.driverCode, before.driverText);
     } else {
-        runtime::setError(before.code);
+        core::setError(before.code);
     }
     return rule.ok() && rule.value().has_value();
 }
@@ -60,8 +60,8 @@ void BrowsePageList::showPage(const ListPage& page) {
     std::vector<QVariantList> rows;
     std::vector<bool> greyed;
     rows.reserve(static_cast<std::size_t>(page.count()));
-    const qint32 today = runtime::today();
-    const qint32 now = runtime::timeOfDay();
+    const qint32 today = core::today();
+    const qint32 now = core::timeOfDay();
     for (const PageEntry& entry : page) {
         rows.push_back(rowOf(entry));
         if (recurs(store_, entry.wordId)) {

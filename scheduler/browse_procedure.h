@@ -24,7 +24,7 @@ namespace vocalert::scheduler {
 
 class BrowseProcedure {
 public:
-    BrowseProcedure(runtime::Thread& thread, BrowseCallees callees);
+    BrowseProcedure(core::Thread& thread, BrowseCallees callees);
     BrowseProcedure(const BrowseProcedure&) = delete;
     BrowseProcedure& operator=(const BrowseProcedure&) = delete;
 
@@ -55,9 +55,9 @@ private:
     // the window not closing after a failed read.
     bool hasReminderToCall() const;
     // Calls the update form with ActiveRequest; returns its CallResponse.
-    QCoro::Task<runtime::Response> CallForm();
+    QCoro::Task<core::Response> CallForm();
     // Calls `callee` on this thread while the minute scan goes on.
-    QCoro::Task<> callWhileScanning(const runtime::Procedure& callee);
+    QCoro::Task<> callWhileScanning(const core::Procedure& callee);
     // What every form call ends with: stops, a posted selection, the list's focus, the
     // request back and a refresh.
     QCoro::Task<> AfterForm();
@@ -77,7 +77,7 @@ private:
     // More real time than this between two ticks is a gap the scan did not cover.
     static constexpr qint64 UnscannedGapMs = 90 * 1000;
 
-    runtime::Thread& thread_;
+    core::Thread& thread_;
     BrowseCallees callees_;
     shell::WindowProcedure proc_;
     runtime::Window* window_ = nullptr;
@@ -90,7 +90,7 @@ private:
     // The minute timer's scan, with its TimerRefreshPending: the page is read again after
     // the event that ran it.
     DueReminderScan scan_;
-    runtime::Thread checkThread_; // the missed-reminder check's record buffer
+    core::Thread checkThread_; // the missed-reminder check's record buffer
 
     // Other stations' changes (and other windows') show within a second or two: a look
     // at the file every second, a FileChanged event when it changed, and the page read

@@ -33,12 +33,12 @@ constexpr int FileChangePollMs = 250;
 int OpenListWindows = 0; // of the whole program
 } // namespace
 
-QCoro::Task<> BrowseReminders(runtime::Thread& thread, BrowseCallees callees) {
+QCoro::Task<> BrowseReminders(core::Thread& thread, BrowseCallees callees) {
     BrowseProcedure procedure(thread, std::move(callees));
     co_await procedure.run();
 }
 
-BrowseProcedure::BrowseProcedure(runtime::Thread& thread, BrowseCallees callees)
+BrowseProcedure::BrowseProcedure(core::Thread& thread, BrowseCallees callees)
     : thread_(thread), callees_(std::move(callees)), proc_(thread, BrowseRemindersName),
       scan_(thread), checkThread_(thread.id(), 0) {}
 
@@ -49,7 +49,7 @@ QCoro::Task<> BrowseProcedure::run() {
         co_await shell::ReminderFileUse::acquire(thread_, shell::CheckWait::InBackground);
     if (!use.held()) {
         // The file could not be opened (the warning was shown): no window opens.
-        thread_.callResponse = runtime::Response::Cancelled;
+        thread_.callResponse = core::Response::Cancelled;
         co_return;
     }
     // The opening handed this thread its store: the window's other threads work on it too.
@@ -89,7 +89,7 @@ QCoro::Task<> BrowseProcedure::run() {
             // takes.
             // With another list window open, that one scans this minute.
             MissedChecked = true;
-            const qint64 now = wallMinuteOf(runtime::clockNow()).index();
+            const qint64 now = wallMinuteOf(core::clockNow()).index();
             startOpeningCheck(OpenListWindows > 1 ? now - 1 : now);
         }
         // Whatever the event was: what the scan changed in the file shows now.
@@ -110,7 +110,7 @@ QCoro::Task<> BrowseProcedure::run() {
         tellListsClosed(file);
     }
     co_await RecordMinutesScanned(checkThread_);
-    runtime::markRunning(&thread_);
+    core::markRunning(&thread_);
     use.release();
     if (shell::ReminderUsers(thread_) == 0) {
         forgetMinutesScanned();
@@ -152,17 +152,17 @@ QCoro::Task<> BrowseProcedure::handle(const runtime::Event& event) {
             co_return;
         }
         if (scan_.lastScanned().isValid() &&
-            scan_.lastScanned().msecsTo(runtime::clockNow()) > UnscannedGapMs) {
+            scan_.lastScanned().msecsTo(core::clockNow()) > UnscannedGapMs) {
             // Real time jumped (a suspend, a clock set on): the minutes in between are
             // listed, not played; the scan takes the minute it is now. One check at a time:
             // the one at opening ends first.
             co_await finishOpeningCheck();
-            co_await checkMissed(wallMinuteOf(runtime::clockNow()).index() - 1);
+            co_await checkMissed(wallMinuteOf(core::clockNow()).index() - 1);
         } else if (MissedChecked && !openingCheckRunning() &&
                    !minutesJoined(store::storeOf(thread_))) {
             // The check could not run (another station held the file): it is tried again
             // before this minute's scan, and until it has run the seen mark stays put.
-            co_await checkMissed(wallMinuteOf(runtime::clockNow()).index() - 1);
+            co_await checkMissed(wallMinuteOf(core::clockNow()).index() - 1);
         }
         co_await scan_.PlayDueReminders(event.minute);
         co_await scan_.RecordMinutesSeen();
@@ -261,7 +261,7 @@ QCoro::Task<> BrowseProcedure::handleAccepted(runtime::FieldId field) {
         break;
     case FieldClose:
         engine_->RereadHighlighted();
-        proc_.pendingResponse = runtime::Response::Cancelled;
+        proc_.pendingResponse = core::Response::Cancelled;
         window_->post(EventKind::CloseWindow);
         break;
     case FieldHelp:
@@ -275,7 +275,7 @@ QCoro::Task<> BrowseProcedure::handleAccepted(runtime::FieldId field) {
 
 QCoro::Task<> BrowseProcedure::checkMissed(qint64 upTo) {
     const bool missed = co_await CheckMissedReminders(checkThread_, WallMinute::fromIndex(upTo));
-    runtime::markRunning(&thread_);
+    core::markRunning(&thread_);
     if (missed) {
         showMissedReminders();
     }
@@ -304,7 +304,7 @@ const PageEntry* BrowseProcedure::highlightedEntry() const {
     return &page.row(row);
 }
 
-QCoro::Task<> BrowseReminders(runtime::Thread& thread) {
+QCoro::Task<> BrowseReminders(core::Thread& thread) {
     co_await BrowseReminders(
         thread, {.updateForm = editor::ReminderUpdateForm, .help = viewer::VocalertHelp});
 }

@@ -18,14 +18,14 @@ namespace vocalert::scheduler {
 struct BrowseCallees {
     // ReminderUpdateForm: called with CallRequest insert, change or delete and the record
     // buffer prepared; answers CallResponse completed (and the buffer as saved) or not.
-    runtime::Procedure updateForm;
+    core::Procedure updateForm;
     // VocalertHelp: called from the Help button.
-    runtime::Procedure help;
+    core::Procedure help;
 };
 
-QCoro::Task<> BrowseReminders(runtime::Thread& thread, BrowseCallees callees);
+QCoro::Task<> BrowseReminders(core::Thread& thread, BrowseCallees callees);
 
 // The list window with the real update form and help viewer: what the frame starts.
-QCoro::Task<> BrowseReminders(runtime::Thread& thread);
+QCoro::Task<> BrowseReminders(core::Thread& thread);
 
 } // namespace vocalert::scheduler

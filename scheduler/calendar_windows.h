@@ -22,7 +22,7 @@ enum ImportCalendarField : int {
 
 runtime::WindowDescription importCalendarDescription();
 
-QCoro::Task<> ImportCalendar(runtime::Thread& thread);
-QCoro::Task<> ExportCalendar(runtime::Thread& thread);
+QCoro::Task<> ImportCalendar(core::Thread& thread);
+QCoro::Task<> ExportCalendar(core::Thread& thread);
 
 } // namespace vocalert::scheduler

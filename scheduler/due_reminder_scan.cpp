@@ -38,13 +38,13 @@ runtime::MessageBoxRequest warningBox(const QString& text) {
 
 // A delete or write has failed when the runtime's error text is not empty after it.
 QString minuteText(WallMinute minute) {
-    return runtime::formatPicture(QStringLiteral("t3"), minute.firstTimeValue());
+    return core::formatPicture(QStringLiteral("t3"), minute.firstTimeValue());
 }
 
 } // namespace
 
-DueReminderScan::DueReminderScan(runtime::Thread& thread)
-    : thread_(thread), own_(std::make_unique<runtime::Thread>(thread.id(), 0)),
+DueReminderScan::DueReminderScan(core::Thread& thread)
+    : thread_(thread), own_(std::make_unique<core::Thread>(thread.id(), 0)),
       session_(std::make_unique<runtime::MciSession>(runtime::MciSession::Kind::ReminderScan)) {}
 
 DueReminderScan::~DueReminderScan() {
@@ -55,12 +55,12 @@ DueReminderScan::~DueReminderScan() {
 QCoro::Task<> DueReminderScan::PlayDueReminders(const QDateTime& minute) {
     // The scan reads and writes in a record buffer of its own: it may run while a form of
     // the same window edits the window's buffer.
-    runtime::markRunning(own_.get());
+    core::markRunning(own_.get());
     store::handStore(*own_, store::storeOf(thread_));
     TimerRefreshPending = true;
     report_ = {};
     // The one reading of the clock: every minute this scan covers follows from it.
-    const QDateTime now = runtime::clockNow();
+    const QDateTime now = core::clockNow();
     const QDateTime scanned = minuteToScan(minute, now);
     std::vector<WallMinute> minutes;
     if (lastScanned_.isValid()) {
@@ -73,18 +73,18 @@ QCoro::Task<> DueReminderScan::PlayDueReminders(const QDateTime& minute) {
     for (const WallMinute wallMinute : minutes) {
         co_await scanMinute(wallMinute, boxes);
     }
-    runtime::markRunning(&thread_);
+    core::markRunning(&thread_);
     // Only now, with every transaction ended, can a box wait for the user.
     for (const runtime::MessageBoxRequest& box : boxes) {
         co_await runtime::messageBox(box, runtime::lastWindowOf(thread_));
-        runtime::markRunning(&thread_);
+        core::markRunning(&thread_);
     }
 }
 
 QCoro::Task<> DueReminderScan::RecordMinutesSeen() {
     store::handStore(*own_, store::storeOf(thread_));
     co_await RecordMinutesScanned(*own_, SeenWrite::IfFree);
-    runtime::markRunning(&thread_);
+    core::markRunning(&thread_);
 }
 
 QCoro::Task<> DueReminderScan::scanMinute(WallMinute minute, Boxes& boxes) {
@@ -104,7 +104,7 @@ QCoro::Task<> DueReminderScan::scanMinute(WallMinute minute, Boxes& boxes) {
     const store::Result<store::MinuteClaim> claim = co_await file.claimMinute(minute.index());
     // Other windows may have run while this one waited: this thread is the running one
     // again.
-    runtime::markRunning(own_.get());
+    core::markRunning(own_.get());
     if (!claim.ok() || *claim == store::MinuteClaim::Taken) {
         // Taken: another window or station played the minute. Not claimed: another station
         // is writing past the wait; it records the minute if it scanned it.
@@ -148,8 +148,8 @@ QCoro::Task<> DueReminderScan::scanMinute(WallMinute minute, Boxes& boxes) {
         static_cast<void>(store::removeSnooze(store, snooze.id));
     }
     const store::Status committed = co_await file.commit();
-    const runtime::CurrentError commitError = committed.error();
-    runtime::markRunning(own_.get());
+    const core::CurrentError commitError = committed.error();
+    core::markRunning(own_.get());
     if (commitError.code != 0 && !firstChanged.isNull()) {
         // Rolled back: the plays have happened, their counting is lost.
         boxes.push_back(warningBox(QStringLiteral("Error saving ") + firstChanged +

@@ -66,7 +66,7 @@ struct ScanReport {
 
 class DueReminderScan {
 public:
-    explicit DueReminderScan(runtime::Thread& thread);
+    explicit DueReminderScan(core::Thread& thread);
     ~DueReminderScan();
     DueReminderScan(const DueReminderScan&) = delete;
     DueReminderScan& operator=(const DueReminderScan&) = delete;
@@ -108,8 +108,8 @@ private:
     void play(const store::ReminderRecord& record, const store::RecordTexts& texts,
               WallMinute minute, bool snoozed, Boxes& boxes);
 
-    runtime::Thread& thread_;              // the window's: its boxes show over its last window
-    std::unique_ptr<runtime::Thread> own_; // the scan's record buffer and current error
+    core::Thread& thread_;              // the window's: its boxes show over its last window
+    std::unique_ptr<core::Thread> own_; // the scan's record buffer and current error
     std::unique_ptr<runtime::MciSession> session_;
     QDateTime lastScanned_; // the start of the minute the last scan took
     ScanReport report_;

@@ -9,9 +9,9 @@ namespace vocalert::scheduler {
 
 namespace {
 
-using runtime::FirstTime;
-using runtime::TimeUnitsPerDay;
-using runtime::TimeUnitsPerMinute;
+using core::FirstTime;
+using core::TimeUnitsPerDay;
+using core::TimeUnitsPerMinute;
 
 // Whole days a time value has run past its day, and the minute of the day it reaches.
 qint64 daysRunInto(qint64 time) {

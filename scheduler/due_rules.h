@@ -34,7 +34,7 @@ DueRule dueRule(const store::ReminderRecord& record, WallMinute minute);
 
 // The largest number of whole days a stored time can run past its date (a time near the
 // top of its 32-bit range).
-inline constexpr int MaxDaysRunInto = (0x7FFFFFFF - runtime::FirstTime) / runtime::TimeUnitsPerDay;
+inline constexpr int MaxDaysRunInto = (0x7FFFFFFF - core::FirstTime) / core::TimeUnitsPerDay;
 
 // The REM:DATEKEY ranges that hold the reminders due in `minute`: for each number of days
 // k a time can have run into, the dated reminders of day - k and the daily ones, with a
@@ -43,7 +43,7 @@ inline constexpr int MaxDaysRunInto = (0x7FFFFFFF - runtime::FirstTime) / runtim
 std::vector<store::DateTimeRanges> dueRanges(WallMinute minute);
 
 // Spacing of repeats, added to REM:TIME after each play: one minute.
-inline constexpr qint32 RepeatSpacing = runtime::TimeUnitsPerMinute;
+inline constexpr qint32 RepeatSpacing = core::TimeUnitsPerMinute;
 
 enum class AfterPlay {
     Keep,   // write the record back

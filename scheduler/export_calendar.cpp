@@ -42,7 +42,7 @@ QCoro::Task<ExportScope> askScope(const HighlightedReminder& highlighted) {
 
 } // namespace
 
-QCoro::Task<> ExportCalendar(runtime::Thread& thread) {
+QCoro::Task<> ExportCalendar(core::Thread& thread) {
     // The list's highlight as the menu item was chosen, before a box or dialog takes the
     // place of the current window.
     std::optional<std::set<std::uint32_t>> only;
@@ -83,7 +83,7 @@ QCoro::Task<> ExportCalendar(runtime::Thread& thread) {
             box.icon = runtime::BoxIcon::Exclamation;
             box.text = QStringLiteral("The reminders could not be read: %1")
                            .arg(reminders.status().error().text);
-        } else if (bytes.isEmpty() || !runtime::replaceFolderFile(path, bytes)) {
+        } else if (bytes.isEmpty() || !core::replaceFolderFile(path, bytes)) {
             // A symbolic link at the name is replaced, never written through.
             box.icon = runtime::BoxIcon::Exclamation;
             box.text = QStringLiteral("The calendar file %1 could not be written.").arg(path);

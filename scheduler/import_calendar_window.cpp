@@ -110,7 +110,7 @@ runtime::WindowDescription importCalendarDescription() {
     };
 }
 
-QCoro::Task<> ImportCalendar(runtime::Thread& thread) {
+QCoro::Task<> ImportCalendar(core::Thread& thread) {
     runtime::FileDialogRequest request;
     request.caption = QStringLiteral("Open Calendar File");
     request.filter = QStringLiteral("iCalendar files (*.ics *.ical *.ifb);;All files (*)");
@@ -160,7 +160,7 @@ QCoro::Task<> ImportCalendar(runtime::Thread& thread) {
                     co_await calendar::ImportReminders(thread, read.plan, editor::speechVoice());
             }
             if (outcome.failure == calendar::ImportFailure::None) {
-                proc.pendingResponse = runtime::Response::Completed;
+                proc.pendingResponse = core::Response::Completed;
                 co_await tell(outcomeText(outcome), runtime::BoxIcon::Information, &window);
                 window.post(EventKind::CloseWindow);
             } else {

@@ -48,13 +48,13 @@ LetterCases makeWindows1252Letters() {
         if (code == 0) {
             continue;
         }
-        const QString ch = runtime::fromAnsi(QByteArray(1, static_cast<char>(code)));
+        const QString ch = core::fromAnsi(QByteArray(1, static_cast<char>(code)));
         cases.upper[code] = ch.at(0).isUpper();
         cases.lower[code] = ch.at(0).isLower();
         // Simple one-to-one case mapping; a partner outside the code page (the capital of
         // mu, say) leaves the character as it is.
         QByteArray upper;
-        if (runtime::toAnsi(QString(ch.at(0).toUpper()), upper) && upper.size() == 1) {
+        if (core::toAnsi(QString(ch.at(0).toUpper()), upper) && upper.size() == 1) {
             cases.toUpper[code] = static_cast<unsigned char>(upper[0]);
         }
     }

@@ -18,9 +18,9 @@ namespace vocalert::scheduler {
 
 namespace {
 
-using runtime::FirstTime;
-using runtime::TimeUnitsPerDay;
-using runtime::TimeUnitsPerMinute;
+using core::FirstTime;
+using core::TimeUnitsPerDay;
+using core::TimeUnitsPerMinute;
 
 // The minutes this program scanned in the open file, one after another: [from, to]. A
 // minute that did not follow the last one (the program had no list open in between) begins
@@ -167,8 +167,8 @@ void forgetMinutesScanned() {
     scannedRun.reset();
 }
 
-QCoro::Task<> RecordMinutesScanned(runtime::Thread& thread, SeenWrite how) {
-    runtime::markRunning(&thread);
+QCoro::Task<> RecordMinutesScanned(core::Thread& thread, SeenWrite how) {
+    core::markRunning(&thread);
     store::ReminderBackend& store = store::storeOf(thread);
     ScannedRun* run = runInThisFile(store);
     if (run == nullptr) {
@@ -187,7 +187,7 @@ QCoro::Task<> RecordMinutesScanned(runtime::Thread& thread, SeenWrite how) {
     // one moves it, the others' statements find it moved. Not reported: a mark not moved
     // lets the next check look at those minutes again.
     if (std::optional<store::Result<bool>> alone = store.advanceSeenMarkAlone(run->to)) {
-        runtime::clearError();
+        core::clearError();
         co_return;
     }
     // A read first: after a minute that played, the scan mark covers it already, and
@@ -207,7 +207,7 @@ QCoro::Task<> RecordMinutesScanned(runtime::Thread& thread, SeenWrite how) {
         // window goes on at once, and the next scan records this minute with its own.
         begun = file.tryBeginTransaction();
     }
-    runtime::markRunning(&thread);
+    core::markRunning(&thread);
     if (!begun.ok()) {
         co_return; // another station is writing; the next check may list a little more
     }
@@ -219,11 +219,11 @@ QCoro::Task<> RecordMinutesScanned(runtime::Thread& thread, SeenWrite how) {
     }
     const store::Status committed = co_await file.commit();
     static_cast<void>(committed); // not reported either, for the same reason
-    runtime::markRunning(&thread);
+    core::markRunning(&thread);
 }
 
-QCoro::Task<bool> CheckMissedReminders(runtime::Thread& thread, WallMinute upTo) {
-    runtime::markRunning(&thread);
+QCoro::Task<bool> CheckMissedReminders(core::Thread& thread, WallMinute upTo) {
+    core::markRunning(&thread);
     store::ReminderBackend& store = store::storeOf(thread);
     const std::optional<qint64> before = lastCovered(store);
     if (before && *before >= upTo.index()) {
@@ -232,7 +232,7 @@ QCoro::Task<bool> CheckMissedReminders(runtime::Thread& thread, WallMinute upTo)
     }
     store::ReminderFile file(thread);
     const store::Status begun = co_await file.beginTransaction();
-    runtime::markRunning(&thread);
+    core::markRunning(&thread);
     if (!begun.ok()) {
         co_return false; // another station is writing; the next check looks again
     }
@@ -262,7 +262,7 @@ QCoro::Task<bool> CheckMissedReminders(runtime::Thread& thread, WallMinute upTo)
     }
     static_cast<void>(store::writeSeenMark(store, upTo.index()));
     const store::Status committed = co_await file.commit();
-    runtime::markRunning(&thread);
+    core::markRunning(&thread);
     if (!committed.ok()) {
         co_return false; // not recorded: the gap is looked at again
     }
@@ -270,7 +270,7 @@ QCoro::Task<bool> CheckMissedReminders(runtime::Thread& thread, WallMinute upTo)
     co_return !store::readMissed(store::storeOf(thread)).valueOr({}).empty();
 }
 
-std::vector<MissedReminder> readMissedReminders(runtime::Thread& thread) {
+std::vector<MissedReminder> readMissedReminders(core::Thread& thread) {
     std::vector<MissedReminder> missed;
     store::ReminderFile file(thread);
     for (const store::MissedEntry& entry : store::readMissed(store::storeOf(thread)).valueOr({})) {
@@ -279,14 +279,14 @@ std::vector<MissedReminder> readMissedReminders(runtime::Thread& thread) {
                               store::waveFileText(file.record()), entry.minute});
         }
     }
-    runtime::clearError();
+    core::clearError();
     return missed;
 }
 
-QCoro::Task<> DismissMissedReminder(runtime::Thread& thread, std::uint32_t wordId) {
+QCoro::Task<> DismissMissedReminder(core::Thread& thread, std::uint32_t wordId) {
     store::ReminderFile file(thread);
     const store::Status begun = co_await file.beginTransaction();
-    runtime::markRunning(&thread);
+    core::markRunning(&thread);
     if (!begun.ok()) {
         co_return; // the entry stays on the list, to be dismissed again
     }
@@ -299,8 +299,8 @@ QCoro::Task<> DismissMissedReminder(runtime::Thread& thread, std::uint32_t wordI
             store::readRecurrence(file.backend(), record.wordId);
         Advance advanced = recurrence.ok() ? Advance::NotRecurring : Advance::Failed;
         if (recurrence.ok() && recurrence.value()) {
-            advanced = moveToOccurrenceAfter(record, *recurrence.value(), runtime::today(),
-                                             runtime::timeOfDay());
+            advanced = moveToOccurrenceAfter(record, *recurrence.value(), core::today(),
+                                             core::timeOfDay());
         }
         if (advanced == Advance::Failed) {
             written = false;
@@ -317,10 +317,10 @@ QCoro::Task<> DismissMissedReminder(runtime::Thread& thread, std::uint32_t wordI
             const store::Status put = co_await file.put();
             written = put.ok();
         }
-        runtime::markRunning(&thread);
+        core::markRunning(&thread);
         if (!written) {
             file.rollback();
-            runtime::setError(runtime::ErrorCode::DriverError);
+            core::setError(core::ErrorCode::DriverError);
             co_return;
         }
     }
@@ -328,13 +328,13 @@ QCoro::Task<> DismissMissedReminder(runtime::Thread& thread, std::uint32_t wordI
     static_cast<void>(store::removeMissed(file.backend(), wordId));
     const store::Status committed = co_await file.commit();
     static_cast<void>(committed); // as above: what did not commit is listed again
-    runtime::markRunning(&thread);
+    core::markRunning(&thread);
 }
 
 QString dueText(qint64 minute) {
     const WallMinute due = WallMinute::fromIndex(minute);
-    return runtime::formatPicture(QStringLiteral("d1"), due.day) + QLatin1Char(' ') +
-           runtime::formatPicture(QStringLiteral("t3"), due.firstTimeValue());
+    return core::formatPicture(QStringLiteral("d1"), due.day) + QLatin1Char(' ') +
+           core::formatPicture(QStringLiteral("t3"), due.firstTimeValue());
 }
 
 } // namespace vocalert::scheduler

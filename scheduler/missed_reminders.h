@@ -50,13 +50,13 @@ bool minutesJoined(const store::ReminderBackend& store);
 // when the lock is free at once (after each scan: the list window must not stand still every
 // minute while the file's check runs or another station writes).
 enum class SeenWrite { WaitForLock, IfFree };
-QCoro::Task<> RecordMinutesScanned(runtime::Thread& thread, SeenWrite how = SeenWrite::WaitForLock);
+QCoro::Task<> RecordMinutesScanned(core::Thread& thread, SeenWrite how = SeenWrite::WaitForLock);
 void forgetMinutesScanned();
 
 // Checks the gap up to and including `upTo`, on `thread`'s record buffer (one of the
 // caller's own, never a form's). True when there was a gap and the missed list is not
 // empty afterwards: the "Missed Reminders" window is to open.
-QCoro::Task<bool> CheckMissedReminders(runtime::Thread& thread, WallMinute upTo);
+QCoro::Task<bool> CheckMissedReminders(core::Thread& thread, WallMinute upTo);
 
 struct MissedReminder {
     std::uint32_t wordId = 0;
@@ -67,12 +67,12 @@ struct MissedReminder {
 
 // The missed list with each reminder as the file holds it now; entries whose reminder is
 // gone are left out.
-std::vector<MissedReminder> readMissedReminders(runtime::Thread& thread);
+std::vector<MissedReminder> readMissedReminders(core::Thread& thread);
 
 // What the scan does after a reminder's last play: deletes it when REM:DELETEREMINDER is
 // "1", else gives it back its mirrored date, time and repeat count; and takes it off the
 // missed list. One transaction. Error 0 on success.
-QCoro::Task<> DismissMissedReminder(runtime::Thread& thread, std::uint32_t wordId);
+QCoro::Task<> DismissMissedReminder(core::Thread& thread, std::uint32_t wordId);
 
 // "6/10/26 10:15AM": when a missed reminder was due.
 QString dueText(qint64 minute);

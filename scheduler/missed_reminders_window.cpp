@@ -37,7 +37,7 @@ ControlDescription button(runtime::FieldId field, const QString& text, Rect at) 
 
 class MissedProcedure {
 public:
-    explicit MissedProcedure(runtime::Thread& thread)
+    explicit MissedProcedure(core::Thread& thread)
         : thread_(thread), proc_(thread, MissedRemindersName),
           session_(std::make_unique<runtime::MciSession>(runtime::MciSession::Kind::ReminderScan)) {
     }
@@ -134,7 +134,7 @@ private:
         window_->display();
     }
 
-    runtime::Thread& thread_;
+    core::Thread& thread_;
     shell::WindowProcedure proc_;
     runtime::Window* window_ = nullptr;
     std::unique_ptr<runtime::MciSession> session_;
@@ -171,7 +171,7 @@ runtime::WindowDescription missedRemindersDescription() {
     return d;
 }
 
-QCoro::Task<> MissedReminders(runtime::Thread& thread) {
+QCoro::Task<> MissedReminders(core::Thread& thread) {
     windowOpen = true;
     {
         MissedProcedure procedure(thread);
@@ -189,7 +189,7 @@ void showMissedReminders() {
         return;
     }
     windowOpen = true; // from now: a second check before it starts opens no other
-    runtime::startThread(MissedReminders);
+    core::startThread(MissedReminders);
 }
 
 } // namespace vocalert::scheduler

@@ -30,7 +30,7 @@ inline const QString MissedListFormat =
 
 runtime::WindowDescription missedRemindersDescription();
 
-QCoro::Task<> MissedReminders(runtime::Thread& thread);
+QCoro::Task<> MissedReminders(core::Thread& thread);
 
 // Whether a MissedReminders window is open now.
 bool missedRemindersOpen();

@@ -39,7 +39,7 @@ void openNewReminderForm() {
         pressInsert(*list);
         return;
     }
-    runtime::startThread([](runtime::Thread& t) { return BrowseReminders(t); });
+    core::startThread([](core::Thread& t) { return BrowseReminders(t); });
     // The list window opens on its thread's first turn; the Insert waits for it.
     auto* look = new QTimer(QCoreApplication::instance());
     auto waited = std::make_shared<int>(0);

@@ -8,7 +8,7 @@ namespace vocalert::scheduler {
 namespace {
 
 store::WallMoment wallMoment(qint32 date, qint32 time) {
-    return {runtime::dateOfDay(date), runtime::timeOfValue(time)};
+    return {core::dateOfDay(date), core::timeOfValue(time)};
 }
 
 } // namespace
@@ -23,8 +23,8 @@ Advance moveToOccurrenceAfter(store::ReminderRecord& record, const store::Recurr
     }
     const std::optional<store::WallMoment> next =
         rule->nextAfter(start, wallMoment(afterDate, afterTime));
-    const qint32 date = next ? runtime::dayNumber(next->date) : runtime::NoDate;
-    if (date == runtime::NoDate) {
+    const qint32 date = next ? core::dayNumber(next->date) : core::NoDate;
+    if (date == core::NoDate) {
         return Advance::Ended;
     }
     // The series keeps the start's time of day, hundredths and all.

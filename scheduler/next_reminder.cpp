@@ -53,11 +53,11 @@ QString nextReminderText(store::ReminderBackend& store) {
     if (!store.isOpen()) {
         return {};
     }
-    runtime::Thread own(0, 0);
+    core::Thread own(0, 0);
     store::handStore(own, store);
     store::ReminderFile file(own);
-    const qint32 day = runtime::today();
-    const qint32 now = runtime::timeOfDay();
+    const qint32 day = core::today();
+    const qint32 now = core::timeOfDay();
     std::optional<Found> next = firstFrom(file, day, now, std::nullopt);
     std::optional<Found> daily = firstFrom(file, 0, now, 0);
     if (daily) {
@@ -71,11 +71,10 @@ QString nextReminderText(store::ReminderBackend& store) {
     if (!next) {
         return {};
     }
-    const QString time = runtime::formatPicture(QStringLiteral("t3"), next->time);
-    const QString when =
-        next->date == day
-            ? time
-            : runtime::formatPicture(QStringLiteral("d1"), next->date) + QLatin1Char(' ') + time;
+    const QString time = core::formatPicture(QStringLiteral("t3"), next->time);
+    const QString when = next->date == day ? time
+                                           : core::formatPicture(QStringLiteral("d1"), next->date) +
+                                                 QLatin1Char(' ') + time;
     return QStringLiteral("Next: ") + when + QLatin1Char(' ') + next->text.trimmed();
 }
 

@@ -49,7 +49,7 @@ store::ReminderKey keyOfTab(SortTab tab) {
     return store::ReminderKey::Key2;
 }
 
-PageEngine::PageEngine(runtime::Thread& thread, PageListControl& list)
+PageEngine::PageEngine(core::Thread& thread, PageListControl& list)
     : list_(list), file_(thread), view_(thread) {}
 
 store::ReminderKey PageEngine::sortKey() const {
@@ -154,7 +154,7 @@ QCoro::Task<> PageEngine::ReadIntoPage() {
             openView(sortKey(), edge.position);
             regetAt(edge.position);
             // A record deleted meanwhile leaves the view just before its successor.
-            if (!viewStatus_.ok() && !viewStatus_.is(runtime::ErrorCode::NoRecord)) {
+            if (!viewStatus_.ok() && !viewStatus_.is(core::ErrorCode::NoRecord)) {
                 co_await readFailed();
                 co_return;
             }
@@ -164,7 +164,7 @@ QCoro::Task<> PageEngine::ReadIntoPage() {
     const int pageRows = rows();
     while (state_.rowsToRead != 0) {
         readOn(state_.readDirection);
-        if (viewStatus_.is(runtime::ErrorCode::NoRecord)) {
+        if (viewStatus_.is(core::ErrorCode::NoRecord)) {
             state_.addToPage = true;
             break;
         }
@@ -287,7 +287,7 @@ QCoro::Task<bool> PageEngine::probeReminder(std::uint32_t wordId) {
         readOn(ReadDirection::Forward);
         found = viewStatus_.ok() && record().wordId == wordId;
     }
-    if (!viewStatus_.ok() && !viewStatus_.is(runtime::ErrorCode::NoRecord)) {
+    if (!viewStatus_.ok() && !viewStatus_.is(core::ErrorCode::NoRecord)) {
         record() = before;
         co_await readFailed();
         co_return false;

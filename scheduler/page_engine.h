@@ -25,7 +25,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace vocalert::runtime {
+namespace vocalert::core {
 class Thread;
 }
 
@@ -81,7 +81,7 @@ struct PageState {
 
 class PageEngine {
 public:
-    PageEngine(runtime::Thread& thread, PageListControl& list);
+    PageEngine(core::Thread& thread, PageListControl& list);
     PageEngine(const PageEngine&) = delete;
     PageEngine& operator=(const PageEngine&) = delete;
 

@@ -124,7 +124,7 @@ QCoro::Task<> PageEngine::TypeAhead(const QString& character) {
     }
     QByteArray typed;
     // A character the record's character set has no code for cannot be in any key.
-    if (!runtime::toAnsi(character.left(1), typed) || typed.isEmpty() ||
+    if (!core::toAnsi(character.left(1), typed) || typed.isEmpty() ||
         static_cast<unsigned char>(typed[0]) <= ' ') {
         co_return;
     }

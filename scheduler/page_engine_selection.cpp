@@ -157,7 +157,7 @@ QCoro::Task<> PageEngine::BuildKeyStops() {
     for (int which = 0; which < 2; ++which) {
         co_await ResetView();
         readOn(which == 0 ? ReadDirection::Backward : ReadDirection::Forward);
-        if (viewStatus_.is(runtime::ErrorCode::NoRecord)) {
+        if (viewStatus_.is(core::ErrorCode::NoRecord)) {
             co_return; // no records: the table stays as it was
         }
         if (!viewStatus_.ok()) {

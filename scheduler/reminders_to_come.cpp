@@ -23,7 +23,7 @@ bool remindersToCome(store::ReminderFile& file, qint32 today, qint32 timeOfDay) 
     file.setToStart();
     while (file.next().ok()) {
         const store::ReminderRecord& r = file.record();
-        if (r.time >= runtime::FirstTime &&
+        if (r.time >= core::FirstTime &&
             !isPlayedOut(r.date, r.time, r.repeatNum, today, timeOfDay)) {
             return true;
         }
@@ -32,7 +32,7 @@ bool remindersToCome(store::ReminderFile& file, qint32 today, qint32 timeOfDay) 
 }
 
 void tellListsClosed(store::ReminderFile& file) {
-    if (remindersToCome(file, runtime::today(), runtime::timeOfDay())) {
+    if (remindersToCome(file, core::today(), core::timeOfDay())) {
         runtime::showInputMessage(&ListsClosedOwner, ListsClosedMessage);
     }
 }

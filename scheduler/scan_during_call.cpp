@@ -2,7 +2,7 @@
 
 namespace vocalert::scheduler {
 
-ScanDuringCall::ScanDuringCall(runtime::Thread& thread, DueReminderScan& scan)
+ScanDuringCall::ScanDuringCall(core::Thread& thread, DueReminderScan& scan)
     : scan_(scan), ticks_(&thread) {
     // Eager: runs to its first wait for a tick and returns here.
     running_.emplace(loop());

@@ -16,7 +16,7 @@
 
 #include <optional>
 
-namespace vocalert::runtime {
+namespace vocalert::core {
 class Thread;
 }
 
@@ -24,7 +24,7 @@ namespace vocalert::scheduler {
 
 class ScanDuringCall {
 public:
-    ScanDuringCall(runtime::Thread& thread, DueReminderScan& scan);
+    ScanDuringCall(core::Thread& thread, DueReminderScan& scan);
     ScanDuringCall(const ScanDuringCall&) = delete;
     ScanDuringCall& operator=(const ScanDuringCall&) = delete;
 
@@ -34,7 +34,7 @@ private:
     QCoro::Task<> loop();
 
     DueReminderScan& scan_;
-    runtime::MinuteTicks ticks_;
+    core::MinuteTicks ticks_;
     std::optional<QCoro::Task<>> running_;
 };
 

@@ -22,18 +22,18 @@ WallMinute WallMinute::fromIndex(qint64 index) {
 }
 
 qint32 WallMinute::firstTimeValue() const {
-    return minuteOfDay * runtime::TimeUnitsPerMinute + runtime::FirstTime;
+    return minuteOfDay * core::TimeUnitsPerMinute + core::FirstTime;
 }
 
 WallMinute wallMinuteOf(const QDateTime& moment) {
     const QDateTime local = moment.toLocalTime();
-    return {runtime::dayNumber(local.date()), local.time().hour() * 60 + local.time().minute()};
+    return {core::dayNumber(local.date()), local.time().hour() * 60 + local.time().minute()};
 }
 
 QDateTime minuteToScan(const QDateTime& tickMinute, const QDateTime& now) {
-    const QDateTime current = runtime::minuteOf(now.toLocalTime());
+    const QDateTime current = core::minuteOf(now.toLocalTime());
     if (tickMinute.isValid()) {
-        const QDateTime tick = runtime::minuteOf(tickMinute.toLocalTime());
+        const QDateTime tick = core::minuteOf(tickMinute.toLocalTime());
         const qint64 early = now.msecsTo(tick);
         if (tick > current && early <= EarlyTickMs) {
             return tick;

@@ -22,8 +22,8 @@ std::optional<LastPlay> lastPlay;
 
 void keepSnoozeOf(const store::ReminderRecord& record, qint64 minute) {
     // A thread of its own: the window whose scan played it may have closed since.
-    runtime::startThread(
-        [record, minute](runtime::Thread& thread) { return KeepSnooze(thread, record, minute); });
+    core::startThread(
+        [record, minute](core::Thread& thread) { return KeepSnooze(thread, record, minute); });
 }
 
 } // namespace
@@ -81,21 +81,21 @@ store::ReminderRecord recordOf(const store::Snooze& snooze) {
     return record;
 }
 
-QCoro::Task<> KeepSnooze(runtime::Thread& thread, store::ReminderRecord record, qint64 played) {
-    runtime::markRunning(&thread);
+QCoro::Task<> KeepSnooze(core::Thread& thread, store::ReminderRecord record, qint64 played) {
+    core::markRunning(&thread);
     shell::ReminderFileUse use =
         co_await shell::ReminderFileUse::acquire(thread, shell::CheckWait::InBackground);
-    runtime::markRunning(&thread);
+    core::markRunning(&thread);
     if (!use.held()) {
         co_return; // the file could not be opened; its warning has been shown
     }
-    const qint64 now = wallMinuteOf(runtime::clockNow()).index();
+    const qint64 now = wallMinuteOf(core::clockNow()).index();
     store::ReminderFile file(thread);
     const store::Status begun = co_await file.beginTransaction();
     // Other windows may have run while this one waited for the lock: this thread is the
     // running one again.
     const bool locked = !begun.ok();
-    runtime::markRunning(&thread);
+    core::markRunning(&thread);
     if (locked) {
         co_return;
     }
@@ -108,7 +108,7 @@ QCoro::Task<> KeepSnooze(runtime::Thread& thread, store::ReminderRecord record, 
         co_return;
     }
     const store::Status committed = co_await file.commit();
-    runtime::markRunning(&thread);
+    core::markRunning(&thread);
     if (!committed.ok()) {
         // The failure stays this thread's current error, which the caller reads.
         thread.currentError() = committed.error();

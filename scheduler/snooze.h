@@ -48,6 +48,6 @@ store::ReminderRecord recordOf(const store::Snooze& snooze);
 
 // Keeps a snooze of a play of `record` in `played`, in a transaction of its own on
 // `thread`, opening the file for it when no window has it open. Error 0 when it was kept.
-QCoro::Task<> KeepSnooze(runtime::Thread& thread, store::ReminderRecord record, qint64 played);
+QCoro::Task<> KeepSnooze(core::Thread& thread, store::ReminderRecord record, qint64 played);
 
 } // namespace vocalert::scheduler

@@ -73,7 +73,7 @@ runtime::WindowDescription aboutVocalertDescription() {
     };
 }
 
-QCoro::Task<> AboutVocalert(runtime::Thread& thread) {
+QCoro::Task<> AboutVocalert(core::Thread& thread) {
     WindowProcedure proc(thread, QStringLiteral("AboutVocalert"));
     runtime::Window& window = proc.open(aboutVocalertDescription());
     proc.takeRequest();
@@ -84,7 +84,7 @@ QCoro::Task<> AboutVocalert(runtime::Thread& thread) {
             continue;
         }
         if (event->kind == EventKind::Accepted && event->field == FieldAboutClose) {
-            proc.pendingResponse = runtime::Response::Cancelled;
+            proc.pendingResponse = core::Response::Cancelled;
             window.post(EventKind::CloseWindow);
         }
     }

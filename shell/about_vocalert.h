@@ -42,6 +42,6 @@ using enum AboutVocalertField;
 // The description ABOUTVOCALERT$WINDOW.
 runtime::WindowDescription aboutVocalertDescription();
 
-QCoro::Task<> AboutVocalert(runtime::Thread& thread);
+QCoro::Task<> AboutVocalert(core::Thread& thread);
 
 } // namespace vocalert::shell

@@ -2,8 +2,8 @@
 
 namespace vocalert::shell {
 
-QCoro::Task<runtime::Button> showWarningOrEnd(warnings::Warning warning,
-                                              runtime::CurrentError error, QString text1) {
+QCoro::Task<runtime::Button> showWarningOrEnd(warnings::Warning warning, core::CurrentError error,
+                                              QString text1) {
     const warnings::WarningTexts texts = {std::move(text1), {}, {}};
     const warnings::WarningBox composed = warnings::composeWarning(warning, texts, error);
     const runtime::Button button = co_await runtime::messageBox(composed.box);

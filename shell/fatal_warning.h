@@ -11,7 +11,7 @@ namespace vocalert::shell {
 
 // Shows the warning with text 1 and returns the button pressed, unless the warning ends
 // the application after that answer (runtime::halt with its end message).
-QCoro::Task<runtime::Button> showWarningOrEnd(warnings::Warning warning,
-                                              runtime::CurrentError error, QString text1);
+QCoro::Task<runtime::Button> showWarningOrEnd(warnings::Warning warning, core::CurrentError error,
+                                              QString text1);
 
 } // namespace vocalert::shell

@@ -38,7 +38,7 @@ QCoro::Task<bool> settleFileCheck(ReminderBackend& store, std::uint64_t serial) 
         co_return false;
     }
     store::Status verdict = store.checkVerdict();
-    if (verdict.is(runtime::ErrorCode::InvalidKeyFile)) {
+    if (verdict.is(core::ErrorCode::InvalidKeyFile)) {
         // No ends the application.
         co_await showWarningOrEnd(Warning::InvalidKey, verdict.error(), name);
         const store::Status rebuilt =
@@ -70,8 +70,8 @@ QCoro::Task<bool> settleFileCheck(ReminderBackend& store, std::uint64_t serial) 
 }
 
 void settleFileCheckInBackground(ReminderBackend& store, std::uint64_t serial) {
-    store::startThreadOn(
-        store, [&store, serial](runtime::Thread&) { return settleOnThread(store, serial); });
+    store::startThreadOn(store,
+                         [&store, serial](core::Thread&) { return settleOnThread(store, serial); });
 }
 
 } // namespace vocalert::shell

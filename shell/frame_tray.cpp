@@ -76,7 +76,7 @@ void FrameTray::openListIfNone(bool listComing) {
         return;
     }
     // The list window scans the reminders: without one nothing would play.
-    runtime::startThread(procedures_.browseReminders);
+    core::startThread(procedures_.browseReminders);
     icon_->showMessage(QStringLiteral("Vocalert"),
                        QStringLiteral("Vocalert keeps running in the tray. A reminder list "
                                       "was opened so that reminders play."));

@@ -23,7 +23,7 @@ class Window;
 namespace vocalert::shell {
 
 struct FrameTrayProcedures {
-    runtime::Procedure browseReminders;    // opens a list window
+    core::Procedure browseReminders;       // opens a list window
     QString listWindowLabel;               // the description label of a list window
     std::function<void()> newReminder;     // the form for a new reminder
     std::function<void()> missedReminders; // the Missed Reminders window

@@ -9,7 +9,7 @@ const QString OldSection = QStringLiteral("Main");
 } // namespace
 
 bool listWasOpenAtExit(const QString& iniFileName) {
-    const runtime::IniFile file(iniFileName);
+    const core::IniFile file(iniFileName);
     const QString value = file.contains(ListAtStartSection, ListOpenKey)
                               ? file.value(ListAtStartSection, ListOpenKey)
                               : file.value(OldSection, ListOpenKey);
@@ -17,7 +17,7 @@ bool listWasOpenAtExit(const QString& iniFileName) {
 }
 
 bool keepListOpenAtExit(const QString& iniFileName, bool open) {
-    runtime::IniFile file(iniFileName);
+    core::IniFile file(iniFileName);
     file.removeKey(OldSection, ListOpenKey);
     return file.setValue(ListAtStartSection, ListOpenKey,
                          open ? QStringLiteral("1") : QStringLiteral("0")) &&

@@ -50,7 +50,7 @@ runtime::WindowDescription logoScreenDescription() {
     };
 }
 
-QCoro::Task<> LogoScreen(runtime::Thread& thread) {
+QCoro::Task<> LogoScreen(core::Thread& thread) {
     WindowProcedure proc(thread, QStringLiteral("LogoScreen"));
     runtime::Window& window = proc.open(logoScreenDescription());
     proc.takeRequest();

@@ -21,6 +21,6 @@ using enum LogoScreenField;
 // The description LOGOSCREEN$WINDOW.
 runtime::WindowDescription logoScreenDescription();
 
-QCoro::Task<> LogoScreen(runtime::Thread& thread);
+QCoro::Task<> LogoScreen(core::Thread& thread);
 
 } // namespace vocalert::shell

@@ -133,7 +133,7 @@ runtime::WindowDescription mainFrameDescription() {
     };
 }
 
-QCoro::Task<> Main(runtime::Thread& thread, MainProcedures procedures) {
+QCoro::Task<> Main(core::Thread& thread, MainProcedures procedures) {
     WindowProcedure main(thread, QStringLiteral("Main"));
     runtime::Window& frame = main.open(mainFrameDescription());
     main.takeRequest();
@@ -158,7 +158,7 @@ QCoro::Task<> Main(runtime::Thread& thread, MainProcedures procedures) {
     frame.setMenuChecked(FieldStartAtLogin, startsAtLogin());
     const bool listBack = procedures.browseReminders && listWasOpenAtExit(IniFileName);
     if (listBack) {
-        runtime::startThread(procedures.browseReminders);
+        core::startThread(procedures.browseReminders);
     }
     if (inTray) {
         tray.startedInTray(listBack);
@@ -170,22 +170,21 @@ QCoro::Task<> Main(runtime::Thread& thread, MainProcedures procedures) {
         }
         switch (event->kind) {
         case EventKind::Timer:
-            frame.setStatusText(3, runtime::formatPicture(QStringLiteral("d4"), runtime::today()));
-            frame.setStatusText(4,
-                                runtime::formatPicture(QStringLiteral("t6"), runtime::timeOfDay()));
+            frame.setStatusText(3, core::formatPicture(QStringLiteral("d4"), core::today()));
+            frame.setStatusText(4, core::formatPicture(QStringLiteral("t6"), core::timeOfDay()));
             break;
         case EventKind::Accepted:
             switch (event->field.as<MainField>()) {
             case FieldBrowseReminderList:
             case FieldScheduleButton:
                 if (procedures.browseReminders) {
-                    runtime::startThread(procedures.browseReminders);
+                    core::startThread(procedures.browseReminders);
                 }
                 main.resumeAfterCall();
                 break;
             case FieldHelpVocalert:
                 if (procedures.vocalertHelp) {
-                    runtime::startThread(procedures.vocalertHelp);
+                    core::startThread(procedures.vocalertHelp);
                 }
                 main.resumeAfterCall();
                 break;
@@ -197,19 +196,19 @@ QCoro::Task<> Main(runtime::Thread& thread, MainProcedures procedures) {
                 break;
             case FieldSpeechVoice:
                 if (procedures.speechVoice) {
-                    runtime::startThread(procedures.speechVoice);
+                    core::startThread(procedures.speechVoice);
                 }
                 main.resumeAfterCall();
                 break;
             case FieldImportCalendar:
                 if (procedures.importCalendar) {
-                    runtime::startThread(procedures.importCalendar);
+                    core::startThread(procedures.importCalendar);
                 }
                 main.resumeAfterCall();
                 break;
             case FieldExportCalendar:
                 if (procedures.exportCalendar) {
-                    runtime::startThread(procedures.exportCalendar);
+                    core::startThread(procedures.exportCalendar);
                 }
                 main.resumeAfterCall();
                 break;
@@ -259,7 +258,7 @@ QCoro::Task<> Main(runtime::Thread& thread, MainProcedures procedures) {
     }
     // Every other window ends first, as if its user had closed it, while the frame and the
     // desktop its document windows live on still stand.
-    co_await runtime::closeDownAll();
+    co_await core::closeDownAll();
     main.end();
 }
 

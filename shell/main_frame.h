@@ -12,13 +12,13 @@
 namespace vocalert::shell {
 
 struct MainProcedures {
-    runtime::Procedure logoScreen;      // called once before the frame's event loop
-    runtime::Procedure browseReminders; // started on a new thread (menu item -6, toolbar -12)
-    runtime::Procedure vocalertHelp;    // started on a new thread (menu item -10)
-    runtime::Procedure aboutVocalert;   // called directly (menu item -11)
-    runtime::Procedure speechVoice;     // started on a new thread (menu item -13)
-    runtime::Procedure importCalendar;  // started on a new thread (menu item -23)
-    runtime::Procedure exportCalendar;  // started on a new thread (menu item -24)
+    core::Procedure logoScreen;      // called once before the frame's event loop
+    core::Procedure browseReminders; // started on a new thread (menu item -6, toolbar -12)
+    core::Procedure vocalertHelp;    // started on a new thread (menu item -10)
+    core::Procedure aboutVocalert;   // called directly (menu item -11)
+    core::Procedure speechVoice;     // started on a new thread (menu item -13)
+    core::Procedure importCalendar;  // started on a new thread (menu item -23)
+    core::Procedure exportCalendar;  // started on a new thread (menu item -24)
     // Opens the Missed Reminders window (menu item -15) unless one is open already (the
     // Window menu lists that one).
     std::function<void()> missedReminders;
@@ -72,6 +72,6 @@ using enum MainField;
 // The description MAIN$APPFRAME.
 runtime::WindowDescription mainFrameDescription();
 
-QCoro::Task<> Main(runtime::Thread& thread, MainProcedures procedures);
+QCoro::Task<> Main(core::Thread& thread, MainProcedures procedures);
 
 } // namespace vocalert::shell

@@ -7,7 +7,7 @@ namespace vocalert::shell {
 
 using runtime::EventKind;
 
-WindowProcedure::WindowProcedure(runtime::Thread& thread, QString name)
+WindowProcedure::WindowProcedure(core::Thread& thread, QString name)
     : thread_(thread), name_(std::move(name)) {}
 
 WindowProcedure::~WindowProcedure() = default;
@@ -20,10 +20,10 @@ runtime::Window& WindowProcedure::open(const runtime::WindowDescription& descrip
 void WindowProcedure::takeRequest() {
     activeRequest = thread_.callRequest;
     entryRequest = thread_.callRequest;
-    pendingResponse = runtime::Response::Cancelled;
+    pendingResponse = core::Response::Cancelled;
     refreshPending = false;
-    thread_.callRequest = runtime::Request::None;
-    thread_.callResponse = runtime::Response::None;
+    thread_.callRequest = core::Request::None;
+    thread_.callResponse = core::Response::None;
     if (runtime::lastKeyCode() == runtime::KeyCode::RightMouse) {
         runtime::setLastKeyCode(runtime::KeyCode::None);
     }
@@ -84,7 +84,7 @@ void WindowProcedure::end() {
         SaveWindowPosition(*window_, name_, IniFileName);
     }
     thread_.callResponse =
-        pendingResponse == runtime::Response::None ? runtime::Response::Cancelled : pendingResponse;
+        pendingResponse == core::Response::None ? core::Response::Cancelled : pendingResponse;
     if (window_) {
         window_->close();
     }

@@ -18,7 +18,7 @@ namespace vocalert::shell {
 class WindowProcedure {
 public:
     // `name` is the procedure's name, also its section of the INI file.
-    WindowProcedure(runtime::Thread& thread, QString name);
+    WindowProcedure(core::Thread& thread, QString name);
     ~WindowProcedure();
     WindowProcedure(const WindowProcedure&) = delete;
     WindowProcedure& operator=(const WindowProcedure&) = delete;
@@ -53,18 +53,18 @@ public:
     void end();
 
     runtime::Window& window() { return *window_; }
-    runtime::Thread& thread() { return thread_; }
+    core::Thread& thread() { return thread_; }
     const QString& name() const { return name_; }
 
-    runtime::Request activeRequest = runtime::Request::None;
-    runtime::Request entryRequest = runtime::Request::None;
-    runtime::Response pendingResponse = runtime::Response::Cancelled;
+    core::Request activeRequest = core::Request::None;
+    core::Request entryRequest = core::Request::None;
+    core::Response pendingResponse = core::Response::Cancelled;
     bool opened = false;
     bool refreshPending = false;
     bool positionRestored = false;
 
 private:
-    runtime::Thread& thread_;
+    core::Thread& thread_;
     QString name_;
     std::unique_ptr<runtime::Window> window_;
 };

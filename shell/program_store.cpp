@@ -37,7 +37,7 @@ store::ReminderBackend& programStore() {
     return *own;
 }
 
-store::ReminderBackend& storeForOpening(runtime::Thread& thread) {
+store::ReminderBackend& storeForOpening(core::Thread& thread) {
     if (!store::storeHanded(thread)) {
         store::handStore(thread, programStore());
     }

@@ -21,6 +21,6 @@ store::ReminderBackend& programStore();
 
 // The store an opening on `thread` works on: the one handed to the thread; the program's
 // own, handed to it now, when it was handed none.
-store::ReminderBackend& storeForOpening(runtime::Thread& thread);
+store::ReminderBackend& storeForOpening(core::Thread& thread);
 
 } // namespace vocalert::shell

@@ -13,7 +13,7 @@
 namespace vocalert::shell {
 
 namespace {
-using runtime::ErrorCode;
+using core::ErrorCode;
 using store::LockRetryMs;
 using store::pause;
 using store::ReminderBackend;
@@ -89,7 +89,7 @@ template <class Open> QCoro::Task<Status> openUnlessRefused(Open openFile) {
 
 } // namespace
 
-QCoro::Task<bool> OpenOrCreateFile(runtime::Thread& thread, CheckWait wait) {
+QCoro::Task<bool> OpenOrCreateFile(core::Thread& thread, CheckWait wait) {
     ReminderBackend& store = storeForOpening(thread);
     const QString name = store.name();
     // Every step waits on a timer while another station holds a lock that keeps it from
@@ -119,7 +119,7 @@ QCoro::Task<bool> OpenOrCreateFile(runtime::Thread& thread, CheckWait wait) {
     const auto openFile = [&] { return store.open(); };
     Status opened = co_await openUnlessRefused(openFile);
     if (opened.ok() || opened.is(ErrorCode::AlreadyOpen)) {
-        runtime::clearError();
+        core::clearError();
         co_return co_await settle();
     }
     if (opened.is(ErrorCode::FileNotFound)) {
@@ -171,7 +171,7 @@ QCoro::Task<bool> OpenOrCreateFile(runtime::Thread& thread, CheckWait wait) {
     co_return true;
 }
 
-int ReminderUsers(runtime::Thread& thread) {
+int ReminderUsers(core::Thread& thread) {
     return store::storeOf(thread).users.count();
 }
 
@@ -179,7 +179,7 @@ namespace {
 
 // Counts one user of `store`: opens the file when this is its first user. False (the user
 // not counted, warning 30 shown) when the file could not be opened.
-QCoro::Task<bool> acquireOn(runtime::Thread& thread, ReminderBackend& store, CheckWait wait) {
+QCoro::Task<bool> acquireOn(core::Thread& thread, ReminderBackend& store, CheckWait wait) {
     // Another window is opening the file: wait for it, then go on from what it found.
     while (opening) {
         co_await pause(LockRetryMs);
@@ -205,16 +205,16 @@ void releaseOn(ReminderBackend& store) {
 
 } // namespace
 
-QCoro::Task<bool> AcquireReminderFile(runtime::Thread& thread, CheckWait wait) {
+QCoro::Task<bool> AcquireReminderFile(core::Thread& thread, CheckWait wait) {
     ReminderBackend& store = storeForOpening(thread);
     co_return co_await acquireOn(thread, store, wait);
 }
 
-void ReleaseReminderFile(runtime::Thread& thread) {
+void ReleaseReminderFile(core::Thread& thread) {
     releaseOn(store::storeOf(thread));
 }
 
-QCoro::Task<ReminderFileUse> ReminderFileUse::acquire(runtime::Thread& thread, CheckWait wait) {
+QCoro::Task<ReminderFileUse> ReminderFileUse::acquire(core::Thread& thread, CheckWait wait) {
     ReminderFileUse use;
     ReminderBackend& store = storeForOpening(thread);
     const bool acquired = co_await acquireOn(thread, store, wait);

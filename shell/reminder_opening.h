@@ -30,16 +30,16 @@ enum class CheckWait { Finish, InBackground };
 // warning 30 with the lock's text and gives false, the file still closed. True when the
 // file is open. Every other failure it cannot mend is shown through the warning
 // catalogue and ends the application.
-QCoro::Task<bool> OpenOrCreateFile(runtime::Thread& thread, CheckWait wait = CheckWait::Finish);
+QCoro::Task<bool> OpenOrCreateFile(core::Thread& thread, CheckWait wait = CheckWait::Finish);
 
 // The number of procedures that use REMINDER now.
-int ReminderUsers(runtime::Thread& thread);
+int ReminderUsers(core::Thread& thread);
 
 // Acquire: opens the file when this is its first user, then counts the user. False (the
 // user not counted, warning 30 shown) when the file could not be opened.
-QCoro::Task<bool> AcquireReminderFile(runtime::Thread& thread, CheckWait wait = CheckWait::Finish);
+QCoro::Task<bool> AcquireReminderFile(core::Thread& thread, CheckWait wait = CheckWait::Finish);
 // Release: uncounts the user and closes the file after its last user.
-void ReleaseReminderFile(runtime::Thread& thread);
+void ReleaseReminderFile(core::Thread& thread);
 
 // One use of the file for the life of the holder: acquired by `acquire()`, released when
 // the holder is destroyed (or by `release()`), once. A use whose held() is false was not
@@ -47,7 +47,7 @@ void ReleaseReminderFile(runtime::Thread& thread);
 // ends cancelled.
 class ReminderFileUse {
 public:
-    static QCoro::Task<ReminderFileUse> acquire(runtime::Thread& thread,
+    static QCoro::Task<ReminderFileUse> acquire(core::Thread& thread,
                                                 CheckWait wait = CheckWait::Finish);
     ReminderFileUse() = default;
     ReminderFileUse(ReminderFileUse&& other) noexcept;

@@ -5,13 +5,13 @@
 namespace vocalert::shell {
 
 bool keepsRunningInTray(const QString& iniFileName) {
-    const runtime::IniFile file(iniFileName);
+    const core::IniFile file(iniFileName);
     return !file.contains(TraySection, KeepRunningKey) ||
            file.value(TraySection, KeepRunningKey) != QStringLiteral("0");
 }
 
 bool setKeepRunningInTray(const QString& iniFileName, bool keep) {
-    runtime::IniFile file(iniFileName);
+    core::IniFile file(iniFileName);
     return file.setValue(TraySection, KeepRunningKey,
                          keep ? QStringLiteral("1") : QStringLiteral("0")) &&
            file.save();

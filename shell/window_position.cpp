@@ -42,7 +42,7 @@ int toNumber(const QString& text) {
 
 void RestoreWindowPosition(runtime::Window& window, const QString& procedureName,
                            const QString& iniFileName) {
-    const runtime::IniFile ini(iniFileName);
+    const core::IniFile ini(iniFileName);
     const QString section = sectionFor(procedureName);
     const auto read = [&](const QString& key) { return toNumber(ini.value(section, key)); };
 
@@ -76,7 +76,7 @@ void SaveWindowPosition(runtime::Window& window, const QString& procedureName,
     if (window.isMinimized()) {
         return;
     }
-    runtime::IniFile ini(iniFileName);
+    core::IniFile ini(iniFileName);
     const QString section = sectionFor(procedureName);
     const auto write = [&](const QString& key, const QString& value) {
         ini.setValue(section, key, value.left(ValueLength));

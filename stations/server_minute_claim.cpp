@@ -16,7 +16,7 @@
 
 namespace vocalert::stations {
 
-using runtime::ErrorCode;
+using core::ErrorCode;
 
 namespace {
 

@@ -25,7 +25,7 @@ QDateTime fromMicroseconds(std::int64_t us) {
 // by (Windows-1252, up to the first zero byte); empty for one that is no recording's name.
 QByteArray recordingNameOf(const QByteArray& waveField) {
     const qsizetype end = waveField.indexOf('\0');
-    const QString name = runtime::fromAnsi(end < 0 ? waveField : waveField.left(end));
+    const QString name = core::fromAnsi(end < 0 ? waveField : waveField.left(end));
     return store::isRecordingName(name) ? name.toUtf8() : QByteArray();
 }
 

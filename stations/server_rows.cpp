@@ -13,7 +13,7 @@
 
 namespace vocalert::stations {
 
-using runtime::ErrorCode;
+using core::ErrorCode;
 using store::ReminderRecord;
 using store::schema::StoredRow;
 

@@ -13,7 +13,7 @@
 
 namespace vocalert::stations {
 
-using runtime::ErrorCode;
+using core::ErrorCode;
 
 namespace {
 constexpr const char* LockNotAvailable = "55P03";
@@ -28,7 +28,7 @@ ServerStore::ServerStore(const QString& setting)
 
 std::unique_ptr<ServerStore> ServerStore::fromSettings() {
     const QString setting =
-        runtime::IniFile(QStringLiteral("VOXNOTE.INI")).value(StationsSection, ServerKey);
+        core::IniFile(QStringLiteral("VOXNOTE.INI")).value(StationsSection, ServerKey);
     if (setting.trimmed().isEmpty()) {
         return nullptr;
     }

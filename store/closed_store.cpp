@@ -9,7 +9,7 @@ namespace {
 
 // The status of every operation on no file.
 Status notOpen() {
-    return Status(runtime::ErrorCode::FileNotOpen);
+    return Status(core::ErrorCode::FileNotOpen);
 }
 
 // The side tables of no file: none can be read or written.

@@ -98,10 +98,10 @@ Status FullCheck::verdict() const {
     case schema::Verdict::Valid:
         return {};
     case schema::Verdict::KeysDamaged:
-        return Status(runtime::ErrorCode::InvalidKeyFile);
+        return Status(core::ErrorCode::InvalidKeyFile);
     case schema::Verdict::Empty:
     case schema::Verdict::NotReminder:
-        return Status(runtime::ErrorCode::InvalidFile);
+        return Status(core::ErrorCode::InvalidFile);
     case schema::Verdict::Damaged:
         break;
     }

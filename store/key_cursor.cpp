@@ -92,7 +92,7 @@ void KeyCursor::dropStatements() {
 
 Result<std::optional<schema::StoredRow>> KeyCursor::read(Direction direction, bool keep) {
     if (!store_.isOpen()) {
-        return Status(runtime::ErrorCode::FileNotOpen);
+        return Status(core::ErrorCode::FileNotOpen);
     }
     if (lookahead_ && (direction != Direction::Forward || epoch_ != store_.readEpoch())) {
         lookahead_.reset();

@@ -35,7 +35,7 @@ bool readById(ReminderFile& file, std::uint32_t id) {
 } // namespace
 
 QCoro::Task<int> RemoveLeftoverReservations(ReminderBackend& store) {
-    runtime::Thread own(0, runtime::DefaultThreadStack);
+    core::Thread own(0, core::DefaultThreadStack);
     handStore(own, store);
     ReminderFile file(own);
     std::vector<ReservationLock> free;
@@ -45,14 +45,14 @@ QCoro::Task<int> RemoveLeftoverReservations(ReminderBackend& store) {
             free.push_back(std::move(*lock));
         }
     }
-    runtime::clearError();
+    core::clearError();
     if (free.empty()) {
         co_return 0;
     }
 
     const Status begun = co_await file.beginTransaction();
     if (!begun.ok()) {
-        runtime::clearError();
+        core::clearError();
         co_return 0;
     }
     int removed = 0;
@@ -65,13 +65,13 @@ QCoro::Task<int> RemoveLeftoverReservations(ReminderBackend& store) {
         const Status gone = co_await file.remove();
         if (!gone.ok()) {
             file.rollback();
-            runtime::clearError();
+            core::clearError();
             co_return 0;
         }
         ++removed;
     }
     const Status committed = co_await file.commit();
-    runtime::clearError();
+    core::clearError();
     co_return committed.ok() ? removed : 0;
 }
 

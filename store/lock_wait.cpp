@@ -24,22 +24,22 @@ bool isLockCode(const QString& driverCode) {
 } // namespace
 
 bool lockTaken() {
-    return runtime::errorIs(runtime::ErrorCode::DriverError) &&
-           isLockCode(runtime::currentError().driverCode);
+    return core::errorIs(core::ErrorCode::DriverError) &&
+           isLockCode(core::currentError().driverCode);
 }
 
 bool isLock(const Status& status) {
-    return status.is(runtime::ErrorCode::DriverError) && isLockCode(status.driverCode());
+    return status.is(core::ErrorCode::DriverError) && isLockCode(status.driverCode());
 }
 
 bool isUnreachable(const Status& status) {
-    return status.is(runtime::ErrorCode::DriverError) &&
+    return status.is(core::ErrorCode::DriverError) &&
            (status.driverCode().startsWith(QLatin1String("08")) ||
             serverRefusal(status) != ServerRefusal::None);
 }
 
 ServerRefusal serverRefusal(const Status& status) {
-    if (!status.is(runtime::ErrorCode::DriverError)) {
+    if (!status.is(core::ErrorCode::DriverError)) {
         return ServerRefusal::None;
     }
     const QString code = status.driverCode();
@@ -65,12 +65,12 @@ Status lockTakenStatus() {
 QCoro::Task<> pause(int ms) {
     // The timer resumes this thread from the event loop: it is the running one again, so
     // that the errors it sets from here on are its own.
-    runtime::Thread* const thread = runtime::runningThread();
+    core::Thread* const thread = core::runningThread();
     QTimer timer;
     timer.setSingleShot(true);
     timer.start(std::chrono::milliseconds(ms));
     co_await timer;
-    runtime::markRunning(thread);
+    core::markRunning(thread);
 }
 
 } // namespace vocalert::store

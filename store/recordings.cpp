@@ -11,7 +11,7 @@ namespace vocalert::store {
 namespace {
 
 Status fileError() {
-    return Status(runtime::ErrorCode::AccessDenied);
+    return Status(core::ErrorCode::AccessDenied);
 }
 
 } // namespace
@@ -39,9 +39,9 @@ Status shareRecording(ReminderBackend& store, const QString& waveFile) {
     if (kept.value().isValid()) {
         // The copy carries the time the store kept it; a link in its place gets the time
         // itself, and the file it points to is left alone.
-        runtime::setFolderFileTime(waveFile, kept.value());
+        core::setFolderFileTime(waveFile, kept.value());
     }
-    runtime::clearError();
+    core::clearError();
     return {};
 }
 
@@ -64,18 +64,18 @@ Status refreshRecording(ReminderBackend& store, const QString& waveFile) {
         return newer.status();
     }
     if (!newer.value()) {
-        runtime::clearError();
+        core::clearError();
         return {};
     }
     // Written whole beside the old copy and renamed over it: a play never meets half a file,
     // and a symbolic link of the name is replaced in the folder, never written through.
-    runtime::FolderFile copy(waveFile);
+    core::FolderFile copy(waveFile);
     if (!copy.open() || !copy.write(newer.value()->sound) ||
         (newer.value()->kept.isValid() && !copy.setModificationTime(newer.value()->kept)) ||
         !copy.commit()) {
         return fileError();
     }
-    runtime::clearError();
+    core::clearError();
     return {};
 }
 

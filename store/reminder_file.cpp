@@ -52,10 +52,10 @@ QCoro::Task<Status> endWrite(ReminderThreadState* state, Status written) {
 QCoro::Task<Result<bool>> beginWriteOfCurrent(ReminderThreadState* state) {
     ReminderBackend& store = state->backend();
     if (!store.isOpen()) {
-        co_return Status(runtime::ErrorCode::FileNotOpen);
+        co_return Status(core::ErrorCode::FileNotOpen);
     }
     if (state->current.recno == 0) {
-        co_return Status(runtime::ErrorCode::NoRecord);
+        co_return Status(core::ErrorCode::NoRecord);
     }
     if (store.ownsTransaction(*state)) {
         co_return false;
@@ -103,13 +103,13 @@ KeyCursor& ReminderThreadState::sequentialCursor() {
     return *sequential;
 }
 
-ReminderThreadState& threadState(runtime::Thread& thread) {
+ReminderThreadState& threadState(core::Thread& thread) {
     return thread.local<ReminderThreadState>();
 }
 
 // -- ReminderFile ------------------------------------------------------------------------
 
-ReminderFile::ReminderFile(runtime::Thread& thread) : state_(&threadState(thread)) {}
+ReminderFile::ReminderFile(core::Thread& thread) : state_(&threadState(thread)) {}
 
 ReminderRecord& ReminderFile::record() {
     return state_->buffer;
@@ -175,7 +175,7 @@ Status deliverRead(ReminderThreadState& state,
         return row.status();
     }
     if (!*row) {
-        return Status(runtime::ErrorCode::NoRecord);
+        return Status(core::ErrorCode::NoRecord);
     }
     state.deliver(**row);
     return {};
@@ -215,11 +215,11 @@ Position ReminderFile::position() const {
 Status ReminderFile::readAt(const Position& position) {
     ReminderBackend& store = state_->backend();
     if (!store.isOpen()) {
-        return Status(runtime::ErrorCode::FileNotOpen);
+        return Status(core::ErrorCode::FileNotOpen);
     }
     const std::optional<DecodedPosition> decoded = decodePosition(position);
     if (!decoded) {
-        return Status(runtime::ErrorCode::NoRecord);
+        return Status(core::ErrorCode::NoRecord);
     }
     return deliverRead(*state_, store.readRow(decoded->values.recno));
 }
@@ -280,10 +280,9 @@ QCoro::Task<Status> ReminderFile::writePut() {
         if (!stored.ok()) {
             written = stored.status();
         } else if (!*stored) {
-            written =
-                Status(watching ? runtime::ErrorCode::RecordChanged : runtime::ErrorCode::NoRecord);
+            written = Status(watching ? core::ErrorCode::RecordChanged : core::ErrorCode::NoRecord);
         } else if (watching && !((*stored)->record == watch.image)) {
-            written = Status(runtime::ErrorCode::RecordChanged);
+            written = Status(core::ErrorCode::RecordChanged);
         } else {
             written = store.updateRow(current.recno, state->buffer, (*stored)->record);
         }
@@ -311,7 +310,7 @@ QCoro::Task<Status> ReminderFile::writeRemove() {
     const Result<bool> found = store.deleteRow(state->current.recno);
     Status written = found.status();
     if (found.ok() && !*found) {
-        written = Status(runtime::ErrorCode::NoRecord);
+        written = Status(core::ErrorCode::NoRecord);
     }
     if (*begun) {
         written = co_await endWrite(state, written);
@@ -327,7 +326,7 @@ QCoro::Task<Status> ReminderFile::writeRemove() {
 Result<bool> ReminderFile::lookUpDuplicate(ReminderKey key) {
     ReminderBackend& store = state_->backend();
     if (!store.isOpen()) {
-        return Status(runtime::ErrorCode::FileNotOpen);
+        return Status(core::ErrorCode::FileNotOpen);
     }
     if (key == ReminderKey::Key2 && wordIsBlank(state_->buffer)) {
         return false;
@@ -357,7 +356,7 @@ QCoro::Task<Status> ReminderFile::commitOwn() {
 
 void ReminderFile::rollback() {
     state_->backend().rollback(*state_);
-    runtime::clearError();
+    core::clearError();
 }
 
 // -- The operations and their results ------------------------------------------------------

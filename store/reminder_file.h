@@ -25,7 +25,7 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
-namespace vocalert::runtime {
+namespace vocalert::core {
 class Thread;
 }
 
@@ -43,7 +43,7 @@ struct ReminderThreadState;
 class ReminderFile {
 public:
     // On the store handed to `thread` (store/store_context.h).
-    explicit ReminderFile(runtime::Thread& thread);
+    explicit ReminderFile(core::Thread& thread);
 
     // The store this thread works on, and whether it has REMINDER open.
     ReminderBackend& backend() const;

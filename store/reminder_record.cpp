@@ -51,20 +51,20 @@ QString wordText(const ReminderRecord& record) {
     while (length > 0 && record.word[length - 1] == ' ') {
         --length;
     }
-    return runtime::fromAnsi(QByteArray(record.word, length));
+    return core::fromAnsi(QByteArray(record.word, length));
 }
 
 void setWordText(ReminderRecord& record, const QString& text) {
-    setWordBytes(record, runtime::toAnsi(text));
+    setWordBytes(record, core::toAnsi(text));
 }
 
 QString waveFileText(const ReminderRecord& record) {
     const auto* end = std::find(record.waveFile, record.waveFile + WaveFileWidth, '\0');
-    return runtime::fromAnsi(QByteArray(record.waveFile, end - record.waveFile));
+    return core::fromAnsi(QByteArray(record.waveFile, end - record.waveFile));
 }
 
 void setWaveFileText(ReminderRecord& record, const QString& text) {
-    const QByteArray bytes = runtime::toAnsi(text);
+    const QByteArray bytes = core::toAnsi(text);
     // A zero byte inside the name would end it there anyway; cut it at 50 characters.
     const auto n = std::min<qsizetype>(bytes.size(), WaveFileWidth - 1);
     std::memset(record.waveFile, 0, WaveFileWidth);

@@ -52,7 +52,7 @@ ReminderStore::ReminderStore() = default;
 ReminderStore::~ReminderStore() = default;
 
 Status ReminderStore::requireOpen() const {
-    return db_ ? Status() : Status(runtime::ErrorCode::FileNotOpen);
+    return db_ ? Status() : Status(core::ErrorCode::FileNotOpen);
 }
 
 Status ReminderStore::sqliteFailure(int rc) const {
@@ -64,7 +64,7 @@ Status ReminderStore::sqliteFailure(int rc) const {
 Status ReminderStore::writeFailure(int rc) const {
     const int extended = db_ ? sqlite3_extended_errcode(db_.get()) : rc;
     if (extended == SQLITE_CONSTRAINT_UNIQUE || extended == SQLITE_CONSTRAINT_PRIMARYKEY) {
-        return Status(runtime::ErrorCode::DuplicateKey);
+        return Status(core::ErrorCode::DuplicateKey);
     }
     return sqliteFailure(rc);
 }
@@ -74,7 +74,7 @@ Status ReminderStore::openConnection(int flags) {
     if (rc != SQLITE_OK) {
         // Permission refused by the system is the runtime's "Access Denied".
         Status failed = sqlite3_system_errno(db_.get()) == EACCES
-                            ? Status(runtime::ErrorCode::AccessDenied)
+                            ? Status(core::ErrorCode::AccessDenied)
                             : sqliteFailure(rc);
         db_.close();
         return failed;
@@ -92,17 +92,17 @@ Status ReminderStore::checkVerdict() {
 
 Status ReminderStore::open() {
     if (db_) {
-        return Status(runtime::ErrorCode::AlreadyOpen);
+        return Status(core::ErrorCode::AlreadyOpen);
     }
     if (!QFileInfo::exists(reminderFileName())) {
-        return Status(runtime::ErrorCode::FileNotFound);
+        return Status(core::ErrorCode::FileNotFound);
     }
     if (Status opened = openConnection(SQLITE_OPEN_READWRITE); !opened.ok()) {
         return opened;
     }
     if (sqlite3_db_readonly(db_.get(), "main") == 1) {
         db_.close();
-        return Status(runtime::ErrorCode::AccessDenied);
+        return Status(core::ErrorCode::AccessDenied);
     }
     // The full check reads every page of the file (seconds for a large one): once it has
     // found a file sound, later opens in this run trust it.
@@ -116,13 +116,13 @@ Status ReminderStore::open() {
     case schema::Verdict::Valid:
         break;
     case schema::Verdict::Empty:
-        refused = Status(runtime::ErrorCode::FileNotFound);
+        refused = Status(core::ErrorCode::FileNotFound);
         break;
     case schema::Verdict::NotReminder:
-        refused = Status(runtime::ErrorCode::InvalidFile);
+        refused = Status(core::ErrorCode::InvalidFile);
         break;
     case schema::Verdict::KeysDamaged:
-        refused = Status(runtime::ErrorCode::InvalidKeyFile);
+        refused = Status(core::ErrorCode::InvalidKeyFile);
         break;
     case schema::Verdict::Damaged:
         refused = Status::driver(QString::number(check.code),
@@ -151,7 +151,7 @@ Status ReminderStore::open() {
 
 Status ReminderStore::create() {
     if (db_) {
-        return Status(runtime::ErrorCode::AlreadyOpen);
+        return Status(core::ErrorCode::AlreadyOpen);
     }
     // A REMINDER that is a link to an existing file is the user's and is used; a link to
     // nothing would make SQLite create a new file wherever it points, outside the folder.

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace vocalert::runtime {
+namespace vocalert::core {
 class Thread;
 }
 
@@ -58,6 +58,6 @@ struct ReminderThreadState : LockOwner {
     ReminderBackend& backend() const;
 };
 
-ReminderThreadState& threadState(runtime::Thread& thread);
+ReminderThreadState& threadState(core::Thread& thread);
 
 } // namespace vocalert::store

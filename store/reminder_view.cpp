@@ -7,7 +7,7 @@
 
 namespace vocalert::store {
 
-ReminderView::ReminderView(runtime::Thread& thread)
+ReminderView::ReminderView(core::Thread& thread)
     : file_(thread), cursor_(std::make_unique<KeyCursor>(file_.backend(), Order::Key2)) {}
 
 ReminderView::~ReminderView() = default;
@@ -22,7 +22,7 @@ Status ReminderView::openAtStart(ReminderKey key) {
     }
     cursor_->setOrder(orderOf(key));
     open_ = file_.backend().isOpen();
-    return fillCurrentError(open_ ? Status() : Status(runtime::ErrorCode::FileNotOpen));
+    return fillCurrentError(open_ ? Status() : Status(core::ErrorCode::FileNotOpen));
 }
 
 Status ReminderView::openAtEnd(ReminderKey key) {
@@ -59,7 +59,7 @@ ReminderKey ReminderView::key() const {
 
 Status ReminderView::deliver(bool forward) {
     if (!open_) {
-        return Status(runtime::ErrorCode::FileNotOpen);
+        return Status(core::ErrorCode::FileNotOpen);
     }
     // A blank record is an insert form's reservation (here or at another station): it is no
     // reminder yet and is not listed. Texts are never blank otherwise.
@@ -71,7 +71,7 @@ Status ReminderView::deliver(bool forward) {
         return row.status();
     }
     if (!*row) {
-        return Status(runtime::ErrorCode::NoRecord);
+        return Status(core::ErrorCode::NoRecord);
     }
     file_.state_->deliver(**row);
     position_ = encodePosition(cursor_->order(), valuesOf(cursor_->order(), **row));

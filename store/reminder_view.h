@@ -21,7 +21,7 @@ class KeyCursor;
 
 class ReminderView {
 public:
-    explicit ReminderView(runtime::Thread& thread);
+    explicit ReminderView(core::Thread& thread);
     ~ReminderView();
     ReminderView(const ReminderView&) = delete;
     ReminderView& operator=(const ReminderView&) = delete;

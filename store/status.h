@@ -20,11 +20,11 @@ namespace vocalert::store {
 class [[nodiscard]] Status {
 public:
     Status() = default; // success
-    explicit Status(runtime::ErrorCode code) : code_(int(code)) {}
+    explicit Status(core::ErrorCode code) : code_(int(code)) {}
     explicit Status(int code) : code_(code) {}
     // Code 90 with the driver's code and text.
     static Status driver(QString driverCode, QString driverText) {
-        Status status(runtime::ErrorCode::DriverError);
+        Status status(core::ErrorCode::DriverError);
         status.driverCode_ = std::move(driverCode);
         status.driverText_ = std::move(driverText);
         return status;
@@ -32,13 +32,13 @@ public:
 
     bool ok() const { return code_ == 0; }
     int code() const { return code_; }
-    bool is(runtime::ErrorCode code) const { return code_ == int(code); }
+    bool is(core::ErrorCode code) const { return code_ == int(code); }
     const QString& driverCode() const { return driverCode_; }
     const QString& driverText() const { return driverText_; }
 
     // The status as the runtime describes an error (its text for the code).
-    runtime::CurrentError error() const {
-        return {code_, runtime::errorTextFor(code_), driverCode_, driverText_};
+    core::CurrentError error() const {
+        return {code_, core::errorTextFor(code_), driverCode_, driverText_};
     }
 
 private:
@@ -49,10 +49,10 @@ private:
 
 // Makes `status` the runtime's current error (0 clears it); gives it back.
 inline const Status& fillCurrentError(const Status& status) {
-    if (status.is(runtime::ErrorCode::DriverError)) {
-        runtime::setDriverError(status.driverCode(), status.driverText());
+    if (status.is(core::ErrorCode::DriverError)) {
+        core::setDriverError(status.driverCode(), status.driverText());
     } else {
-        runtime::setError(status.code());
+        core::setError(status.code());
     }
     return status;
 }

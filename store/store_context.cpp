@@ -7,7 +7,7 @@
 
 namespace vocalert::store {
 
-void handStore(runtime::Thread& thread, ReminderBackend& store) {
+void handStore(core::Thread& thread, ReminderBackend& store) {
     ReminderThreadState& state = threadState(thread);
     if (state.store != &store) {
         state.sequential.reset();
@@ -15,17 +15,17 @@ void handStore(runtime::Thread& thread, ReminderBackend& store) {
     state.store = &store;
 }
 
-ReminderBackend& storeOf(runtime::Thread& thread) {
+ReminderBackend& storeOf(core::Thread& thread) {
     return threadState(thread).backend();
 }
 
-bool storeHanded(runtime::Thread& thread) {
+bool storeHanded(core::Thread& thread) {
     return threadState(thread).store != nullptr;
 }
 
-void startThreadOn(ReminderBackend& store, runtime::Procedure procedure, int stackSize) {
-    runtime::startThread(
-        [&store, procedure = std::move(procedure)](runtime::Thread& thread) {
+void startThreadOn(ReminderBackend& store, core::Procedure procedure, int stackSize) {
+    core::startThread(
+        [&store, procedure = std::move(procedure)](core::Thread& thread) {
             handStore(thread, store);
             return procedure(thread);
         },

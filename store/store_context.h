@@ -18,16 +18,16 @@ namespace vocalert::store {
 
 // Hands `store` to `thread`: its procedures work on it from now on. A thread handed another
 // store before drops its sequential reading place, which belonged to that one.
-void handStore(runtime::Thread& thread, ReminderBackend& store);
+void handStore(core::Thread& thread, ReminderBackend& store);
 
 // The store handed to `thread`; one with nothing open when none was handed.
-ReminderBackend& storeOf(runtime::Thread& thread);
+ReminderBackend& storeOf(core::Thread& thread);
 
 // Whether `thread` has been handed a store.
-bool storeHanded(runtime::Thread& thread);
+bool storeHanded(core::Thread& thread);
 
 // Starts `procedure` on a new thread that is handed `store` before the procedure begins.
-void startThreadOn(ReminderBackend& store, runtime::Procedure procedure,
-                   int stackSize = runtime::DefaultThreadStack);
+void startThreadOn(ReminderBackend& store, core::Procedure procedure,
+                   int stackSize = core::DefaultThreadStack);
 
 } // namespace vocalert::store

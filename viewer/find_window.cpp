@@ -17,7 +17,7 @@ void bindFlag(runtime::CheckBoxControl& box, quint8& flag) {
 
 } // namespace
 
-QCoro::Task<FindWindowResult> askSearchSettings(runtime::Thread& thread, SearchSettings& settings,
+QCoro::Task<FindWindowResult> askSearchSettings(core::Thread& thread, SearchSettings& settings,
                                                 FindOutcome previous, const runtime::Window* over) {
     FindWindowResult result{.outcome = previous};
     runtime::Window window(searchWindowDescription(), thread);

@@ -22,7 +22,7 @@ struct FindWindowResult {
 // lets the user change them and returns the outcome, `previous` unless a button closed it.
 // Its place counts from `over` (the viewer), not from the corner of the screen, where it
 // would lie over the frame's title and menus.
-QCoro::Task<FindWindowResult> askSearchSettings(runtime::Thread& thread, SearchSettings& settings,
+QCoro::Task<FindWindowResult> askSearchSettings(core::Thread& thread, SearchSettings& settings,
                                                 FindOutcome previous,
                                                 const runtime::Window* over = nullptr);
 

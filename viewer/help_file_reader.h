@@ -47,7 +47,7 @@ public:
     int progressValue() const { return progressValue_; }
 
 private:
-    runtime::TextFile file_;
+    core::TextFile file_;
     qint64 fileSize_ = 0;
     qint64 bytesRead_ = 0;
     int percentDone_ = 0;

@@ -13,7 +13,7 @@ using runtime::EventKind;
 namespace {
 
 // The progress window's part of the load: reads the open file with `reader` on its timer.
-QCoro::Task<> readWithProgress(runtime::Thread& thread, const QString& name, HelpFileReader& reader,
+QCoro::Task<> readWithProgress(core::Thread& thread, const QString& name, HelpFileReader& reader,
                                QStringList& lines, runtime::ListControl& box) {
     runtime::Window progress(progressWindowDescription(), thread);
     progress.setTitle(QStringLiteral("Reading File"));
@@ -73,7 +73,7 @@ QCoro::Task<> readWithProgress(runtime::Thread& thread, const QString& name, Hel
 
 } // namespace
 
-QCoro::Task<> LoadHelpFile(runtime::Thread& thread, QString name, QStringList& lines,
+QCoro::Task<> LoadHelpFile(core::Thread& thread, QString name, QStringList& lines,
                            runtime::ListControl& box) {
     lines.clear();
     box.setLines({});
@@ -86,7 +86,7 @@ QCoro::Task<> LoadHelpFile(runtime::Thread& thread, QString name, QStringList& l
     switch (reader.open(name)) {
     case HelpFileReader::Opened::Failed:
         box.setEnabled(false);
-        co_await warnings::showWarning(warnings::Warning::FileLoadError, runtime::currentError(),
+        co_await warnings::showWarning(warnings::Warning::FileLoadError, core::currentError(),
                                        name);
         co_return;
     case HelpFileReader::Opened::Empty:

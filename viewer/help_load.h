@@ -15,7 +15,7 @@ namespace vocalert::viewer {
 
 // Reads `name` into `lines` (emptied first) and shows them in `box`, which it enables or
 // disables. The progress window is opened for `thread`.
-QCoro::Task<> LoadHelpFile(runtime::Thread& thread, QString name, QStringList& lines,
+QCoro::Task<> LoadHelpFile(core::Thread& thread, QString name, QStringList& lines,
                            runtime::ListControl& box);
 
 } // namespace vocalert::viewer

@@ -25,8 +25,8 @@ runtime::MessageBoxRequest printFailedBox(const QString& reason) {
 
 namespace {
 QString reasonOfCurrentError() {
-    const runtime::CurrentError& e = runtime::currentError();
-    return e.code == static_cast<int>(runtime::ErrorCode::DriverError) ? e.driverText : e.text;
+    const core::CurrentError& e = core::currentError();
+    return e.code == static_cast<int>(core::ErrorCode::DriverError) ? e.driverText : e.text;
 }
 } // namespace
 

@@ -34,7 +34,7 @@ bool lineMatches(const QString& line, const SearchSettings& settings) {
     if (settings.searchText.isEmpty()) {
         return false;
     }
-    const QString lineText = line.leftJustified(runtime::TextFile::LineWidth, u' ');
+    const QString lineText = line.leftJustified(core::TextFile::LineWidth, u' ');
     const qsizetype found = settings.matchCase
                                 ? lineText.indexOf(settings.searchText)
                                 : upperCase(lineText).indexOf(upperCase(settings.searchText));

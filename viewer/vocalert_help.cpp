@@ -27,7 +27,7 @@ private:
 // One run of the viewer: its window, its lines and its search settings.
 class HelpViewer {
 public:
-    explicit HelpViewer(runtime::Thread& thread) : proc_(thread, QStringLiteral("VocalertHelp")) {}
+    explicit HelpViewer(core::Thread& thread) : proc_(thread, QStringLiteral("VocalertHelp")) {}
 
     QCoro::Task<> run();
 
@@ -130,7 +130,7 @@ QCoro::Task<> HelpViewer::searchAgain() {
 
 } // namespace
 
-QCoro::Task<> VocalertHelp(runtime::Thread& thread) {
+QCoro::Task<> VocalertHelp(core::Thread& thread) {
     HelpViewer viewer(thread);
     co_await viewer.run();
 }

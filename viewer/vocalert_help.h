@@ -16,6 +16,6 @@ namespace vocalert::viewer {
 // The file every viewer shows, named without a directory.
 inline const QString HelpFileName = QStringLiteral("readme.txt");
 
-QCoro::Task<> VocalertHelp(runtime::Thread& thread);
+QCoro::Task<> VocalertHelp(core::Thread& thread);
 
 } // namespace vocalert::viewer

@@ -154,9 +154,8 @@ constexpr Alternative DeleteProcess = {
 const Alternative* alternativeOf(Warning warning, const Variant& variant, int code) {
     switch (warning) {
     case Warning::UpdateOperationError:
-        return code == 0 || code == int(runtime::ErrorCode::RecordChanged)
-                   ? &ChangedByAnotherStation
-                   : nullptr;
+        return code == 0 || code == int(core::ErrorCode::RecordChanged) ? &ChangedByAnotherStation
+                                                                        : nullptr;
     case Warning::ViewedFileEnd:
         return variant == Variant{SearchDirection::Up} ? &BeginningOfFile : nullptr;
     case Warning::ProcessError:
@@ -210,21 +209,21 @@ QString variantName(const Variant& variant) {
     return std::visit(Name{}, variant);
 }
 
-QString errorDescription(const runtime::CurrentError& error) {
-    if (error.code == int(runtime::ErrorCode::DriverError)) {
+QString errorDescription(const core::CurrentError& error) {
+    if (error.code == int(core::ErrorCode::DriverError)) {
         // Whole: a server's message often runs past 150 characters, and a cut took its
         // SQLSTATE with it ("(0800)", or no code at all).
         return withoutTrailingBlanks(error.driverText) + QStringLiteral(" (") +
                withoutTrailingBlanks(error.driverCode) + QStringLiteral(")");
     }
-    const QString text = error.text.isEmpty() ? runtime::errorTextFor(error.code) : error.text;
+    const QString text = error.text.isEmpty() ? core::errorTextFor(error.code) : error.text;
     const QString description = withoutTrailingBlanks(text) + QStringLiteral(" (") +
                                 QString::number(error.code) + QStringLiteral(")");
     return description.left(DescriptionLimit);
 }
 
 WarningBox composeWarning(Warning warning, const Variant& variant, const WarningTexts& texts,
-                          const runtime::CurrentError& error) {
+                          const core::CurrentError& error) {
     const Entry& entry = Catalogue[std::size_t(int(warning) - 1)];
     // The form, where it names what text 1 would, stands for text 1.
     const QString name = variantName(variant);

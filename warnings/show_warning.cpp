@@ -11,21 +11,20 @@ QCoro::Task<runtime::Button> show(WarningBox composed) {
 
 } // namespace
 
-QCoro::Task<runtime::Button> showWarning(Warning warning, runtime::CurrentError error,
-                                         QString text1, QString text2, QString text3) {
+QCoro::Task<runtime::Button> showWarning(Warning warning, core::CurrentError error, QString text1,
+                                         QString text2, QString text3) {
     const WarningTexts texts = {std::move(text1), std::move(text2), std::move(text3)};
     return show(composeWarning(warning, Variant{}, texts, error));
 }
 
-QCoro::Task<runtime::Button> showWarning(Warning warning, Variant variant,
-                                         runtime::CurrentError error, QString text1, QString text2,
-                                         QString text3) {
+QCoro::Task<runtime::Button> showWarning(Warning warning, Variant variant, core::CurrentError error,
+                                         QString text1, QString text2, QString text3) {
     const WarningTexts texts = {std::move(text1), std::move(text2), std::move(text3)};
     return show(composeWarning(warning, variant, texts, error));
 }
 
 QCoro::Task<runtime::Button> showWarning(Warning warning, WarningTexts texts,
-                                         runtime::CurrentError error) {
+                                         core::CurrentError error) {
     return show(composeWarning(warning, Variant{}, texts, error));
 }
 

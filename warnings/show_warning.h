@@ -14,15 +14,15 @@
 
 namespace vocalert::warnings {
 
-QCoro::Task<runtime::Button> showWarning(Warning warning, runtime::CurrentError error = {},
+QCoro::Task<runtime::Button> showWarning(Warning warning, core::CurrentError error = {},
                                          QString text1 = {}, QString text2 = {},
                                          QString text3 = {});
 // An entry with two forms, in the form `variant`.
 QCoro::Task<runtime::Button> showWarning(Warning warning, Variant variant,
-                                         runtime::CurrentError error = {}, QString text1 = {},
+                                         core::CurrentError error = {}, QString text1 = {},
                                          QString text2 = {}, QString text3 = {});
 // The texts composed elsewhere.
 QCoro::Task<runtime::Button> showWarning(Warning warning, WarningTexts texts,
-                                         runtime::CurrentError error);
+                                         core::CurrentError error);
 
 } // namespace vocalert::warnings

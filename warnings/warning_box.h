@@ -26,14 +26,14 @@ struct WarningBox {
 // The box of `warning` in the form `variant` with these texts, reporting `error` (for
 // FileAccessError, RecordRetrieval and the others whose message holds the error).
 WarningBox composeWarning(Warning warning, const Variant& variant, const WarningTexts& texts,
-                          const runtime::CurrentError& error = {});
+                          const core::CurrentError& error = {});
 inline WarningBox composeWarning(Warning warning, const WarningTexts& texts = {},
-                                 const runtime::CurrentError& error = {}) {
+                                 const core::CurrentError& error = {}) {
     return composeWarning(warning, Variant{}, texts, error);
 }
 
 // The description of an error as a message shows it: for 90 the driver's text and code,
 // whole, else the runtime's text and code cut to at most 150 characters; as "text (code)".
-QString errorDescription(const runtime::CurrentError& error);
+QString errorDescription(const core::CurrentError& error);
 
 } // namespace vocalert::warnings

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace vocalert::runtime {
+namespace vocalert::core {
 
 namespace {
 
@@ -73,4 +73,4 @@ bool isTestClock() {
     return testClock().has_value();
 }
 
-} // namespace vocalert::runtime
+} // namespace vocalert::core

@@ -10,7 +10,7 @@
 #include <QDateTime>
 #include <QtGlobal>
 
-namespace vocalert::runtime {
+namespace vocalert::core {
 
 // Replaces the system clock by a test clock that starts at `start`. A running test clock
 // moves on with real elapsed time (measured on a monotonic timer, so changes to the system
@@ -29,4 +29,4 @@ void resetClock();
 // Whether a test clock is set.
 bool isTestClock();
 
-} // namespace vocalert::runtime
+} // namespace vocalert::core

@@ -90,7 +90,7 @@ std::variant<Failure, QString> aliasArgument(Words& words) {
 
 std::variant<Failure, QString> fileNameArgument(Words& words) {
     QString name = words.rest();
-    if (!isBareFileName(name)) {
+    if (!core::isBareFileName(name)) {
         return Failure{MciError::InvalidFileName};
     }
     return name;

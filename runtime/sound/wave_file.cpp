@@ -71,7 +71,7 @@ bool writeWaveFile(const QString& path, const WaveFormat& format, const QByteArr
         return false;
     }
     // A recording whose name is a symbolic link replaces the link in the folder.
-    return replaceFolderFile(path, buffer.data());
+    return core::replaceFolderFile(path, buffer.data());
 }
 
 QByteArray waveFileBytes(const WaveFormat& format, const QByteArray& samples) {

@@ -30,7 +30,7 @@ void PrintTo(const SpinCase& c, std::ostream* os) {
 
 class SpinReadingTest : public ::testing::TestWithParam<SpinCase> {
 protected:
-    runtime::Thread thread_{1, runtime::DefaultThreadStack};
+    core::Thread thread_{1, core::DefaultThreadStack};
 };
 
 TEST_P(SpinReadingTest, IsReadAsItShows) {
@@ -58,8 +58,8 @@ TEST_P(SpinReadingTest, IsReadAsItShows) {
 }
 
 // 1 January 2027, 5:30PM.
-const qint64 Day = runtime::dayNumber(QDate(2027, 1, 1));
-const qint64 Time = runtime::timeValue(QTime(17, 30));
+const qint64 Day = core::dayNumber(QDate(2027, 1, 1));
+const qint64 Time = core::timeValue(QTime(17, 30));
 
 INSTANTIATE_TEST_SUITE_P(
     Form, SpinReadingTest,

@@ -18,9 +18,9 @@
 namespace vocalert::testing {
 namespace {
 
+using core::Thread;
 using runtime::ControlDescription;
 using runtime::ControlKind;
-using runtime::Thread;
 using runtime::Window;
 
 QWidget* focused(const runtime::Control& control) {
@@ -54,7 +54,7 @@ void PrintTo(const Tie& t, std::ostream* os) {
 
 class FormTiesTest : public ::testing::TestWithParam<Tie> {
 protected:
-    Thread thread_{1, runtime::DefaultThreadStack};
+    Thread thread_{1, core::DefaultThreadStack};
 };
 
 TEST_P(FormTiesTest, ThePromptNamesItsControl) {
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return "Field" + std::to_string(info.param.control); });
 
 TEST(FormTies, TheOtherControlsAreNamedByTheirOwnTextsAndNoTextTiesAnything) {
-    Thread thread{1, runtime::DefaultThreadStack};
+    Thread thread{1, core::DefaultThreadStack};
     Window form(editor::reminderUpdateFormDescription(), thread);
     form.display();
     EXPECT_EQ(accessibleName(form.control(editor::FieldDeleteReminder)->widget()),
@@ -141,7 +141,7 @@ runtime::WindowDescription mnemonicWindow() {
 }
 
 TEST(PromptMnemonic, TakesTheFocusToItsControl) {
-    Thread thread{1, runtime::DefaultThreadStack};
+    Thread thread{1, core::DefaultThreadStack};
     Window window(mnemonicWindow(), thread);
     window.display();
     QApplication::setActiveWindow(window.widget());
@@ -156,7 +156,7 @@ TEST(PromptMnemonic, TakesTheFocusToItsControl) {
 }
 
 TEST(PromptMnemonic, TheNameIsThePromptsTextWithoutItsMarkUnlessTheControlHasItsOwn) {
-    Thread thread{1, runtime::DefaultThreadStack};
+    Thread thread{1, core::DefaultThreadStack};
     Window window(mnemonicWindow(), thread);
     window.display();
     EXPECT_EQ(accessibleName(focused(*window.control(3))), QStringLiteral("Count"));

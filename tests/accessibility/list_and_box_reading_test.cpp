@@ -20,7 +20,7 @@
 namespace vocalert::testing {
 namespace {
 
-using runtime::Thread;
+using core::Thread;
 using runtime::Window;
 
 QWidget* focused(const runtime::Control& control) {
@@ -29,7 +29,7 @@ QWidget* focused(const runtime::Control& control) {
 }
 
 TEST(ListReading, EachCellOfARowIsReadWithItsColumnsHeading) {
-    Thread thread{1, runtime::DefaultThreadStack};
+    Thread thread{1, core::DefaultThreadStack};
     Window window(scheduler::browseRemindersDescription(), thread);
     window.display();
     runtime::ListControl* list = window.list(scheduler::FieldBrowseList);
@@ -54,9 +54,9 @@ TEST(ListReading, EachCellOfARowIsReadWithItsColumnsHeading) {
                                QStringLiteral("Time"), QStringLiteral("Repeat"),
                                QStringLiteral("WaveFile")};
     const QStringList second{QStringLiteral("Call the dentist"),
-                             runtime::formatPicture(QStringLiteral("d1"), day + 1),
-                             runtime::formatPicture(QStringLiteral("t3"), time),
-                             QStringLiteral("1"), QStringLiteral("REM00002.WAV")};
+                             core::formatPicture(QStringLiteral("d1"), day + 1),
+                             core::formatPicture(QStringLiteral("t3"), time), QStringLiteral("1"),
+                             QStringLiteral("REM00002.WAV")};
     for (int column = 0; column < 5; ++column) {
         QAccessibleInterface* cell = table->cellAt(1, column);
         ASSERT_NE(cell, nullptr) << column;
@@ -78,7 +78,7 @@ TEST(ListReading, EachCellOfARowIsReadWithItsColumnsHeading) {
 }
 
 TEST(ListReading, ALineOfTheHelpTextIsReadAsItIs) {
-    Thread thread{1, runtime::DefaultThreadStack};
+    Thread thread{1, core::DefaultThreadStack};
     Window window(viewer::viewWindowDescription(), thread);
     window.display();
     runtime::ListControl* lines = window.list(viewer::FieldAsciiBox);
@@ -103,7 +103,7 @@ QMessageBox* shownBox() {
 
 TEST(BoxReading, ABoxIsReadByItsCaptionAndTextWithTheFocusShownOnItsDefaultButton) {
     ASSERT_FALSE(runtime::hasMessageBoxResponder());
-    Thread thread{1, runtime::DefaultThreadStack};
+    Thread thread{1, core::DefaultThreadStack};
     Window owner(viewer::searchWindowDescription(), thread);
     owner.display();
     const runtime::MessageBoxRequest request{

@@ -68,7 +68,7 @@ protected:
         return refused;
     }
 
-    runtime::Thread frameThread_{7, 0};
+    core::Thread frameThread_{7, 0};
     runtime::Window frame_{{.label = QStringLiteral("FRAME$APPFRAME"),
                             .kind = runtime::WindowKind::Frame,
                             .at = {-1, -1, 300, 100},
@@ -106,7 +106,7 @@ TEST_F(RefusedInputAnnouncement, TheMessageShowsAsANotificationEachTimeAndHidesW
     EXPECT_EQ(runtime::inputMessage(), QString());
     EXPECT_FALSE(note->isVisible());
     EXPECT_EQ(shows.take(), 0);
-    EXPECT_EQ(time, runtime::timeValue(QTime(9, 30)));
+    EXPECT_EQ(time, core::timeValue(QTime(9, 30)));
 }
 
 } // namespace

@@ -29,7 +29,7 @@
 namespace vocalert::testing {
 namespace {
 
-using runtime::Thread;
+using core::Thread;
 using runtime::Window;
 using runtime::WindowDescription;
 
@@ -60,7 +60,7 @@ protected:
         frame_.reset();
     }
 
-    Thread thread_{1, runtime::DefaultThreadStack};
+    Thread thread_{1, core::DefaultThreadStack};
     std::unique_ptr<Window> frame_;
     std::unique_ptr<Window> window_;
 };
@@ -147,7 +147,7 @@ void PrintTo(const NamedControl& c, std::ostream* os) {
 
 class ControlNameTest : public ::testing::TestWithParam<NamedControl> {
 protected:
-    Thread thread_{1, runtime::DefaultThreadStack};
+    Thread thread_{1, core::DefaultThreadStack};
 };
 
 TEST_P(ControlNameTest, IsNamedForWhatItDoes) {
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(FrameToolbar, TheIconButtonIsNamedAfterTheListItOpens) {
-    Thread thread{1, runtime::DefaultThreadStack};
+    Thread thread{1, core::DefaultThreadStack};
     Window frame(shell::mainFrameDescription(), thread);
     frame.display();
     auto* button = frame.widget()->findChild<QToolButton*>(QStringLiteral("?BUTTON1"));
@@ -203,7 +203,7 @@ TEST(FrameToolbar, TheIconButtonIsNamedAfterTheListItOpens) {
 // The date's calendar button takes no focus (the typed date keeps it) and shows only an
 // arrow: it is named for what it opens, and its tooltip describes it.
 TEST(DateSpin, TheCalendarButtonIsNamedForWhatItOpens) {
-    Thread thread{1, runtime::DefaultThreadStack};
+    Thread thread{1, core::DefaultThreadStack};
     Window form(editor::reminderUpdateFormDescription(), thread);
     form.display();
     QWidget* date = form.control(editor::FieldDate)->widget();

@@ -59,7 +59,7 @@ protected:
 };
 
 TEST_P(CalendarImportTest, MakesEveryReminderWithItsRuleAndRecording) {
-    ASSERT_EQ(add(5, QStringLiteral("Dentist"), runtime::dayNumber(QDate(2027, 2, 1)), 1), 0);
+    ASSERT_EQ(add(5, QStringLiteral("Dentist"), core::dayNumber(QDate(2027, 2, 1)), 1), 0);
     const ImportOutcome outcome =
         import(planOf({"rrule.ics", "audio_inline.ics", "plain_alarm.ics"}));
     ASSERT_EQ(outcome.failure, ImportFailure::None) << qPrintable(outcome.message);
@@ -71,16 +71,16 @@ TEST_P(CalendarImportTest, MakesEveryReminderWithItsRuleAndRecording) {
     ASSERT_TRUE(readById(6));
     store::ReminderFile file(thread);
     EXPECT_EQ(store::wordText(file.record()), QStringLiteral("Gym"));
-    EXPECT_EQ(file.record().date, runtime::dayNumber(QDate(2027, 1, 7)));
-    EXPECT_EQ(file.record().time, runtime::timeValue(QTime(9, 15)));
+    EXPECT_EQ(file.record().date, core::dayNumber(QDate(2027, 1, 7)));
+    EXPECT_EQ(file.record().time, core::timeValue(QTime(9, 15)));
     EXPECT_EQ(file.record().repeatNum, 1);
     EXPECT_EQ(store::waveFileText(file.record()), QStringLiteral("REM00006.WAV"));
     const store::Result<std::optional<store::Recurrence>> rule = store::readRecurrence(*store_, 6);
     ASSERT_TRUE(rule.ok());
     ASSERT_TRUE(rule.value().has_value());
     EXPECT_EQ(rule.value()->rule, QByteArray("FREQ=WEEKLY;BYDAY=MO,TH"));
-    EXPECT_EQ(rule.value()->startDate, runtime::dayNumber(QDate(2027, 1, 4)));
-    EXPECT_EQ(rule.value()->startTime, runtime::timeValue(QTime(9, 15)));
+    EXPECT_EQ(rule.value()->startDate, core::dayNumber(QDate(2027, 1, 4)));
+    EXPECT_EQ(rule.value()->startTime, core::timeValue(QTime(9, 15)));
     EXPECT_TRUE(folderFile(QStringLiteral("REM00006.WAV")).startsWith("RIFF")); // spoken
 
     ASSERT_TRUE(readById(7));

@@ -60,8 +60,8 @@ protected:
         store::setWordText(file.record(), text);
         const QString waveFile = QStringLiteral("REM%1.WAV").arg(id, 5, 10, QLatin1Char('0'));
         store::setWaveFileText(file.record(), waveFile);
-        file.record().date = date.isValid() ? runtime::dayNumber(date) : 0;
-        file.record().time = time.isValid() ? runtime::timeValue(time) : 0;
+        file.record().date = date.isValid() ? core::dayNumber(date) : 0;
+        file.record().time = time.isValid() ? core::timeValue(time) : 0;
         file.record().repeatNum = std::uint8_t(plays);
         file.record().mirroredRepeatNum = std::uint8_t(plays);
         file.record().mirroredDate = file.record().date;
@@ -72,7 +72,7 @@ protected:
             ASSERT_TRUE(store::writeRecurrence(*store_, *rule).ok());
         }
         if (!sound.isEmpty()) {
-            ASSERT_TRUE(runtime::replaceFolderFile(waveFile, sound));
+            ASSERT_TRUE(core::replaceFolderFile(waveFile, sound));
             ASSERT_TRUE(store::shareRecording(*store_, waveFile).ok());
         }
     }
@@ -98,14 +98,13 @@ TEST_P(CalendarRoundTripTest, ExportedRemindersComeBackTheSame) {
     other[60] = char(0x10); // another recording, of the same format
     make(1, QStringLiteral("Dentist"), QDate(2027, 3, 10), QTime(14, 0, 30), 2, tiny);
     const store::Recurrence gym{2, ruleText("FREQ=WEEKLY;BYDAY=MO,TH"),
-                                runtime::dayNumber(QDate(2027, 1, 4)),
-                                runtime::timeValue(QTime(9, 15))};
+                                core::dayNumber(QDate(2027, 1, 4)), core::timeValue(QTime(9, 15))};
     make(2, QStringLiteral("Gym"), QDate(2027, 1, 7), QTime(9, 15), 1, other, &gym);
     make(3, QStringLiteral("Every morning"), QDate(), QTime(7, 30), 3, tiny);
     make(4, QStringLiteral("Caf\u00e9 \u20ac5, na\u00efve"), QDate(2027, 2, 1), QTime(), 1);
     const store::Recurrence monthly{5, ruleText("FREQ=MONTHLY;BYMONTHDAY=15;COUNT=12"),
-                                    runtime::dayNumber(QDate(2026, 12, 15)),
-                                    runtime::timeValue(QTime(18, 0))};
+                                    core::dayNumber(QDate(2026, 12, 15)),
+                                    core::timeValue(QTime(18, 0))};
     make(5, QStringLiteral("Pay the rent"), QDate(2027, 1, 15), QTime(18, 0), 1, {}, &monthly);
     // In the summer half of the year, where the zone's offset is another.
     make(6, QStringLiteral("Summer"), QDate(2027, 7, 1), QTime(23, 30), 1);

@@ -56,9 +56,8 @@ protected:
         }
         return nullptr;
     }
-    void start(QCoro::Task<> (*procedure)(runtime::Thread&)) {
-        task = [](CalendarWindowsTest* test,
-                  QCoro::Task<> (*p)(runtime::Thread&)) -> QCoro::Task<> {
+    void start(QCoro::Task<> (*procedure)(core::Thread&)) {
+        task = [](CalendarWindowsTest* test, QCoro::Task<> (*p)(core::Thread&)) -> QCoro::Task<> {
             co_await p(test->thread);
             test->done = true;
         }(this, procedure);
@@ -99,7 +98,7 @@ protected:
     ScriptedBoxes boxes;
     QString chosen;
     std::vector<runtime::FileDialogRequest> asked;
-    runtime::Thread thread{9, runtime::DefaultThreadStack};
+    core::Thread thread{9, core::DefaultThreadStack};
     QCoro::Task<> task;
     bool done = false;
 };

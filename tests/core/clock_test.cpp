@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-namespace vocalert::runtime {
+namespace vocalert::core {
 namespace {
 
 class ClockTest : public ::testing::Test {
@@ -77,4 +77,4 @@ TEST_F(ClockTest, SettingAgainStartsAfresh) {
 }
 
 } // namespace
-} // namespace vocalert::runtime
+} // namespace vocalert::core

@@ -5,7 +5,7 @@
 
 #include <limits>
 
-namespace vocalert::runtime {
+namespace vocalert::core {
 namespace {
 
 // Expected day numbers counted independently (days since 1800-12-31).
@@ -98,4 +98,4 @@ TEST(TimeValue, HundredthsRoundTrip) {
 }
 
 } // namespace
-} // namespace vocalert::runtime
+} // namespace vocalert::core

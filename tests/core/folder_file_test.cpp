@@ -16,7 +16,7 @@
 
 #include <functional>
 
-using namespace vocalert::runtime;
+using namespace vocalert::core;
 using vocalert::testing::fileBytes;
 using vocalert::testing::isPlainFile;
 using vocalert::testing::OutsideFile;

@@ -25,7 +25,7 @@
 #include <ostream>
 #include <thread>
 
-namespace vocalert::runtime {
+namespace vocalert::core {
 namespace {
 
 using testing::ScratchFolder;
@@ -404,4 +404,4 @@ TEST(IniFileDiskTest, KilledWhileSavingLeavesAWholeFile) {
 }
 
 } // namespace
-} // namespace vocalert::runtime
+} // namespace vocalert::core

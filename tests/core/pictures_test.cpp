@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-namespace vocalert::runtime {
+namespace vocalert::core {
 namespace {
 
 qint32 day(int year, int month, int dayOfMonth) {
@@ -254,12 +254,12 @@ TEST(ParsePicture, RefusesDigitsThatAreNotAscii) {
 // What the program shows reads back as the same value, so a control that is left alone
 // writes back what it was given.
 TEST(RoundTrip, ShortDatesWithinTheTwoDigitYearWindow) {
-    vocalert::runtime::setTestClock(QDateTime(QDate(2026, 12, 25), QTime(9, 0)), false);
+    vocalert::core::setTestClock(QDateTime(QDate(2026, 12, 25), QTime(9, 0)), false);
     for (qint32 d = day(1981, 1, 1); d <= day(2080, 12, 31); d += 1 + d % 5) {
         const QString shown = formatPicture(QStringLiteral("d1"), d);
         ASSERT_EQ(parsePicture(QStringLiteral("d1"), shown), d) << shown.toStdString();
     }
-    vocalert::runtime::resetClock();
+    vocalert::core::resetClock();
 }
 
 // A two-digit year is one of the hundred years around today's, more of them ahead than
@@ -278,12 +278,12 @@ TEST(ShortDateYear, TwoDigitsFallInTheHundredYearsAroundToday) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        vocalert::runtime::setTestClock(QDateTime(QDate(c.todayYear, 6, 1), QTime(9, 0)), false);
+        vocalert::core::setTestClock(QDateTime(QDate(c.todayYear, 6, 1), QTime(9, 0)), false);
         const auto value = parsePicture(QStringLiteral("d1"), QString::fromLatin1(c.typed));
         ASSERT_TRUE(value.has_value());
         EXPECT_EQ(dateOfDay(*value).year(), c.year) << "today in " << c.todayYear;
     }
-    vocalert::runtime::resetClock();
+    vocalert::core::resetClock();
 }
 
 TEST(RoundTrip, LongDatesOverTheWholeRange) {
@@ -339,4 +339,4 @@ TEST(ScanComparison, SameMinuteSameTextNextMinuteDifferent) {
 }
 
 } // namespace
-} // namespace vocalert::runtime
+} // namespace vocalert::core

@@ -15,7 +15,7 @@
 
 #include <vector>
 
-namespace vocalert::runtime {
+namespace vocalert::core {
 namespace {
 
 void writeFile(const QString& name, const QByteArray& bytes) {
@@ -218,4 +218,4 @@ TEST_F(TextFileTest, EmptyFileHasSizeZeroAndNoLine) {
 }
 
 } // namespace
-} // namespace vocalert::runtime
+} // namespace vocalert::core

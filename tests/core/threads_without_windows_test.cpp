@@ -11,7 +11,7 @@
 
 #include <chrono>
 
-namespace vocalert::runtime {
+namespace vocalert::core {
 namespace {
 
 struct Steps {
@@ -46,4 +46,4 @@ TEST(ThreadsWithoutWindows, CloseDownWaitsForAThreadThatBeganAfterItsStarter) {
 }
 
 } // namespace
-} // namespace vocalert::runtime
+} // namespace vocalert::core

@@ -59,8 +59,8 @@ QCoro::Task<bool> addOne(store::ReminderFile& file, std::uint32_t id, const QStr
     r.mirroredTime = time;
     r.deleteReminder[0] = deleteAfter;
     co_await file.add();
-    if (runtime::errorCode() != 0) {
-        std::fprintf(stderr, "add %u failed: %s\n", id, qPrintable(runtime::currentError().text));
+    if (core::errorCode() != 0) {
+        std::fprintf(stderr, "add %u failed: %s\n", id, qPrintable(core::currentError().text));
         co_return false;
     }
     co_return true;
@@ -72,8 +72,8 @@ QCoro::Task<bool> addGenerated(store::ReminderFile& file, std::uint32_t id, int 
                                QDate first) {
     while (static_cast<int>(id) < count) {
         ++id;
-        const qint32 date = runtime::dayNumber(first.addDays(static_cast<int>(id % 60)));
-        const qint32 time = runtime::timeValue(QTime(8 + id % 12, static_cast<int>(id % 60)));
+        const qint32 date = core::dayNumber(first.addDays(static_cast<int>(id % 60)));
+        const qint32 time = core::timeValue(QTime(8 + id % 12, static_cast<int>(id % 60)));
         const bool added = co_await addOne(
             file, id, QStringLiteral("Generated reminder %1").arg(id, 6, 10, QLatin1Char('0')),
             date, time, 1 + static_cast<int>(id % 3));
@@ -85,7 +85,7 @@ QCoro::Task<bool> addGenerated(store::ReminderFile& file, std::uint32_t id, int 
 }
 
 QCoro::Task<int> write(int count, std::vector<Due> due) {
-    runtime::Thread thread(1, runtime::DefaultThreadStack);
+    core::Thread thread(1, core::DefaultThreadStack);
     shell::ReminderFileUse use = co_await shell::ReminderFileUse::acquire(thread);
     if (!use.held()) {
         co_return 1;
@@ -101,8 +101,8 @@ QCoro::Task<int> write(int count, std::vector<Due> due) {
         minute.setTime(QTime(minute.time().hour(), minute.time().minute()));
         for (const Due& d : due) {
             const QDateTime at = minute.addSecs(60LL * d.minutes);
-            const bool added = co_await addOne(file, ++id, d.word, runtime::dayNumber(at.date()),
-                                               runtime::timeValue(at.time()), 1, '1');
+            const bool added = co_await addOne(file, ++id, d.word, core::dayNumber(at.date()),
+                                               core::timeValue(at.time()), 1, '1');
             if (!added) {
                 file.rollback();
                 co_return 1;
@@ -117,12 +117,12 @@ QCoro::Task<int> write(int count, std::vector<Due> due) {
             co_return 1;
         }
         co_await file.commit();
-        co_return runtime::errorCode() == 0 ? 0 : 1;
+        co_return core::errorCode() == 0 ? 0 : 1;
     }
     for (const Sample& s : Samples) {
-        const qint32 date = s.daysAhead < 0 ? 0 : runtime::dayNumber(today.addDays(s.daysAhead));
+        const qint32 date = s.daysAhead < 0 ? 0 : core::dayNumber(today.addDays(s.daysAhead));
         const bool added = co_await addOne(file, ++id, QString::fromUtf8(s.word), date,
-                                           runtime::timeValue(s.time), s.repeats);
+                                           core::timeValue(s.time), s.repeats);
         if (!added) {
             file.rollback();
             co_return 1;
@@ -134,7 +134,7 @@ QCoro::Task<int> write(int count, std::vector<Due> due) {
         co_return 1;
     }
     co_await file.commit();
-    co_return runtime::errorCode() == 0 ? 0 : 1;
+    co_return core::errorCode() == 0 ? 0 : 1;
 }
 
 } // namespace

@@ -15,22 +15,22 @@
 using namespace vocalert;
 using namespace vocalert::testing;
 using namespace vocalert::editor;
-using runtime::Request;
-using runtime::Response;
+using core::Request;
+using core::Response;
 
 namespace {
 
 const QDateTime Now(QDate(2026, 12, 22), QTime(10, 15, 30));
-const std::int32_t OldDate = runtime::dayNumber(QDate(2026, 6, 1));
-const std::int32_t OldTime = runtime::timeValue(QTime(8, 0));
-const std::int32_t FirstDate = runtime::dayNumber(QDate(2026, 5, 1));
-const std::int32_t FirstTime = runtime::timeValue(QTime(7, 0));
+const std::int32_t OldDate = core::dayNumber(QDate(2026, 6, 1));
+const std::int32_t OldTime = core::timeValue(QTime(8, 0));
+const std::int32_t FirstDate = core::dayNumber(QDate(2026, 5, 1));
+const std::int32_t FirstTime = core::timeValue(QTime(7, 0));
 
 class ChangeForm : public FormTest {
 protected:
     void SetUp() override {
         FormTest::SetUp();
-        runtime::setTestClock(Now, false);
+        core::setTestClock(Now, false);
         addReminder({.id = 5,
                      .text = QStringLiteral("Call mother"),
                      .date = OldDate,
@@ -62,8 +62,8 @@ TEST_F(ChangeForm, ResetThenCancelKeepsWhatResetWrote) {
     // nothing that is already in the file.
     const auto kept = stored(5);
     ASSERT_TRUE(kept.has_value());
-    EXPECT_EQ(kept->date, runtime::dayNumber(Now.date()));
-    EXPECT_EQ(kept->time, runtime::timeValue(Now.time()));
+    EXPECT_EQ(kept->date, core::dayNumber(Now.date()));
+    EXPECT_EQ(kept->time, core::timeValue(Now.time()));
     EXPECT_EQ(kept->mirroredDate, kept->date);
     EXPECT_EQ(kept->mirroredTime, kept->time);
     EXPECT_EQ(word(*kept), QStringLiteral("Call father"));
@@ -77,7 +77,7 @@ TEST_F(ChangeForm, ChangingOnlyTheDateKeepsTheMirroredDate) {
     EXPECT_EQ(response(), Response::Completed);
     const auto saved = stored(5);
     ASSERT_TRUE(saved.has_value());
-    EXPECT_EQ(saved->date, runtime::dayNumber(QDate(2027, 7, 4)));
+    EXPECT_EQ(saved->date, core::dayNumber(QDate(2027, 7, 4)));
     EXPECT_EQ(saved->mirroredDate, FirstDate);
     EXPECT_EQ(saved->time, OldTime);
     EXPECT_EQ(saved->mirroredTime, FirstTime);

@@ -11,7 +11,7 @@
 
 namespace vocalert::testing {
 
-using runtime::Request;
+using core::Request;
 
 FormBoxes::FormBoxes() {
     answerAlways(QStringLiteral("No Time"), runtime::Button::Yes);
@@ -67,7 +67,7 @@ QString wave(const store::ReminderRecord& record) {
 }
 
 void FormTest::SetUp() {
-    for (runtime::Thread* each : {&thread, &secondThread, &checker}) {
+    for (core::Thread* each : {&thread, &secondThread, &checker}) {
         store::handStore(*each, reminders);
     }
     auto use = runTaskFor(shell::ReminderFileUse::acquire(thread));
@@ -86,7 +86,7 @@ void FormTest::TearDown() {
         }
     }
     use_.release();
-    runtime::resetClock();
+    core::resetClock();
 }
 
 void FormTest::addReminder(const TestReminder& reminder) {
@@ -107,7 +107,7 @@ void FormTest::addReminder(const TestReminder& reminder) {
     record.mirroredTime = reminder.mirroredTime;
     record.deleteReminder[0] = '0';
     runTask(file.add());
-    ASSERT_EQ(runtime::errorCode(), 0) << "could not add reminder " << reminder.id;
+    ASSERT_EQ(core::errorCode(), 0) << "could not add reminder " << reminder.id;
 }
 
 std::optional<store::ReminderRecord> FormTest::stored(std::uint32_t id) {
@@ -124,8 +124,8 @@ std::vector<std::uint32_t> FormTest::storedIds() {
     return ids;
 }
 
-void FormTest::startForm(Request request, std::uint32_t id, runtime::Thread* on) {
-    runtime::Thread& t = on != nullptr ? *on : thread;
+void FormTest::startForm(Request request, std::uint32_t id, core::Thread* on) {
+    core::Thread& t = on != nullptr ? *on : thread;
     store::ReminderFile file(t);
     if (request == Request::Insert) {
         file.forgetCurrentRecord();
@@ -135,12 +135,12 @@ void FormTest::startForm(Request request, std::uint32_t id, runtime::Thread* on)
         file.record().wordId = id;
         file.setAtBuffer(store::ReminderKey::Key1);
         store::fillCurrentError(file.next());
-        ASSERT_EQ(runtime::errorCode(), 0);
+        ASSERT_EQ(core::errorCode(), 0);
         ASSERT_EQ(file.record().wordId, id);
         const store::Position position = file.position(store::ReminderKey::Key2);
         file.watch();
         store::fillCurrentError(file.reget(position));
-        ASSERT_EQ(runtime::errorCode(), 0);
+        ASSERT_EQ(core::errorCode(), 0);
     }
     auto call = std::make_unique<Call>();
     call->thread = &t;
@@ -153,7 +153,7 @@ void FormTest::startForm(Request request, std::uint32_t id, runtime::Thread* on)
     calls_.push_back(std::move(call));
 }
 
-runtime::Window* FormTest::formWindow(const runtime::Thread* on) {
+runtime::Window* FormTest::formWindow(const core::Thread* on) {
     for (runtime::Window* window : runtime::openWindows()) {
         if (window->description().label == editor::ReminderFormLabel && !window->isClosed() &&
             (on == nullptr || &window->thread() == on)) {
@@ -164,7 +164,7 @@ runtime::Window* FormTest::formWindow(const runtime::Thread* on) {
 }
 
 runtime::Window& FormTest::form() {
-    const runtime::Thread* on = calls_.empty() ? nullptr : calls_.back()->thread;
+    const core::Thread* on = calls_.empty() ? nullptr : calls_.back()->thread;
     runtime::Window* window = nullptr;
     const bool shown = spinUntil([&] {
         window = formWindow(on);
@@ -182,7 +182,7 @@ runtime::Window& FormTest::form() {
 }
 
 void FormTest::settle() {
-    const runtime::Thread* on = calls_.empty() ? nullptr : calls_.back()->thread;
+    const core::Thread* on = calls_.empty() ? nullptr : calls_.back()->thread;
     runtime::Window* window = formWindow(on);
     ASSERT_NE(window, nullptr);
     // The form ends Enter-as-Tab when Record gets the focus, and does nothing else then:

@@ -87,17 +87,17 @@ protected:
 
     // Calls the form on `on` as the list does: for an insert with the buffer cleared, for
     // a change or delete with reminder `id` read again, change detection armed.
-    void startForm(runtime::Request request, std::uint32_t id = 0, runtime::Thread* on = nullptr);
+    void startForm(core::Request request, std::uint32_t id = 0, core::Thread* on = nullptr);
     // Waits until the form's window shows and the form has handled its opening; fails the
     // test when it does not.
     runtime::Window& form();
     // The form window open on `on`, if any.
-    static runtime::Window* formWindow(const runtime::Thread* on = nullptr);
+    static runtime::Window* formWindow(const core::Thread* on = nullptr);
     // Waits for the form started last to end; false when it did not.
     bool formEnds(int timeoutMs = 15000);
     bool ended() const { return calls_.empty() ? false : calls_.back()->ended; }
-    runtime::Response response() const {
-        return calls_.empty() ? runtime::Response::None : calls_.back()->response;
+    core::Response response() const {
+        return calls_.empty() ? core::Response::None : calls_.back()->response;
     }
 
     // Driving the form as a user would. click() waits until the button is enabled.
@@ -119,16 +119,16 @@ protected:
     FormBoxes boxes;
     // The reminder file the form works on, handed to each of the threads below.
     store::ReminderStore reminders;
-    runtime::Thread thread{1, runtime::DefaultThreadStack};
+    core::Thread thread{1, core::DefaultThreadStack};
     // A second list window's thread, for two forms open at once.
-    runtime::Thread secondThread{2, runtime::DefaultThreadStack};
-    runtime::Thread checker{99, runtime::DefaultThreadStack};
+    core::Thread secondThread{2, core::DefaultThreadStack};
+    core::Thread checker{99, core::DefaultThreadStack};
 
 private:
     struct Call {
-        runtime::Thread* thread = nullptr;
+        core::Thread* thread = nullptr;
         bool ended = false;
-        runtime::Response response = runtime::Response::None;
+        core::Response response = core::Response::None;
         QCoro::Task<> task;
     };
     std::vector<std::unique_ptr<Call>> calls_;

@@ -7,8 +7,8 @@
 using namespace vocalert;
 using namespace vocalert::testing;
 using namespace vocalert::editor;
-using runtime::Request;
-using runtime::Response;
+using core::Request;
+using core::Response;
 
 namespace {
 
@@ -44,5 +44,5 @@ TEST_F(FormHelp, StartsTheViewerBesideTheFormWhichStaysUsable) {
     ASSERT_NE(helpViewer(), nullptr) << "the viewer closed with the form";
 
     helpViewer()->post(runtime::EventKind::CloseWindow);
-    EXPECT_TRUE(spinUntil([] { return runtime::runningThreads() == 0; }));
+    EXPECT_TRUE(spinUntil([] { return core::runningThreads() == 0; }));
 }

@@ -11,8 +11,8 @@
 using namespace vocalert;
 using namespace vocalert::testing;
 using namespace vocalert::editor;
-using runtime::Request;
-using runtime::Response;
+using core::Request;
+using core::Response;
 
 namespace {
 
@@ -22,10 +22,10 @@ class InsertForm : public FormTest {
 protected:
     void SetUp() override {
         FormTest::SetUp();
-        runtime::setTestClock(Now, false);
+        core::setTestClock(Now, false);
     }
-    static std::int32_t today() { return runtime::dayNumber(Now.date()); }
-    static std::int32_t now() { return runtime::timeValue(Now.time()); }
+    static std::int32_t today() { return core::dayNumber(Now.date()); }
+    static std::int32_t now() { return core::timeValue(Now.time()); }
 
     // Focus on a control, as a click into it gives.
     void focus(runtime::FieldId field) {
@@ -96,8 +96,8 @@ TEST_F(InsertForm, EnteredValuesAreSavedAndMirrored) {
     ASSERT_TRUE(formEnds());
     const auto saved = stored(1);
     ASSERT_TRUE(saved.has_value());
-    EXPECT_EQ(saved->date, runtime::dayNumber(QDate(2027, 1, 15)));
-    EXPECT_EQ(saved->time, runtime::timeValue(QTime(9, 30)));
+    EXPECT_EQ(saved->date, core::dayNumber(QDate(2027, 1, 15)));
+    EXPECT_EQ(saved->time, core::timeValue(QTime(9, 30)));
     EXPECT_EQ(saved->repeatNum, 3);
     EXPECT_EQ(saved->mirroredDate, saved->date);
     EXPECT_EQ(saved->mirroredTime, saved->time);
@@ -263,7 +263,7 @@ TEST_P(NoTime, SaveAsksBeforeItKeepsAReminderThatNeverPlays) {
     click(FieldOk);
     ASSERT_TRUE(formEnds());
     EXPECT_EQ(boxes.shown().size(), asked) << "asked again with a time";
-    EXPECT_EQ(stored(1)->time, runtime::timeValue(QTime(9, 30)));
+    EXPECT_EQ(stored(1)->time, core::timeValue(QTime(9, 30)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, NoTime,

@@ -20,8 +20,8 @@
 using namespace vocalert;
 using namespace vocalert::testing;
 using namespace vocalert::editor;
-using runtime::Request;
-using runtime::Response;
+using core::Request;
+using core::Response;
 
 namespace {
 
@@ -49,7 +49,7 @@ class RecurrenceForm : public FormTest {
 protected:
     void SetUp() override {
         FormTest::SetUp();
-        runtime::setTestClock(Now, false);
+        core::setTestClock(Now, false);
     }
     void TearDown() override {
         // A test that failed with the window open: the form waits for it to close.
@@ -103,15 +103,15 @@ protected:
     void addWeekly(std::uint32_t id) {
         addReminder({.id = id,
                      .text = QStringLiteral("Bins out"),
-                     .date = runtime::dayNumber(QDate(2027, 1, 7)),
-                     .time = runtime::timeValue(QTime(19, 0)),
-                     .mirroredDate = runtime::dayNumber(QDate(2027, 1, 7)),
-                     .mirroredTime = runtime::timeValue(QTime(19, 0))});
+                     .date = core::dayNumber(QDate(2027, 1, 7)),
+                     .time = core::timeValue(QTime(19, 0)),
+                     .mirroredDate = core::dayNumber(QDate(2027, 1, 7)),
+                     .mirroredTime = core::timeValue(QTime(19, 0))});
         ASSERT_TRUE(store::writeRecurrence(store::storeOf(thread),
                                            {.wordId = id,
                                             .rule = "FREQ=WEEKLY;BYDAY=MO,TH",
-                                            .startDate = runtime::dayNumber(QDate(2026, 12, 3)),
-                                            .startTime = runtime::timeValue(QTime(19, 0))})
+                                            .startDate = core::dayNumber(QDate(2026, 12, 3)),
+                                            .startTime = core::timeValue(QTime(19, 0))})
                         .ok());
     }
 };
@@ -260,9 +260,9 @@ TEST_P(RecurrenceKinds, TheWindowBuildsTheRuleAndTheFormSavesItAtTheFirstOccurre
         QDate::fromString(c.preview.front().mid(4, 8), QStringLiteral("MM/dd/yy")).addYears(100);
     const auto saved = stored(1);
     ASSERT_TRUE(saved.has_value());
-    EXPECT_EQ(runtime::dateOfDay(saved->date), first);
+    EXPECT_EQ(core::dateOfDay(saved->date), first);
     EXPECT_EQ(saved->mirroredDate, saved->date);
-    EXPECT_EQ(saved->time, runtime::timeValue(QTime(21, 12)));
+    EXPECT_EQ(saved->time, core::timeValue(QTime(21, 12)));
     EXPECT_EQ(rule->startDate, saved->date);
     EXPECT_EQ(rule->startTime, saved->time);
 }
@@ -280,7 +280,7 @@ TEST_P(RecurrenceRoundTrip, TheWindowShowsTheRuleAndOkKeepsItsText) {
     ASSERT_NE(shown.repeat, RepeatKind::Other) << "the window has no controls for " << GetParam();
     std::optional<RecurrenceChoice> chosen;
     bool ended = false;
-    QCoro::Task<> call = [](runtime::Thread& t, RecurrenceChoice c,
+    QCoro::Task<> call = [](core::Thread& t, RecurrenceChoice c,
                             std::optional<RecurrenceChoice>& out, bool& done) -> QCoro::Task<> {
         out = co_await RecurrenceWindow(t, c, {QDate(2027, 1, 5), QTime(21, 12)});
         done = true;
@@ -371,7 +371,7 @@ TEST_F(RecurrenceForm, ARuleThatCannotBeWrittenKeepsTheNewReminderOutOfTheFile) 
     const std::optional<store::Recurrence> rule = storedRule(1);
     ASSERT_TRUE(rule.has_value());
     EXPECT_EQ(rule->rule, QByteArray("FREQ=WEEKLY;BYDAY=WE"));
-    EXPECT_EQ(runtime::dateOfDay(saved->date), QDate(2027, 1, 6));
+    EXPECT_EQ(core::dateOfDay(saved->date), QDate(2027, 1, 6));
 }
 
 TEST_F(RecurrenceForm, ACancelledNewReminderWithARuleLeavesNeitherBehind) {
@@ -425,7 +425,7 @@ TEST_F(RecurrenceForm, TheChangeFormShowsTheRuleAndKeepsItsSeriesWhenLeftAlone) 
     // Where the series began stays: a count would go on from there.
     const std::optional<store::Recurrence> rule = storedRule(7);
     ASSERT_TRUE(rule.has_value());
-    EXPECT_EQ(rule->startDate, runtime::dayNumber(QDate(2026, 12, 3)));
+    EXPECT_EQ(rule->startDate, core::dayNumber(QDate(2026, 12, 3)));
 }
 
 TEST_F(RecurrenceForm, TheChangeFormChangesTheRuleAndTheFirstOccurrence) {
@@ -445,7 +445,7 @@ TEST_F(RecurrenceForm, TheChangeFormChangesTheRuleAndTheFirstOccurrence) {
     ASSERT_TRUE(formEnds());
     const auto saved = stored(7);
     ASSERT_TRUE(saved.has_value());
-    EXPECT_EQ(runtime::dateOfDay(saved->date), QDate(2027, 2, 1));
+    EXPECT_EQ(core::dateOfDay(saved->date), QDate(2027, 2, 1));
     EXPECT_EQ(saved->mirroredDate, saved->date);
     const std::optional<store::Recurrence> rule = storedRule(7);
     ASSERT_TRUE(rule.has_value());
@@ -464,7 +464,7 @@ TEST_F(RecurrenceForm, NoneInTheChangeFormRemovesTheRule) {
     click(FieldOk);
     ASSERT_TRUE(formEnds());
     EXPECT_FALSE(storedRule(7).has_value());
-    EXPECT_EQ(runtime::dateOfDay(stored(7)->date), QDate(2027, 1, 7));
+    EXPECT_EQ(core::dateOfDay(stored(7)->date), QDate(2027, 1, 7));
 }
 
 TEST_F(RecurrenceForm, CancelInTheWindowLeavesTheRuleAsItWas) {

@@ -15,8 +15,8 @@
 using namespace vocalert;
 using namespace vocalert::testing;
 using namespace vocalert::editor;
-using runtime::Request;
-using runtime::Response;
+using core::Request;
+using core::Response;
 
 namespace {
 

@@ -25,8 +25,8 @@
 using namespace vocalert;
 using namespace vocalert::testing;
 using namespace vocalert::editor;
-using runtime::Request;
-using runtime::Response;
+using core::Request;
+using core::Response;
 
 namespace {
 
@@ -36,7 +36,7 @@ class FormInFrame : public FormTest {
 protected:
     void SetUp() override {
         FormTest::SetUp();
-        runtime::setTestClock(Now, false);
+        core::setTestClock(Now, false);
         frame_ = std::make_unique<runtime::Window>(shell::mainFrameDescription(), frameThread_);
         frame_->display();
         ASSERT_TRUE(spinUntil([&] { return frame_->widget()->isVisible(); }));
@@ -70,10 +70,10 @@ protected:
             << "focus is on field " << form().focusedField() << ", not " << field;
     }
     static QString zone1() { return runtime::frameStatusText(1); }
-    static std::int32_t day(int y, int m, int d) { return runtime::dayNumber(QDate(y, m, d)); }
-    static std::int32_t at(int h, int m) { return runtime::timeValue(QTime(h, m)); }
+    static std::int32_t day(int y, int m, int d) { return core::dayNumber(QDate(y, m, d)); }
+    static std::int32_t at(int h, int m) { return core::timeValue(QTime(h, m)); }
 
-    runtime::Thread frameThread_{0, runtime::DefaultThreadStack};
+    core::Thread frameThread_{0, core::DefaultThreadStack};
     std::unique_ptr<runtime::Window> frame_;
 };
 

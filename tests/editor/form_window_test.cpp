@@ -13,7 +13,7 @@
 using namespace vocalert;
 using namespace vocalert::testing;
 using namespace vocalert::editor;
-using runtime::Request;
+using core::Request;
 
 namespace {
 
@@ -116,19 +116,19 @@ TEST_F(FormWindow, EveryControlIsInItsPlaceWithItsTexts) {
 }
 
 TEST_F(FormWindow, TheSpinsStepByTheirUnitsAndTheCheckBoxStoresOneOrZero) {
-    runtime::setTestClock(QDateTime(QDate(2026, 12, 22), QTime(10, 15, 30)), false);
+    core::setTestClock(QDateTime(QDate(2026, 12, 22), QTime(10, 15, 30)), false);
     startForm(Request::Insert);
     runtime::Window& window = form();
     click(FieldReset);
-    const std::int32_t today = runtime::dayNumber(QDate(2026, 12, 22));
-    const std::int32_t now = runtime::timeValue(QTime(10, 15, 30));
+    const std::int32_t today = core::dayNumber(QDate(2026, 12, 22));
+    const std::int32_t now = core::timeValue(QTime(10, 15, 30));
     ASSERT_TRUE(spinUntil([&] { return buffer().date == today; }));
 
     window.spin(FieldTime)->stepUp();
     window.spin(FieldDate)->stepDown();
     window.spin(FieldRepeatNum)->stepUp();
     EXPECT_TRUE(spinUntil([&] { return buffer().repeatNum == 2; }));
-    EXPECT_EQ(buffer().time, now + runtime::TimeUnitsPerMinute);
+    EXPECT_EQ(buffer().time, now + core::TimeUnitsPerMinute);
     EXPECT_EQ(buffer().date, today - 1);
     EXPECT_EQ(window.spin(FieldTime)->low(), 1);
     EXPECT_EQ(window.spin(FieldTime)->high(), 8640000);
@@ -144,7 +144,7 @@ TEST_F(FormWindow, TheSpinsStepByTheirUnitsAndTheCheckBoxStoresOneOrZero) {
 }
 
 TEST_F(FormWindow, AControlsStatusMessageShowsInTheFramesStatusBar) {
-    runtime::Thread frameThread(0, runtime::DefaultThreadStack);
+    core::Thread frameThread(0, core::DefaultThreadStack);
     runtime::Window frame(shell::mainFrameDescription(), frameThread);
     frame.display();
     startForm(Request::Insert);

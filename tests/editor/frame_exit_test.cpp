@@ -7,7 +7,7 @@
 
 using namespace vocalert;
 using namespace vocalert::testing;
-using runtime::Request;
+using core::Request;
 
 namespace {
 
@@ -27,16 +27,16 @@ runtime::Window* frameWindow() {
 TEST_F(FrameExit, RemovesTheRecordThatAnOpenInsertFormReserved) {
     shell::MainProcedures procedures;
     // Stands in for the reminder list: on its own thread, it calls the form for an insert.
-    procedures.browseReminders = [](runtime::Thread& list) -> QCoro::Task<> {
+    procedures.browseReminders = [](core::Thread& list) -> QCoro::Task<> {
         store::ReminderFile file(list);
         file.forgetCurrentRecord();
         file.clear();
         list.callRequest = Request::Insert;
         co_await editor::ReminderUpdateForm(list);
     };
-    runtime::Thread first(0, runtime::DefaultThreadStack);
+    core::Thread first(0, core::DefaultThreadStack);
     bool ended = false;
-    auto task = [](runtime::Thread& t, shell::MainProcedures p, bool& flag) -> QCoro::Task<> {
+    auto task = [](core::Thread& t, shell::MainProcedures p, bool& flag) -> QCoro::Task<> {
         co_await shell::Main(t, std::move(p));
         flag = true;
     }(first, procedures, ended);
@@ -51,5 +51,5 @@ TEST_F(FrameExit, RemovesTheRecordThatAnOpenInsertFormReserved) {
     ASSERT_TRUE(spinUntil([&] { return ended; }, 20000));
     EXPECT_EQ(formWindow(), nullptr);
     EXPECT_TRUE(storedIds().empty());
-    EXPECT_EQ(runtime::runningThreads(), 0);
+    EXPECT_EQ(core::runningThreads(), 0);
 }

@@ -27,13 +27,13 @@ protected:
 
     // As the browse does before calling the form: read the record again, watched.
     // (Reads the record into `on`'s buffer; it stays the current record there.)
-    void rereadWatched(std::uint32_t id, runtime::Thread& on) {
+    void rereadWatched(std::uint32_t id, core::Thread& on) {
         ASSERT_TRUE(readById(id, &on));
         ReminderFile file(on);
         const store::Position position = file.position(ReminderKey::Key2);
         file.watch();
         store::fillCurrentError(file.reget(position));
-        ASSERT_EQ(runtime::errorCode(), 0);
+        ASSERT_EQ(core::errorCode(), 0);
     }
 };
 
@@ -94,7 +94,7 @@ TEST_F(Guarded, AnUpdateWritesTheBufferSilently) {
 
 TEST_F(Guarded, AnUpdateOfARecordChangedMeanwhileKeepsTheOtherVersion) {
     rereadWatched(1, thread);
-    runtime::Thread other(2, 0);
+    core::Thread other(2, 0);
     store::handStore(other, reminders);
     ASSERT_TRUE(readById(1, &other));
     ReminderFile(other).record().date = 200;
@@ -117,7 +117,7 @@ TEST_F(Guarded, ASecondStoreOnTheSameFileChangesARecordTheFirstThenFindsChanged)
     rereadWatched(1, thread);
     const std::uint64_t firstCommits = reminders.commits();
     store::ReminderStore second;
-    runtime::Thread other(2, 0); // its cursors belong to `second`, which outlives them
+    core::Thread other(2, 0); // its cursors belong to `second`, which outlives them
     store::handStore(other, second);
     {
         ASSERT_TRUE(second.open().ok());
@@ -134,7 +134,7 @@ TEST_F(Guarded, ASecondStoreOnTheSameFileChangesARecordTheFirstThenFindsChanged)
         EXPECT_EQ(ReminderFile(other).record().time, 600);
         ReminderFile(other).record().date = 200;
         runTask(ReminderFile(other).put());
-        ASSERT_EQ(runtime::errorCode(), 0);
+        ASSERT_EQ(core::errorCode(), 0);
         EXPECT_EQ(second.commits(), 1u);
     }
     EXPECT_EQ(reminders.commits(), firstCommits); // the change was not its own
@@ -174,7 +174,7 @@ TEST_F(Guarded, ADeleteRemovesTheRecordSilently) {
 TEST_F(Guarded, ADeleteWhoseRecordIsGoneDeletesNothing) {
     rereadWatched(2, thread);
     // Another window deletes it first: the re-read fails, and no other record goes.
-    runtime::Thread other(2, 0);
+    core::Thread other(2, 0);
     store::handStore(other, reminders);
     ASSERT_TRUE(readById(2, &other));
     runTask(ReminderFile(other).remove());
@@ -205,7 +205,7 @@ TEST_F(Guarded, ADeleteWhoseReReadFailsDeletesNothingThoughTheRecordIsThere) {
 }
 
 TEST_F(Guarded, ATransactionOfAnotherWindowMakesBothFailAfterTwoSeconds) {
-    runtime::Thread other(2, 0);
+    core::Thread other(2, 0);
     store::handStore(other, reminders);
     ASSERT_TRUE(ReminderFile(other).tryBeginTransaction().ok());
     rereadWatched(1, thread);

@@ -25,11 +25,11 @@
 
 using namespace vocalert;
 using namespace vocalert::testing;
+using core::Request;
+using core::Response;
 using editor::FieldCancel;
 using editor::FieldOk;
 using editor::FieldWord;
-using runtime::Request;
-using runtime::Response;
 
 namespace {
 

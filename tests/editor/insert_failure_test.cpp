@@ -13,9 +13,9 @@ using warnings::Warning;
 
 namespace {
 
-const Status Duplicate(runtime::ErrorCode::DuplicateKey);
+const Status Duplicate(core::ErrorCode::DuplicateKey);
 const Status Locked = Status::driver(QStringLiteral("5"), QStringLiteral("database is locked"));
-const Status NotOpen(runtime::ErrorCode::FileNotOpen);
+const Status NotOpen(core::ErrorCode::FileNotOpen);
 const Result<bool> Found = true;
 const Result<bool> NotFound = false;
 

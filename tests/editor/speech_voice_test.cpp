@@ -65,7 +65,7 @@ protected:
         return 0;
     }
 
-    runtime::Thread voiceThread{7, runtime::DefaultThreadStack};
+    core::Thread voiceThread{7, core::DefaultThreadStack};
     QCoro::Task<> task;
     bool done = false;
 };

@@ -34,7 +34,7 @@ protected:
         const store::Position position = file.position(ReminderKey::Key2);
         file.watch();
         store::fillCurrentError(file.reget(position));
-        ASSERT_EQ(runtime::errorCode(), 0);
+        ASSERT_EQ(core::errorCode(), 0);
         // The user edits in the form now: the program waits in its event loop, where the
         // reads it made let go of the file.
         QCoreApplication::processEvents();
@@ -73,7 +73,7 @@ TEST_F(TwoStations, ARewriteOfTheSameValuesByTheOtherStationIsNoChange) {
 TEST_F(TwoStations, ALockHeldLongerThanTwoSecondsGivesWarning34AfterTwoSeconds) {
     const struct {
         const char* operation;
-        QCoro::Task<int> (*guarded)(runtime::Thread&);
+        QCoro::Task<int> (*guarded)(core::Thread&);
     } cases[] = {{"update", GuardedUpdateReminder}, {"delete", GuardedDeleteReminder}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.operation);
@@ -155,7 +155,7 @@ TEST_P(PlainWriteAgainstALock, WaitsOnATimerUntilTheLockIsFree) {
     LoopWitness witness;
     runTask(write(file));
     witness.waitEnded();
-    EXPECT_EQ(runtime::errorCode(), 0) << qPrintable(runtime::currentError().driverText);
+    EXPECT_EQ(core::errorCode(), 0) << qPrintable(core::currentError().driverText);
     EXPECT_TRUE(witness.ranDuringWait()) << "the write froze the program while it waited";
     EXPECT_EQ(idsInRecordOrder(), expectedIds());
     station.waitForExit(10000);
@@ -171,8 +171,8 @@ TEST_P(PlainWriteAgainstALock, FailsWhenTheLockOutlastsTwoSeconds) {
     clock.start();
     runTask(write(file));
     EXPECT_GE(clock.elapsed(), 1950);
-    EXPECT_EQ(runtime::errorCode(), 90);
-    EXPECT_EQ(runtime::currentError().driverText, QStringLiteral("database is locked"));
+    EXPECT_EQ(core::errorCode(), 90);
+    EXPECT_EQ(core::currentError().driverText, QStringLiteral("database is locked"));
     ASSERT_EQ(station.waitForExit(10000), 0);
     EXPECT_EQ(idsInRecordOrder(), (std::vector<std::uint32_t>{1}));
     ASSERT_TRUE(readById(1));
@@ -199,12 +199,12 @@ TEST_F(TwoStations, ACommitWaitsForAnotherStationsReadOnATimer) {
     ASSERT_TRUE(station.waitForLine("reading"));
     ReminderFile file(thread);
     runTask(file.beginTransaction());
-    ASSERT_EQ(runtime::errorCode(), 0);
+    ASSERT_EQ(core::errorCode(), 0);
     ASSERT_EQ(addReminder(2, QStringLiteral("committed")), 0);
     LoopWitness witness;
     runTask(file.commit());
     witness.waitEnded();
-    EXPECT_EQ(runtime::errorCode(), 0) << qPrintable(runtime::currentError().driverText);
+    EXPECT_EQ(core::errorCode(), 0) << qPrintable(core::currentError().driverText);
     EXPECT_TRUE(witness.ranDuringWait()) << "the commit froze the program while it waited";
     EXPECT_FALSE(file.inTransaction());
     EXPECT_EQ(idsInRecordOrder(), (std::vector<std::uint32_t>{1, 2}));
@@ -304,5 +304,5 @@ TEST_F(TwoStations, TheChangeWatchSeesEachChangeOnceAndNothingElse) {
     ASSERT_EQ(addReminder(2, QStringLiteral("added here")), 0);
     EXPECT_TRUE(watch.changed());
     EXPECT_FALSE(watch.changed());
-    EXPECT_EQ(runtime::errorCode(), 0) << "a look leaves no error";
+    EXPECT_EQ(core::errorCode(), 0) << "a look leaves no error";
 }

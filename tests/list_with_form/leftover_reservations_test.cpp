@@ -61,7 +61,7 @@ protected:
         r.mirroredRepeatNum = 1;
         r.deleteReminder[0] = '0';
         runTask(file.add());
-        ASSERT_EQ(runtime::errorCode(), 0);
+        ASSERT_EQ(core::errorCode(), 0);
     }
     std::optional<store::ReminderRecord> stored(std::uint32_t id) {
         return testing::storedReminder(reader_, id);
@@ -83,18 +83,18 @@ protected:
     }
     // Calls the real form on the list's thread, as the list does, for an insert (the buffer
     // cleared) or a change of reminder `id`.
-    void startForm(runtime::Request request, std::uint32_t id = 0) {
+    void startForm(core::Request request, std::uint32_t id = 0) {
         store::ReminderFile file(list_);
         file.forgetCurrentRecord();
         file.clear();
-        if (request != runtime::Request::Insert) {
+        if (request != core::Request::Insert) {
             file.record().wordId = id;
             file.setAtBuffer(store::ReminderKey::Key1);
             store::fillCurrentError(file.next());
             ASSERT_EQ(file.record().wordId, id);
         }
         form_ = std::make_unique<QCoro::Task<>>(
-            [](runtime::Thread& t, runtime::Request r, bool& ended) -> QCoro::Task<> {
+            [](core::Thread& t, core::Request r, bool& ended) -> QCoro::Task<> {
                 t.callRequest = r;
                 co_await editor::ReminderUpdateForm(t);
                 ended = true;
@@ -104,8 +104,8 @@ protected:
 
     testing::ScratchFolder folder_;
     testing::ScriptedBoxes boxes_;
-    runtime::Thread reader_{97, runtime::DefaultThreadStack};
-    runtime::Thread list_{96, runtime::DefaultThreadStack};
+    core::Thread reader_{97, core::DefaultThreadStack};
+    core::Thread list_{96, core::DefaultThreadStack};
     shell::ReminderFileUse use_;
     std::unique_ptr<QCoro::Task<>> form_;
     bool formEnded_ = false;
@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(Folders, LinkedFolders,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LeftoverReservations, ThisProgramsOwnOpenInsertFormKeepsItsRecordAndCancelTakesItBack) {
-    startForm(runtime::Request::Insert);
+    startForm(core::Request::Insert);
     ASSERT_TRUE(stored(3).has_value()) << "the form reserved no record";
     EXPECT_TRUE(lockFileExists(3));
     EXPECT_EQ(removeLeftovers(), 0);
@@ -221,7 +221,7 @@ TEST_F(LeftoverReservations, ThisProgramsOwnOpenInsertFormKeepsItsRecordAndCance
 
 TEST_F(LeftoverReservations, AFormOpenedOnAReservedRecordShowsNoSoundErrorForItsEmptyWaveName) {
     add(3, QString(), QString()); // blank text, no wave-file name: a reserved record
-    startForm(runtime::Request::Change, 3);
+    startForm(core::Request::Change, 3);
     formWindow()->button(editor::FieldCancel)->click();
     ASSERT_TRUE(spinUntil([&] { return formEnded_; }));
     for (const runtime::MessageBoxRequest& box : boxes_.shown()) {

@@ -34,13 +34,13 @@ namespace {
 using testing::runTask;
 using testing::spinUntil;
 
-const std::int32_t Far = runtime::dayNumber(QDate(2031, 3, 1)); // nothing falls due here
+const std::int32_t Far = core::dayNumber(QDate(2031, 3, 1)); // nothing falls due here
 const QByteArray Recorded("RIFF-the-old-recording");
 
 class ListWithForm : public ::testing::Test {
 protected:
     void SetUp() override {
-        runtime::setTestClock(QDateTime(QDate(2026, 12, 22), QTime(10, 15, 30)), false);
+        core::setTestClock(QDateTime(QDate(2026, 12, 22), QTime(10, 15, 30)), false);
         auto use = testing::runTaskFor(shell::ReminderFileUse::acquire(reader_));
         ASSERT_TRUE(use && use->held());
         use_ = std::move(*use);
@@ -50,11 +50,9 @@ protected:
         addMore();
 
         shell::MainProcedures procedures;
-        procedures.browseReminders = [](runtime::Thread& t) {
-            return scheduler::BrowseReminders(t);
-        };
+        procedures.browseReminders = [](core::Thread& t) { return scheduler::BrowseReminders(t); };
         main_ = std::make_unique<QCoro::Task<>>(
-            [](runtime::Thread& t, shell::MainProcedures p, bool& ended) -> QCoro::Task<> {
+            [](core::Thread& t, shell::MainProcedures p, bool& ended) -> QCoro::Task<> {
                 co_await shell::Main(t, std::move(p));
                 ended = true;
             }(first_, procedures, mainEnded_));
@@ -71,7 +69,7 @@ protected:
             exitProgram();
         }
         use_.release();
-        runtime::resetClock();
+        core::resetClock();
     }
 
     void add(std::uint32_t id, const QString& text, const QString& waveFile = {}) {
@@ -83,13 +81,13 @@ protected:
         store::setWaveFileText(r, waveFile.isNull() ? waveName(id) : waveFile);
         r.date = Far + static_cast<std::int32_t>(id);
         r.mirroredDate = r.date;
-        r.time = runtime::timeValue(QTime(9, 0));
+        r.time = core::timeValue(QTime(9, 0));
         r.mirroredTime = r.time;
         r.repeatNum = 1;
         r.mirroredRepeatNum = 1;
         r.deleteReminder[0] = '0';
         runTask(file.add());
-        ASSERT_EQ(runtime::errorCode(), 0);
+        ASSERT_EQ(core::errorCode(), 0);
         QFile wave(folder_.file(waveName(id)));
         ASSERT_TRUE(wave.open(QIODevice::WriteOnly));
         wave.write(Recorded);
@@ -182,8 +180,8 @@ protected:
 
     testing::ScratchFolder folder_;
     testing::ScriptedBoxes boxes_;
-    runtime::Thread first_{0, runtime::DefaultThreadStack};
-    runtime::Thread reader_{98, runtime::DefaultThreadStack};
+    core::Thread first_{0, core::DefaultThreadStack};
+    core::Thread reader_{98, core::DefaultThreadStack};
     shell::ReminderFileUse use_;
     std::size_t more_ = 0;
     bool mainEnded_ = false;
@@ -207,13 +205,13 @@ TEST_F(ListWithForm, ChangeSavedShowsTheNewValuesInTheFileAndTheListWithTheHighl
     const auto saved = stored(2);
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(store::wordText(*saved), QStringLiteral("Zebra crossing"));
-    EXPECT_EQ(saved->date, runtime::dayNumber(QDate(2031, 7, 4)));
-    EXPECT_EQ(saved->time, runtime::timeValue(QTime(11, 20)));
+    EXPECT_EQ(saved->date, core::dayNumber(QDate(2031, 7, 4)));
+    EXPECT_EQ(saved->time, core::timeValue(QTime(11, 20)));
     EXPECT_EQ(saved->repeatNum, 3);
     EXPECT_EQ(waveBytes(2), Recorded);
     // The program goes on: File > Exit ends it cleanly.
     exitProgram();
-    EXPECT_EQ(runtime::runningThreads(), 0);
+    EXPECT_EQ(core::runningThreads(), 0);
 }
 
 TEST_F(ListWithForm, ChangeCancelledChangesNothingAndKeepsTheOldRecording) {
@@ -326,8 +324,8 @@ TEST_F(ListWithForm, ATabAfterTheTextTakesTheTypedDateAndTimeIntoTheirFields) {
     const auto saved = stored(4);
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(store::wordText(*saved), QStringLiteral("Feed the cat"));
-    EXPECT_EQ(saved->date, runtime::dayNumber(QDate(2031, 7, 4)));
-    EXPECT_EQ(saved->time, runtime::timeValue(QTime(11, 20)));
+    EXPECT_EQ(saved->date, core::dayNumber(QDate(2031, 7, 4)));
+    EXPECT_EQ(saved->time, core::timeValue(QTime(11, 20)));
     ASSERT_TRUE(spinUntil([] { return form() != nullptr && form()->isShown(); }));
     press(editor::FieldCancel);
     formEnded();
@@ -351,7 +349,7 @@ TEST_F(ListWithForm, FileExitWithAChangeFormOpenEndsCleanlyAndKeepsEverySection)
     openForm(2, scheduler::FieldChange);
     enter(editor::FieldWord, QStringLiteral("Not saved"));
     exitProgram();
-    EXPECT_EQ(runtime::runningThreads(), 0);
+    EXPECT_EQ(core::runningThreads(), 0);
     EXPECT_EQ(form(), nullptr);
     EXPECT_EQ(list(), nullptr);
     // The change was not saved, and the recording is still there.
@@ -388,7 +386,7 @@ TEST_F(ListWithBadWaveName, FileExitWhileAChangeFormShowsItsError304BoxEndsClean
     const std::size_t boxesBeforeExit = boxes_.shown().size();
     ASSERT_EQ(boxesBeforeExit, 1u) << "the box was answered before File > Exit";
     exitProgram();
-    EXPECT_EQ(runtime::runningThreads(), 0);
+    EXPECT_EQ(core::runningThreads(), 0);
     EXPECT_EQ(store::wordText(*stored(4)), QStringLiteral("Delta"));
     // The rest of the form's opening shows no more boxes: nobody is left to answer them
     // (the frame has gone), and the program would wait for them.

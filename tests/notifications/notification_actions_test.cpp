@@ -77,7 +77,7 @@ protected:
     }
     void TearDown() override {
         use.release();
-        runtime::resetClock();
+        core::resetClock();
     }
 
     // A reminder due at the minute of the play, once, whose text no other test uses.
@@ -88,18 +88,18 @@ protected:
         r.wordId = Id;
         store::setWordText(r, word);
         store::setWaveFileText(r, QStringLiteral("REM00007.WAV"));
-        r.date = r.mirroredDate = runtime::dayNumber(Played.date());
-        r.time = r.mirroredTime = runtime::timeValue(Played.time());
+        r.date = r.mirroredDate = core::dayNumber(Played.date());
+        r.time = r.mirroredTime = core::timeValue(Played.time());
         r.repeatNum = r.mirroredRepeatNum = 1;
         r.deleteReminder[0] = deleteAfter ? '1' : ' ';
         runTask(file.add());
-        ASSERT_EQ(runtime::errorCode(), 0);
+        ASSERT_EQ(core::errorCode(), 0);
     }
 
     // One tick of a list window's minute timer in `minute`, the clock just past its start.
     std::vector<scheduler::PlayedReminder> tick(scheduler::DueReminderScan& scan,
                                                 const QDateTime& minute) {
-        runtime::setTestClock(minute.addMSecs(50), false);
+        core::setTestClock(minute.addMSecs(50), false);
         runTask(scan.PlayDueReminders(minute));
         return scan.lastReport().plays;
     }
@@ -137,8 +137,8 @@ protected:
 
     ScratchFolder folder;
     ScriptedBoxes boxes;
-    runtime::Thread thread{1, 0}; // the list window's
-    runtime::Thread reader{2, 0}; // the test's own look at the file
+    core::Thread thread{1, 0}; // the list window's
+    core::Thread reader{2, 0}; // the test's own look at the file
     shell::ReminderFileUse use;
     const QString word = QUuid::createUuid().toString(QUuid::Id128).left(30);
 };
@@ -190,7 +190,7 @@ TEST_P(Buttons, PlayTheReminderOnceMoreOrNotAndLeaveItsRecordAsItWas) {
     ASSERT_TRUE(got) << "the play showed no notification";
     const qint64 id = got->value(QStringLiteral("id")).toInteger();
 
-    runtime::setTestClock(Played.addSecs(60 * c.pressedAfter).addMSecs(20000), false);
+    core::setTestClock(Played.addSecs(60 * c.pressedAfter).addMSecs(20000), false);
     ASSERT_TRUE(tellService(QStringLiteral("InvokeAction"), {uint(id), c.action}));
     // Either button closes the notification it was on.
     EXPECT_TRUE(closed(id)) << "the program did not close the notification";

@@ -79,7 +79,7 @@ TEST_F(Notifications, GoOutAsPlainTextWithTheirMarkupEscapedWithoutWaiting) {
 TEST_F(Notifications, TheMinuteScanShowsEachReminderItPlaysWithItsTime) {
     ScratchFolder folder;
     ScriptedBoxes boxes;
-    runtime::Thread thread(1, 0);
+    core::Thread thread(1, 0);
     auto acquired = runTaskFor(shell::ReminderFileUse::acquire(thread));
     ASSERT_TRUE(acquired && acquired->held());
     // The marker is too long for a reminder's 30 characters: its first part will do.
@@ -90,14 +90,14 @@ TEST_F(Notifications, TheMinuteScanShowsEachReminderItPlaysWithItsTime) {
         file.record().wordId = 1;
         store::setWordText(file.record(), word);
         store::setWaveFileText(file.record(), QStringLiteral("REM00001.WAV"));
-        file.record().date = runtime::dayNumber(QDate(2026, 6, 10));
-        file.record().time = runtime::timeValue(QTime(16, 45));
+        file.record().date = core::dayNumber(QDate(2026, 6, 10));
+        file.record().time = core::timeValue(QTime(16, 45));
         file.record().repeatNum = 1;
         runTask(file.add());
-        ASSERT_EQ(runtime::errorCode(), 0);
+        ASSERT_EQ(core::errorCode(), 0);
     }
     const QDateTime minute(QDate(2026, 6, 10), QTime(16, 45), Qt::LocalTime);
-    runtime::setTestClock(minute.addMSecs(50), false);
+    core::setTestClock(minute.addMSecs(50), false);
     {
         scheduler::DueReminderScan scan(thread);
         runTask(scan.PlayDueReminders(minute));
@@ -109,7 +109,7 @@ TEST_F(Notifications, TheMinuteScanShowsEachReminderItPlaysWithItsTime) {
               QStringLiteral("Reminder at 4:45PM"));
     EXPECT_EQ(got->value(QStringLiteral("body")).toString(),
               QStringLiteral("&lt;i&gt;Call&lt;/i&gt; &amp; ") + marker.left(12));
-    runtime::resetClock();
+    core::resetClock();
 }
 
 } // namespace

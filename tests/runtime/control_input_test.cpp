@@ -22,10 +22,10 @@ using vocalert::testing::EventList;
 namespace {
 
 qint64 day(int y, int m, int d) {
-    return runtime::dayNumber(QDate(y, m, d));
+    return core::dayNumber(QDate(y, m, d));
 }
 qint64 time(int h, int m) {
-    return runtime::timeValue(QTime(h, m));
+    return core::timeValue(QTime(h, m));
 }
 
 runtime::WindowDescription windowWith(runtime::ControlDescription first) {
@@ -267,7 +267,7 @@ class CharacterInput : public ::testing::TestWithParam<RefusedCharacter> {};
 // zone 1 of the frame's status bar; the rest of the text stays and is taken on leaving.
 TEST_P(CharacterInput, OutsideWindows1252IsRefusedAsItIsTypedAndTheRestStays) {
     const RefusedCharacter& c = GetParam();
-    runtime::Thread frameThread(7, 0);
+    core::Thread frameThread(7, 0);
     runtime::Window frame({.label = QStringLiteral("FRAME$APPFRAME"),
                            .kind = runtime::WindowKind::Frame,
                            .at = {-1, -1, 200, 100},
@@ -355,7 +355,7 @@ class SpinSteps : public ::testing::TestWithParam<SpinCase> {};
 
 TEST_P(SpinSteps, AnArrowKeyStepsWithinTheRangeAndAcceptsTheValue) {
     const SpinCase& c = GetParam();
-    runtime::setTestClock(QDateTime(QDate(2024, 6, 14), QTime(9, 0)), false);
+    core::setTestClock(QDateTime(QDate(2024, 6, 14), QTime(9, 0)), false);
     ControlWindow w(windowWith({.field = 1,
                                 .label = QStringLiteral("?SPIN"),
                                 .kind = ControlKind::Spin,
@@ -372,10 +372,10 @@ TEST_P(SpinSteps, AnArrowKeyStepsWithinTheRangeAndAcceptsTheValue) {
     QTest::keyClick(w.widgetOf(1), c.key);
     EXPECT_EQ(value, c.end);
     EXPECT_EQ(w.takeKinds(), (EventList{{EventKind::Accepted, 1}}));
-    runtime::resetClock();
+    core::resetClock();
 }
 
-constexpr qint64 Day = runtime::TimeUnitsPerDay;
+constexpr qint64 Day = core::TimeUnitsPerDay;
 
 INSTANTIATE_TEST_SUITE_P(
     Spins, SpinSteps,
@@ -486,7 +486,7 @@ TEST(EntryInput, TypedTextIsTakenWhenTheUserGoesToAnotherWindow) {
 // A date spin offers a calendar beside its arrows; a day picked there is the spin's date,
 // as a step would set it. Other spins have none.
 TEST(SpinCalendar, ADayPickedInTheDateSpinsCalendarIsItsDate) {
-    runtime::setTestClock(QDateTime(QDate(2026, 12, 22), QTime(9, 0)), false);
+    core::setTestClock(QDateTime(QDate(2026, 12, 22), QTime(9, 0)), false);
     ControlWindow w(windowWith({.field = 1,
                                 .label = QStringLiteral("?REM:DATE"),
                                 .kind = ControlKind::Spin,
@@ -511,7 +511,7 @@ TEST(SpinCalendar, ADayPickedInTheDateSpinsCalendarIsItsDate) {
     EXPECT_EQ(w.takeKinds(), (EventList{{EventKind::Accepted, 1}}));
     EXPECT_TRUE(vocalert::testing::spinUntil([&] { return spin->calendarPopup() == nullptr; }))
         << "the calendar stayed open";
-    runtime::resetClock();
+    core::resetClock();
 
     ControlWindow other(windowWith({.field = 1,
                                     .label = QStringLiteral("?REM:TIME"),

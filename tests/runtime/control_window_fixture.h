@@ -31,7 +31,7 @@ public:
     ControlWindow& operator=(const ControlWindow&) = delete;
 
     runtime::Window& window() { return *window_; }
-    runtime::Thread& thread() { return thread_; }
+    core::Thread& thread() { return thread_; }
     QWidget* widgetOf(runtime::FieldId field) { return window_->control(field)->widget(); }
 
     // Every event queued so far, in order, taken through accept().
@@ -63,7 +63,7 @@ public:
     }
 
 private:
-    runtime::Thread thread_{1, runtime::DefaultThreadStack};
+    core::Thread thread_{1, core::DefaultThreadStack};
     std::unique_ptr<runtime::Window> window_;
 };
 

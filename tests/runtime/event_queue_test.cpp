@@ -41,7 +41,7 @@ runtime::WindowDescription smallWindow(int timerHundredths = 0) {
 
 // Takes events until the loop ends and writes down their kinds and fields; while handling
 // the first Accepted event it posts two more.
-QCoro::Task<> recordEvents(runtime::Thread& thread, std::vector<std::pair<EventKind, int>>& seen) {
+QCoro::Task<> recordEvents(core::Thread& thread, std::vector<std::pair<EventKind, int>>& seen) {
     runtime::Window window(smallWindow(), thread);
     window.display();
     bool posted = false;
@@ -60,9 +60,9 @@ QCoro::Task<> recordEvents(runtime::Thread& thread, std::vector<std::pair<EventK
 
 TEST(EventQueue, PostedEventsComeAfterTheCurrentOneAndThoseAlreadyWaitingInOrder) {
     std::vector<std::pair<EventKind, int>> seen;
-    runtime::Thread thread(1, runtime::DefaultThreadStack);
+    core::Thread thread(1, core::DefaultThreadStack);
     bool done = false;
-    auto task = [](runtime::Thread& t, std::vector<std::pair<EventKind, int>>& s,
+    auto task = [](core::Thread& t, std::vector<std::pair<EventKind, int>>& s,
                    bool& flag) -> QCoro::Task<> {
         co_await recordEvents(t, s);
         flag = true;
@@ -82,10 +82,10 @@ TEST(EventQueue, PostedEventsComeAfterTheCurrentOneAndThoseAlreadyWaitingInOrder
 }
 
 TEST(EventQueue, CloseWindowEndsTheLoopUnlessTheProcedureKeepsTheWindow) {
-    runtime::Thread thread(1, runtime::DefaultThreadStack);
+    core::Thread thread(1, core::DefaultThreadStack);
     int closes = 0;
     bool done = false;
-    auto task = [](runtime::Thread& t, int& n, bool& flag) -> QCoro::Task<> {
+    auto task = [](core::Thread& t, int& n, bool& flag) -> QCoro::Task<> {
         runtime::Window window(smallWindow(), t);
         window.display();
         while (auto event = co_await window.accept()) {
@@ -102,7 +102,7 @@ TEST(EventQueue, CloseWindowEndsTheLoopUnlessTheProcedureKeepsTheWindow) {
 }
 
 TEST(EventQueue, TimerEventsDoNotPileUpWhileTheProcedureIsBusy) {
-    runtime::Thread thread(1, runtime::DefaultThreadStack);
+    core::Thread thread(1, core::DefaultThreadStack);
     runtime::Window window(smallWindow(1), thread); // a timer every 10 ms
     // Nobody takes events meanwhile, for as long as a timer of the same period takes to
     // fire ten times.
@@ -135,9 +135,9 @@ TEST(EventQueue, TheAcceptAllPassEndsWithCompletedUnlessTheFocusMovesBack) {
     }
     for (bool refuse : {false, true}) {
         SCOPED_TRACE(refuse ? "field 3 moves the focus back to field 2" : "every field accepted");
-        runtime::Thread thread(1, runtime::DefaultThreadStack);
+        core::Thread thread(1, core::DefaultThreadStack);
         std::vector<std::pair<EventKind, int>> seen;
-        auto task = [](runtime::Thread& t, const runtime::WindowDescription& desc, bool refuseThree,
+        auto task = [](core::Thread& t, const runtime::WindowDescription& desc, bool refuseThree,
                        std::vector<std::pair<EventKind, int>>& s) -> QCoro::Task<> {
             runtime::Window window(desc, t);
             window.display();
@@ -175,7 +175,7 @@ TEST(EventQueue, TheAcceptAllPassEndsWithCompletedUnlessTheFocusMovesBack) {
 namespace {
 
 // A window whose loop counts its timer events until it is closed.
-QCoro::Task<> countTimers(runtime::Thread& thread, int& ticks) {
+QCoro::Task<> countTimers(core::Thread& thread, int& ticks) {
     runtime::Window window(smallWindow(5), thread); // every 50 ms
     window.display();
     while (auto event = co_await window.accept()) {
@@ -207,30 +207,30 @@ TEST(CooperativeThreads, TwoEventLoopsRunOnWhileAThirdThreadWaitsInAMessageBox) 
             }
             co_return runtime::Button::No;
         });
-    runtime::startThread([&first](runtime::Thread& t) { return countTimers(t, first); });
-    runtime::startThread([&second](runtime::Thread& t) { return countTimers(t, second); });
-    runtime::startThread([&answer](runtime::Thread&) -> QCoro::Task<> {
+    core::startThread([&first](core::Thread& t) { return countTimers(t, first); });
+    core::startThread([&second](core::Thread& t) { return countTimers(t, second); });
+    core::startThread([&answer](core::Thread&) -> QCoro::Task<> {
         answer = co_await runtime::messageBox({QStringLiteral("Waiting"), QStringLiteral("Box"),
                                                runtime::BoxIcon::Question, runtime::ButtonsYesNo,
                                                runtime::Button::No});
     });
-    EXPECT_EQ(runtime::runningThreads(), 3) << "counted from the start, before they run";
+    EXPECT_EQ(core::runningThreads(), 3) << "counted from the start, before they run";
     ASSERT_TRUE(spinUntil([] { return runtime::openMessageBoxes() == 1; }));
     // It is answered only once both loops went on while it waited.
     ASSERT_TRUE(spinUntil([&] { return answer != runtime::Button::None; }));
     runtime::setMessageBoxResponder({});
     EXPECT_EQ(answer, runtime::Button::No);
-    runTask(runtime::closeDownAll(5000));
-    EXPECT_EQ(runtime::runningThreads(), 0);
+    runTask(core::closeDownAll(5000));
+    EXPECT_EQ(core::runningThreads(), 0);
     EXPECT_TRUE(runtime::openWindows().empty());
 }
 
 TEST(CooperativeThreads, EachThreadHasItsOwnCallWordsAndState) {
-    runtime::Thread a(1, runtime::DefaultThreadStack);
-    runtime::Thread b(2, runtime::DefaultThreadStack);
-    a.callRequest = runtime::Request::Change;
+    core::Thread a(1, core::DefaultThreadStack);
+    core::Thread b(2, core::DefaultThreadStack);
+    a.callRequest = core::Request::Change;
     a.local<int>() = 42;
-    EXPECT_EQ(b.callRequest, runtime::Request::None);
+    EXPECT_EQ(b.callRequest, core::Request::None);
     EXPECT_EQ(b.local<int>(), 0);
     EXPECT_EQ(a.local<int>(), 42);
 }

@@ -45,15 +45,15 @@ QCoro::Task<> chooseToSave(std::optional<QString>& out) {
 // does: the dialog is cancelled, not left for a user who is gone.
 TEST(FileDialog, AnOpenDialogIsCancelledByTheCloseDown) {
     std::optional<QString> chosen;
-    runtime::startThread([&chosen](runtime::Thread&) { return chooseToSave(chosen); });
+    core::startThread([&chosen](core::Thread&) { return chooseToSave(chosen); });
     QPointer<QFileDialog> dialog;
     ASSERT_TRUE(spinUntil([&] { return (dialog = openDialog()) != nullptr; }));
     std::optional<int> result;
     QObject::connect(dialog, &QDialog::finished, [&result](int r) { result = r; });
 
     // A deadline far beyond what the close-down needs: it ends when the thread has ended.
-    runTask(runtime::closeDownAll(HangMs), 2 * HangMs);
-    const int left = runtime::runningThreads();
+    runTask(core::closeDownAll(HangMs), 2 * HangMs);
+    const int left = core::runningThreads();
     const bool finished = result.has_value();
     if (!finished && dialog) {
         dialog->reject(); // the procedure still refers to this test's variables

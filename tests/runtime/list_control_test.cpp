@@ -51,8 +51,8 @@ runtime::WindowDescription listWindow(bool paged, QString format = BrowseFormat)
 }
 
 QVariantList reminderRow(int n) {
-    return {QStringLiteral("Reminder %1").arg(n), runtime::dayNumber(QDate(1996, 10, 31)),
-            runtime::timeValue(QTime(17, 30)), n, QStringLiteral("REM%1.WAV").arg(n)};
+    return {QStringLiteral("Reminder %1").arg(n), core::dayNumber(QDate(1996, 10, 31)),
+            core::timeValue(QTime(17, 30)), n, QStringLiteral("REM%1.WAV").arg(n)};
 }
 
 std::vector<QVariantList> rows(int count) {

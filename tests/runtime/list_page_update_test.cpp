@@ -34,9 +34,8 @@ runtime::WindowDescription listWindow() {
 std::vector<QVariantList> rowsFrom(int first, int count) {
     std::vector<QVariantList> all;
     for (int n = first; n < first + count; ++n) {
-        all.push_back({QStringLiteral("Reminder %1").arg(n),
-                       runtime::dayNumber(QDate(1996, 10, 31)), runtime::timeValue(QTime(17, 30)),
-                       n, QStringLiteral("REM%1.WAV").arg(n)});
+        all.push_back({QStringLiteral("Reminder %1").arg(n), core::dayNumber(QDate(1996, 10, 31)),
+                       core::timeValue(QTime(17, 30)), n, QStringLiteral("REM%1.WAV").arg(n)});
     }
     return all;
 }

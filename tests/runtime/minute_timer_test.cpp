@@ -50,7 +50,7 @@ private:
             }
         }
     }
-    runtime::Thread thread_{1, runtime::DefaultThreadStack};
+    core::Thread thread_{1, core::DefaultThreadStack};
     runtime::Window window_;
     std::vector<QDateTime> minutes_;
     QCoro::Task<> loop_;
@@ -58,15 +58,15 @@ private:
 
 class MinuteTimer : public ::testing::Test {
 protected:
-    void TearDown() override { runtime::resetClock(); }
+    void TearDown() override { core::resetClock(); }
 };
 
 TEST_F(MinuteTimer, ADayOfTheTestClockGivesEveryMinuteOnceWithItsMinute) {
-    runtime::setTestClock(at(0, 0, 20), false);
+    core::setTestClock(at(0, 0, 20), false);
     MinuteWatcher watcher;
     std::vector<QDateTime> expected;
     const auto advanceTo = [](const QDateTime& moment) {
-        runtime::advanceTestClock(runtime::clockNow().msecsTo(moment));
+        core::advanceTestClock(core::clockNow().msecsTo(moment));
     };
     QDateTime minute = at(0, 0);
     const QDateTime end = at(0, 0).addDays(1);
@@ -89,7 +89,7 @@ TEST_F(MinuteTimer, ADayOfTheTestClockGivesEveryMinuteOnceWithItsMinute) {
         ASSERT_TRUE(watcher.waitFor(expected.size())) << minute.toString().toStdString();
         if (late) {
             // More of the same minute: no second tick for it.
-            runtime::advanceTestClock(10000);
+            core::advanceTestClock(10000);
             vocalert::testing::spinFor(1);
         }
     }
@@ -104,27 +104,27 @@ TEST_F(MinuteTimer, ADayOfTheTestClockGivesEveryMinuteOnceWithItsMinute) {
 TEST_F(MinuteTimer, AJumpOfTheClockThatNobodyAnnouncesIsNoticedWithinSeconds) {
     // The next minute boundary is 58 s away: a tick well before that can only come from
     // the timer looking at the clock by itself, as after a resume from sleep.
-    runtime::setTestClock(at(10, 0, 2), false);
+    core::setTestClock(at(10, 0, 2), false);
     MinuteWatcher watcher;
-    runtime::jumpTestClockUnannounced(3 * 3600 * 1000);
+    core::jumpTestClockUnannounced(3 * 3600 * 1000);
     ASSERT_TRUE(watcher.waitFor(1, 20000));
     EXPECT_EQ(watcher.minutes().front(), at(13, 0));
 }
 
 TEST_F(MinuteTimer, TicksWhenARunningClockReachesTheNextMinute) {
-    runtime::setTestClock(at(10, 0, 59, 300), true);
+    core::setTestClock(at(10, 0, 59, 300), true);
     MinuteWatcher watcher;
     ASSERT_TRUE(watcher.waitFor(1));
     EXPECT_EQ(watcher.minutes().front(), at(10, 1));
 }
 
 TEST_F(MinuteTimer, TicksWaitingWhileTheProcedureIsBusyMergeIntoTheLatest) {
-    runtime::setTestClock(at(8, 0, 10), false);
-    runtime::Thread thread(1, runtime::DefaultThreadStack);
+    core::setTestClock(at(8, 0, 10), false);
+    core::Thread thread(1, core::DefaultThreadStack);
     runtime::Window window(minuteWindow(), thread);
     window.display();
     for (int i = 0; i < 3; ++i) {
-        runtime::advanceTestClock(60000); // 8:01, 8:02, 8:03 while nobody takes events
+        core::advanceTestClock(60000); // 8:01, 8:02, 8:03 while nobody takes events
     }
     std::vector<QDateTime> minutes;
     auto drain = [](runtime::Window& w, std::vector<QDateTime>& out) -> QCoro::Task<> {
@@ -140,7 +140,7 @@ TEST_F(MinuteTimer, TicksWaitingWhileTheProcedureIsBusyMergeIntoTheLatest) {
 }
 
 TEST_F(MinuteTimer, ShorterTimersStayIntervalTimersWithoutAMinute) {
-    runtime::Thread thread(1, runtime::DefaultThreadStack);
+    core::Thread thread(1, core::DefaultThreadStack);
     runtime::Window window(minuteWindow(runtime::intervalTimer(2)), thread); // every 20 ms
     window.display();
     std::optional<runtime::Event> tick;

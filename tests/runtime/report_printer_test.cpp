@@ -61,7 +61,7 @@ protected:
 
 TEST_F(ReportPrinterTest, EveryBandInOrderOnAsManyPagesAsTheAreaNeeds) {
     Report report(listing(), &printer_);
-    ASSERT_TRUE(report.open()) << currentError().driverText.toStdString();
+    ASSERT_TRUE(report.open()) << core::currentError().driverText.toStdString();
     QStringList lines;
     // 6000 / 167: 35 bands fill the area of a page; the 36th starts the second.
     for (int i = 1; i <= 36; ++i) {
@@ -70,7 +70,7 @@ TEST_F(ReportPrinterTest, EveryBandInOrderOnAsManyPagesAsTheAreaNeeds) {
     }
     EXPECT_EQ(report.pages(), 2);
     ASSERT_TRUE(report.close());
-    EXPECT_EQ(errorCode(), 0);
+    EXPECT_EQ(core::errorCode(), 0);
     EXPECT_EQ(pdfPages(pdf_), 2);
 
     const QStringList read =
@@ -122,8 +122,8 @@ TEST_F(ReportPrinterTest, APrinterThatCannotBeUsedIsAnErrorNotSilence) {
     none.setOutputFileName({});
     Report report(listing(), &none);
     EXPECT_FALSE(report.open());
-    EXPECT_TRUE(errorIs(ErrorCode::DriverError));
-    EXPECT_EQ(currentError().driverCode, QStringLiteral("PRINTER"));
+    EXPECT_TRUE(core::errorIs(core::ErrorCode::DriverError));
+    EXPECT_EQ(core::currentError().driverCode, QStringLiteral("PRINTER"));
     EXPECT_FALSE(report.printDetail({QStringLiteral("lost")}));
     EXPECT_FALSE(report.isOpen());
 }
@@ -148,7 +148,7 @@ TEST_F(ReportPrinterTest, AFileThatCannotBeWrittenIsAnError) {
     printer_.setOutputFileName(folder_.file(QStringLiteral("no/such/folder/out.pdf")));
     Report report(listing(), &printer_);
     EXPECT_FALSE(report.open());
-    EXPECT_TRUE(errorIs(ErrorCode::DriverError));
+    EXPECT_TRUE(core::errorIs(core::ErrorCode::DriverError));
     // The printer is not stuck: with a file that can be written it prints.
     printer_.setOutputFileName(pdf_);
     Report again(listing(), &printer_);

@@ -22,7 +22,7 @@ runtime::WindowDescription plainWindow(const QString& label) {
 
 // Sets `failWith` as its error when its first Accepted event comes and reads the current
 // error when the second comes; reads the error at the first one too.
-QCoro::Task<> failThenReport(runtime::Thread& thread, const QString& label, int failWith,
+QCoro::Task<> failThenReport(core::Thread& thread, const QString& label, int failWith,
                              std::vector<int>& read) {
     runtime::Window window(plainWindow(label), thread);
     window.display();
@@ -30,9 +30,9 @@ QCoro::Task<> failThenReport(runtime::Thread& thread, const QString& label, int 
         if (event->kind != EventKind::Accepted) {
             continue;
         }
-        read.push_back(runtime::errorCode());
+        read.push_back(core::errorCode());
         if (event->field == 1) {
-            runtime::setError(failWith);
+            core::setError(failWith);
         } else {
             break;
         }
@@ -52,8 +52,8 @@ runtime::Window* windowLabelled(const QString& label) {
 } // namespace
 
 TEST(ThreadState, AnErrorRaisedOnOneThreadIsNotSeenByAnother) {
-    runtime::Thread first(1, runtime::DefaultThreadStack);
-    runtime::Thread second(2, runtime::DefaultThreadStack);
+    core::Thread first(1, core::DefaultThreadStack);
+    core::Thread second(2, core::DefaultThreadStack);
     std::vector<int> readByFirst;
     std::vector<int> readBySecond;
     auto a = failThenReport(first, QStringLiteral("FIRST"), 33, readByFirst);
@@ -72,27 +72,27 @@ TEST(ThreadState, AnErrorRaisedOnOneThreadIsNotSeenByAnother) {
 
     EXPECT_EQ(readBySecond, (std::vector<int>{0, 40})) << "the second never saw 33";
     EXPECT_EQ(readByFirst, (std::vector<int>{0, 33})) << "the first still has its own";
-    EXPECT_EQ(first.currentError().text, runtime::errorTextFor(33));
+    EXPECT_EQ(first.currentError().text, core::errorTextFor(33));
 }
 
 TEST(ThreadState, StartingAThreadReturnsBeforeItsProcedureBegins) {
-    runtime::Thread thread(1, runtime::DefaultThreadStack);
+    core::Thread thread(1, core::DefaultThreadStack);
     bool started = false;
     bool handled = false;
     bool startedAfterTheHandler = false;
     int runningWhenStarted = -1;
-    auto procedure = [](runtime::Thread& t, bool& s, bool& h, bool& after,
+    auto procedure = [](core::Thread& t, bool& s, bool& h, bool& after,
                         int& running) -> QCoro::Task<> {
         runtime::Window window(plainWindow(QStringLiteral("STARTER")), t);
         window.display();
         while (auto event = co_await window.accept()) {
             if (event->kind == EventKind::Accepted) {
-                runtime::startThread([&s, &h, &after](runtime::Thread& own) -> QCoro::Task<> {
+                core::startThread([&s, &h, &after](core::Thread& own) -> QCoro::Task<> {
                     after = h;
-                    s = own.callRequest == runtime::Request::None;
+                    s = own.callRequest == core::Request::None;
                     co_return;
                 });
-                running = runtime::runningThreads();
+                running = core::runningThreads();
                 EXPECT_FALSE(s) << "the new procedure's prologue has not run yet";
                 h = true; // the rest of the handling of this event
                 window.post(EventKind::CloseWindow);
@@ -103,13 +103,13 @@ TEST(ThreadState, StartingAThreadReturnsBeforeItsProcedureBegins) {
     ASSERT_TRUE(spinUntil([&] { return started && procedure.isReady(); }));
     EXPECT_TRUE(startedAfterTheHandler);
     EXPECT_EQ(runningWhenStarted, 1) << "counted as running from the start";
-    ASSERT_TRUE(spinUntil([] { return runtime::runningThreads() == 0; }));
+    ASSERT_TRUE(spinUntil([] { return core::runningThreads() == 0; }));
 }
 
 TEST(ThreadState, TheCloseDownTellsEveryWindowOnceAlsoOneThatOpensMeanwhile) {
     std::vector<QString> closedDown;
     auto waitingWindow = [&closedDown](QString label) {
-        return [label, &closedDown](runtime::Thread& t) -> QCoro::Task<> {
+        return [label, &closedDown](core::Thread& t) -> QCoro::Task<> {
             runtime::Window window(plainWindow(label), t);
             window.display();
             while (auto event = co_await window.accept()) {
@@ -120,12 +120,12 @@ TEST(ThreadState, TheCloseDownTellsEveryWindowOnceAlsoOneThatOpensMeanwhile) {
             window.close();
         };
     };
-    auto main = [&](runtime::Thread&) -> QCoro::Task<> {
-        runtime::startThread(waitingWindow(QStringLiteral("EARLY")));
-        co_await runtime::closeDownAll(); // at once: EARLY has not even opened yet
-        runtime::startThread(waitingWindow(QStringLiteral("LATE")));
+    auto main = [&](core::Thread&) -> QCoro::Task<> {
+        core::startThread(waitingWindow(QStringLiteral("EARLY")));
+        co_await core::closeDownAll(); // at once: EARLY has not even opened yet
+        core::startThread(waitingWindow(QStringLiteral("LATE")));
     };
-    vocalert::testing::runTask(runtime::runToEnd(main), 20000);
+    vocalert::testing::runTask(core::runToEnd(main), 20000);
     EXPECT_EQ(closedDown, (std::vector<QString>{QStringLiteral("EARLY"), QStringLiteral("LATE")}));
-    EXPECT_EQ(runtime::runningThreads(), 0);
+    EXPECT_EQ(core::runningThreads(), 0);
 }

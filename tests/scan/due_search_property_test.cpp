@@ -18,8 +18,8 @@ namespace {
 
 constexpr std::int32_t Int32Max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t Int32Min = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t Day = runtime::TimeUnitsPerDay;
-constexpr std::int32_t Minute = runtime::TimeUnitsPerMinute;
+constexpr std::int32_t Day = core::TimeUnitsPerDay;
+constexpr std::int32_t Minute = core::TimeUnitsPerMinute;
 
 class DueSearch : public ScanTest {
 protected:
@@ -81,7 +81,7 @@ protected:
     void fill(int count, WallMinute around) {
         store::ReminderFile file(reader);
         runTask(file.beginTransaction());
-        ASSERT_EQ(runtime::errorCode(), 0);
+        ASSERT_EQ(core::errorCode(), 0);
         file.setToStart();
         while (!file.atEnd().valueOr(true)) {
             store::fillCurrentError(file.next());
@@ -94,10 +94,10 @@ protected:
             file.record().time = timeNear(around);
             file.record().repeatNum = repeatsAny();
             runTask(file.add());
-            ASSERT_EQ(runtime::errorCode(), 0);
+            ASSERT_EQ(core::errorCode(), 0);
         }
         runTask(file.commit());
-        ASSERT_EQ(runtime::errorCode(), 0);
+        ASSERT_EQ(core::errorCode(), 0);
     }
 
     // Every record in record order, asked the rules.

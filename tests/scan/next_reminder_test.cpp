@@ -34,7 +34,7 @@ TEST_P(NextReminderTest, NamesTheNextOneToCome) {
     for (const ReminderSpec& spec : GetParam().reminders) {
         add(spec);
     }
-    runtime::setTestClock(local(2027, 1, 4, 18, 30, 20), false);
+    core::setTestClock(local(2027, 1, 4, 18, 30, 20), false);
     EXPECT_EQ(scheduler::nextReminderText(reminders), GetParam().expected);
 }
 

@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NeverDue{"NegativeTime", Today, -timeAt(10, 15), 1},
                       // A time past midnight of yesterday that has run into tomorrow, not today.
                       NeverDue{"RunIntoTheWrongDay", Today - 2,
-                               runtime::TimeUnitsPerDay + timeAt(10, 15), 1}),
+                               core::TimeUnitsPerDay + timeAt(10, 15), 1}),
     [](const ::testing::TestParamInfo<NeverDue>& info) { return std::string(info.param.name); });
 
 TEST_F(ScanEdgeCases, ThreeRepeatsAMinuteApartThenTheRecordGoesAndItsWaveFileStays) {
@@ -151,7 +151,7 @@ TEST_F(ScanEdgeCases, AWaveFileNameWithADirectoryIsRefusedNotPlayed) {
         ASSERT_TRUE(stored(1));
         store::setWaveFileText(file.record(), QStringLiteral("../outside.wav"));
         runTask(file.put());
-        ASSERT_EQ(runtime::errorCode(), 0);
+        ASSERT_EQ(core::errorCode(), 0);
     }
     const scheduler::ScanReport report = tick(scan, onToday(10, 15, 1));
     ASSERT_EQ(report.plays.size(), 1u);
@@ -182,14 +182,14 @@ TEST_F(ScanEdgeCases, RepeatsPastMidnightPlayOnTheNextDayAndTheReminderIsArmedAg
     EXPECT_EQ(playedIds(tick(scan, onToday(23, 58, 1))), std::vector<std::uint32_t>{1});
     EXPECT_EQ(playedIds(tick(scan, onToday(23, 59, 1))), (std::vector<std::uint32_t>{1, 2}));
     // The times have gone beyond the day; the date is not advanced.
-    EXPECT_EQ(stored(1)->time, runtime::TimeUnitsPerDay + 1);
+    EXPECT_EQ(stored(1)->time, core::TimeUnitsPerDay + 1);
     EXPECT_EQ(stored(1)->date, Today);
-    EXPECT_EQ(stored(2)->time, runtime::TimeUnitsPerDay + 1);
+    EXPECT_EQ(stored(2)->time, core::TimeUnitsPerDay + 1);
 
     EXPECT_EQ(playedIds(tick(scan, local(2026, 6, 11, 0, 0, 1))),
               (std::vector<std::uint32_t>{1, 2}));
     EXPECT_EQ(stored(1)->date, Today);
-    EXPECT_EQ(stored(1)->time, runtime::TimeUnitsPerDay + timeAt(0, 1));
+    EXPECT_EQ(stored(1)->time, core::TimeUnitsPerDay + timeAt(0, 1));
     EXPECT_EQ(stored(2)->time, timeAt(23, 59)) << "the daily reminder was not armed again";
     EXPECT_EQ(stored(2)->repeatNum, 2);
 

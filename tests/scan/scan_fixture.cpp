@@ -18,11 +18,11 @@ QDateTime local(int year, int month, int day, int hour, int minute, int second, 
 }
 
 std::int32_t dayOf(int year, int month, int day) {
-    return runtime::dayNumber(QDate(year, month, day));
+    return core::dayNumber(QDate(year, month, day));
 }
 
 std::int32_t timeAt(int hour, int minute) {
-    return runtime::timeValue(QTime(hour, minute));
+    return core::timeValue(QTime(hour, minute));
 }
 
 QString waveFileFor(std::uint32_t id) {
@@ -56,7 +56,7 @@ void ScanTest::SetUp() {
 
 void ScanTest::TearDown() {
     use.release();
-    runtime::resetClock();
+    core::resetClock();
 }
 
 void ScanTest::add(const ReminderSpec& spec) {
@@ -74,7 +74,7 @@ void ScanTest::add(const ReminderSpec& spec) {
     r.mirroredTime = spec.mirroredTime.value_or(spec.time);
     r.mirroredRepeatNum = std::uint8_t(spec.mirroredRepeats.value_or(spec.repeats));
     runTask(file.add());
-    ASSERT_EQ(runtime::errorCode(), 0) << "adding reminder " << spec.id;
+    ASSERT_EQ(core::errorCode(), 0) << "adding reminder " << spec.id;
 }
 
 std::optional<store::ReminderRecord> ScanTest::stored(std::uint32_t id) {
@@ -94,8 +94,8 @@ int ScanTest::reminderCount() {
 
 scheduler::ScanReport ScanTest::tick(scheduler::DueReminderScan& scan, const QDateTime& at,
                                      const QDateTime& tickMinute) {
-    runtime::setTestClock(at, false);
-    const QDateTime minute = tickMinute.isValid() ? tickMinute : runtime::minuteOf(at);
+    core::setTestClock(at, false);
+    const QDateTime minute = tickMinute.isValid() ? tickMinute : core::minuteOf(at);
     runTask(scan.PlayDueReminders(minute), 30000);
     // The list window's event loop goes back to waiting: reads end there.
     QCoreApplication::processEvents();

@@ -86,8 +86,8 @@ protected:
     ScriptedBoxes boxes;
     // The reminder file of the test, handed to both threads below.
     store::ReminderStore reminders;
-    runtime::Thread thread{1, 0}; // the list window's
-    runtime::Thread reader{2, 0}; // the test's own look at the file
+    core::Thread thread{1, 0}; // the list window's
+    core::Thread reader{2, 0}; // the test's own look at the file
     shell::ReminderFileUse use;
 };
 

@@ -49,20 +49,20 @@ protected:
     void keepRule(std::uint32_t id, const WeeksRow& row) {
         store::ReminderFile file(reader);
         ASSERT_TRUE(file.tryBeginTransaction().ok());
-        ASSERT_TRUE(store::writeRecurrence(reminders,
-                                           {id, QByteArray(row.rule), runtime::dayNumber(row.start),
-                                            runtime::timeValue(row.time)})
-                        .ok());
+        ASSERT_TRUE(
+            store::writeRecurrence(reminders, {id, QByteArray(row.rule), core::dayNumber(row.start),
+                                               core::timeValue(row.time)})
+                .ok());
         ASSERT_TRUE(runTaskFor(file.commit()).value_or(store::Status(-1)).ok());
     }
 };
 
 TEST_P(ScanRecurrence, PlaysEachOccurrenceOnceInItsMinutesAndMovesOn) {
     const WeeksRow& row = GetParam();
-    const std::int32_t time = runtime::timeValue(row.time);
+    const std::int32_t time = core::timeValue(row.time);
     add({.id = 5,
          .word = QStringLiteral("bins out"),
-         .date = runtime::dayNumber(row.start),
+         .date = core::dayNumber(row.start),
          .time = time,
          .repeats = row.repeats,
          .deleteAfter = row.deleteAfter});
@@ -70,7 +70,7 @@ TEST_P(ScanRecurrence, PlaysEachOccurrenceOnceInItsMinutesAndMovesOn) {
     // A reminder that does not recur, due on the first day, plays once and stays played.
     add({.id = 6,
          .word = QStringLiteral("once"),
-         .date = runtime::dayNumber(row.start),
+         .date = core::dayNumber(row.start),
          .time = time,
          .repeats = 1});
 
@@ -91,7 +91,7 @@ TEST_P(ScanRecurrence, PlaysEachOccurrenceOnceInItsMinutesAndMovesOn) {
             break;
         }
         for (int r = 0; r < row.repeats; ++r) {
-            expected.insert(WallMinute{runtime::dayNumber(d), minuteOfDay + r}.index());
+            expected.insert(WallMinute{core::dayNumber(d), minuteOfDay + r}.index());
         }
     }
 
@@ -121,7 +121,7 @@ TEST_P(ScanRecurrence, PlaysEachOccurrenceOnceInItsMinutesAndMovesOn) {
         const std::optional<store::ReminderRecord> now = stored(5);
         if (occurrence < days.size()) {
             ASSERT_TRUE(now.has_value()) << qPrintable(d.toString(Qt::ISODate));
-            const std::int32_t next = runtime::dayNumber(days[occurrence]);
+            const std::int32_t next = core::dayNumber(days[occurrence]);
             EXPECT_EQ(now->date, next) << qPrintable(d.toString(Qt::ISODate));
             EXPECT_EQ(now->mirroredDate, next);
             EXPECT_EQ(now->time, time);
@@ -135,7 +135,7 @@ TEST_P(ScanRecurrence, PlaysEachOccurrenceOnceInItsMinutesAndMovesOn) {
                 << "its rule went with it";
         } else {
             ASSERT_TRUE(now.has_value());
-            EXPECT_EQ(now->date, runtime::dayNumber(days.back())) << "played, at its last date";
+            EXPECT_EQ(now->date, core::dayNumber(days.back())) << "played, at its last date";
             EXPECT_EQ(now->time, time);
         }
     }

@@ -27,9 +27,9 @@ protected:
         add({.id = 2, .word = QStringLiteral("due then"), .date = Today, .time = timeAt(10, 20)});
         ASSERT_EQ(playedIds(tick(first, Played)), std::vector<std::uint32_t>{1});
         afterPlay = stored(1);
-        runtime::setTestClock(Played.addSecs(30), false);
+        core::setTestClock(Played.addSecs(30), false);
         runTask(scheduler::KeepSnooze(reader, *afterPlay, scheduler::wallMinuteOf(Played).index()));
-        ASSERT_EQ(runtime::errorCode(), 0);
+        ASSERT_EQ(core::errorCode(), 0);
         ASSERT_EQ(store::readSnoozes(reminders)->size(), 1u);
     }
 

@@ -117,8 +117,8 @@ struct Model {
         if (deleted || repeats == 0 || time < 1) {
             return false;
         }
-        const std::int64_t day = (time - 1) / runtime::TimeUnitsPerDay;
-        const std::int64_t minute = ((time - 1) % runtime::TimeUnitsPerDay) / 6000;
+        const std::int64_t day = (time - 1) / core::TimeUnitsPerDay;
+        const std::int64_t minute = ((time - 1) % core::TimeUnitsPerDay) / 6000;
         return minute == w.minuteOfDay && ((date > 0 && date + day == w.day) || date == 0);
     }
     void played() {

@@ -16,7 +16,7 @@ class ScanWindows : public ScanTest {
 protected:
     ScanWindows() { store::handStore(secondThread, reminders); }
 
-    runtime::Thread secondThread{3, 0};
+    core::Thread secondThread{3, 0};
     DueReminderScan first{thread};
     DueReminderScan second{secondThread};
 };
@@ -48,7 +48,7 @@ TEST_F(ScanWindows, TwoWindowsWaitingForTheLockTogetherPlayAReminderOnce) {
     ASSERT_TRUE(station.start({QStringLiteral("lock"), QStringLiteral("700")}));
     ASSERT_TRUE(station.waitForLine("locked"));
     const QDateTime minute = local(2026, 6, 10, 10, 15);
-    runtime::setTestClock(minute.addMSecs(50), false);
+    core::setTestClock(minute.addMSecs(50), false);
     // Both scans find the reminder due and wait for the lock at once.
     QCoro::Task<> a = first.PlayDueReminders(minute);
     QCoro::Task<> b = second.PlayDueReminders(minute);

@@ -35,7 +35,7 @@ protected:
     void TearDown() override {
         scan.reset();
         use.release();
-        runtime::resetClock();
+        core::resetClock();
     }
 
     // A reminder due today at `minute`, its wave file a tone.
@@ -49,22 +49,22 @@ protected:
         file.record().wordId = 1;
         store::setWordText(file.record(), QStringLiteral("listen"));
         store::setWaveFileText(file.record(), QStringLiteral("REM00001.WAV"));
-        file.record().date = runtime::dayNumber(minute.date());
-        file.record().time = runtime::timeValue(minute.time());
+        file.record().date = core::dayNumber(minute.date());
+        file.record().time = core::timeValue(minute.time());
         file.record().repeatNum = 1;
         runTask(file.add());
-        ASSERT_EQ(runtime::errorCode(), 0);
+        ASSERT_EQ(core::errorCode(), 0);
     }
 
     // The list window's minute timer: waits until the clock's minute begins, then ticks.
     void tickAt(const QDateTime& minute) {
-        ASSERT_TRUE(spinUntil([&] { return runtime::clockNow() >= minute; }, 10000));
+        ASSERT_TRUE(spinUntil([&] { return core::clockNow() >= minute; }, 10000));
         runTask(scan->PlayDueReminders(minute));
     }
 
     ScratchFolder folder;
     ScriptedBoxes boxes;
-    runtime::Thread thread{1, 0};
+    core::Thread thread{1, 0};
     shell::ReminderFileUse use;
     std::unique_ptr<DueReminderScan> scan = std::make_unique<DueReminderScan>(thread);
     SpeakerCapture capture;
@@ -72,7 +72,7 @@ protected:
 
 TEST_F(ScanHeard, AReminderDueInTheComingMinuteIsHeardInThatMinute) {
     const QDateTime minute = QDateTime(QDate(2026, 6, 10), QTime(10, 15), Qt::LocalTime);
-    runtime::setTestClock(minute.addMSecs(-1500));
+    core::setTestClock(minute.addMSecs(-1500));
     remindAt(minute, {.hz = 880, .seconds = 1.0, .eightBit = true});
     tickAt(minute);
     ASSERT_EQ(scan->lastReport().plays.size(), 1u);
@@ -80,14 +80,14 @@ TEST_F(ScanHeard, AReminderDueInTheComingMinuteIsHeardInThatMinute) {
     EXPECT_TRUE(boxes.shown().empty());
     spinFor(1600);
     // The sound ended within the minute it was due in.
-    EXPECT_LT(runtime::clockNow(), minute.addSecs(60));
+    EXPECT_LT(core::clockNow(), minute.addSecs(60));
     const std::vector<double> heard = capture.stop();
     EXPECT_GE(secondsWithTone(heard, 880), 0.9);
 }
 
 TEST_F(ScanHeard, AReminderSpokenFromItsTextIsHeardInItsMinute) {
     const QDateTime minute = QDateTime(QDate(2026, 6, 10), QTime(10, 15), Qt::LocalTime);
-    runtime::setTestClock(minute.addMSecs(-1500));
+    core::setTestClock(minute.addMSecs(-1500));
     const speech::SpokenText spoken =
         speech::speak(QStringLiteral("Feed the cat and water the plants"), QStringLiteral("en"));
     ASSERT_EQ(spoken.error, speech::SpeechError::None);
@@ -100,7 +100,7 @@ TEST_F(ScanHeard, AReminderSpokenFromItsTextIsHeardInItsMinute) {
     EXPECT_EQ(scan->lastReport().plays[0].mciResult, 0u);
     EXPECT_TRUE(boxes.shown().empty());
     ASSERT_TRUE(capture.waitForMore(length + 0.5));
-    EXPECT_LT(runtime::clockNow(), minute.addSecs(60)) << "heard after its minute";
+    EXPECT_LT(core::clockNow(), minute.addSecs(60)) << "heard after its minute";
     const std::vector<double> heard = capture.stop();
     // Speech has pauses between words: most, not all, of its 50 ms blocks carry sound.
     const std::size_t block = CaptureRate / 20;
@@ -116,7 +116,7 @@ TEST_F(ScanHeard, AReminderSpokenFromItsTextIsHeardInItsMinute) {
 
 TEST_F(ScanHeard, AReminderStillPlayingWhenItsListWindowClosesPlaysToItsEnd) {
     const QDateTime minute = QDateTime(QDate(2026, 6, 10), QTime(10, 15), Qt::LocalTime);
-    runtime::setTestClock(minute.addMSecs(-300));
+    core::setTestClock(minute.addMSecs(-300));
     remindAt(minute, {.hz = 1100, .seconds = 2.0});
     tickAt(minute);
     spinFor(300);
@@ -128,7 +128,7 @@ TEST_F(ScanHeard, AReminderStillPlayingWhenItsListWindowClosesPlaysToItsEnd) {
 
 TEST_F(ScanHeard, AFormsCloseAllStillStopsAReminderOfAClosedWindow) {
     const QDateTime minute = QDateTime(QDate(2026, 6, 10), QTime(10, 15), Qt::LocalTime);
-    runtime::setTestClock(minute.addMSecs(-300));
+    core::setTestClock(minute.addMSecs(-300));
     remindAt(minute, {.hz = 1300, .seconds = 4.0});
     tickAt(minute);
     scan.reset();

@@ -75,10 +75,10 @@ TEST_F(BrowseDuringCheck, AListClosedWhileTheCheckRunsEnds) {
     std::optional<store::CheckHold> hold(std::in_place);
     runtime::Window& window = openBrowse();
     ASSERT_TRUE(checking());
-    const int before = runtime::runningThreads();
+    const int before = core::runningThreads();
     window.post(runtime::EventKind::CloseWindow);
     hold.reset();
-    EXPECT_TRUE(spinUntil([&] { return runtime::runningThreads() < before; }));
+    EXPECT_TRUE(spinUntil([&] { return core::runningThreads() < before; }));
     // The file closed with its last user: it is opened again to read what was recorded.
     auto use = runTaskFor(shell::ReminderFileUse::acquire(thread));
     ASSERT_TRUE(use && use->held());

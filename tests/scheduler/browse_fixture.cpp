@@ -19,16 +19,16 @@
 
 namespace vocalert::scheduler {
 
+using core::Request;
+using core::Response;
 using runtime::EventKind;
-using runtime::Request;
-using runtime::Response;
 using vocalert::testing::runTask;
 using vocalert::testing::spinUntil;
 
 // ---- the scripted form
 
-runtime::Procedure ScriptedForm::procedure() {
-    return [this](runtime::Thread& thread) { return run(thread); };
+core::Procedure ScriptedForm::procedure() {
+    return [this](core::Thread& thread) { return run(thread); };
 }
 
 namespace {
@@ -53,7 +53,7 @@ runtime::WindowDescription scriptedFormDescription() {
 }
 } // namespace
 
-QCoro::Task<> ScriptedForm::run(runtime::Thread& thread) {
+QCoro::Task<> ScriptedForm::run(core::Thread& thread) {
     // The prologue of every procedure: the request is taken and the call words cleared.
     const Request request = thread.callRequest;
     thread.callRequest = Request::None;
@@ -88,7 +88,7 @@ QCoro::Task<> ScriptedForm::run(runtime::Thread& thread) {
 }
 
 void ScriptedForm::thenCancel() {
-    then([](runtime::Thread&) -> QCoro::Task<Response> { co_return Response::Cancelled; });
+    then([](core::Thread&) -> QCoro::Task<Response> { co_return Response::Cancelled; });
 }
 
 void ScriptedForm::thenWaitForTheUser() {
@@ -102,12 +102,12 @@ void ScriptedForm::thenWaitForTheUser() {
 }
 
 void ScriptedForm::thenSaveNew(const QString& word, std::int32_t date, std::int32_t time) {
-    then([word, date, time](runtime::Thread& thread) -> QCoro::Task<Response> {
+    then([word, date, time](core::Thread& thread) -> QCoro::Task<Response> {
         store::ReminderFile file(thread);
         // The next identifier: the highest in REM:KEY1 plus one, 1 in an empty file.
         file.setToEnd(store::ReminderKey::Key1);
         store::fillCurrentError(file.previous());
-        const std::uint32_t id = runtime::errorCode() == 0 ? file.record().wordId + 1 : 1;
+        const std::uint32_t id = core::errorCode() == 0 ? file.record().wordId + 1 : 1;
         file.clear();
         store::ReminderRecord& r = file.record();
         r.wordId = id;
@@ -121,23 +121,23 @@ void ScriptedForm::thenSaveNew(const QString& word, std::int32_t date, std::int3
         r.mirroredTime = time;
         r.deleteReminder[0] = '0';
         co_await file.add();
-        co_return runtime::errorCode() == 0 ? Response::Completed : Response::Cancelled;
+        co_return core::errorCode() == 0 ? Response::Completed : Response::Cancelled;
     });
 }
 
 void ScriptedForm::thenSaveText(const QString& word) {
-    then([word](runtime::Thread& thread) -> QCoro::Task<Response> {
+    then([word](core::Thread& thread) -> QCoro::Task<Response> {
         store::ReminderFile file(thread);
         store::setWordText(file.record(), word);
         co_await file.put();
-        co_return runtime::errorCode() == 0 ? Response::Completed : Response::Cancelled;
+        co_return core::errorCode() == 0 ? Response::Completed : Response::Cancelled;
     });
 }
 
 void ScriptedForm::thenDelete() {
-    then([](runtime::Thread& thread) -> QCoro::Task<Response> {
+    then([](core::Thread& thread) -> QCoro::Task<Response> {
         co_await store::ReminderFile(thread).remove();
-        co_return runtime::errorCode() == 0 ? Response::Completed : Response::Cancelled;
+        co_return core::errorCode() == 0 ? Response::Completed : Response::Cancelled;
     });
 }
 
@@ -164,7 +164,7 @@ BrowseTest::~BrowseTest() {
                 window->post(runtime::EventKind::CloseWindow);
             }
         }
-        return runtime::runningThreads() == 0;
+        return core::runningThreads() == 0;
     })) << "a list window did not end";
     frame.reset();
 }
@@ -187,7 +187,7 @@ void BrowseTest::add(std::uint32_t id, const QString& word, std::int32_t date, s
     r.mirroredTime = time;
     r.deleteReminder[0] = '0';
     runTask(file.add());
-    ASSERT_EQ(runtime::errorCode(), 0) << runtime::currentError().text.toStdString();
+    ASSERT_EQ(core::errorCode(), 0) << core::currentError().text.toStdString();
 }
 
 void BrowseTest::addNumbered(int n) {
@@ -203,7 +203,7 @@ void BrowseTest::addNumbered(int n) {
 BrowseCallees BrowseTest::callees() {
     BrowseCallees c;
     c.updateForm = form.procedure();
-    c.help = [this](runtime::Thread&) -> QCoro::Task<> {
+    c.help = [this](core::Thread&) -> QCoro::Task<> {
         ++helpCalls;
         co_return;
     };
@@ -222,7 +222,7 @@ std::vector<runtime::Window*> BrowseTest::browseWindows() const {
 
 runtime::Window& BrowseTest::openBrowse(BrowseCallees calleesToUse) {
     const std::size_t before = browseWindows().size();
-    runtime::startThread([calleesToUse](runtime::Thread& t) -> QCoro::Task<> {
+    core::startThread([calleesToUse](core::Thread& t) -> QCoro::Task<> {
         co_await BrowseReminders(t, calleesToUse);
     });
     runtime::Window* window = nullptr;
@@ -244,9 +244,9 @@ runtime::Window& BrowseTest::openBrowse(BrowseCallees calleesToUse) {
 }
 
 void BrowseTest::closeWithButton(runtime::Window& window) {
-    const int before = runtime::runningThreads();
+    const int before = core::runningThreads();
     window.button(FieldClose)->click();
-    ASSERT_TRUE(spinUntil([&] { return runtime::runningThreads() < before; }));
+    ASSERT_TRUE(spinUntil([&] { return core::runningThreads() < before; }));
 }
 
 runtime::ListControl& BrowseTest::listOf(runtime::Window& window) const {

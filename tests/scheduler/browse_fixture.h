@@ -39,10 +39,10 @@ namespace vocalert::scheduler {
 class ScriptedForm {
 public:
     struct Call {
-        runtime::Request request;
+        core::Request request;
         store::ReminderRecord buffer; // as the form found it
     };
-    using Step = std::function<QCoro::Task<runtime::Response>(runtime::Thread&)>;
+    using Step = std::function<QCoro::Task<core::Response>(core::Thread&)>;
     // The stand-in's buttons.
     static constexpr int FieldSave = 1;
     static constexpr int FieldCancel = 2;
@@ -66,14 +66,14 @@ public:
     const std::vector<Call>& calls() const { return calls_; }
     // The stand-in's window while one is open.
     runtime::Window* window() const { return window_; }
-    runtime::Procedure procedure();
+    core::Procedure procedure();
 
 private:
     struct Plan {
         Step step;
         bool waits = false;
     };
-    QCoro::Task<> run(runtime::Thread& thread);
+    QCoro::Task<> run(core::Thread& thread);
     std::deque<Plan> plans_;
     std::vector<Call> calls_;
     runtime::Window* window_ = nullptr;
@@ -128,8 +128,8 @@ protected:
 
     vocalert::testing::ScratchFolder folder; // destroyed last: the file lives in it
     vocalert::testing::ScriptedBoxes boxes;
-    runtime::Thread thread{90, runtime::DefaultThreadStack};
-    runtime::Thread frameThread{91, runtime::DefaultThreadStack};
+    core::Thread thread{90, core::DefaultThreadStack};
+    core::Thread frameThread{91, core::DefaultThreadStack};
     // The application frame whose desktop the list windows open on; nobody takes its events.
     std::unique_ptr<runtime::Window> frame;
     ScriptedForm form;

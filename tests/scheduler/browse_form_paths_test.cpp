@@ -14,7 +14,7 @@
 namespace vocalert::scheduler {
 namespace {
 
-using runtime::Request;
+using core::Request;
 using vocalert::testing::runTask;
 using vocalert::testing::spinUntil;
 
@@ -46,7 +46,7 @@ protected:
     std::vector<QString> storedTexts() {
         auto use = vocalert::testing::runTaskFor(shell::ReminderFileUse::acquire(thread));
         EXPECT_TRUE(use && use->held());
-        runtime::Thread reader(92, runtime::DefaultThreadStack);
+        core::Thread reader(92, core::DefaultThreadStack);
         store::handStore(reader, store::storeOf(thread));
         std::vector<QString> texts;
         for (std::uint32_t id = 1; id <= 5; ++id) {
@@ -97,8 +97,8 @@ TEST_P(BrowseFormPath, EndsTheFormAndTheListGoesOnShowingTheFile) {
         open.widget()->window()->close();
         break;
     case Ending::FileExit:
-        runTask(runtime::closeDownAll());
-        EXPECT_EQ(runtime::runningThreads(), 0) << "a window did not end with the program";
+        runTask(core::closeDownAll());
+        EXPECT_EQ(core::runningThreads(), 0) << "a window did not end with the program";
         EXPECT_TRUE(browseWindows().empty());
         EXPECT_EQ(form.window(), nullptr);
         EXPECT_EQ(storedTexts(), row.rows);
@@ -162,7 +162,7 @@ TEST_P(PressQueuedBeforeThePageEmptied, OpensNoForm) {
         // Another station deletes the one reminder.
         auto use = vocalert::testing::runTaskFor(shell::ReminderFileUse::acquire(thread));
         ASSERT_TRUE(use && use->held());
-        runtime::Thread other(94, runtime::DefaultThreadStack);
+        core::Thread other(94, core::DefaultThreadStack);
         store::handStore(other, store::storeOf(thread));
         store::ReminderFile file(other);
         file.clear();
@@ -170,7 +170,7 @@ TEST_P(PressQueuedBeforeThePageEmptied, OpensNoForm) {
         file.setAtBuffer(store::ReminderKey::Key1);
         ASSERT_TRUE(file.next().ok());
         runTask(file.remove());
-        ASSERT_EQ(runtime::errorCode(), 0);
+        ASSERT_EQ(core::errorCode(), 0);
     }
     // The list learns of it first, then takes the press that came meanwhile.
     w.post(runtime::EventKind::FileChanged);

@@ -57,7 +57,7 @@ TEST_F(BrowseTest, AWindowThatGainsTheFocusShowsWhatChangedMeanwhile) {
             } else {
                 vocalert::testing::runTask(file.remove());
             }
-            ASSERT_EQ(runtime::errorCode(), 0);
+            ASSERT_EQ(core::errorCode(), 0);
         }
     }
 

@@ -26,8 +26,8 @@
 namespace vocalert::scheduler {
 namespace {
 
+using core::Request;
 using runtime::EventKind;
-using runtime::Request;
 using vocalert::testing::runTask;
 using vocalert::testing::runTaskFor;
 using vocalert::testing::spinUntil;
@@ -104,7 +104,7 @@ TEST_F(BrowseTest, ARecurringReminderCarriesItsSign) {
                                    {1, QByteArray("FREQ=WEEKLY;BYDAY=TU"), 90000, 1 + 6000 * 450})
                 .ok());
         runTask(file.commit());
-        ASSERT_EQ(runtime::errorCode(), 0);
+        ASSERT_EQ(core::errorCode(), 0);
     }
     runtime::Window& w = openBrowse();
     ASSERT_EQ(listOf(w).rowCount(), 2);
@@ -368,11 +368,10 @@ TEST_F(BrowseTest, CloseSavesThePositionUnderBrowseRemindersAndTheNextWindowCome
     closeWithButton(w);
     const QString ini = QStringLiteral("VOXNOTE.INI");
     const QString section = QStringLiteral("BrowseReminders");
-    EXPECT_EQ(runtime::readIniString(ini, section, QStringLiteral("Maximize")),
-              QStringLiteral("No"));
-    EXPECT_EQ(runtime::readIniString(ini, section, QStringLiteral("XPosit")), QStringLiteral("40"));
-    EXPECT_EQ(runtime::readIniString(ini, section, QStringLiteral("YPosit")), QStringLiteral("30"));
-    EXPECT_FALSE(runtime::readIniString(ini, section, QStringLiteral("Width")).isEmpty());
+    EXPECT_EQ(core::readIniString(ini, section, QStringLiteral("Maximize")), QStringLiteral("No"));
+    EXPECT_EQ(core::readIniString(ini, section, QStringLiteral("XPosit")), QStringLiteral("40"));
+    EXPECT_EQ(core::readIniString(ini, section, QStringLiteral("YPosit")), QStringLiteral("30"));
+    EXPECT_FALSE(core::readIniString(ini, section, QStringLiteral("Width")).isEmpty());
     EXPECT_EQ(shell::ReminderUsers(thread), 0);
     EXPECT_FALSE(store::ReminderFile(thread).isOpen());
 
@@ -389,11 +388,11 @@ TEST_F(BrowseTest, FileThatCannotBeOpenedShowsTheWarningAndOpensNoWindow) {
     ASSERT_EQ(sqlite3_open(store::reminderFileName().toLocal8Bit().constData(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
 
-    runtime::startThread([this](runtime::Thread& t) -> QCoro::Task<> {
+    core::startThread([this](core::Thread& t) -> QCoro::Task<> {
         co_await BrowseReminders(t, callees());
-        EXPECT_EQ(t.callResponse, runtime::Response::Cancelled);
+        EXPECT_EQ(t.callResponse, core::Response::Cancelled);
     });
-    EXPECT_TRUE(spinUntil([] { return runtime::runningThreads() == 0; }, 30000));
+    EXPECT_TRUE(spinUntil([] { return core::runningThreads() == 0; }, 30000));
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     ASSERT_EQ(boxes.shown().size(), 1u);
@@ -410,9 +409,9 @@ TEST_F(BrowseTest, AnotherStationsChangesShowWithoutAnyUserAction) {
     // The clock stands still: no minute scan rebuilds the page meanwhile.
     struct FrozenClock {
         FrozenClock() {
-            runtime::setTestClock(QDateTime(QDate(2026, 6, 10), QTime(10, 14, 30)), false);
+            core::setTestClock(QDateTime(QDate(2026, 6, 10), QTime(10, 14, 30)), false);
         }
-        ~FrozenClock() { runtime::resetClock(); }
+        ~FrozenClock() { core::resetClock(); }
     } frozen;
     add(1, QStringLiteral("Alpha"));
     add(2, QStringLiteral("Bravo"));
@@ -660,7 +659,7 @@ TEST_F(BrowseTest, AReservationHeldByAnotherStationIsListedInNoOrder) {
         ASSERT_TRUE(spinUntil([&] { return listOf(w).thumbPosition() == 100; }));
     }
     // The reservation is still there for its form.
-    runtime::Thread reader{93, runtime::DefaultThreadStack};
+    core::Thread reader{93, core::DefaultThreadStack};
     store::handStore(reader, shell::programStore());
     EXPECT_TRUE(vocalert::testing::storedReminder(reader, 41).has_value());
 }
@@ -727,12 +726,12 @@ TEST_F(BrowseTest, TwoWindowsOnOneFileShowItAndEachSeesTheOthersChanges) {
 class BrowseTimerTest : public BrowseTest {
 protected:
     BrowseTimerTest() {
-        runtime::setTestClock(QDateTime(QDate(2026, 6, 10), QTime(10, 14, 58)), false);
+        core::setTestClock(QDateTime(QDate(2026, 6, 10), QTime(10, 14, 58)), false);
     }
-    ~BrowseTimerTest() override { runtime::resetClock(); }
+    ~BrowseTimerTest() override { core::resetClock(); }
 
-    static std::int32_t today() { return runtime::dayNumber(QDate(2026, 6, 10)); }
-    static std::int32_t at(int hour, int minute) { return runtime::timeValue(QTime(hour, minute)); }
+    static std::int32_t today() { return core::dayNumber(QDate(2026, 6, 10)); }
+    static std::int32_t at(int hour, int minute) { return core::timeValue(QTime(hour, minute)); }
     // The cells of the row that shows `word`; empty when no row does.
     static QStringList cellsOf(runtime::ListControl& list, const QString& word) {
         for (int row = 1; row <= list.rowCount(); ++row) {
@@ -760,7 +759,7 @@ TEST_F(BrowseTimerTest, MinuteTickPlaysTheDueReminderAndEveryWindowShowsItsNewTi
     ASSERT_EQ(cellsOf(listOf(first), QStringLiteral("Coffee break")).at(2),
               QStringLiteral("10:15AM"));
 
-    runtime::advanceTestClock(2500); // 10:15:00.5: both windows' timers tick
+    core::advanceTestClock(2500); // 10:15:00.5: both windows' timers tick
     const auto shownAfterPlay = [&](runtime::Window& w) {
         const QStringList cells = cellsOf(listOf(w), QStringLiteral("Coffee break"));
         return cells.size() == 5 && cells.at(2) == QStringLiteral("10:16AM") &&

@@ -13,7 +13,7 @@ namespace {
 
 using vocalert::testing::spinUntil;
 
-QCoro::Task<> exportAndMark(runtime::Thread& thread, bool& done) {
+QCoro::Task<> exportAndMark(core::Thread& thread, bool& done) {
     co_await ExportCalendar(thread);
     done = true;
 }
@@ -42,7 +42,7 @@ protected:
     // Chooses the menu item as the frame does (a thread of its own) and waits for its end.
     void exportNow() {
         bool done = false;
-        runtime::startThread([&done](runtime::Thread& t) { return exportAndMark(t, done); });
+        core::startThread([&done](core::Thread& t) { return exportAndMark(t, done); });
         ASSERT_TRUE(spinUntil([&] { return done; })) << "the export did not end";
     }
     // The reminder texts the file holds, as its SUMMARY lines; empty when there is no file.

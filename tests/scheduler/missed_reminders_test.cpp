@@ -31,20 +31,20 @@ using vocalert::testing::storedReminder;
 const QDate Today(2026, 6, 10);
 
 std::int32_t day(const QDate& date) {
-    return runtime::dayNumber(date);
+    return core::dayNumber(date);
 }
 std::int32_t at(int hour, int minute) {
-    return runtime::timeValue(QTime(hour, minute));
+    return core::timeValue(QTime(hour, minute));
 }
 
 class MissedRemindersTest : public BrowseTest {
 protected:
     MissedRemindersTest() {
-        runtime::setTestClock(QDateTime(Today, QTime(10, 0, 30)), false);
+        core::setTestClock(QDateTime(Today, QTime(10, 0, 30)), false);
         // The test's look at the file goes through the store the list window works on.
         store::handStore(reader, shell::programStore());
     }
-    ~MissedRemindersTest() override { runtime::resetClock(); }
+    ~MissedRemindersTest() override { core::resetClock(); }
 
     void addReminder(std::uint32_t id, const QString& word, std::int32_t date, std::int32_t time,
                      bool deleteAfter = false, std::int32_t mirroredTime = 0) {
@@ -64,7 +64,7 @@ protected:
         r.mirroredTime = mirroredTime != 0 ? mirroredTime : time;
         r.deleteReminder[0] = deleteAfter ? '1' : '0';
         runTask(file.add());
-        ASSERT_EQ(runtime::errorCode(), 0);
+        ASSERT_EQ(core::errorCode(), 0);
     }
 
     // The last station scanned 7:00 today, then none until now.
@@ -77,7 +77,7 @@ protected:
                                          wallMinuteOf(QDateTime(Today, time)).index())
                         .ok());
         runTask(file.commit());
-        ASSERT_EQ(runtime::errorCode(), 0);
+        ASSERT_EQ(core::errorCode(), 0);
     }
 
     static runtime::Window* missedWindow() {
@@ -117,7 +117,7 @@ protected:
         addReminder(8, QStringLiteral("yesterday"), day(Today.addDays(-1)), at(12, 0));
     }
 
-    runtime::Thread reader{93, runtime::DefaultThreadStack};
+    core::Thread reader{93, core::DefaultThreadStack};
 };
 
 TEST_F(MissedRemindersTest, AThreeHourGapListsExactlyTheRemindersDueInsideItAndNonePlays) {
@@ -192,7 +192,7 @@ TEST_F(MissedRemindersTest, DismissMovesARecurringReminderToItsNextOccurrenceAft
                                                            day(Today.addDays(-1)), at(9, 0)})
                 .ok());
         runTask(file.commit());
-        ASSERT_EQ(runtime::errorCode(), 0);
+        ASSERT_EQ(core::errorCode(), 0);
     }
     openBrowse();
     ASSERT_TRUE(spinUntil([] { return missedWindow() != nullptr; }));
@@ -268,12 +268,12 @@ TEST_F(MissedRemindersTest, AJumpOfTheClockWithAListOpenListsWhatFellDueMeanwhil
     ASSERT_EQ(missedWindow(), nullptr);
     addReminder(1, QStringLiteral("dated at eleven"), day(Today), at(11, 0));
     const qint64 tenOhOne = wallMinuteOf(QDateTime(Today, QTime(10, 1))).index();
-    runtime::advanceTestClock(30 * 1000); // 10:01: a tick as every minute
+    core::advanceTestClock(30 * 1000); // 10:01: a tick as every minute
     ASSERT_TRUE(spinUntil([&] {
         return store::readSeenMark(shell::programStore()).valueOr(std::nullopt) >= tenOhOne;
     }));
     EXPECT_EQ(missedWindow(), nullptr);
-    runtime::advanceTestClock(2 * 3600 * 1000); // 12:01, two hours on
+    core::advanceTestClock(2 * 3600 * 1000); // 12:01, two hours on
     ASSERT_TRUE(spinUntil([] { return missedWindow() != nullptr; }));
     ASSERT_TRUE(spinUntil([] { return listed(*missedWindow()).size() == 1; }));
     EXPECT_EQ(listed(*missedWindow()), QStringList{QStringLiteral("dated at eleven")});
@@ -292,13 +292,13 @@ TEST_F(MissedRemindersTest, ACheckThatCouldNotRunLeavesTheGapForTheNextMinute) {
     ASSERT_TRUE(other.waitForLine("locked", vocalert::testing::ProcessWaitMs));
     openBrowse();
     barrier(*browseWindows().front());
-    runtime::advanceTestClock(30 * 1000); // 10:01, the file still held
+    core::advanceTestClock(30 * 1000); // 10:01, the file still held
     barrier(*browseWindows().front());
     EXPECT_EQ(other.waitForExit(), 0);
     const qint64 sevenOClock = wallMinuteOf(QDateTime(Today, QTime(7, 0))).index();
     EXPECT_EQ(store::readSeenMark(shell::programStore()).valueOr(std::nullopt), sevenOClock);
     EXPECT_EQ(missedWindow(), nullptr);
-    runtime::advanceTestClock(60 * 1000); // 10:02, the file free again
+    core::advanceTestClock(60 * 1000); // 10:02, the file free again
     ASSERT_TRUE(spinUntil([] { return missedWindow() != nullptr; }));
     ASSERT_TRUE(spinUntil([] { return listed(*missedWindow()).size() == 1; }));
     EXPECT_EQ(listed(*missedWindow()), QStringList{QStringLiteral("dated inside")});
@@ -353,12 +353,12 @@ TEST_F(MissedRemindersTest, TheWindowMenuOpensItAgainOnceItWasClosed) {
     // The frame's own procedure instead of the fixture's silent frame, so that its menu acts.
     frame.reset();
     shell::MainProcedures table;
-    table.browseReminders = [calleesToUse = callees()](runtime::Thread& t) -> QCoro::Task<> {
+    table.browseReminders = [calleesToUse = callees()](core::Thread& t) -> QCoro::Task<> {
         co_await BrowseReminders(t, calleesToUse);
     };
     table.missedReminders = showMissedReminders;
     bool ended = false;
-    QCoro::Task<> mainTask = [](runtime::Thread& t, shell::MainProcedures procs,
+    QCoro::Task<> mainTask = [](core::Thread& t, shell::MainProcedures procs,
                                 bool& flag) -> QCoro::Task<> {
         co_await shell::Main(t, std::move(procs));
         flag = true;

@@ -91,7 +91,7 @@ protected:
         file.record().time = time;
         file.record().mirroredTime = time;
         vocalert::testing::runTask(file.add());
-        ASSERT_EQ(runtime::errorCode(), 0) << runtime::currentError().text.toStdString();
+        ASSERT_EQ(core::errorCode(), 0) << core::currentError().text.toStdString();
     }
 
     // Reminders 1..n, texts "R001".. in the same order as their identifiers.
@@ -125,7 +125,7 @@ protected:
     vocalert::testing::ScratchFolder folder; // destroyed last: the file lives in it
     vocalert::testing::ScriptedBoxes boxes;
     store::ReminderStore reminders; // the test's reminder file, handed to the thread
-    runtime::Thread thread{1, runtime::DefaultThreadStack};
+    core::Thread thread{1, core::DefaultThreadStack};
     shell::ReminderFileUse use;
     RecordingList list;
     std::unique_ptr<PageEngine> engine;

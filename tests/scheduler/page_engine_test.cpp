@@ -491,7 +491,7 @@ TEST_F(PageEngineTest, DeletingTheHighlightedReminderHighlightsItsNeighbour) {
         ASSERT_EQ(store::ReminderFile(thread).record().wordId, deleted);
         vocalert::testing::runTask(
             store::ReminderFile(thread).remove()); // what the update form's delete does
-        ASSERT_EQ(runtime::errorCode(), 0);
+        ASSERT_EQ(core::errorCode(), 0);
         engine->RemoveHighlightedEntry();
         run(engine->RebuildPage());
         EXPECT_EQ(highlightedId(), expected) << "deleted " << deleted;
@@ -509,7 +509,7 @@ TEST_F(PageEngineTest, RereadHighlightedLoadsTheWholeRecordAndWatchesIt) {
         file.record().mirroredDate = 12345;
         file.record().deleteReminder[0] = '1';
         vocalert::testing::runTask(file.put());
-        ASSERT_EQ(runtime::errorCode(), 0);
+        ASSERT_EQ(core::errorCode(), 0);
     }
     open();
     store::ReminderFile file(thread);
@@ -522,7 +522,7 @@ TEST_F(PageEngineTest, RereadHighlightedLoadsTheWholeRecordAndWatchesIt) {
     otherStation("UPDATE reminder SET repeatnum = 9 WHERE wordid = ?", 1);
     file.record().time = 200;
     vocalert::testing::runTask(file.put());
-    EXPECT_EQ(runtime::errorCode(), static_cast<int>(runtime::ErrorCode::RecordChanged));
+    EXPECT_EQ(core::errorCode(), static_cast<int>(core::ErrorCode::RecordChanged));
 }
 
 // ---- failures

@@ -12,20 +12,18 @@ using vocalert::testing::spinUntil;
 
 class PlaySignTest : public BrowseTest {
 protected:
-    PlaySignTest() {
-        runtime::setTestClock(QDateTime(QDate(2026, 6, 10), QTime(10, 14, 58)), false);
-    }
-    ~PlaySignTest() override { runtime::resetClock(); }
+    PlaySignTest() { core::setTestClock(QDateTime(QDate(2026, 6, 10), QTime(10, 14, 58)), false); }
+    ~PlaySignTest() override { core::resetClock(); }
 };
 
 TEST_F(PlaySignTest, ZoneOneShowsTheReminderThatPlayedUntilTheNextMinute) {
-    add(1, QStringLiteral("Coffee break"), runtime::dayNumber(QDate(2026, 6, 10)),
-        runtime::timeValue(QTime(10, 15)), 2);
+    add(1, QStringLiteral("Coffee break"), core::dayNumber(QDate(2026, 6, 10)),
+        core::timeValue(QTime(10, 15)), 2);
     openBrowse();
     const QString before = runtime::frameStatusText(1);
     ASSERT_NE(before, QStringLiteral("10:15AM  Coffee break"));
 
-    runtime::advanceTestClock(2500); // 10:15:00.5
+    core::advanceTestClock(2500); // 10:15:00.5
     EXPECT_TRUE(spinUntil(
         [] { return runtime::frameStatusText(1) == QStringLiteral("10:15AM  Coffee break"); }));
     // A control's message (the mouse on a form's button, say) shows below it; when that
@@ -52,10 +50,10 @@ TEST_F(PlaySignTest, ZoneOneShowsTheReminderThatPlayedUntilTheNextMinute) {
     }));
     EXPECT_TRUE(runtime::frameStatusText(1).startsWith(QStringLiteral("10:15AM  Coffee break")))
         << runtime::frameStatusText(1).toStdString();
-    runtime::advanceTestClock(60000); // its repeat
+    core::advanceTestClock(60000); // its repeat
     EXPECT_TRUE(spinUntil(
         [] { return runtime::frameStatusText(1) == QStringLiteral("10:16AM  Coffee break"); }));
-    runtime::advanceTestClock(60000); // nothing plays at 10:17: what it showed before
+    core::advanceTestClock(60000); // nothing plays at 10:17: what it showed before
     EXPECT_TRUE(spinUntil([&] { return runtime::frameStatusText(1) == before; }));
 }
 

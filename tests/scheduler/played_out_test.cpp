@@ -10,10 +10,10 @@ namespace vocalert::scheduler {
 namespace {
 
 qint32 day(int y, int m, int d) {
-    return runtime::dayNumber(QDate(y, m, d));
+    return core::dayNumber(QDate(y, m, d));
 }
 qint32 at(int h, int m, int s = 0) {
-    return runtime::timeValue(QTime(h, m, s));
+    return core::timeValue(QTime(h, m, s));
 }
 
 struct Row {
@@ -46,9 +46,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Row{"DatedWithoutATimeYet", day(2026, 12, 1), 0, 1, false},
                       // Yesterday's repeats pushed past midnight into today, still to come.
                       Row{"RunIntoTodayStillToCome", day(2026, 12, 21),
-                          runtime::TimeUnitsPerDay + at(11, 0), 2, false},
+                          core::TimeUnitsPerDay + at(11, 0), 2, false},
                       Row{"RunIntoTodayAndPast", day(2026, 12, 21),
-                          runtime::TimeUnitsPerDay + at(9, 0), 2, true}),
+                          core::TimeUnitsPerDay + at(9, 0), 2, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

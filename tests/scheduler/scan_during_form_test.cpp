@@ -14,21 +14,21 @@
 namespace vocalert::scheduler {
 namespace {
 
-using runtime::Response;
+using core::Response;
 using vocalert::testing::spinUntil;
 using vocalert::testing::storedReminder;
 
 class ScanDuringFormTest : public BrowseTest {
 protected:
     ScanDuringFormTest() {
-        runtime::setTestClock(QDateTime(QDate(2026, 6, 10), QTime(10, 14, 58)), false);
+        core::setTestClock(QDateTime(QDate(2026, 6, 10), QTime(10, 14, 58)), false);
         // The test's look at the file goes through the store the list window works on.
         store::handStore(reader, shell::programStore());
     }
-    ~ScanDuringFormTest() override { runtime::resetClock(); }
+    ~ScanDuringFormTest() override { core::resetClock(); }
 
-    static std::int32_t today() { return runtime::dayNumber(QDate(2026, 6, 10)); }
-    static std::int32_t at(int hour, int minute) { return runtime::timeValue(QTime(hour, minute)); }
+    static std::int32_t today() { return core::dayNumber(QDate(2026, 6, 10)); }
+    static std::int32_t at(int hour, int minute) { return core::timeValue(QTime(hour, minute)); }
 
     std::optional<store::ReminderRecord> stored(std::uint32_t id) {
         return storedReminder(reader, id);
@@ -36,8 +36,8 @@ protected:
 
     // A form step that stays open (it waits on the event loop, as the real form waits for
     // its user) until `closeForm` is set, then runs `save` with the buffer it was given.
-    void thenStayOpen(std::function<QCoro::Task<Response>(runtime::Thread&)> save) {
-        form.then([this, save](runtime::Thread& thread) -> QCoro::Task<Response> {
+    void thenStayOpen(std::function<QCoro::Task<Response>(core::Thread&)> save) {
+        form.then([this, save](core::Thread& thread) -> QCoro::Task<Response> {
             formOpen = true;
             while (!closeForm) {
                 co_await store::pause(20);
@@ -48,7 +48,7 @@ protected:
         });
     }
 
-    runtime::Thread reader{92, runtime::DefaultThreadStack};
+    core::Thread reader{92, core::DefaultThreadStack};
     bool formOpen = false;
     bool closeForm = false;
 };
@@ -56,21 +56,21 @@ protected:
 TEST_F(ScanDuringFormTest, AReminderDueWhileAnInsertFormIsOpenPlaysInItsMinute) {
     add(1, QStringLiteral("Coffee break"), today(), at(10, 15), 2);
     runtime::Window& list = openBrowse();
-    thenStayOpen([](runtime::Thread&) -> QCoro::Task<Response> { co_return Response::Cancelled; });
+    thenStayOpen([](core::Thread&) -> QCoro::Task<Response> { co_return Response::Cancelled; });
     list.post(runtime::EventKind::Accepted, FieldInsert);
     ASSERT_TRUE(spinUntil([&] { return formOpen; }));
 
-    runtime::advanceTestClock(2500); // 10:15:00.5, the form still open
+    core::advanceTestClock(2500); // 10:15:00.5, the form still open
     ASSERT_TRUE(spinUntil([&] { return stored(1) && stored(1)->repeatNum == 1; }));
     EXPECT_TRUE(formOpen);
     EXPECT_EQ(stored(1)->time, at(10, 16));
-    EXPECT_EQ(runtime::minuteOf(runtime::clockNow()).time(), QTime(10, 15));
+    EXPECT_EQ(core::minuteOf(core::clockNow()).time(), QTime(10, 15));
     // The play itself: without a sound server, its MCI error box.
     ASSERT_TRUE(spinUntil([&] { return !boxes.shown().empty(); }));
     EXPECT_TRUE(boxes.shown().front().caption.startsWith(QStringLiteral("Error #")));
 
     // The next minute plays the repeat, the form still open.
-    runtime::advanceTestClock(60000);
+    core::advanceTestClock(60000);
     ASSERT_TRUE(spinUntil([&] { return stored(1) && stored(1)->repeatNum == 2; }));
     EXPECT_EQ(stored(1)->time, at(10, 15)); // its mirrored values back
     EXPECT_TRUE(formOpen);
@@ -90,7 +90,7 @@ TEST_F(ScanDuringFormTest, TheScanPlaysTheReminderAChangeFormHasOpenAndSaveAsksT
     runtime::Window& list = openBrowse();
     ASSERT_TRUE(spinUntil([&] { return highlightedText(list) == QStringLiteral("Coffee break"); }));
     bool savedOver = true;
-    thenStayOpen([&](runtime::Thread& thread) -> QCoro::Task<Response> {
+    thenStayOpen([&](core::Thread& thread) -> QCoro::Task<Response> {
         // The form's Save: the user's new text over the buffer the form was opened with.
         store::ReminderFile file(thread);
         store::setWordText(file.record(), QStringLiteral("Tea break"));
@@ -103,7 +103,7 @@ TEST_F(ScanDuringFormTest, TheScanPlaysTheReminderAChangeFormHasOpenAndSaveAsksT
     ASSERT_EQ(form.calls().size(), 1u);
     EXPECT_EQ(store::wordText(form.calls().front().buffer), QStringLiteral("Coffee break"));
 
-    runtime::advanceTestClock(2500); // the scan plays the reminder the form has open
+    core::advanceTestClock(2500); // the scan plays the reminder the form has open
     ASSERT_TRUE(spinUntil([&] { return stored(1) && stored(1)->repeatNum == 2; }));
     ASSERT_TRUE(formOpen);
     // The form's buffer is untouched by the scan.

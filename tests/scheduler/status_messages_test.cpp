@@ -98,7 +98,7 @@ protected:
                needed.height() <= room.height();
     }
 
-    runtime::Thread thread_{0, 0};
+    core::Thread thread_{0, 0};
     std::unique_ptr<runtime::Window> frame_;
     QLabel* zone_ = nullptr;
 };

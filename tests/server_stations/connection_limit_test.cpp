@@ -65,7 +65,7 @@ TEST(ConnectionLimit, AStationTurnedAwaySaysSoWaitsQuietlyAndPlaysOnceThereIsRoo
     stations::ServerStore own(QString::fromUtf8(server.conninfo()));
     const store::Status opened = openMakingTables(own);
     ASSERT_TRUE(opened.ok()) << qPrintable(opened.error().driverText);
-    runtime::Thread thread(1, 0);
+    core::Thread thread(1, 0);
     store::handStore(thread, own);
     const QDate day(2026, 3, 10);
     {
@@ -73,14 +73,14 @@ TEST(ConnectionLimit, AStationTurnedAwaySaysSoWaitsQuietlyAndPlaysOnceThereIsRoo
         file.record() = store::clearedRecord();
         file.record().wordId = 7;
         store::setWordText(file.record(), QStringLiteral("after the wait"));
-        file.record().date = runtime::dayNumber(day);
-        file.record().time = runtime::timeValue(QTime(9, 0));
+        file.record().date = core::dayNumber(day);
+        file.record().time = core::timeValue(QTime(9, 0));
         file.record().repeatNum = 1;
         file.record().mirroredDate = file.record().date;
         file.record().mirroredTime = file.record().time;
         file.record().mirroredRepeatNum = 1;
         runTask(file.add());
-        ASSERT_EQ(runtime::errorCode(), 0);
+        ASSERT_EQ(core::errorCode(), 0);
     }
     // Two more sessions of the role fill its slots.
     std::array<pq::Connection, 2> others;

@@ -66,8 +66,8 @@ protected:
         store::ReminderRecord record = store::clearedRecord();
         record.wordId = id;
         store::setWordText(record, QStringLiteral("claimed %1").arg(id));
-        record.date = runtime::dayNumber(Day);
-        record.time = runtime::timeValue(QTime(hour, minute));
+        record.date = core::dayNumber(Day);
+        record.time = core::timeValue(QTime(hour, minute));
         record.repeatNum = 1;
         record.mirroredDate = record.date;
         record.mirroredTime = record.time;
@@ -76,7 +76,7 @@ protected:
         store::ReminderFile file(thread);
         file.record() = record;
         runTask(file.add());
-        ASSERT_EQ(runtime::errorCode(), 0) << "reminder " << id;
+        ASSERT_EQ(core::errorCode(), 0) << "reminder " << id;
     }
 
     bool startStation(StationProcess& station, const QString& name) {
@@ -129,7 +129,7 @@ protected:
     pq::Connection admin;
     pq::Connection monitor; // looks at the sessions while `admin` holds a transaction
     std::unique_ptr<stations::ServerStore> store_;
-    runtime::Thread thread{1, 0};
+    core::Thread thread{1, 0};
 };
 
 QByteArray minuteText(int hour, int minute) {
@@ -189,7 +189,7 @@ TEST_F(MinuteClaimTest, EightStationsPlayEachDueReminderOnceWithoutAFailedLock) 
     // The quiet minutes were recorded as seen, the last one included.
     pq::Result seen = sql("SELECT minute FROM scan_seen");
     ASSERT_EQ(seen.rows(), 1);
-    EXPECT_EQ(seen.int64(0, 0), qint64(runtime::dayNumber(Day)) * 1440 + 9 * 60 + 9);
+    EXPECT_EQ(seen.int64(0, 0), qint64(core::dayNumber(Day)) * 1440 + 9 * 60 + 9);
 }
 
 TEST_F(MinuteClaimTest, AStationKilledBetweenClaimAndCommitLeavesTheMinuteToTheNext) {
@@ -231,7 +231,7 @@ TEST_F(MinuteClaimTest, AStationKilledBetweenClaimAndCommitLeavesTheMinuteToTheN
     }
     pq::Result mark = sql("SELECT minute FROM scan_mark");
     ASSERT_EQ(mark.rows(), 1);
-    EXPECT_EQ(mark.int64(0, 0), qint64(runtime::dayNumber(Day)) * 1440 + 10 * 60 + 30);
+    EXPECT_EQ(mark.int64(0, 0), qint64(core::dayNumber(Day)) * 1440 + 10 * 60 + 30);
     pq::Result left = sql("SELECT count(*) FROM reminder WHERE repeatnum = 1 AND date <> 0");
     EXPECT_EQ(left.int64(0, 0), 3) << "each reminder has its plays back, armed again";
 }

@@ -52,7 +52,7 @@ TEST_P(MissedBetweenStations, AMinuteAnyStationScannedIsNoGap) {
     store::ReminderRecord daily = store::clearedRecord();
     daily.wordId = 1;
     store::setWordText(daily, QStringLiteral("daily at nine"));
-    daily.time = runtime::timeValue(QTime(9, 0));
+    daily.time = core::timeValue(QTime(9, 0));
     daily.mirroredTime = daily.time;
     daily.repeatNum = 1;
     daily.mirroredRepeatNum = 1;

@@ -33,8 +33,8 @@ TEST_F(ServerStationsTest, ARecurringReminderPlaysEachOccurrenceOnceAndMovesOn) 
     store::ReminderRecord record = store::clearedRecord();
     record.wordId = Id;
     store::setWordText(record, QStringLiteral("bins out"));
-    record.date = runtime::dayNumber(FirstMonday);
-    record.time = runtime::timeValue(At);
+    record.date = core::dayNumber(FirstMonday);
+    record.time = core::timeValue(At);
     record.repeatNum = Repeats;
     record.mirroredDate = record.date;
     record.mirroredTime = record.time;
@@ -102,9 +102,9 @@ TEST_F(ServerStationsTest, ARecurringReminderPlaysEachOccurrenceOnceAndMovesOn) 
         sql("SELECT date, mirroreddate, time, repeatnum FROM reminder WHERE wordid = " +
             QByteArray::number(Id));
     ASSERT_EQ(row.rows(), 1);
-    EXPECT_EQ(row.int32(0, 0), runtime::dayNumber(FirstMonday.addDays(14)));
-    EXPECT_EQ(row.int32(0, 1), runtime::dayNumber(FirstMonday.addDays(14)));
-    EXPECT_EQ(row.int32(0, 2), runtime::timeValue(At));
+    EXPECT_EQ(row.int32(0, 0), core::dayNumber(FirstMonday.addDays(14)));
+    EXPECT_EQ(row.int32(0, 1), core::dayNumber(FirstMonday.addDays(14)));
+    EXPECT_EQ(row.int32(0, 2), core::timeValue(At));
     EXPECT_EQ(row.int32(0, 3), Repeats);
 }
 

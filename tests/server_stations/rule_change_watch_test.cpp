@@ -51,8 +51,8 @@ TEST_F(RuleChangeWatch, ARuleWrittenOrRemovedAloneShowsAtAWatchingStation) {
     store::ReminderRecord record = store::clearedRecord();
     record.wordId = Id;
     store::setWordText(record, QStringLiteral("bins out"));
-    record.date = runtime::dayNumber(QDate(2027, 1, 7));
-    record.time = runtime::timeValue(QTime(19, 0));
+    record.date = core::dayNumber(QDate(2027, 1, 7));
+    record.time = core::timeValue(QTime(19, 0));
     ASSERT_EQ(add(record), 0);
     StationProcess watcher;
     ASSERT_TRUE(watcher.start(stationFolder(QStringLiteral("watcher")),

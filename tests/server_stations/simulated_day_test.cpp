@@ -49,11 +49,11 @@ const Planned Reminders[] = {
 };
 
 qint64 minuteIndex(const QDate& date, int hour, int minute) {
-    return qint64(runtime::dayNumber(date)) * MinutesPerDay + hour * 60 + minute;
+    return qint64(core::dayNumber(date)) * MinutesPerDay + hour * 60 + minute;
 }
 
 QByteArray minuteText(qint64 index) {
-    const QDate date = runtime::dateOfDay(index / MinutesPerDay);
+    const QDate date = core::dateOfDay(index / MinutesPerDay);
     const QTime time = QTime(0, 0).addSecs(int(index % MinutesPerDay) * 60);
     return QDateTime(date, time, Qt::LocalTime)
         .toString(QStringLiteral("yyyy-MM-ddTHH:mm"))
@@ -64,8 +64,8 @@ store::ReminderRecord recordOf(const Planned& planned) {
     store::ReminderRecord record = store::clearedRecord();
     record.wordId = planned.id;
     store::setWordText(record, QStringLiteral("day reminder %1").arg(planned.id));
-    record.date = planned.daily ? 0 : runtime::dayNumber(Day.addDays(planned.dayOffset));
-    record.time = runtime::timeValue(QTime(planned.hour, planned.minute));
+    record.date = planned.daily ? 0 : core::dayNumber(Day.addDays(planned.dayOffset));
+    record.time = core::timeValue(QTime(planned.hour, planned.minute));
     record.repeatNum = std::uint8_t(planned.repeats);
     record.mirroredDate = record.date;
     record.mirroredTime = record.time;

@@ -15,7 +15,7 @@ namespace vocalert::testing {
 
 store::Status openMakingTables(stations::ServerStore& store) {
     const store::Status opened = store.open();
-    if (!opened.is(runtime::ErrorCode::FileNotFound)) {
+    if (!opened.is(core::ErrorCode::FileNotFound)) {
         return opened;
     }
     const store::Status created = store.create();
@@ -148,7 +148,7 @@ int ServerStationsTest::add(const store::ReminderRecord& record) {
     store::ReminderFile file(thread);
     file.record() = record;
     runTask(file.add());
-    return runtime::errorCode();
+    return core::errorCode();
 }
 
 pq::Result ServerStationsTest::sql(const QByteArray& statement) {

@@ -90,7 +90,7 @@ protected:
     QByteArray conninfo_; // the role vocalert on the test's database
     std::unique_ptr<stations::ServerStore> store_;
     // Declared after the store: the thread's cursors read through it to their end.
-    runtime::Thread thread{1, 0};
+    core::Thread thread{1, 0};
 
 private:
     PgTestDatabase database_;

@@ -101,7 +101,7 @@ TEST_F(BackgroundCheck, TheFirstWriteOfARunWaitsForTheCheckWithTheWaitCursor) {
         sawWaitCursor = sawWaitCursor || (store.checking() && waitCursorShown());
         return written;
     }));
-    EXPECT_EQ(runtime::errorCode(), 0);
+    EXPECT_EQ(core::errorCode(), 0);
     EXPECT_FALSE(wroteWhileChecking);
     EXPECT_TRUE(sawWaitCursor) << "the user who saves waits with the wait cursor";
     EXPECT_FALSE(waitCursorShown());
@@ -111,7 +111,7 @@ TEST_F(BackgroundCheck, TheFirstWriteOfARunWaitsForTheCheckWithTheWaitCursor) {
 }
 
 TEST_F(BackgroundCheck, TheFrameShowsTheCheckAndItsEndWhileItsEventLoopRuns) {
-    runtime::Thread frameThread(0, 0);
+    core::Thread frameThread(0, 0);
     runtime::Window frame({.label = QStringLiteral("MAIN$FRAME"),
                            .kind = runtime::WindowKind::Frame,
                            .at = {0, 0, 300, 200},
@@ -174,7 +174,7 @@ TEST_F(BackgroundCheck, DamagedKeysFoundBehindTheListAreWarning2AndRebuiltBefore
     file.record().wordId = 3;
     store::setWordText(file.record(), QStringLiteral("gamma"));
     runTask(file.add());
-    EXPECT_EQ(runtime::errorCode(), 0);
+    EXPECT_EQ(core::errorCode(), 0);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown.front(),
               QStringLiteral("Invalid Key|REMINDER.sqlite key file is invalid.  Do you want to "

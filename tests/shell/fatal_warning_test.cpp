@@ -42,7 +42,7 @@ TEST_P(FatalWarning, EndsTheApplicationAfterItsBox) {
         {
             ScriptedBoxes boxes;
             boxes.answer(row.answer);
-            runTaskFor(shell::showWarningOrEnd(row.warning, {5, runtime::errorTextFor(5), {}, {}},
+            runTaskFor(shell::showWarningOrEnd(row.warning, {5, core::errorTextFor(5), {}, {}},
                                                QStringLiteral("REMINDER")));
         },
         ::testing::ExitedWithCode(1), row.endMessage);
@@ -69,7 +69,7 @@ TEST(FatalWarning, AWarningThatDoesNotEndReturnsItsButton) {
     ScriptedBoxes boxes;
     boxes.answer(runtime::Button::Ok);
     EXPECT_EQ(runTaskFor(shell::showWarningOrEnd(Warning::FileAccessError,
-                                                 {5, runtime::errorTextFor(5), {}, {}},
+                                                 {5, core::errorTextFor(5), {}, {}},
                                                  QStringLiteral("REMINDER"))),
               runtime::Button::Ok);
     EXPECT_EQ(boxes.last().text,

@@ -96,7 +96,7 @@ protected:
     void startMain() {
         ended = false;
         shell::MainProcedures table;
-        table.browseReminders = [this](runtime::Thread& t) -> QCoro::Task<> {
+        table.browseReminders = [this](core::Thread& t) -> QCoro::Task<> {
             ++listsStarted;
             runtime::WindowDescription d;
             d.label = ListLabel;
@@ -110,7 +110,7 @@ protected:
             window.close();
         };
         table.listWindowLabel = ListLabel;
-        task = [](runtime::Thread& t, shell::MainProcedures procs, bool& flag) -> QCoro::Task<> {
+        task = [](core::Thread& t, shell::MainProcedures procs, bool& flag) -> QCoro::Task<> {
             co_await shell::Main(t, std::move(procs));
             flag = true;
         }(thread, table, ended);
@@ -167,7 +167,7 @@ protected:
     vocalert::testing::ScratchFolder folder;
     // No test writes into the user's own autostart folder.
     EnvironmentValue configHome{"XDG_CONFIG_HOME", folder.file(QStringLiteral("config")).toUtf8()};
-    runtime::Thread thread{0, 0};
+    core::Thread thread{0, 0};
     QCoro::Task<> task;
     bool ended = false;
     QMainWindow* frame = nullptr;

@@ -44,23 +44,23 @@ runtime::WindowDescription listLikeWindow() {
 class MainFrame : public ::testing::Test {
 protected:
     void SetUp() override {
-        runtime::setTestClock(QDateTime(QDate(2026, 12, 22), QTime(10, 15, 30)), false);
+        core::setTestClock(QDateTime(QDate(2026, 12, 22), QTime(10, 15, 30)), false);
         shell::MainProcedures table;
-        table.browseReminders = [this](runtime::Thread&) -> QCoro::Task<> {
+        table.browseReminders = [this](core::Thread&) -> QCoro::Task<> {
             ++browsesStarted;
             co_return;
         };
-        table.vocalertHelp = [this](runtime::Thread&) -> QCoro::Task<> {
+        table.vocalertHelp = [this](core::Thread&) -> QCoro::Task<> {
             ++helpsStarted;
             co_return;
         };
         table.documents = {listLikeWindow()};
-        table.aboutVocalert = [this](runtime::Thread& t) -> QCoro::Task<> {
+        table.aboutVocalert = [this](core::Thread& t) -> QCoro::Task<> {
             ++aboutsCalled;
             aboutThread = &t;
             co_return;
         };
-        task = [](runtime::Thread& t, shell::MainProcedures procs, bool& flag) -> QCoro::Task<> {
+        task = [](core::Thread& t, shell::MainProcedures procs, bool& flag) -> QCoro::Task<> {
             co_await shell::Main(t, std::move(procs));
             flag = true;
         }(thread, table, ended);
@@ -73,7 +73,7 @@ protected:
             runtime::openWindows().front()->post(runtime::EventKind::CloseWindow);
             spinUntil([this] { return ended; });
         }
-        runtime::resetClock();
+        core::resetClock();
     }
 
     QAction* action(const char* label) const {
@@ -89,14 +89,14 @@ protected:
     }
 
     vocalert::testing::ScratchFolder folder;
-    runtime::Thread thread{0, 0};
+    core::Thread thread{0, 0};
     QCoro::Task<> task;
     bool ended = false;
     QMainWindow* frame = nullptr;
     int browsesStarted = 0;
     int helpsStarted = 0;
     int aboutsCalled = 0;
-    runtime::Thread* aboutThread = nullptr;
+    core::Thread* aboutThread = nullptr;
 };
 
 struct MenuRow {
@@ -162,10 +162,10 @@ TEST_F(MainFrame, ClockZonesAreEmptyUntilTheFirstTickThenFollowTheClockEverySeco
     EXPECT_EQ(zone(3), QStringLiteral("December 22, 2026"));
     EXPECT_EQ(zone(4), QStringLiteral("10:15:30AM"));
     // The clock moves on; the next tick shows it.
-    runtime::advanceTestClock(1000);
+    core::advanceTestClock(1000);
     ASSERT_TRUE(spinUntil([&] { return zone(4) != QStringLiteral("10:15:30AM"); }, 3000));
     EXPECT_EQ(zone(4), QStringLiteral("10:15:31AM"));
-    runtime::advanceTestClock(14 * 3600 * 1000); // past midnight: the date follows
+    core::advanceTestClock(14 * 3600 * 1000); // past midnight: the date follows
     ASSERT_TRUE(spinUntil([&] { return zone(4) != QStringLiteral("10:15:31AM"); }, 3000));
     EXPECT_EQ(zone(3), QStringLiteral("December 23, 2026"));
     EXPECT_EQ(zone(4), QStringLiteral("12:15:31AM"));
@@ -189,7 +189,7 @@ TEST_F(MainFrame, ExitEndsMainAndSavesTheFramePosition) {
     action("?EXIT")->trigger();
     ASSERT_TRUE(spinUntil([&] { return ended; }));
     EXPECT_TRUE(runtime::openWindows().empty());
-    EXPECT_EQ(thread.callResponse, runtime::Response::Cancelled);
+    EXPECT_EQ(thread.callResponse, core::Response::Cancelled);
     QFile ini(folder.file(QStringLiteral("VOXNOTE.INI")));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     const QString text = QString::fromLatin1(ini.readAll());
@@ -224,7 +224,7 @@ TEST_F(MainFrame, WindowMenuTilesCascadesAndListsTheDocumentWindows) {
     d.kind = runtime::WindowKind::Document;
     d.at = runtime::Rect{-1, -1, 120, 60};
     d.resizable = true;
-    runtime::Thread owner(5, runtime::DefaultThreadStack);
+    core::Thread owner(5, core::DefaultThreadStack);
     d.title = QStringLiteral("First list");
     runtime::Window first(d, owner);
     d.title = QStringLiteral("Second list");
@@ -259,7 +259,7 @@ TEST_F(MainFrame, FirstSizeHoldsAListWindowAndNewOnesCascadeInsideTheDocumentAre
     waitForTheFrame();
     auto* desktop = frame->findChild<QMdiArea*>();
     ASSERT_NE(desktop, nullptr);
-    runtime::Thread owner(5, runtime::DefaultThreadStack);
+    core::Thread owner(5, core::DefaultThreadStack);
     std::vector<std::unique_ptr<runtime::Window>> lists;
     for (int i = 0; i < 4; ++i) {
         lists.push_back(std::make_unique<runtime::Window>(listLikeWindow(), owner));
@@ -303,7 +303,7 @@ TEST_F(MainFrame, AListWindowGrowsWithItsWindowFromItsDescribedSize) {
     close.text = QStringLiteral("Close");
     close.at = runtime::Rect{305, 170, 45, 14}; // under the list's right end
     d.controls = {list, close};
-    runtime::Thread owner(5, runtime::DefaultThreadStack);
+    core::Thread owner(5, core::DefaultThreadStack);
     runtime::Window w(d, owner);
     w.display();
     ASSERT_TRUE(spinUntil([&] { return w.widget()->isVisible(); }));
@@ -366,7 +366,7 @@ TEST_F(MainFrame, EditMenuActsOnTheFocusedTextControlAndLeavesOthersAlone) {
     button.text = QStringLiteral("OK");
     button.at = runtime::Rect{110, 4, 40, 14};
     d.controls = {entry, button};
-    runtime::Thread owner(6, runtime::DefaultThreadStack);
+    core::Thread owner(6, core::DefaultThreadStack);
     runtime::Window form(d, owner);
     form.display();
     QCoreApplication::processEvents();
@@ -418,7 +418,7 @@ TEST_F(MainFrame, ClosingTheFrameEndsEveryOtherWindowFirstWithACloseDownEvent) {
     runtime::EventKind lastEvent = runtime::EventKind::OpenWindow;
     bool hadWidget = false;
     bool listEnded = false;
-    runtime::startThread([&](runtime::Thread& t) -> QCoro::Task<> {
+    core::startThread([&](core::Thread& t) -> QCoro::Task<> {
         runtime::WindowDescription d;
         d.kind = runtime::WindowKind::Document;
         d.title = QStringLiteral("A list");

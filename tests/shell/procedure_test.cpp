@@ -14,9 +14,9 @@
 #include <gtest/gtest.h>
 
 using namespace vocalert;
+using core::Request;
+using core::Response;
 using runtime::EventKind;
-using runtime::Request;
-using runtime::Response;
 using vocalert::testing::runTask;
 using vocalert::testing::spinUntil;
 
@@ -37,7 +37,7 @@ struct Seen {
 
 // A procedure that takes its request, then waits in its event loop until closed, leaving
 // `respond` as its response (None: it never sets one).
-QCoro::Task<> waitingProcedure(runtime::Thread& thread, Seen& seen, Response respond) {
+QCoro::Task<> waitingProcedure(core::Thread& thread, Seen& seen, Response respond) {
     shell::WindowProcedure proc(thread, QStringLiteral("Waiting"));
     runtime::Window& window = proc.open(plainWindow("WAITING$WINDOW"));
     proc.takeRequest();
@@ -64,16 +64,16 @@ runtime::Window* windowLabelled(const char* label) {
 
 TEST(ProcedurePattern, AProcedureStartedWhileAnotherIsCalledForAnActionSeesNoRequest) {
     vocalert::testing::ScratchFolder folder;
-    runtime::Thread caller(1, runtime::DefaultThreadStack);
+    core::Thread caller(1, core::DefaultThreadStack);
     Seen called;
     Seen started;
     Response response = Response::None;
     bool done = false;
-    auto task = [](runtime::Thread& t, Seen& c, Seen& s, Response& r, bool& flag) -> QCoro::Task<> {
+    auto task = [](core::Thread& t, Seen& c, Seen& s, Response& r, bool& flag) -> QCoro::Task<> {
         t.callRequest = Request::Change;
         // Started between the caller setting its request and the call itself.
-        runtime::startThread(
-            [&s](runtime::Thread& own) { return waitingProcedure(own, s, Response::None); });
+        core::startThread(
+            [&s](core::Thread& own) { return waitingProcedure(own, s, Response::None); });
         co_await waitingProcedure(t, c, Response::Completed);
         r = t.callResponse;
         flag = true;
@@ -86,17 +86,17 @@ TEST(ProcedurePattern, AProcedureStartedWhileAnotherIsCalledForAnActionSeesNoReq
 
     windowLabelled("WAITING$WINDOW")->post(EventKind::CloseWindow);
     runtime::openWindows().back()->post(EventKind::CloseWindow);
-    ASSERT_TRUE(spinUntil([&] { return done && runtime::runningThreads() == 0; }));
+    ASSERT_TRUE(spinUntil([&] { return done && core::runningThreads() == 0; }));
     EXPECT_EQ(response, Response::Completed);
 }
 
 TEST(ProcedurePattern, AProcedureThatSetsNoResponseReportsCancelled) {
     vocalert::testing::ScratchFolder folder;
-    runtime::Thread thread(1, runtime::DefaultThreadStack);
+    core::Thread thread(1, core::DefaultThreadStack);
     thread.callResponse = Response::Completed; // left over from an earlier call
     Seen seen;
     bool done = false;
-    auto task = [](runtime::Thread& t, Seen& s, bool& flag) -> QCoro::Task<> {
+    auto task = [](core::Thread& t, Seen& s, bool& flag) -> QCoro::Task<> {
         co_await waitingProcedure(t, s, Response::None);
         flag = true;
     }(thread, seen, done);
@@ -187,7 +187,7 @@ protected:
     }
 
     vocalert::testing::ScratchFolder folder_;
-    runtime::Thread thread_{1, runtime::DefaultThreadStack};
+    core::Thread thread_{1, core::DefaultThreadStack};
     shell::WindowProcedure proc_{thread_, QStringLiteral("Common")};
     qint64 repeats_ = 3;
     int refreshes_ = 0;
@@ -275,7 +275,7 @@ class PrologueLastKey : public ::testing::TestWithParam<RightButtonCase> {};
 
 TEST_P(PrologueLastKey, TheRightButtonIsClearedOtherKeysAreKept) {
     vocalert::testing::ScratchFolder folder;
-    runtime::Thread thread(1, runtime::DefaultThreadStack);
+    core::Thread thread(1, core::DefaultThreadStack);
     shell::WindowProcedure proc(thread, QStringLiteral("Keys"));
     proc.open(plainWindow("KEYS$WINDOW"));
     runtime::setLastKeyCode(GetParam().before);
@@ -298,7 +298,7 @@ TEST(ProcedureEpilogue, SavesThePositionOnlyWhenItWasRestored) {
     for (bool restored : {false, true}) {
         SCOPED_TRACE(restored ? "restored" : "never restored");
         vocalert::testing::ScratchFolder folder;
-        runtime::Thread thread(1, runtime::DefaultThreadStack);
+        core::Thread thread(1, core::DefaultThreadStack);
         shell::WindowProcedure proc(thread, QStringLiteral("Placed"));
         proc.open(plainWindow("PLACED$WINDOW"));
         proc.takeRequest();
@@ -308,7 +308,7 @@ TEST(ProcedureEpilogue, SavesThePositionOnlyWhenItWasRestored) {
             proc.window().display();
         }
         proc.end();
-        const runtime::IniFile ini(shell::IniFileName);
+        const core::IniFile ini(shell::IniFileName);
         EXPECT_EQ(ini.value(QStringLiteral("Placed"), QStringLiteral("XPosit")).isEmpty(),
                   !restored);
         EXPECT_EQ(QFileInfo::exists(shell::IniFileName), restored);

@@ -75,7 +75,7 @@ TEST_F(Opening, FirstUseCreatesAnEmptyFileWithoutAMessage) {
     store::ReminderFile file(thread);
     file.setToEnd(ReminderKey::Key1);
     store::fillCurrentError(file.previous());
-    EXPECT_EQ(runtime::errorCode(), 33); // empty: the first identifier will be 1
+    EXPECT_EQ(core::errorCode(), 33); // empty: the first identifier will be 1
 }
 
 TEST_F(Opening, AnEmptyFileOfThatNameIsCreatedToo) {
@@ -100,7 +100,7 @@ TEST_F(Opening, TheFileStaysOpenUntilItsLastUserReleasesIt) {
     // Opening an open file is no failure.
     acquire();
     runTaskFor(shell::OpenOrCreateFile(thread));
-    EXPECT_EQ(runtime::errorCode(), 0);
+    EXPECT_EQ(core::errorCode(), 0);
     EXPECT_TRUE(boxes.shown().empty());
 }
 
@@ -221,7 +221,7 @@ TEST_P(AddedObjects, AreAcceptedUnlessTheyCanChangeWhatAWriteDoes) {
         ASSERT_TRUE(readById(1));
         store::ReminderFile file(thread);
         runTask(file.remove());
-        EXPECT_EQ(runtime::errorCode(), 0);
+        EXPECT_EQ(core::errorCode(), 0);
     } else {
         EXPECT_EXIT(
             {
@@ -379,9 +379,9 @@ TEST_F(Opening, TwoWindowsThatOpenADamagedFileAtOnceAskOnce) {
     boxes.setDelayMs(100); // the first window's question is still open when the second asks
     std::optional<bool> first;
     std::optional<bool> second;
-    runtime::Thread other(2, 0); // the second window's
+    core::Thread other(2, 0); // the second window's
     store::handStore(other, reminders);
-    const auto open = [](runtime::Thread& on, std::optional<bool>& out) -> QCoro::Task<> {
+    const auto open = [](core::Thread& on, std::optional<bool>& out) -> QCoro::Task<> {
         out = co_await shell::AcquireReminderFile(on);
     };
     auto one = open(thread, first);
@@ -405,7 +405,7 @@ TEST_F(Opening, Warning2WaitsForYesOrNoWhateverElseTheUserDoes) {
         {
             runtime::setMessageBoxResponder({}); // the real box
             std::optional<bool> opened;
-            auto task = [](runtime::Thread& on, std::optional<bool>& out) -> QCoro::Task<> {
+            auto task = [](core::Thread& on, std::optional<bool>& out) -> QCoro::Task<> {
                 out = co_await shell::AcquireReminderFile(on);
             }(thread, opened);
             QMessageBox* box = nullptr;
@@ -542,7 +542,7 @@ TEST_F(Opening, AJournalThatBecomesALinkFailsTheNextWriteWithItsReason) {
     ASSERT_TRUE(outside.linkFrom(folder.file(QStringLiteral("REMINDER.sqlite-journal"))));
     const QByteArray before = outside.checksum();
     EXPECT_EQ(addReminder(2, QStringLiteral("bravo")), 90);
-    EXPECT_EQ(runtime::currentError().driverText,
+    EXPECT_EQ(core::currentError().driverText,
               QStringLiteral("the journal REMINDER.sqlite-journal is a symbolic link"));
     EXPECT_EQ(outside.checksum(), before);
     ASSERT_TRUE(QFile::remove(folder.file(QStringLiteral("REMINDER.sqlite-journal"))));

@@ -34,7 +34,7 @@ TEST(ServerOpening, AServerThatCannotBeReachedIsWarnedAboutAndTheProgramGoesOn) 
 
     ScriptedBoxes boxes;
     boxes.answer(runtime::Button::Ok);
-    runtime::Thread thread(1, 0);
+    core::Thread thread(1, 0);
     EXPECT_EQ(runTaskFor(shell::AcquireReminderFile(thread)), std::optional<bool>(false));
     EXPECT_FALSE(store::ReminderFile(thread).isOpen());
     EXPECT_EQ(shell::ReminderUsers(thread), 0);
@@ -57,7 +57,7 @@ TEST(ServerOpening, ASettingWithAPasswordIsWarnedAboutWithThePasswordMasked) {
 
     ScriptedBoxes boxes;
     boxes.answer(runtime::Button::Ok);
-    runtime::Thread thread(1, 0);
+    core::Thread thread(1, 0);
     EXPECT_EQ(runTaskFor(shell::AcquireReminderFile(thread)), std::optional<bool>(false));
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.last().caption, QStringLiteral("File Access Error"));

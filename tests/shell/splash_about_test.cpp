@@ -24,8 +24,8 @@
 namespace vocalert::shell {
 namespace {
 
+using core::Thread;
 using runtime::Control;
-using runtime::Thread;
 using runtime::Window;
 using testing::spinFor;
 using testing::spinUntil;
@@ -140,7 +140,7 @@ TEST_F(SplashAboutTest, SplashClosesOnlyWhenThePointerLeavesThePictureItCrossed)
     movePointer(*splash, margin);
     ASSERT_TRUE(spinUntil([&] { return call.returned(); }, 3000));
     EXPECT_EQ(windowLabelled(Splash), nullptr);
-    EXPECT_EQ(thread_.callResponse, runtime::Response::Cancelled);
+    EXPECT_EQ(thread_.callResponse, core::Response::Cancelled);
 }
 
 // Without a pointing device the splash must pass too: a key, a click, or five seconds.
@@ -217,7 +217,7 @@ TEST_F(SplashAboutTest, AboutShowsTheMakerAndClosesWithClose) {
     QTest::mouseClick(close, Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return call.returned(); }, 3000));
     EXPECT_EQ(windowLabelled(About), nullptr);
-    EXPECT_EQ(thread_.callResponse, runtime::Response::Cancelled);
+    EXPECT_EQ(thread_.callResponse, core::Response::Cancelled);
 }
 
 TEST_F(SplashAboutTest, BothWindowsReopenWhereTheyWereLeft) {

@@ -24,7 +24,7 @@
 namespace vocalert::shell {
 namespace {
 
-using runtime::Thread;
+using core::Thread;
 using runtime::Window;
 using testing::ScratchFolder;
 using testing::spinUntil;
@@ -91,7 +91,7 @@ protected:
     }
 
     ScratchFolder folder_;
-    Thread thread_{1, runtime::DefaultThreadStack};
+    Thread thread_{1, core::DefaultThreadStack};
     std::unique_ptr<Window> window_;
 };
 
@@ -378,7 +378,7 @@ protected:
         return frame_->widget()->findChild<QMdiArea*>()->viewport()->rect();
     }
 
-    Thread frameThread_{2, runtime::DefaultThreadStack};
+    Thread frameThread_{2, core::DefaultThreadStack};
     std::unique_ptr<Window> frame_;
 };
 

@@ -54,7 +54,7 @@ std::unique_ptr<store::ReminderBackend> BackendTest::make() {
 
 store::Status BackendTest::openMaking(store::ReminderBackend& store) {
     store::Status opened = store.open();
-    if (opened.is(runtime::ErrorCode::FileNotFound)) {
+    if (opened.is(core::ErrorCode::FileNotFound)) {
         const store::Status created = store.create();
         if (!created.ok()) {
             return created;
@@ -84,11 +84,11 @@ std::unique_ptr<store::ReminderBackend> BackendTest::openAnother() {
 }
 
 int BackendTest::add(std::uint32_t id, const QString& text, std::int32_t date, std::int32_t time,
-                     runtime::Thread* on) {
+                     core::Thread* on) {
     return addReminder(on != nullptr ? *on : thread, id, text, date, time, 1);
 }
 
-bool BackendTest::readById(std::uint32_t id, runtime::Thread* on) {
+bool BackendTest::readById(std::uint32_t id, core::Thread* on) {
     return readReminderById(on != nullptr ? *on : thread, id);
 }
 

@@ -38,8 +38,8 @@ protected:
     // Adds a reminder through `on`'s buffer (the test's thread by default) in the store
     // handed to it; returns the runtime error code.
     int add(std::uint32_t id, const QString& text, std::int32_t date = 0, std::int32_t time = 0,
-            runtime::Thread* on = nullptr);
-    bool readById(std::uint32_t id, runtime::Thread* on = nullptr);
+            core::Thread* on = nullptr);
+    bool readById(std::uint32_t id, core::Thread* on = nullptr);
     std::vector<std::uint32_t> idsForwards(std::optional<store::ReminderKey> key);
     std::vector<std::uint32_t> idsBackwards(std::optional<store::ReminderKey> key);
 
@@ -49,7 +49,7 @@ protected:
     ScratchFolder folder;
     std::unique_ptr<store::ReminderBackend> store_;
     // Declared after the store: the thread's cursors read through it to their end.
-    runtime::Thread thread{1, 0};
+    core::Thread thread{1, 0};
 
 private:
     std::unique_ptr<store::ReminderBackend> make();

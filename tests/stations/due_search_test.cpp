@@ -27,8 +27,8 @@ namespace {
 
 constexpr std::int32_t Int32Max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t Int32Min = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t Day = runtime::TimeUnitsPerDay;
-constexpr std::int32_t Minute = runtime::TimeUnitsPerMinute;
+constexpr std::int32_t Day = core::TimeUnitsPerDay;
+constexpr std::int32_t Minute = core::TimeUnitsPerMinute;
 
 class DueSearch : public BackendTest {
 protected:
@@ -102,7 +102,7 @@ protected:
         days.push_back(0);
         store::ReminderFile file(thread);
         runTask(file.beginTransaction());
-        ASSERT_EQ(runtime::errorCode(), 0);
+        ASSERT_EQ(core::errorCode(), 0);
         file.setToStart();
         while (!file.atEnd().valueOr(true)) {
             store::fillCurrentError(file.next());
@@ -123,10 +123,10 @@ protected:
             const int repeats = pick(0, 5);
             file.record().repeatNum = std::uint8_t(repeats == 0 ? 0 : repeats == 1 ? 255 : 1);
             runTask(file.add());
-            ASSERT_EQ(runtime::errorCode(), 0);
+            ASSERT_EQ(core::errorCode(), 0);
         }
         runTask(file.commit());
-        ASSERT_EQ(runtime::errorCode(), 0);
+        ASSERT_EQ(core::errorCode(), 0);
     }
 
     // Every record in record order, asked the rules.
@@ -147,7 +147,7 @@ protected:
 TEST_P(DueSearch, SelectsExactlyWhatReadingEveryRecordWould) {
     int dueFound = 0;
     for (int round = 0; round < 10; ++round) {
-        const WallMinute around{qint32(runtime::dayNumber(QDate(2026, 1, 1)) + pick(0, 400)),
+        const WallMinute around{qint32(core::dayNumber(QDate(2026, 1, 1)) + pick(0, 400)),
                                 pick(0, 1439)};
         fill(150, around, round % 3 == 2);
         for (int probe = 0; probe < 10; ++probe) {

@@ -64,7 +64,7 @@ protected:
 
 TEST_P(SchemaRefusal, SaysWhichItMet) {
     stations::ServerStore store(QString::fromUtf8(database_.conninfo()));
-    ASSERT_TRUE(store.create().ok()) << qPrintable(runtime::currentError().driverText);
+    ASSERT_TRUE(store.create().ok()) << qPrintable(core::currentError().driverText);
     {
         pq::Connection superuser;
         const pq::ConnectStatus connected = superuser.open(database_.superuserConninfo());

@@ -36,7 +36,7 @@ protected:
         ASSERT_TRUE(database_.make("recordings"));
         store_ = std::make_unique<stations::ServerStore>(QString::fromUtf8(database_.conninfo()));
         ASSERT_TRUE(store_->create().ok());
-        ASSERT_TRUE(store_->open().ok()) << qPrintable(runtime::currentError().driverText);
+        ASSERT_TRUE(store_->open().ok()) << qPrintable(core::currentError().driverText);
         const pq::ConnectStatus connected = look_.open(database_.conninfo());
         ASSERT_TRUE(connected.ok) << qPrintable(connected.message);
     }
@@ -63,7 +63,7 @@ protected:
     }
     void keep(const char* name) {
         ASSERT_TRUE(store_->keepRecording(QString::fromLatin1(name), "RIFF").ok())
-            << qPrintable(runtime::currentError().driverText);
+            << qPrintable(core::currentError().driverText);
     }
     int remove(std::int64_t recno, bool commit = true) {
         EXPECT_TRUE(store_->tryBegin(owner_).ok());
@@ -93,7 +93,7 @@ protected:
     }
     void reopen() {
         store_->close();
-        ASSERT_TRUE(store_->open().ok()) << qPrintable(runtime::currentError().driverText);
+        ASSERT_TRUE(store_->open().ok()) << qPrintable(core::currentError().driverText);
     }
 
     PgTestDatabase database_;

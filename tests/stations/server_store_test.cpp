@@ -33,8 +33,8 @@ TEST_P(ServerStore, AConnectionTheServerEndsFailsOneOperationThenReconnects) {
     ASSERT_EQ(add(1, QStringLiteral("Before")), 0);
     dropServerSessions();
     EXPECT_FALSE(readById(1));
-    EXPECT_EQ(runtime::errorCode(), 90);
-    EXPECT_FALSE(runtime::currentError().driverText.isEmpty());
+    EXPECT_EQ(core::errorCode(), 90);
+    EXPECT_FALSE(core::currentError().driverText.isEmpty());
     EXPECT_TRUE(readById(1));
     EXPECT_EQ(add(2, QStringLiteral("After")), 0);
     EXPECT_EQ(idsForwards(ReminderKey::Key1), (std::vector<std::uint32_t>{1, 2}));

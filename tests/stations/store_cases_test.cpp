@@ -135,7 +135,7 @@ TEST_P(StoreCases, DuplicateKeysAreRefusedAndLookedUp) {
 TEST_P(StoreCases, AChangeByAnotherStationIsFoundByTheWatchedPut) {
     ASSERT_EQ(add(1, QStringLiteral("Water the plants"), 100, 600), 0);
     std::unique_ptr<store::ReminderBackend> second = openAnother();
-    runtime::Thread other(2, 0); // its cursors read through `second`, which outlives them
+    core::Thread other(2, 0); // its cursors read through `second`, which outlives them
     store::handStore(other, *second);
 
     ReminderFile file(thread);
@@ -182,7 +182,7 @@ TEST_P(StoreCases, AWriteWaitsForAnotherStationsLockWithTheEventLoopLive) {
     waited.start();
     EXPECT_NE(add(1, QStringLiteral("Locked out")), 0);
     EXPECT_GE(waited.elapsed(), store::LockWaitMs - 100);
-    EXPECT_TRUE(store::lockTaken()) << qPrintable(runtime::currentError().driverText);
+    EXPECT_TRUE(store::lockTaken()) << qPrintable(core::currentError().driverText);
     EXPECT_GT(ticks, 5);
 
     ASSERT_TRUE(second->tryCommit(holder).ok());
@@ -244,10 +244,10 @@ TEST_P(StoreCases, RemovingWhatWasNeverKeptSucceedsWhateverFailedBefore) {
         {"recurrence", [this] { return store::removeRecurrence(*store_, 7); }},
     };
     for (const auto& [what, remove] : removals) {
-        runtime::setError(runtime::ErrorCode::NoRecord);
+        core::setError(core::ErrorCode::NoRecord);
         const store::Status removed = remove();
         EXPECT_TRUE(removed.ok()) << what << ": " << removed.code();
-        EXPECT_EQ(runtime::errorCode(), 0) << what;
+        EXPECT_EQ(core::errorCode(), 0) << what;
     }
 }
 
@@ -326,7 +326,7 @@ TEST_P(StoreCases, AnotherStationsWriteShowsInTheChangeWatchWithinASecond) {
     store::FileChangeWatch watch(*store_);
     EXPECT_FALSE(watch.changed());
     std::unique_ptr<store::ReminderBackend> second = openAnother();
-    runtime::Thread other(2, 0); // its cursors read through `second`, which outlives them
+    core::Thread other(2, 0); // its cursors read through `second`, which outlives them
     store::handStore(other, *second);
     { ASSERT_EQ(add(1, QStringLiteral("From the other station"), 0, 0, &other), 0); }
     EXPECT_TRUE(spinUntil([&] { return watch.changed(); }, 10000));
@@ -378,7 +378,7 @@ TEST_P(StoreCases, AViewPassesOverAReservationOfAnotherStation) {
     ASSERT_EQ(add(3, QStringLiteral("charlie"), 200, 100), 0);
     std::unique_ptr<store::ReminderBackend> second = openAnother();
     {
-        runtime::Thread other(2, 0);
+        core::Thread other(2, 0);
         store::handStore(other, *second);
         // Sorts first by text and date, last by identifier.
         ASSERT_EQ(add(4, QString(), 0, 0, &other), 0);
@@ -390,7 +390,7 @@ TEST_P(StoreCases, AViewPassesOverAReservationOfAnotherStation) {
             const store::Status read = forward ? view.next() : view.previous();
             if (!read.ok()) {
                 EXPECT_EQ(read.code(), 33);
-                EXPECT_EQ(runtime::errorCode(), 33); // left as the current error too
+                EXPECT_EQ(core::errorCode(), 33); // left as the current error too
                 break;
             }
             ids.push_back(ReminderFile(thread).record().wordId);

@@ -36,7 +36,7 @@ private:
 
 void openMaking(store::ReminderStore& store, bool make) {
     store::Status opened = store.open();
-    if (make && opened.is(runtime::ErrorCode::FileNotFound)) {
+    if (make && opened.is(core::ErrorCode::FileNotFound)) {
         ASSERT_TRUE(store.create().ok());
         opened = store.open();
     }

@@ -79,8 +79,8 @@ TEST_F(FileOps, DuplicateTextIsRefusedAndItsKeyNamed) {
     ReminderFile file(thread);
     store::setWordText(file.record(), QStringLiteral("dentist"));
     runTask(file.put());
-    ASSERT_EQ(runtime::errorCode(), 40);
-    EXPECT_EQ(runtime::currentError().text, QStringLiteral("Creates Duplicate Key"));
+    ASSERT_EQ(core::errorCode(), 40);
+    EXPECT_EQ(core::currentError().text, QStringLiteral("Creates Duplicate Key"));
     EXPECT_TRUE(file.duplicates(ReminderKey::Key2).valueOr(false));
     EXPECT_FALSE(file.duplicates(ReminderKey::Key1).valueOr(false));
     // The form names the key in warning 24.
@@ -129,7 +129,7 @@ TEST_F(FileOps, StringsAreKeptByteExact) {
     file.record().deleteReminder[0] = '1';
     const store::ReminderRecord written = file.record();
     runTask(file.add());
-    ASSERT_EQ(runtime::errorCode(), 0);
+    ASSERT_EQ(core::errorCode(), 0);
     file.clear();
     ASSERT_TRUE(readById(7));
     EXPECT_EQ(store::recordImage(file.record()), store::recordImage(written));
@@ -140,15 +140,15 @@ TEST_F(FileOps, ReadingPastEitherEndLeavesTheBuffer) {
     ReminderFile file(thread);
     file.setToStart(ReminderKey::Key1);
     store::fillCurrentError(file.next());
-    ASSERT_EQ(runtime::errorCode(), 0);
+    ASSERT_EQ(core::errorCode(), 0);
     store::fillCurrentError(file.next());
-    EXPECT_EQ(runtime::errorCode(), 33);
+    EXPECT_EQ(core::errorCode(), 33);
     EXPECT_EQ(store::wordText(file.record()), QStringLiteral("only"));
     file.setToStart(ReminderKey::Key1);
     store::fillCurrentError(file.previous()); // from the start, previous reads the last
-    EXPECT_EQ(runtime::errorCode(), 0);
+    EXPECT_EQ(core::errorCode(), 0);
     store::fillCurrentError(file.previous());
-    EXPECT_EQ(runtime::errorCode(), 33);
+    EXPECT_EQ(core::errorCode(), 33);
 }
 
 TEST_F(FileOps, SetAtBufferFindsTheFirstAtOrAfterAndTheLastAtOrBefore) {
@@ -183,7 +183,7 @@ TEST_F(FileOps, SetAtBufferFindsTheFirstAtOrAfterAndTheLastAtOrBefore) {
     file.record().date = 10;
     file.setAtBuffer(ReminderKey::DateKey);
     store::fillCurrentError(file.next());
-    EXPECT_EQ(runtime::errorCode(), 33);
+    EXPECT_EQ(core::errorCode(), 33);
 }
 
 TEST_F(FileOps, PositionsFindTheirRecordOrTheNextWhenItWasDeleted) {
@@ -207,7 +207,7 @@ TEST_F(FileOps, PositionsFindTheirRecordOrTheNextWhenItWasDeleted) {
         ASSERT_TRUE(readById(2));
         const store::ReminderRecord saved = file.record();
         runTask(file.remove());
-        ASSERT_EQ(runtime::errorCode(), 0);
+        ASSERT_EQ(core::errorCode(), 0);
         file.setAtPosition(key, position);
         store::fillCurrentError(file.next());
         EXPECT_EQ(file.record().wordId, 3u);
@@ -215,11 +215,11 @@ TEST_F(FileOps, PositionsFindTheirRecordOrTheNextWhenItWasDeleted) {
         store::fillCurrentError(file.previous());
         EXPECT_EQ(file.record().wordId, 1u);
         store::fillCurrentError(file.reget(position));
-        EXPECT_EQ(runtime::errorCode(), 33);
+        EXPECT_EQ(core::errorCode(), 33);
         // Put it back for the next key.
         file.record() = saved;
         runTask(file.add());
-        ASSERT_EQ(runtime::errorCode(), 0);
+        ASSERT_EQ(core::errorCode(), 0);
     }
 }
 
@@ -241,11 +241,11 @@ TEST_F(FileOps, APutOfUnchangedValuesWritesNothing) {
     ReminderFile file(thread);
     ASSERT_TRUE(readById(1));
     runTask(file.put());
-    EXPECT_EQ(runtime::errorCode(), 0);
+    EXPECT_EQ(core::errorCode(), 0);
     EXPECT_EQ(other.dataVersion(), before);
     file.record().time = 6001;
     runTask(file.put());
-    EXPECT_EQ(runtime::errorCode(), 0);
+    EXPECT_EQ(core::errorCode(), 0);
     EXPECT_NE(other.dataVersion(), before);
     EXPECT_EQ(other.value("SELECT time FROM reminder WHERE wordid = 1"), 6001);
 }
@@ -255,22 +255,22 @@ TEST_F(FileOps, PutAndDeleteNeedACurrentRecord) {
     ReminderFile file(thread);
     file.forgetCurrentRecord();
     runTask(file.put());
-    EXPECT_EQ(runtime::errorCode(), 33);
+    EXPECT_EQ(core::errorCode(), 33);
     runTask(file.remove());
-    EXPECT_EQ(runtime::errorCode(), 33);
+    EXPECT_EQ(core::errorCode(), 33);
     ASSERT_TRUE(readById(1));
     runTask(file.remove());
-    EXPECT_EQ(runtime::errorCode(), 0);
+    EXPECT_EQ(core::errorCode(), 0);
     EXPECT_EQ(store::wordText(file.record()), QStringLiteral("one")); // the buffer keeps it
     runTask(file.remove());
-    EXPECT_EQ(runtime::errorCode(), 33);
+    EXPECT_EQ(core::errorCode(), 33);
     EXPECT_TRUE(idsInRecordOrder().empty());
 }
 
 TEST_F(FileOps, EachThreadHasItsOwnBuffer) {
     ASSERT_EQ(addReminder(1, QStringLiteral("mine")), 0);
     ASSERT_EQ(addReminder(2, QStringLiteral("theirs")), 0);
-    runtime::Thread other(2, 0);
+    core::Thread other(2, 0);
     store::handStore(other, reminders);
     ASSERT_TRUE(readById(1));
     ReminderFile mine(thread);
@@ -281,14 +281,14 @@ TEST_F(FileOps, EachThreadHasItsOwnBuffer) {
     EXPECT_EQ(store::wordText(mine.record()), QStringLiteral("mine"));
     EXPECT_EQ(mine.record().time, 4242);
     runTask(mine.put()); // still writes the record this thread read
-    EXPECT_EQ(runtime::errorCode(), 0);
+    EXPECT_EQ(core::errorCode(), 0);
     ASSERT_TRUE(readById(1, &other));
     EXPECT_EQ(theirs.record().time, 4242);
 }
 
 TEST_F(FileOps, AWatchedRecordChangedByAnotherWindowGives89) {
     ASSERT_EQ(addReminder(1, QStringLiteral("shared"), 10, 600), 0);
-    runtime::Thread other(2, 0);
+    core::Thread other(2, 0);
     store::handStore(other, reminders);
     ReminderFile mine(thread);
     ReminderFile theirs(other);
@@ -299,15 +299,15 @@ TEST_F(FileOps, AWatchedRecordChangedByAnotherWindowGives89) {
     runTask(theirs.put());
     mine.record().time = 1200;
     runTask(mine.put());
-    ASSERT_EQ(runtime::errorCode(), 0);
+    ASSERT_EQ(core::errorCode(), 0);
     // The watch goes on from what this thread wrote; now the other window changes it.
     ASSERT_TRUE(readById(1, &other));
     theirs.record().date = 11;
     runTask(theirs.put());
-    ASSERT_EQ(runtime::errorCode(), 0);
+    ASSERT_EQ(core::errorCode(), 0);
     mine.record().time = 1800;
     runTask(mine.put());
-    EXPECT_EQ(runtime::errorCode(), 89);
+    EXPECT_EQ(core::errorCode(), 89);
     ASSERT_TRUE(readById(1, &other));
     EXPECT_EQ(theirs.record().date, 11);
     EXPECT_EQ(theirs.record().time, 1200);
@@ -318,16 +318,16 @@ TEST_F(FileOps, AWatchedRecordChangedByAnotherWindowGives89) {
     runTask(theirs.put());
     mine.record().time = 2400;
     runTask(mine.put());
-    EXPECT_EQ(runtime::errorCode(), 0);
+    EXPECT_EQ(core::errorCode(), 0);
 }
 
 TEST_F(FileOps, RollbackUndoesAndOnlyItsOwnerEndsATransaction) {
     ReminderFile file(thread);
-    runtime::Thread other(2, 0);
+    core::Thread other(2, 0);
     store::handStore(other, reminders);
     ReminderFile theirs(other);
     runTask(file.beginTransaction());
-    ASSERT_EQ(runtime::errorCode(), 0);
+    ASSERT_EQ(core::errorCode(), 0);
     ASSERT_EQ(addReminder(1, QStringLiteral("undone")), 0);
     theirs.rollback(); // not theirs to end
     runTask(theirs.commit());
@@ -336,12 +336,12 @@ TEST_F(FileOps, RollbackUndoesAndOnlyItsOwnerEndsATransaction) {
     EXPECT_FALSE(file.inTransaction());
     EXPECT_TRUE(idsInRecordOrder().empty());
     file.rollback(); // none open: nothing happens
-    EXPECT_EQ(runtime::errorCode(), 0);
+    EXPECT_EQ(core::errorCode(), 0);
 }
 
 TEST_F(FileOps, BeginWaitsForAnotherWindowsTransactionWithoutBlocking) {
     ReminderFile file(thread);
-    runtime::Thread other(2, 0);
+    core::Thread other(2, 0);
     store::handStore(other, reminders);
     ReminderFile theirs(other);
     ASSERT_TRUE(theirs.tryBeginTransaction().ok());
@@ -359,7 +359,7 @@ TEST_F(FileOps, BeginWaitsForAnotherWindowsTransactionWithoutBlocking) {
     clock.start();
     runTask(file.beginTransaction());
     witness.waitEnded();
-    EXPECT_EQ(runtime::errorCode(), 0);
+    EXPECT_EQ(core::errorCode(), 0);
     EXPECT_TRUE(file.inTransaction());
     EXPECT_GE(clock.elapsed(), 250);
     EXPECT_TRUE(witness.ranDuringWait()) << "the event loop stood still while the begin waited";
@@ -374,7 +374,7 @@ class WriteDuringAnotherWindowsTransaction : public FileOps,
                                              public ::testing::WithParamInterface<Ending> {};
 
 TEST_P(WriteDuringAnotherWindowsTransaction, WaitsForItsEndAndNeverJoinsIt) {
-    runtime::Thread other(2, 0);
+    core::Thread other(2, 0);
     store::handStore(other, reminders);
     ReminderFile theirs(other);
     ASSERT_TRUE(theirs.tryBeginTransaction().ok());
@@ -388,7 +388,7 @@ TEST_P(WriteDuringAnotherWindowsTransaction, WaitsForItsEndAndNeverJoinsIt) {
     std::optional<int> result;
     auto write = [](ReminderFile& file, std::optional<int>& out) -> QCoro::Task<> {
         co_await file.add();
-        out = runtime::errorCode();
+        out = core::errorCode();
     }(mine, result);
     spinFor(100); // their transaction stays open a while, as while a box is open
     EXPECT_FALSE(result.has_value()) << "the write went into another window's transaction";
@@ -416,7 +416,7 @@ INSTANTIATE_TEST_SUITE_P(FileOps, WriteDuringAnotherWindowsTransaction,
 
 TEST_F(FileOps, AWriteThatAnotherWindowsTransactionOutlastsFailsAfterTwoSeconds) {
     ASSERT_EQ(addReminder(1, QStringLiteral("kept")), 0);
-    runtime::Thread other(2, 0);
+    core::Thread other(2, 0);
     store::handStore(other, reminders);
     ReminderFile theirs(other);
     ASSERT_TRUE(theirs.tryBeginTransaction().ok());
@@ -427,8 +427,8 @@ TEST_F(FileOps, AWriteThatAnotherWindowsTransactionOutlastsFailsAfterTwoSeconds)
     clock.start();
     runTask(mine.put());
     EXPECT_GE(clock.elapsed(), 1950);
-    EXPECT_EQ(runtime::errorCode(), 90);
-    EXPECT_EQ(runtime::currentError().driverText, QStringLiteral("database is locked"));
+    EXPECT_EQ(core::errorCode(), 90);
+    EXPECT_EQ(core::currentError().driverText, QStringLiteral("database is locked"));
     EXPECT_TRUE(theirs.inTransaction()); // untouched by the failed write
     theirs.rollback();
     OtherConnection station;
@@ -437,26 +437,26 @@ TEST_F(FileOps, AWriteThatAnotherWindowsTransactionOutlastsFailsAfterTwoSeconds)
 
 TEST_F(FileOps, AWriteThatWaitsKeepsItsErrorInItsOwnThread) {
     ASSERT_EQ(addReminder(1, QStringLiteral("kept")), 0);
-    runtime::Thread other(2, 0);
+    core::Thread other(2, 0);
     store::handStore(other, reminders);
     ReminderFile theirs(other);
     ASSERT_TRUE(theirs.tryBeginTransaction().ok()); // keeps this window's write waiting
     ASSERT_TRUE(readById(1));
     ReminderFile mine(thread);
     mine.record().time = 4200;
-    runtime::markRunning(&thread);
+    core::markRunning(&thread);
     bool done = false;
     auto write = [](ReminderFile& file, bool& flag) -> QCoro::Task<> {
         co_await file.put();
         flag = true;
     }(mine, done);
     // While it waits, the other window runs and meets an error of its own.
-    runtime::markRunning(&other);
-    runtime::setError(runtime::ErrorCode::NoRecord);
+    core::markRunning(&other);
+    core::setError(core::ErrorCode::NoRecord);
     ASSERT_TRUE(spinUntil([&] { return done; }));
     EXPECT_EQ(thread.currentError().code, 90);
     EXPECT_EQ(other.currentError().code, 33);
-    runtime::markRunning(nullptr);
+    core::markRunning(nullptr);
     theirs.rollback();
 }
 
@@ -479,7 +479,7 @@ TEST_F(FileOps, AScanInOneTransactionCommitsOnce) {
             continue;
         }
         runTask(file.put());
-        ASSERT_EQ(runtime::errorCode(), 0);
+        ASSERT_EQ(core::errorCode(), 0);
     }
     runTask(file.commit());
     EXPECT_EQ(seen, 50);
@@ -506,5 +506,5 @@ TEST_F(FileOps, ReadsLetGoOfTheFileWhenTheProgramReturnsToItsEventLoop) {
               SQLITE_OK);
     EXPECT_TRUE(view.next().ok());
     EXPECT_EQ(view.position().size(), 512);
-    EXPECT_EQ(runtime::errorCode(), 0);
+    EXPECT_EQ(core::errorCode(), 0);
 }

@@ -88,7 +88,7 @@ TEST_P(RecordTextsTest, AreTheGettersTextsAndTheStoredWordIsEveryByte) {
     const RecordTexts texts = recordTexts(record);
     EXPECT_EQ(texts.word, wordText(record));
     EXPECT_EQ(texts.waveFile, waveFileText(record));
-    EXPECT_EQ(texts.storedWord(), vocalert::runtime::fromAnsi(wordBytes(record)));
+    EXPECT_EQ(texts.storedWord(), vocalert::core::fromAnsi(wordBytes(record)));
     EXPECT_EQ(texts.storedWord().size(), WordWidth);
 }
 

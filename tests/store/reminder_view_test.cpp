@@ -30,7 +30,7 @@ protected:
             const store::Status read = forward ? view.next() : view.previous();
             if (!read.ok()) {
                 EXPECT_EQ(read.code(), 33);
-                EXPECT_EQ(runtime::errorCode(), 33); // left as the current error too
+                EXPECT_EQ(core::errorCode(), 33); // left as the current error too
                 break;
             }
             ids.push_back(store::ReminderFile(thread).record().wordId);
@@ -105,7 +105,7 @@ TEST_F(View, PositionsReopenTheViewAndSurviveDeletion) {
     EXPECT_EQ(readAll(view, false, 2), (Ids{5, 2}));
 
     // Another window deletes "bravo".
-    runtime::Thread other(2, 0);
+    core::Thread other(2, 0);
     store::handStore(other, reminders);
     ASSERT_TRUE(readById(5, &other));
     runTask(store::ReminderFile(other).remove());
@@ -147,14 +147,14 @@ TEST_F(View, RegetReadsExactlyThatRecordWithChangeDetection) {
     // The watch was armed for the reget only: the read after it ended it.
     view.watch();
     ASSERT_TRUE(view.reget(alpha).ok());
-    runtime::Thread other(2, 0);
+    core::Thread other(2, 0);
     store::handStore(other, reminders);
     ASSERT_TRUE(readById(2, &other));
     store::ReminderFile(other).record().time = 1;
     runTask(store::ReminderFile(other).put());
     file.record().repeatNum = 3;
     runTask(file.put());
-    EXPECT_EQ(runtime::errorCode(), 89);
+    EXPECT_EQ(core::errorCode(), 89);
 }
 
 TEST_F(View, TwoViewsKeepTheirOwnPlaces) {
@@ -171,11 +171,11 @@ TEST_F(View, TwoViewsKeepTheirOwnPlaces) {
 TEST_F(View, AClosedViewOrFileReadsNothing) {
     ReminderView view(thread);
     EXPECT_EQ(view.next().code(), 37);
-    EXPECT_EQ(runtime::errorCode(), 37);
+    EXPECT_EQ(core::errorCode(), 37);
     ASSERT_TRUE(view.openAtStart(ReminderKey::Key1).ok());
     releaseAll();
     EXPECT_EQ(view.next().code(), 37);
-    EXPECT_EQ(runtime::errorCode(), 37);
+    EXPECT_EQ(core::errorCode(), 37);
     // After the file opens again the view works again.
     acquire();
     ASSERT_TRUE(view.openAtStart(ReminderKey::Key1).ok());

@@ -6,7 +6,7 @@
 
 namespace vocalert::testing {
 
-int addReminder(runtime::Thread& on, std::uint32_t id, const QString& text, std::int32_t date,
+int addReminder(core::Thread& on, std::uint32_t id, const QString& text, std::int32_t date,
                 std::int32_t time, std::uint8_t repeat) {
     store::ReminderFile file(on);
     file.clear();
@@ -16,16 +16,16 @@ int addReminder(runtime::Thread& on, std::uint32_t id, const QString& text, std:
     file.record().time = time;
     file.record().repeatNum = repeat;
     runTask(file.add());
-    return runtime::errorCode();
+    return core::errorCode();
 }
 
-bool readReminderById(runtime::Thread& on, std::uint32_t id) {
+bool readReminderById(core::Thread& on, std::uint32_t id) {
     store::ReminderFile file(on);
     file.clear();
     file.record().wordId = id;
     file.setAtBuffer(store::ReminderKey::Key1);
     store::fillCurrentError(file.next());
-    return runtime::errorCode() == 0 && file.record().wordId == id;
+    return core::errorCode() == 0 && file.record().wordId == id;
 }
 
 } // namespace vocalert::testing

@@ -21,7 +21,7 @@ void StoreTest::acquire() {
     const auto openFile = [this] { return reminders.open(); };
     std::optional<store::Status> opened = runTaskFor(store::retryStatusWhileLocked(openFile));
     ASSERT_TRUE(opened);
-    if (opened->is(runtime::ErrorCode::FileNotFound)) {
+    if (opened->is(core::ErrorCode::FileNotFound)) {
         const std::optional<store::Status> created =
             runTaskFor(store::retryStatusWhileLocked([this] { return reminders.create(); }));
         ASSERT_TRUE(created && created->ok());
@@ -38,7 +38,7 @@ void StoreTest::acquire() {
         reminders.checkSettled(verdict.ok());
         ASSERT_TRUE(verdict.ok()) << qPrintable(verdict.error().driverText);
     }
-    runtime::clearError();
+    core::clearError();
 }
 
 void StoreTest::releaseAll() {
@@ -46,11 +46,11 @@ void StoreTest::releaseAll() {
 }
 
 int StoreTest::addReminder(std::uint32_t id, const QString& text, std::int32_t date,
-                           std::int32_t time, runtime::Thread* on) {
+                           std::int32_t time, core::Thread* on) {
     return testing::addReminder(on != nullptr ? *on : thread, id, text, date, time);
 }
 
-bool StoreTest::readById(std::uint32_t id, runtime::Thread* on) {
+bool StoreTest::readById(std::uint32_t id, core::Thread* on) {
     return readReminderById(on != nullptr ? *on : thread, id);
 }
 

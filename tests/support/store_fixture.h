@@ -36,9 +36,9 @@ protected:
 
     // Adds a reminder through the thread's buffer; returns the runtime error code.
     int addReminder(std::uint32_t id, const QString& text, std::int32_t date = 0,
-                    std::int32_t time = 0, runtime::Thread* on = nullptr);
+                    std::int32_t time = 0, core::Thread* on = nullptr);
     // Reads the reminder with this identifier into the thread's buffer (by REM:KEY1).
-    bool readById(std::uint32_t id, runtime::Thread* on = nullptr);
+    bool readById(std::uint32_t id, core::Thread* on = nullptr);
     // Every identifier in the order of a key (or in record order), read forwards.
     std::vector<std::uint32_t> idsInOrder(store::ReminderKey key);
     std::vector<std::uint32_t> idsInRecordOrder();
@@ -48,7 +48,7 @@ protected:
     // The reminder file of the test, as the program's own would be: handed to `thread`, and
     // shown in the frame as the program's own is.
     store::ReminderStore reminders;
-    runtime::Thread thread{1, 0};
+    core::Thread thread{1, 0};
 };
 
 // The contents of a message box as one line: "caption|text".

@@ -5,7 +5,7 @@
 
 namespace vocalert::testing {
 
-std::optional<store::ReminderRecord> storedReminder(runtime::Thread& reader, std::uint32_t id) {
+std::optional<store::ReminderRecord> storedReminder(core::Thread& reader, std::uint32_t id) {
     store::ReminderFile file(reader);
     file.clear();
     file.record().wordId = id;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace vocalert::runtime {
+namespace vocalert::core {
 class Thread;
 }
 
@@ -15,6 +15,6 @@ namespace vocalert::testing {
 // The reminder with this identifier as the file holds it now, read through `reader`'s record
 // buffer (a thread of the test's own, so no procedure's buffer is touched); nothing when no
 // such reminder exists.
-std::optional<store::ReminderRecord> storedReminder(runtime::Thread& reader, std::uint32_t id);
+std::optional<store::ReminderRecord> storedReminder(core::Thread& reader, std::uint32_t id);
 
 } // namespace vocalert::testing

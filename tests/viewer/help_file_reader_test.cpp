@@ -100,7 +100,7 @@ TEST_F(HelpFileReaderTest, ATickWithoutANewWholePercentageReportsNoChange) {
 
 TEST_F(HelpFileReaderTest, OpenFailuresAndEmptyFiles) {
     EXPECT_EQ(reader_.open(QStringLiteral("readme.txt")), HelpFileReader::Opened::Failed);
-    EXPECT_TRUE(runtime::errorIs(runtime::ErrorCode::FileNotFound));
+    EXPECT_TRUE(core::errorIs(core::ErrorCode::FileNotFound));
     QFile(QStringLiteral("empty.txt")).open(QIODevice::WriteOnly);
     EXPECT_EQ(reader_.open(QStringLiteral("empty.txt")), HelpFileReader::Opened::Empty);
 }

@@ -136,8 +136,8 @@ protected:
     }
 
     void TearDown() override {
-        testing::runTask(runtime::closeDownAll());
-        EXPECT_EQ(runtime::runningThreads(), 0);
+        testing::runTask(core::closeDownAll());
+        EXPECT_EQ(core::runningThreads(), 0);
         frame_.reset();
     }
 
@@ -157,7 +157,7 @@ protected:
     // Starts a viewer as the frame's Help menu does and returns its view window.
     runtime::Window* startViewer() {
         const std::size_t before = windowsLabelled(ViewLabel).size();
-        runtime::startThread(VocalertHelp);
+        core::startThread(VocalertHelp);
         runtime::Window* view = nullptr;
         EXPECT_TRUE(testing::spinUntil([&] {
             const auto views = windowsLabelled(ViewLabel);
@@ -191,15 +191,15 @@ protected:
 
     // Closes the viewer with its Close button and waits for its thread to end.
     void closeViewer(runtime::Window* view) {
-        const int before = runtime::runningThreads();
+        const int before = core::runningThreads();
         view->button(FieldClose)->click();
-        ASSERT_TRUE(testing::spinUntil([&] { return runtime::runningThreads() < before; }));
+        ASSERT_TRUE(testing::spinUntil([&] { return core::runningThreads() < before; }));
     }
 
     testing::ScratchFolder folder_;
     testing::ScriptedBoxes boxes_;
     ProgressWatch progress_;
-    runtime::Thread frameThread_{0, 0};
+    core::Thread frameThread_{0, 0};
     std::unique_ptr<runtime::Window> frame_;
 };
 

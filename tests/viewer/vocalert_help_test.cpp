@@ -57,7 +57,7 @@ public:
     int handled = 0;
 
 private:
-    runtime::Thread thread_{99, 0};
+    core::Thread thread_{99, 0};
     std::unique_ptr<Window> window_;
     QCoro::Task<> loop_;
 };
@@ -85,7 +85,7 @@ TEST_F(HelpViewerTest, TheViewWindowIsADocumentOfTheFrameWithItsListAndButtons) 
     EXPECT_TRUE(boxes_.shown().empty());
 
     closeViewer(view);
-    runtime::IniFile ini(QStringLiteral("VOXNOTE.INI"));
+    core::IniFile ini(QStringLiteral("VOXNOTE.INI"));
     EXPECT_FALSE(ini.value(QStringLiteral("VocalertHelp"), QStringLiteral("Width")).isEmpty())
         << "the position is saved under the procedure's name";
 }
@@ -266,8 +266,8 @@ TEST_F(HelpViewerTest, TheProgramClosingDownWhileAViewerReadsEndsIt) {
     Window* view = startViewer();
     ASSERT_NE(view, nullptr);
     ASSERT_NE(progressWindow(), nullptr);
-    testing::runTask(runtime::closeDownAll());
-    EXPECT_EQ(runtime::runningThreads(), 0);
+    testing::runTask(core::closeDownAll());
+    EXPECT_EQ(core::runningThreads(), 0);
     EXPECT_TRUE(windowsLabelled(ViewLabel).empty());
     EXPECT_TRUE(windowsLabelled(ProgressLabel).empty());
     EXPECT_TRUE(boxes_.shown().empty());

@@ -22,15 +22,15 @@ using warnings::Warning;
 
 namespace {
 
-runtime::CurrentError errorOf(int code) {
-    return {code, runtime::errorTextFor(code), {}, {}};
+core::CurrentError errorOf(int code) {
+    return {code, core::errorTextFor(code), {}, {}};
 }
 
-runtime::CurrentError driverError(const QString& code, const QString& text) {
-    return {int(runtime::ErrorCode::DriverError), runtime::errorTextFor(90), code, text};
+core::CurrentError driverError(const QString& code, const QString& text) {
+    return {int(core::ErrorCode::DriverError), core::errorTextFor(90), code, text};
 }
 
-const runtime::CurrentError AccessDenied = errorOf(5);
+const core::CurrentError AccessDenied = errorOf(5);
 const warnings::WarningTexts Texts = {QStringLiteral("REMINDER") + QString(22, QLatin1Char(' ')),
                                       QStringLiteral("Two "), QStringLiteral("Three")};
 
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Warnings, EveryEntry, ::testing::ValuesIn(allWarnings()
                          [](const auto& info) { return "W" + std::to_string(int(info.param)); });
 
 QString textOf(Warning warning, const warnings::WarningTexts& texts,
-               const runtime::CurrentError& error = {}) {
+               const core::CurrentError& error = {}) {
     return composeWarning(warning, texts, error).box.text;
 }
 
@@ -134,11 +134,11 @@ TEST(WarningFilling, ADriverErrorIsDescribedByTheDriversTextAndCode) {
 
 TEST(WarningFilling, TheDescriptionIsCutAt150CharactersAndTrimmedAgain) {
     // 145 characters, blanks, more: the cut falls inside the blanks, which then go.
-    const runtime::CurrentError error = {47,
-                                         QString(145, QLatin1Char('x')) +
-                                             QString(10, QLatin1Char(' ')) + QStringLiteral("tail"),
-                                         {},
-                                         {}};
+    const core::CurrentError error = {47,
+                                      QString(145, QLatin1Char('x')) +
+                                          QString(10, QLatin1Char(' ')) + QStringLiteral("tail"),
+                                      {},
+                                      {}};
     EXPECT_EQ(warnings::errorDescription(error).size(), 150);
     EXPECT_EQ(textOf(Warning::FileAccessError, {QStringLiteral("REMINDER")}, error),
               QStringLiteral("File (REMINDER) could not be opened.  Error: ") +
@@ -191,15 +191,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WarningFilling, NothingIsReadFromTheCurrentError) {
     // What a box says is what the caller handed over, whatever the current error is when
     // it is composed or while it waits.
-    runtime::setError(33);
+    core::setError(33);
     EXPECT_EQ(textOf(Warning::RecordRetrieval, {QStringLiteral("REMINDER")}, AccessDenied),
               QStringLiteral("Error: (Access Denied (5)) attempting to access a record from the "
                              "REMINDER file.  Returning to previous window."));
     ScriptedBoxes boxes;
     boxes.setDelayMs(20);
-    auto task = warnings::showWarning(Warning::RecordRetrieval, runtime::currentError(),
+    auto task = warnings::showWarning(Warning::RecordRetrieval, core::currentError(),
                                       QStringLiteral("REMINDER"));
-    runtime::clearError();
+    core::clearError();
     EXPECT_EQ(runTaskFor(std::move(task)), runtime::Button::Ok);
     EXPECT_EQ(boxes.last().text, QStringLiteral("Error: (Record Not Available (33)) attempting to "
                                                 "access a record from the REMINDER file.  "

@@ -22,7 +22,7 @@
 #include <QSet>
 
 using namespace stations_tool;
-using vocalert::runtime::ErrorCode;
+using vocalert::core::ErrorCode;
 using vocalert::store::ReminderBackend;
 using vocalert::store::Result;
 using vocalert::store::Status;
@@ -48,7 +48,7 @@ QString failureText(const Status& status) {
         return status.driverText();
     }
     return QStringLiteral("%1 (error %2)")
-        .arg(vocalert::runtime::errorTextFor(status.code()))
+        .arg(vocalert::core::errorTextFor(status.code()))
         .arg(status.code());
 }
 
@@ -193,7 +193,7 @@ Status Copy::writeSideTables() {
             return written;
         }
         // A snooze plays its reminder's recording, also when the reminder is gone.
-        if (const Status copied = copyRecording(vocalert::runtime::fromAnsi(snooze.waveFile));
+        if (const Status copied = copyRecording(vocalert::core::fromAnsi(snooze.waveFile));
             !copied.ok()) {
             return copied;
         }
@@ -308,7 +308,7 @@ CopyOutcome runCopy(const CopyRequest& request, std::FILE* progress, bool termin
         return usage(QStringLiteral("cannot work in \"%1\"").arg(request.folder));
     }
     const QString setting = request.server
-                                .value_or(vocalert::runtime::IniFile(QStringLiteral("VOXNOTE.INI"))
+                                .value_or(vocalert::core::IniFile(QStringLiteral("VOXNOTE.INI"))
                                               .value(vocalert::stations::StationsSection,
                                                      vocalert::stations::ServerKey))
                                 .trimmed();

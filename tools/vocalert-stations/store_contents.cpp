@@ -82,7 +82,7 @@ QStringList StoreContents::waveFiles() const {
         add(vocalert::store::waveFileText(row.record));
     }
     for (const vocalert::store::Snooze& snooze : snoozes) {
-        add(vocalert::runtime::fromAnsi(snooze.waveFile));
+        add(vocalert::core::fromAnsi(snooze.waveFile));
     }
     return names;
 }
@@ -120,7 +120,7 @@ Result<StoreContents> readContents(ReminderBackend& store) {
         return recurrences.status();
     }
     contents.recurrences = recurrences.value();
-    vocalert::runtime::clearError();
+    vocalert::core::clearError();
     return contents;
 }
 

@@ -9,7 +9,7 @@
 
 namespace stations_tool {
 
-using vocalert::runtime::ErrorCode;
+using vocalert::core::ErrorCode;
 using vocalert::store::LockOwner;
 using vocalert::store::ReminderBackend;
 using vocalert::store::Status;

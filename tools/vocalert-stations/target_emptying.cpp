@@ -29,7 +29,7 @@ Status deleteMarkRow(ReminderBackend& store, const char* table) {
     if (auto* server = dynamic_cast<vocalert::stations::ServerStore*>(&store)) {
         return server->query({}, sql, {}, true).status();
     }
-    return Status(vocalert::runtime::ErrorCode::InvalidFile);
+    return Status(vocalert::core::ErrorCode::InvalidFile);
 }
 
 } // namespace

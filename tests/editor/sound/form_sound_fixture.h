@@ -20,7 +20,7 @@ protected:
     // Presses Record and waits until the form shows the state it went into.
     void pressRecord(runtime::Window& form, const QString& expectedText);
 
-    runtime::Thread frameThread{0, runtime::DefaultThreadStack};
+    core::Thread frameThread{0, core::DefaultThreadStack};
 
 private:
     std::unique_ptr<runtime::Window> frame_;

@@ -4,7 +4,7 @@
 
 namespace vocalert::testing::station {
 
-int failed(const char* what, const runtime::CurrentError& error) {
+int failed(const char* what, const core::CurrentError& error) {
     std::printf("failed %s: %d %s %s\n", what, error.code, qPrintable(error.driverCode),
                 qPrintable(error.driverText));
     std::fflush(stdout);

@@ -63,17 +63,17 @@ bool openReminderFile() {
             co_return box.defaultButton != runtime::Button::None ? box.defaultButton
                                                                  : runtime::Button::Ok;
         });
-    runtime::Thread thread(1, 0);
+    core::Thread thread(1, 0);
     store::handStore(thread, shell::programStore());
     bool opened = false;
-    finish([](runtime::Thread& on, bool& flag) -> QCoro::Task<> {
+    finish([](core::Thread& on, bool& flag) -> QCoro::Task<> {
         flag = co_await shell::AcquireReminderFile(on);
     }(thread, opened));
     return opened && store::ReminderFile(thread).isOpen();
 }
 
 int holdWriteLock(int ms) {
-    runtime::Thread thread(1, 0);
+    core::Thread thread(1, 0);
     store::handStore(thread, shell::programStore());
     store::ReminderFile file(thread);
     const store::Status begun = file.tryBeginTransaction();

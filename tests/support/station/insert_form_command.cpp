@@ -36,13 +36,13 @@ int holdInsertForm() {
             co_return request.defaultButton != runtime::Button::None ? request.defaultButton
                                                                      : runtime::Button::Ok;
         });
-    runtime::Thread thread(1, runtime::DefaultThreadStack);
-    auto form = [](runtime::Thread& t) -> QCoro::Task<> {
+    core::Thread thread(1, core::DefaultThreadStack);
+    auto form = [](core::Thread& t) -> QCoro::Task<> {
         shell::ReminderFileUse use = co_await shell::ReminderFileUse::acquire(t);
         store::ReminderFile file(t);
         file.forgetCurrentRecord();
         file.clear();
-        t.callRequest = runtime::Request::Insert;
+        t.callRequest = core::Request::Insert;
         co_await editor::ReminderUpdateForm(t);
     }(thread);
     if (!spinUntil(formShown)) {
@@ -50,7 +50,7 @@ int holdInsertForm() {
         return Failed;
     }
     // The form has reserved its record: the highest identifier is its own.
-    runtime::Thread reader(2, runtime::DefaultThreadStack);
+    core::Thread reader(2, core::DefaultThreadStack);
     store::handStore(reader, store::storeOf(thread));
     store::ReminderFile file(reader);
     file.setToEnd(store::ReminderKey::Key1);

@@ -24,7 +24,7 @@ store::Status addOne(store::ReminderFile& file, std::uint32_t wordId) {
 }
 
 void report(std::uint32_t pair, const char* what, const store::Status& status) {
-    const runtime::CurrentError error = status.error();
+    const core::CurrentError error = status.error();
     // libpq's texts run over several lines: one line for each outcome.
     std::printf("failed %u %s: %d %s %s\n", pair, what, error.code, qPrintable(error.driverCode),
                 qPrintable(error.driverText.simplified()));
@@ -34,7 +34,7 @@ void report(std::uint32_t pair, const char* what, const store::Status& status) {
 } // namespace
 
 int writePairs(int intervalMs) {
-    runtime::Thread thread(1, 0);
+    core::Thread thread(1, 0);
     store::handStore(thread, shell::programStore());
     store::ReminderFile file(thread);
     for (std::uint32_t pair = 1;; ++pair) {

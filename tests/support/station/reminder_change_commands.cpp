@@ -16,7 +16,7 @@
 namespace vocalert::testing::station {
 
 int changeText(std::uint32_t wordId, const QString& text) {
-    runtime::Thread thread(1, 0);
+    core::Thread thread(1, 0);
     store::handStore(thread, shell::programStore());
     store::ReminderFile file(thread);
     file.clear();
@@ -27,7 +27,7 @@ int changeText(std::uint32_t wordId, const QString& text) {
         return failed("read", read.error());
     }
     if (file.record().wordId != wordId) {
-        return failed("read", store::Status(runtime::ErrorCode::NoRecord).error());
+        return failed("read", store::Status(core::ErrorCode::NoRecord).error());
     }
     store::setWordText(file.record(), text);
     const store::Status put = finishWith(file.put());

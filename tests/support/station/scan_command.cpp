@@ -22,13 +22,13 @@ int scanMinute(const QString& minuteText) {
     if (!minute.isValid()) {
         return Failed;
     }
-    runtime::setTestClock(minute.addMSecs(100), false);
+    core::setTestClock(minute.addMSecs(100), false);
     runtime::setMessageBoxResponder(
         [](runtime::MessageBoxRequest box) -> QCoro::Task<runtime::Button> {
             std::printf("box %s|%s\n", qPrintable(box.caption), qPrintable(box.text));
             co_return runtime::Button::Ok;
         });
-    runtime::Thread thread(1, 0);
+    core::Thread thread(1, 0);
     store::handStore(thread, shell::programStore());
     scheduler::DueReminderScan due(thread);
     finish(due.PlayDueReminders(minute));
@@ -46,8 +46,8 @@ int checkMissed(const QString& minuteText) {
     if (!minute.isValid()) {
         return Failed;
     }
-    runtime::setTestClock(minute.addMSecs(100), false);
-    runtime::Thread thread(1, 0);
+    core::setTestClock(minute.addMSecs(100), false);
+    core::Thread thread(1, 0);
     store::handStore(thread, shell::programStore());
     const bool window =
         finishWith(scheduler::CheckMissedReminders(thread, scheduler::wallMinuteOf(minute)));

@@ -25,7 +25,7 @@ int scanInput() {
             std::printf("box %s|%s\n", qPrintable(box.caption), qPrintable(box.text));
             co_return runtime::Button::Ok;
         });
-    runtime::Thread thread(1, 0);
+    core::Thread thread(1, 0);
     store::handStore(thread, shell::programStore());
     // One scan for all the minutes, as a list window keeps one for its life.
     scheduler::DueReminderScan due(thread);
@@ -40,7 +40,7 @@ int scanInput() {
             return Failed;
         }
         // The clock stands just after the minute began, as when the minute timer fires.
-        runtime::setTestClock(minute.addMSecs(100), false);
+        core::setTestClock(minute.addMSecs(100), false);
         finish(due.PlayDueReminders(minute));
         finish(due.RecordMinutesSeen());
         for (const scheduler::PlayedReminder& play : due.lastReport().plays) {

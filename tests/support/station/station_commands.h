@@ -14,7 +14,7 @@ inline constexpr int Succeeded = 0;
 inline constexpr int Failed = 2;
 
 // Prints "failed <what>: <code> <driver code> <driver text>"; returns Failed.
-int failed(const char* what, const runtime::CurrentError& error);
+int failed(const char* what, const core::CurrentError& error);
 
 // Opens the file through the program's driver; false when it does not open.
 bool openReminderFile();

@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
             continue;
         }
         if (command.opensFile && !station::openReminderFile()) {
-            return station::failed("open", vocalert::runtime::currentError());
+            return station::failed("open", vocalert::core::currentError());
         }
         return command.run(args.mid(1));
     }

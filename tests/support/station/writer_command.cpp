@@ -15,7 +15,7 @@
 namespace vocalert::testing::station {
 
 int writeForever(int rows) {
-    runtime::Thread thread(1, 0);
+    core::Thread thread(1, 0);
     store::handStore(thread, shell::programStore());
     store::ReminderFile file(thread);
     for (std::uint32_t batch = 1;; ++batch) {
