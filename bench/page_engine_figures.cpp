@@ -71,8 +71,8 @@ double fill(core::Thread& thread) {
     clock.start();
     store::ReminderFile file(thread);
     if (!file.tryBeginTransaction().ok()) {
-        std::fprintf(stderr, "page_engine: no transaction: %s\n",
-                     qPrintable(core::currentError().text));
+        figuresFailed("page_engine",
+                      QStringLiteral("no transaction: %1").arg(core::currentError().text));
         return -1;
     }
     for (int i = 1; i <= ReminderCount; ++i) {
@@ -91,8 +91,9 @@ double fill(core::Thread& thread) {
         r.deleteReminder[0] = '0';
         testing::finish(file.add());
         if (core::errorCode() != 0) {
-            std::fprintf(stderr, "page_engine: add failed at %d: %s\n", i,
-                         qPrintable(core::currentError().text));
+            figuresFailed(
+                "page_engine",
+                QStringLiteral("add failed at %1: %2").arg(i).arg(core::currentError().text));
             file.rollback();
             return -1;
         }
@@ -189,7 +190,7 @@ VOCALERT_FIGURES(page_engine) {
     testing::finish(engine.ChooseSortKey(scheduler::SortTab::ByReminder));
     BareKey2Pages bare(QDir(folder).filePath(store::reminderFileName()));
     if (!bare.ok() || list.closeRequests != 0) {
-        std::fprintf(stderr, "page_engine: set-up failed\n");
+        figuresFailed("page_engine", QStringLiteral("set-up failed"));
         return;
     }
 
@@ -216,7 +217,8 @@ VOCALERT_FIGURES(page_engine) {
         bareNs += static_cast<double>(clock.nsecsElapsed());
         if (bareLast !=
             store::upperWordKey(QByteArray(engine.page().last().word.data(), store::WordWidth))) {
-            std::fprintf(stderr, "page_engine: page down read other rows than the bare query\n");
+            figuresFailed("page_engine",
+                          QStringLiteral("page down read other rows than the bare query"));
             return;
         }
     }
@@ -238,14 +240,15 @@ VOCALERT_FIGURES(page_engine) {
         bareNs += static_cast<double>(clock.nsecsElapsed());
         if (bareLast !=
             store::upperWordKey(QByteArray(engine.page().last().word.data(), store::WordWidth))) {
-            std::fprintf(stderr, "page_engine: the locate read other rows than the bare query\n");
+            figuresFailed("page_engine",
+                          QStringLiteral("the locate read other rows than the bare query"));
             return;
         }
     }
     printFigure("locate_1m_us", engineNs / Repeats / 1000, "us");
     printFigure("locate_1m_ratio", engineNs / bareNs, "x");
     if (list.closeRequests != 0) {
-        std::fprintf(stderr, "page_engine: a read failed during the run\n");
+        figuresFailed("page_engine", QStringLiteral("a read failed during the run"));
     }
     runtime::setMessageBoxResponder({});
     (void)bare.sink();
