@@ -48,7 +48,9 @@ bool ChildProcess::waitForLine(const QByteArray& prefix, int timeoutMs, QByteArr
 }
 
 std::optional<int> ChildProcess::waitForExit(int timeoutMs) {
-    if (!process_.waitForFinished(timeoutMs)) {
+    // A program that ended while waitForLine ran the event loop has ended already:
+    // QProcess::waitForFinished answers false for that, as for a timeout.
+    if (process_.state() != QProcess::NotRunning && !process_.waitForFinished(timeoutMs)) {
         kill();
         return std::nullopt;
     }
