@@ -1,5 +1,5 @@
 #pragma once
-// The reminders of the current store as an export writes them (calendar/exported_reminder.h):
+// The reminders of the thread's store as an export writes them (calendar/exported_reminder.h):
 // every record in the store's order, or those of a selection, each with its recurrence
 // rule and its recording (a store on a server's copy brought into the working folder
 // first, as before a play).

@@ -1,5 +1,5 @@
 #pragma once
-// Making the reminders of an import plan (calendar/import_plan.h) in the current store, all
+// Making the reminders of an import plan (calendar/import_plan.h) in the thread's store, all
 // of them or none: one transaction on REMINDER, taken as the form takes it for a save, holds
 // the records, their recurrence rules and their recordings (a store on a server keeps the
 // recordings in it too). A failure anywhere rolls it back and removes the wave files it
